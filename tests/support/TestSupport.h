@@ -1,0 +1,21 @@
+#pragma once
+// Helpers shared by the test suites. The shared test main (TestMain.cpp) runs every test under the
+// offscreen Qt platform (unless VEROQ_TEST_DISPLAY is set) with a fresh, empty VEROQ_HOME.
+
+#include <QByteArray>
+#include <QString>
+#include <ostream>
+
+namespace TestSupport {
+
+// The VEROQ_HOME folder of the running test; removed when the test ends.
+QString HomeFolder();
+
+// Writes raw bytes to a file below the home folder (folders created) and returns its path.
+QString WriteFile(const QString& relativePath, const QByteArray& bytes);
+QByteArray ReadFile(const QString& path);
+
+}  // namespace TestSupport
+
+// Lets GoogleTest print texts readably in failure messages.
+void PrintTo(const QString& text, std::ostream* os);
