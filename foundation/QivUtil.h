@@ -40,15 +40,26 @@ QDate QDateFromDateTime(TDateTime value);  // the calendar day of the value (its
 // ---- Integer dates: YYYYMMDD, 00 month or day = not given, 0 = no date, negative = before the era ----
 
 int DateToYmd(TDateTime value);
-QString YmdToText(int ymd, QChar separator);
-QString YmdToPartialText(int ymd, QChar separator);
-int TextToYmd(const QString& text);       // day-month-year text read from its end; 0 when nothing converts
+QString YmdToText(int ymd, QChar separator);         // "DD-MM-YYYY" (00 parts shown); empty for 0
+QString YmdToPartialText(int ymd, QChar separator);  // "YYYY", "MM-YYYY" or "DD-MM-YYYY"; empty for 0
+// A day-month-year text read from its end: the year is the run of digits at the end (its first four
+// count), one separator, the month digits, one separator, then every digit before that is the day.
+// A month above 12 or a day of 32 or more keeps only its second digit. 0 when nothing converts.
+// Arabic-Indic and Persian digits count as digits.
+int TextToYmd(const QString& text);
 int TextToYmdLoose(const QString& text);  // the same without the year cut and the month/day corrections
-// Elapsed years, months and days; never negative parts, a 00 month or day on either side counts as
-// not given (its part of the result is 0).
+// Elapsed years, months and days from `fromYmd` to `toYmd`, each part >= 0:
+// - months count only when both months are given (01..12), days only when both days are also given;
+//   a part that is not given is 0;
+// - when to's day is before from's day, a month is borrowed: days = to's day + length L of the month
+//   before to's month (in to's year) - min(from's day, L), so 31 Jan to 1 Mar 2000 is 0, 1, 1;
+// - when to lies before from, all three are 0.
 void YmdDifference(int fromYmd, int toYmd, int& years, int& months, int& days);
 QString DateToJetText(TDateTime value);   // "M/D/YYYY", the inner text of an SQL date literal
-TDateTime TextToDate(const QString& text);  // 0 when the text is not a valid date
+// A day-month-year text with "-", "/", "\" or "." between the parts ("2020" alone is 1 January);
+// blank or zero parts count as 1; 0 when the text has no digit or is not a valid date of the years
+// 1 to 9999. Arabic-Indic and Persian digits count as digits.
+TDateTime TextToDate(const QString& text);
 // Arabic-Indic (U+0660..0669) and Persian (U+06F0..06F9) digits replaced by ASCII digits.
 QString NormalizeDigits(const QString& text);
 
@@ -59,11 +70,12 @@ QString NewGuidText();                  // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXX
 int ExtractInteger(const QString& text);
 int StrToIntOrZero(const QString& text);
 QString IntToText(qint64 value);
-QString IntToStrZeroPad(int value, int width);
-double StrToFloatOrZero(const QString& text);
-QString FloatToTextGeneral(double value);
+QString IntToStrZeroPad(int value, int width);  // zeros in front up to `width`; "-05" for -5 in width 3
+double StrToFloatOrZero(const QString& text);  // "." decimal point, no group separators; 0 when not finite
+QString FloatToTextGeneral(double value);       // 15 significant digits, "." decimal point
+// Fixed-point text with `decimals` (0..18) decimals, at most 16 significant digits (zeros after them).
 QString FloatToTextFixed(int decimals, double value);
-bool IsNumeric(const QString& text);
+bool IsNumeric(const QString& text);  // the whole trimmed text is a finite number in StrToFloatOrZero's form
 QString BoolToDigit(bool value);
 bool TextToBool(const QString& text);
 QString UpperCaseText(const QString& text);
@@ -77,25 +89,36 @@ int PosText(const QString& text, const QString& subText);  // 1-based; -1 when a
 // Without case sensitivity only ASCII letters are folded.
 int SearchText(const QString& text, const QString& subText, int start, bool forward, bool caseSensitive);
 int IndexOfExact(const TStringArray& list, const QString& text);
+// Trimmed, runs of spaces collapsed to one, no-break spaces (U+00A0) and tatweel (U+0640) removed.
 QString NormalizeSpaces(const QString& text);
+// Without tatweel and the Arabic marks U+064B and U+064D..U+0652 (U+064C stays).
 QString RemoveDiacritics(const QString& text);
+// Appends the words of `text` to `list`: spaces, CR, no-break spaces, ",", ";" and the Arabic comma
+// and semicolon separate words; a piece shorter than two characters stays joined to the next word.
 void SplitWords(const QString& text, TStringArray& list);
 bool IsValidEmail(const QString& text);
-bool IsValidUrl(const QString& text);  // any valid http(s) address
+// Any valid http, https or ftp address with a dotted domain name or an IP address as host.
+bool IsValidUrl(const QString& text);
 
 // ---- Files and program ----
 
 QString GetAppFolder();  // the program's base folder (AppPaths), with a trailing "/"
 QString GetAppDir();     // the same without the trailing "/"
-TDateTime GetBuildDate();
+TDateTime GetBuildDate();  // the build time (UTC) as a date-time
+// True when the file exists and cannot be written (no owner write permission, or none for this user).
 bool IsReadOnlyFile(const QString& fileName);
+// The file name after the last "/" or "\" with every occurrence of its extension removed.
 QString ExtractFileBaseName(const QString& path);
-// Adds the full path of every entry of `folder` matching `mask`, sorted by name, then (recursive)
-// of every sub-folder; returns the number added.
+// Adds the absolute path of every file and folder in `folder` (with or without a trailing separator)
+// whose name matches the wildcard `mask` ("*.local"; letter case ignored), sorted by name, then
+// (recursive) does the same in every sub-folder, linked folders excepted; returns the number added.
 int FindFiles(TStringArray& list, const QString& folder, const QString& mask, bool recursive);
+// False when a component (split at "/" and "\") contains NUL or is longer than NAME_MAX bytes.
 bool IsValidPath(const QString& path);
+// Without the characters " * / : < > ? \ |; a reserved device name (con, nul, prn, com1-9, lpt1-9,
+// any case) gets an "X" before its extension: "con.vrq" becomes "conX.vrq".
 QString MakeValidFileName(const QString& name);
-QString MakeValidPath(const QString& path);
+QString MakeValidPath(const QString& path);  // without the characters " * < > ? |
 
 // ---- File dialogs (through a seam so tests never block on a dialog) ----
 
@@ -105,33 +128,48 @@ QString ConvertFilterToQt(const QString& filter);
 class IFileDialogs {
  public:
   virtual ~IFileDialogs() = default;
-  // Both return the chosen file or an empty text; `filter` is in Qt's form.
+  // Both return the chosen file or an empty text when cancelled; `filter` is in Qt's form.
+  // `folder` is where the open dialog starts (empty: the current directory).
   virtual QString OpenFileName(const QString& filter, const QString& folder) = 0;
-  virtual QString SaveFileName(const QString& fileName, const QString& filter) = 0;
+  // `startPath` is the folder, or the preset file's path, where the save dialog starts.
+  virtual QString SaveFileName(const QString& startPath, const QString& filter) = 0;
 };
 // Replaces the dialogs used by BrowseOpenFile/BrowseSaveFile; nullptr restores Qt's dialogs.
 // The caller keeps ownership.
 void SetFileDialogs(IFileDialogs* dialogs);
 
+// `filter` as "Description|*.a;*.b|..." (converted with ConvertFilterToQt). Neither routine changes
+// the current directory; both return an empty text when the user cancels.
 QString BrowseOpenFile(const QString& filter, const QString& initialFolder);
+// Starts in the current directory, with `fileName` preset when it is not blank.
 QString BrowseSaveFile(const QString& fileName, const QString& filter);
 
 // ---- Drawing and user interface ----
 
+// The source's size scaled (up or down) to fit `bounds` with its proportions kept, each side rounded
+// (ties to even), centred in `bounds` (offsets truncated). A source side below 1 counts as 1.
 QRect FitRect(const QRect& bounds, const QRect& source);
+// Each channel c becomes c + (255 - c) * percent / 100, rounded, ties to even; percent is held to
+// 0..100. Alpha is kept.
 QColor LightenColor(const QColor& color, int percent);
-// Colours stored as the integer $00BBGGRR.
+// Colours stored as the integer $00BBGGRR; the high byte is ignored.
 QColor ColorFromBgr(quint32 bgr);
 quint32 ColorToBgr(const QColor& color);
+// Draws `text` right-aligned in right-to-left reading order, ending at `rightX`, with its top at
+// `top`, in the painter's font, pen and no wrapping.
 void DrawRightToLeftText(QPainter& painter, int rightX, int top, const QString& text);
 
-// Shows the hourglass cursor while it lives.
+// Shows the hourglass cursor (the application's override cursor) while it lives; nested guards
+// restore the cursor in order. Does nothing without a QGuiApplication.
 class THourglass {
  public:
   THourglass();
   ~THourglass();
   THourglass(const THourglass&) = delete;
   THourglass& operator=(const THourglass&) = delete;
+
+ private:
+  bool FActive;  // the cursor was set and must be restored
 };
 
 // ---- Downloads ----
@@ -142,7 +180,15 @@ struct TDownloadResult {
   QString Error;  // why it failed, for the user
 };
 
+// True when a network interface other than loopback is up and running with an address beyond
+// link-local.
 bool IsInternetConnected();
+// Both GET the (http or https) address from the server, never a cache, through HttpClient() of
+// platform/HttpClient.h, blocking the caller (user input held back) until done or timed out. A
+// failure's Error is "Cannot open URL <address>" with the reason on a second line, or the message
+// of the file that could not be written.
+// DownloadText gives the whole body decoded as UTF-8.
 TDownloadResult DownloadText(const QString& address);
-// Writes the body to the file; on any failure the file is left as it was before.
+// Writes the body to the file (created or replaced) only when all of it arrived; on any failure the
+// file is left as it was before.
 TDownloadResult DownloadUrlToFile(const QString& address, const QString& fileName);

@@ -1,1 +1,125 @@
+// File dialogs, drawing helpers and the hourglass cursor of QivUtil. The dialogs are reached through
+// the IFileDialogs seam, so tests replace them and never block on a modal window; the default shows
+// Qt's standard dialogs and never changes the process's current directory.
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextOption>
+#include <cmath>
+
 #include "foundation/QivUtil.h"
+
+namespace {
+
+class TQtFileDialogs final : public IFileDialogs {
+ public:
+  QString OpenFileName(const QString& filter, const QString& folder) override {
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), folder, filter);
+  }
+  QString SaveFileName(const QString& startPath, const QString& filter) override {
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(), startPath, filter);
+  }
+};
+
+IFileDialogs* gFileDialogs = nullptr;
+
+IFileDialogs& FileDialogs() {
+  static TQtFileDialogs qtDialogs;
+  return gFileDialogs ? *gFileDialogs : qtDialogs;
+}
+
+// One pattern of a filter: "*.*" means every file, a bare extension ".xls" means "*.xls".
+QString ConvertPattern(const QString& pattern) {
+  const QString trimmed = TrimText(pattern);
+  if (trimmed == QLatin1String("*.*")) return QStringLiteral("*");
+  if (trimmed.startsWith(QLatin1Char('.')) && !trimmed.contains(QLatin1Char('*'))) return QLatin1Char('*') + trimmed;
+  return trimmed;
+}
+
+// Rounds to the nearest integer, ties to even.
+int RoundEven(double value) { return int(std::nearbyint(value)); }
+
+}  // namespace
+
+QString ConvertFilterToQt(const QString& filter) {
+  const QStringList pieces = filter.split(QLatin1Char('|'));
+  QStringList filters;
+  for (qsizetype i = 0; i < pieces.size(); i += 2) {
+    const QString description = TrimText(pieces.at(i));
+    // A description without patterns stands for its own text as the pattern.
+    const QString patternText = i + 1 < pieces.size() ? pieces.at(i + 1) : description;
+    QStringList patterns;
+    for (const QString& pattern : patternText.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+      const QString converted = ConvertPattern(pattern);
+      if (!converted.isEmpty()) patterns.append(converted);
+    }
+    if (patterns.isEmpty()) continue;
+    filters.append((description.isEmpty() ? patterns.join(QLatin1Char(' ')) : description) + QStringLiteral(" (") +
+                   patterns.join(QLatin1Char(' ')) + QLatin1Char(')'));
+  }
+  return filters.join(QStringLiteral(";;"));
+}
+
+void SetFileDialogs(IFileDialogs* dialogs) { gFileDialogs = dialogs; }
+
+QString BrowseOpenFile(const QString& filter, const QString& initialFolder) {
+  return FileDialogs().OpenFileName(ConvertFilterToQt(filter), initialFolder);
+}
+
+QString BrowseSaveFile(const QString& fileName, const QString& filter) {
+  const QString name = TrimText(fileName);
+  const QString startPath = name.isEmpty() ? QDir::currentPath() : QDir::current().absoluteFilePath(name);
+  return FileDialogs().SaveFileName(startPath, ConvertFilterToQt(filter));
+}
+
+QRect FitRect(const QRect& bounds, const QRect& source) {
+  const double sourceWidth = qMax(1, source.width());
+  const double sourceHeight = qMax(1, source.height());
+  const int boundsWidth = qMax(0, bounds.width());
+  const int boundsHeight = qMax(0, bounds.height());
+  const double scale = qMin(boundsWidth / sourceWidth, boundsHeight / sourceHeight);
+  const int width = RoundEven(sourceWidth * scale);
+  const int height = RoundEven(sourceHeight * scale);
+  return QRect(bounds.left() + (boundsWidth - width) / 2, bounds.top() + (boundsHeight - height) / 2, width, height);
+}
+
+QColor LightenColor(const QColor& color, int percent) {
+  const int p = qBound(0, percent, 100);
+  auto lighten = [p](int c) {
+    // c + (255 - c) * p / 100 rounded to the nearest integer, ties to even, in exact integers.
+    const int scaled = (255 - c) * p;
+    int step = scaled / 100;
+    const int rest = scaled % 100;
+    if (rest > 50 || (rest == 50 && step % 2 == 1)) ++step;
+    return c + step;
+  };
+  QColor result = color.toRgb();
+  result.setRgb(lighten(result.red()), lighten(result.green()), lighten(result.blue()), result.alpha());
+  return result;
+}
+
+QColor ColorFromBgr(quint32 bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)); }
+
+quint32 ColorToBgr(const QColor& color) {
+  const QColor rgb = color.toRgb();
+  return quint32(rgb.red()) | quint32(rgb.green()) << 8 | quint32(rgb.blue()) << 16;
+}
+
+void DrawRightToLeftText(QPainter& painter, int rightX, int top, const QString& text) {
+  const QFontMetricsF metrics(painter.font(), painter.device());
+  const qreal width = metrics.horizontalAdvance(text);
+  QTextOption option(Qt::AlignRight | Qt::AlignTop);
+  option.setTextDirection(Qt::RightToLeft);
+  option.setWrapMode(QTextOption::NoWrap);
+  painter.drawText(QRectF(rightX - width, top, width, metrics.height()), text, option);
+}
+
+THourglass::THourglass() : FActive(qGuiApp != nullptr) {
+  if (FActive) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+THourglass::~THourglass() {
+  if (FActive) QGuiApplication::restoreOverrideCursor();
+}

@@ -1,1 +1,68 @@
+// The connection test and the downloads of QivUtil.h, over the client of platform/HttpClient.h.
 #include "foundation/QivUtil.h"
+
+#include "platform/HttpClient.h"
+
+#include <QHostAddress>
+#include <QNetworkInterface>
+#include <QUrl>
+
+namespace {
+
+// The message for a failed download: the address that did not open and why, or the client's own
+// message when the download arrived but its file could not be written.
+QString DownloadError(const QString& address, const THttpResult& answer) {
+  if (answer.ErrorKind == THttpError::File) return answer.Error;
+  QString text = QStringLiteral("Cannot open URL %s");
+  text.replace(QLatin1String("%s"), address);
+  if (!answer.Error.isEmpty()) text += QLatin1Char('\n') + answer.Error;
+  return text;
+}
+
+bool IsUsableAddress(const QHostAddress& address) {
+  return !address.isNull() && !address.isLoopback() && !address.isLinkLocal();
+}
+
+}  // namespace
+
+// Asks the interfaces themselves rather than a connectivity service (QNetworkInformation needs
+// NetworkManager or GLib's monitor to be running, which many desktops and containers lack): an
+// interface other than loopback that is up, running and has an address beyond link-local.
+bool IsInternetConnected() {
+  const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
+  for (const QNetworkInterface& networkInterface : interfaces) {
+    const QNetworkInterface::InterfaceFlags flags = networkInterface.flags();
+    if (!flags.testFlag(QNetworkInterface::IsUp) || !flags.testFlag(QNetworkInterface::IsRunning) ||
+        flags.testFlag(QNetworkInterface::IsLoopBack))
+      continue;
+    const QList<QNetworkAddressEntry> entries = networkInterface.addressEntries();
+    for (const QNetworkAddressEntry& entry : entries)
+      if (IsUsableAddress(entry.ip())) return true;
+  }
+  return false;
+}
+
+TDownloadResult DownloadText(const QString& address) {
+  const QString trimmed = TrimText(address);
+  const THttpResult answer = HttpClient().GetText(QUrl(trimmed));
+  TDownloadResult result;
+  if (!answer.Ok) {
+    result.Error = DownloadError(trimmed, answer);
+    return result;
+  }
+  result.Ok = true;
+  result.Text = QString::fromUtf8(answer.Body);  // a leading byte order mark is dropped
+  return result;
+}
+
+TDownloadResult DownloadUrlToFile(const QString& address, const QString& fileName) {
+  const QString trimmed = TrimText(address);
+  const THttpResult answer = HttpClient().GetToFile(QUrl(trimmed), fileName);
+  TDownloadResult result;
+  if (!answer.Ok) {
+    result.Error = DownloadError(trimmed, answer);
+    return result;
+  }
+  result.Ok = true;
+  return result;
+}

@@ -1,1 +1,231 @@
+// THttpClient against a small HTTP server on 127.0.0.1 in the test's own thread, which answers with
+// canned raw responses; and DownloadText of QivUtil over the default client.
+#include "platform/HttpClient.h"
+#include "foundation/QivUtil.h"
+#include "tests/support/TestSupport.h"
+
 #include <gtest/gtest.h>
+
+#include <QDir>
+#include <QHash>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <memory>
+
+namespace {
+
+// What the server does once it has read a request's headers.
+enum class TMode { Answer, AnswerAndHold, Silent };
+
+struct TAnswer {
+  QByteArray Bytes;  // the raw response
+  TMode Mode = TMode::Answer;
+};
+
+// A raw HTTP/1.1 response; `contentLength` -1 leaves the header out (the body then ends at close).
+QByteArray Response(const QByteArray& statusLine, const QByteArray& body, qint64 contentLength,
+                    const QByteArray& extraHeaders = {}) {
+  QByteArray bytes = "HTTP/1.1 " + statusLine + "\r\nConnection: close\r\n" + extraHeaders;
+  if (contentLength >= 0) bytes += "Content-Length: " + QByteArray::number(contentLength) + "\r\n";
+  return bytes + "\r\n" + body;
+}
+
+// Answers each request by its path; closes the connection after answering unless told to hold it.
+class TCannedServer {
+ public:
+  TCannedServer() {
+    EXPECT_TRUE(FServer.listen(QHostAddress::LocalHost));
+    QObject::connect(&FServer, &QTcpServer::newConnection, &FServer, [this] { Accept(); });
+  }
+  void Set(const QByteArray& path, const TAnswer& answer) { FAnswers[path] = answer; }
+  QUrl Url(const QString& path) const {
+    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(FServer.serverPort()).arg(path));
+  }
+  QByteArray LastRequest() const { return FLastRequest; }
+
+ private:
+  void Accept() {
+    while (QTcpSocket* socket = FServer.nextPendingConnection()) {
+      auto request = std::make_shared<QByteArray>();
+      QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, request] {
+        *request += socket->readAll();
+        if (!request->contains("\r\n\r\n")) return;
+        FLastRequest = *request;
+        const TAnswer answer = FAnswers.value(request->split(' ').value(1));
+        if (answer.Mode == TMode::Silent) return;
+        socket->write(answer.Bytes);
+        if (answer.Mode == TMode::Answer) socket->disconnectFromHost();
+      });
+    }
+  }
+
+  QTcpServer FServer;
+  QHash<QByteArray, TAnswer> FAnswers;
+  QByteArray FLastRequest;
+};
+
+// A port on 127.0.0.1 where nothing listens.
+quint16 ClosedPort() {
+  QTcpServer server;
+  EXPECT_TRUE(server.listen(QHostAddress::LocalHost));
+  return server.serverPort();
+}
+
+const QByteArray kArabicText = QStringLiteral("شجرة العائلة\nfamily tree").toUtf8();
+const QByteArray kFinalBody = "the body after the redirect";
+const QByteArray kOldFile = "the file as it was";
+
+THttpOptions TestOptions() {
+  THttpOptions options;
+  options.ConnectTimeoutMs = 5'000;
+  options.TotalTimeoutMs = 10'000;
+  options.TextSizeCap = 1024;
+  options.FileSizeCap = 1024;
+  return options;
+}
+
+THttpOptions ShortTimeouts() {
+  THttpOptions options = TestOptions();
+  options.ConnectTimeoutMs = 200;
+  options.TotalTimeoutMs = 600;
+  return options;
+}
+
+struct TCase {
+  const char* Name;
+  TAnswer Answer;  // for the path /file; /final always answers 200 with kFinalBody
+  bool NoListener = false;
+  THttpOptions Options = TestOptions();
+  THttpError Expected = THttpError::None;
+  int Status = 0;
+  QByteArray Body;  // the body on success
+};
+
+const TCase kCases[] = {
+    {"Ok", {Response("200 OK", kArabicText, kArabicText.size())}, false, TestOptions(),
+     THttpError::None, 200, kArabicText},
+    {"OkEndingAtClose", {Response("200 OK", kArabicText, -1)}, false, TestOptions(),
+     THttpError::None, 200, kArabicText},
+    {"RedirectFollowed",
+     {Response("302 Found", "moved", 5, "Location: /final\r\n")}, false, TestOptions(),
+     THttpError::None, 200, kFinalBody},
+    {"NotFound", {Response("404 Not Found", "no such file", 12)}, false, TestOptions(),
+     THttpError::Status, 404, {}},
+    {"ServerError", {Response("500 Internal Server Error", {}, 0)}, false, TestOptions(),
+     THttpError::Status, 500, {}},
+    {"Refused", {}, true, TestOptions(), THttpError::Network, 0, {}},
+    {"CutShort", {Response("200 OK", "only ten b", 100)}, false, TestOptions(),
+     THttpError::Network, 200, {}},
+    {"LengthOverCap", {Response("200 OK", QByteArray(5000, 'x'), 5000)}, false, TestOptions(),
+     THttpError::TooLarge, 200, {}},
+    {"BodyOverCap", {Response("200 OK", QByteArray(5000, 'x'), -1)}, false, TestOptions(),
+     THttpError::TooLarge, 200, {}},
+    {"NeverAnswers", {{}, TMode::Silent}, false, ShortTimeouts(), THttpError::Timeout, 0, {}},
+    {"StallsAfterHeaders", {Response("200 OK", "only ten b", 100), TMode::AnswerAndHold}, false,
+     ShortTimeouts(), THttpError::Timeout, 200, {}},
+};
+
+void PrintTo(const TCase& c, std::ostream* os) { *os << c.Name; }
+
+class HttpClientGet : public testing::TestWithParam<TCase> {
+ protected:
+  void SetUp() override {
+    FServer.Set("/file", GetParam().Answer);
+    FServer.Set("/final", {Response("200 OK", kFinalBody, kFinalBody.size())});
+  }
+  QUrl Url() const {
+    if (!GetParam().NoListener) return FServer.Url(QStringLiteral("/file"));
+    return QUrl(QStringLiteral("http://127.0.0.1:%1/file").arg(ClosedPort()));
+  }
+
+  TCannedServer FServer;
+};
+
+TEST_P(HttpClientGet, Text) {
+  const TCase& c = GetParam();
+  const THttpResult result = THttpClient(c.Options).GetText(Url());
+  EXPECT_EQ(result.ErrorKind, c.Expected) << result.Error.toStdString();
+  EXPECT_EQ(result.Ok, c.Expected == THttpError::None);
+  EXPECT_EQ(result.Error.isEmpty(), result.Ok);
+  EXPECT_EQ(result.Status, c.Status);
+  EXPECT_EQ(result.Body, c.Body);
+}
+
+TEST_P(HttpClientGet, FileReplacedOnlyOnSuccess) {
+  const TCase& c = GetParam();
+  const QString fileName = TestSupport::WriteFile(QStringLiteral("downloads/target.txt"), kOldFile);
+  const THttpResult result = THttpClient(c.Options).GetToFile(Url(), fileName);
+  EXPECT_EQ(result.ErrorKind, c.Expected) << result.Error.toStdString();
+  EXPECT_EQ(result.Ok, c.Expected == THttpError::None);
+  EXPECT_EQ(TestSupport::ReadFile(fileName), result.Ok ? c.Body : kOldFile);
+  EXPECT_EQ(result.BytesWritten, result.Ok ? c.Body.size() : 0);
+  // No temporary or partial file is left beside the target.
+  EXPECT_EQ(QDir(QFileInfo(fileName).path()).entryList(QDir::Files | QDir::Hidden),
+            QStringList{QStringLiteral("target.txt")});
+}
+
+INSTANTIATE_TEST_SUITE_P(HttpClient, HttpClientGet, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<TCase>& info) { return info.param.Name; });
+
+TEST(HttpClientRequest, AsksTheServerNotACache) {
+  TCannedServer server;
+  server.Set("/file", {Response("200 OK", "x", 1)});
+  const QUrl url = server.Url(QStringLiteral("/file"));
+  ASSERT_TRUE(THttpClient(TestOptions()).GetText(url).Ok);
+  const QByteArray request = server.LastRequest().toLower();
+  EXPECT_TRUE(request.startsWith("get /file http/1.1\r\n")) << request.toStdString();
+  EXPECT_TRUE(request.contains("\r\ncache-control: no-cache\r\n")) << request.toStdString();
+  const QByteArray agentLine = "\r\nuser-agent: " + url.toEncoded().toLower() + "\r\n";
+  EXPECT_TRUE(request.contains(agentLine))
+      << request.toStdString();
+}
+
+TEST(HttpClientRequest, GoesToLoopbackAddressesWithoutTheProxy) {
+  TCannedServer server;
+  server.Set("/file", {Response("200 OK", "x", 1)});
+  const QByteArray saved = qgetenv("http_proxy");
+  qputenv("http_proxy", "http://127.0.0.1:" + QByteArray::number(ClosedPort()));
+  const THttpResult result = THttpClient(TestOptions()).GetText(server.Url(QStringLiteral("/file")));
+  if (saved.isNull())
+    qunsetenv("http_proxy");
+  else
+    qputenv("http_proxy", saved);
+  EXPECT_TRUE(result.Ok) << result.Error.toStdString();
+}
+
+TEST(HttpClientRequest, RefusesAddressesOtherThanHttp) {
+  for (const char* address : {"file:///etc/hostname", "ftp://127.0.0.1/file", "http://", "no url"}) {
+    const THttpResult result = THttpClient(TestOptions()).GetText(QUrl(QString::fromLatin1(address)));
+    EXPECT_EQ(result.ErrorKind, THttpError::BadUrl) << address;
+    EXPECT_TRUE(result.Body.isEmpty());
+  }
+}
+
+TEST(HttpClientFile, ReportsAFileThatCannotBeCreated) {
+  TCannedServer server;
+  server.Set("/file", {Response("200 OK", "x", 1)});
+  const QString fileName = TestSupport::HomeFolder() + QStringLiteral("/no such folder/target.txt");
+  const THttpResult result =
+      THttpClient(TestOptions()).GetToFile(server.Url(QStringLiteral("/file")), fileName);
+  EXPECT_EQ(result.ErrorKind, THttpError::File);
+  EXPECT_TRUE(result.Error.contains(fileName)) << result.Error.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(fileName));
+}
+
+TEST(HttpClientDownloadText, DecodesUtf8AndNamesTheAddressThatFailed) {
+  TCannedServer server;
+  const QByteArray body = "\xEF\xBB\xBF" + kArabicText;
+  server.Set("/update.txt", {Response("200 OK", body, body.size())});
+  const TDownloadResult ok = DownloadText(server.Url(QStringLiteral("/update.txt")).toString());
+  EXPECT_TRUE(ok.Ok) << ok.Error.toStdString();
+  EXPECT_EQ(ok.Text, QString::fromUtf8(kArabicText));
+
+  const QString address = QStringLiteral("http://127.0.0.1:%1/update.txt").arg(ClosedPort());
+  const TDownloadResult failed = DownloadText(address);
+  EXPECT_FALSE(failed.Ok);
+  EXPECT_TRUE(failed.Text.isEmpty());
+  EXPECT_TRUE(failed.Error.startsWith(QStringLiteral("Cannot open URL ") + address + QLatin1Char('\n')))
+      << failed.Error.toStdString();
+}
+
+}  // namespace
