@@ -1,1 +1,107 @@
+// Reading and writing the options file. The language file is stored relative to the base folder
+// when it lies below it, so a moved or portable installation keeps its language.
 #include "foundation/u_Options.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "foundation/AppPaths.h"
+#include "foundation/ErrorReport.h"
+#include "foundation/QivUtil.h"
+#include "foundation/uSML.h"
+
+TOptions Options;
+
+namespace {
+
+const QString kRoot = QStringLiteral("Options");
+const QString kLanguageFile = QStringLiteral("Language File");
+const QString kLastCreatedLocation = QStringLiteral("Last Created Location");
+const QString kLastOpenedProject = QStringLiteral("Last Opened Project");
+const QString kOpenLastTreeOnStartup = QStringLiteral("Open last Tree on startup");
+const QString kTreeFontSize = QStringLiteral("Tree Font Size");
+const QString kLevelsHasColors = QStringLiteral("Levels Has Colors");
+const QString kMarkIfHasMate = QStringLiteral("Mark IF Has Mate");
+const QString kDataSections = QStringLiteral("Data Sections");
+
+const QString kWarningCaption = QStringLiteral("Options");
+
+// A stored path ("\" or "/" separators), relative ones taken from the base folder.
+QString LanguageFileFromStored(const QString& stored) {
+  if (stored.isEmpty()) return stored;
+  QString path = stored;
+  path.replace(u'\\', u'/');
+  if (QDir::isRelativePath(path)) path = AppPaths::BaseFolder() + u'/' + path;
+  return QDir::cleanPath(path);
+}
+
+// The path from the base folder when the file lies below it, else the path unchanged.
+QString LanguageFileToStored(const QString& path) {
+  if (path.isEmpty()) return path;
+  const QString base = AppPaths::BaseFolder() + u'/';
+  const QString clean = QDir::cleanPath(path);
+  return clean.startsWith(base) ? clean.mid(base.size()) : path;
+}
+
+void ReadOptions(const TSML& sml) {
+  const TNode& root = sml.Root;
+  Options.LanguageFile = LanguageFileFromStored(SmlGetChildValue(root, kLanguageFile));
+  Options.LastCreatedLocation = SmlGetChildValue(root, kLastCreatedLocation);
+  Options.LastOpenedProject = SmlGetChildValue(root, kLastOpenedProject);
+  Options.OpenLastTreeOnStartup = SmlAsBool(SmlGetChild(root, kOpenLastTreeOnStartup));
+  Options.TreeFontSize = SmlAsInt(SmlGetChild(root, kTreeFontSize));
+  Options.LevelsHasColors = SmlAsBool(SmlGetChild(root, kLevelsHasColors));
+  Options.MarkIfHasMate = SmlAsBool(SmlGetChild(root, kMarkIfHasMate));
+  const TNode sections = SmlFindNode(sml, kDataSections);
+  for (const TNode& section : sections.Children) Options.SectionDisplay.append({section.Name, !TextToBool(section.Value)});
+}
+
+}  // namespace
+
+QString OptionsFileName() { return AppPaths::UserFolder() + QStringLiteral("/options.sml"); }
+
+void LoadOptions() {
+  QDir().mkpath(AppPaths::UserFolder());
+  const QString fileName = OptionsFileName();
+  if (!QFileInfo::exists(fileName)) return;
+
+  Options = TOptions();
+  TSML sml;
+  const bool read = SmlLoadFromFile(sml, fileName);
+  if (!read || !SameText(sml.Root.Name, kRoot)) {
+    const QString reason = read ? QStringLiteral("it has no \"Options\" root") : sml.Error;
+    ReportWarning(kWarningCaption, QStringLiteral("The options file %1 cannot be read (%2); the default options are used.")
+                                       .arg(fileName, reason));
+    return;
+  }
+  ReadOptions(sml);
+  if (!sml.Warnings.isEmpty()) {
+    ReportWarning(kWarningCaption, QStringLiteral("The options file %1 is damaged; some options have their default values.\n")
+                                           .arg(fileName) +
+                                       sml.Warnings.join(u'\n'));
+  }
+}
+
+bool SaveOptions() {
+  QDir().mkpath(AppPaths::UserFolder());
+  TSML sml;
+  sml.FileName = OptionsFileName();
+  sml.Root.Name = kRoot;
+  TNode& root = sml.Root;
+  SmlAddChild(root, kLanguageFile, LanguageFileToStored(Options.LanguageFile));
+  SmlAddChild(root, kLastCreatedLocation, Options.LastCreatedLocation);
+  SmlAddChild(root, kLastOpenedProject, Options.LastOpenedProject);
+  SmlAddChildBool(root, kOpenLastTreeOnStartup, Options.OpenLastTreeOnStartup);
+  SmlAddChildInt(root, kTreeFontSize, Options.TreeFontSize);
+  SmlAddChildBool(root, kLevelsHasColors, Options.LevelsHasColors);
+  SmlAddChildBool(root, kMarkIfHasMate, Options.MarkIfHasMate);
+  if (!Options.SectionDisplay.isEmpty()) {
+    TNode sections;
+    sections.Name = kDataSections;
+    for (const TSection_Display& section : Options.SectionDisplay) SmlAddChildBool(sections, section.Name, !section.Hidden);
+    SmlAddChildNode(root, sections);
+  }
+  return SmlSave(sml);
+}
+
+bool TOptions::Save() const { return SaveOptions(); }

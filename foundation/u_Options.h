@@ -1,1 +1,47 @@
 #pragma once
+// The user options (global `Options`) and their file, user/options.sml below the base folder
+// (AppPaths): an SML document (foundation/uSML.h) with the root "Options" and one child per option.
+// The start-up code calls LoadOptions once; SaveOptions runs when the options dialog confirms, when
+// the data-sheet section order changes (TOptions::Save) and when the program ends.
+
+#include <QList>
+#include <QString>
+
+// One data-sheet section: its caption and whether it is hidden. The list order is the display order.
+struct TSection_Display {
+  QString Name;
+  bool Hidden = false;
+
+  bool operator==(const TSection_Display&) const = default;
+};
+
+struct TOptions {
+  QString LanguageFile;         // absolute path of the chosen language file; empty = the default language
+  QString LastCreatedLocation;  // folder of the last tree file created
+  QString LastOpenedProject;    // path of the last tree file opened
+  bool OpenLastTreeOnStartup = false;
+  int TreeFontSize = 0;
+  bool LevelsHasColors = false;
+  bool MarkIfHasMate = false;   // mark persons that have a spouse
+  QList<TSection_Display> SectionDisplay;
+
+  // Runs SaveOptions (it writes the global Options, whichever record it is called on).
+  bool Save() const;
+
+  bool operator==(const TOptions&) const = default;
+};
+
+extern TOptions Options;
+
+// The options file: AppPaths::UserFolder() + "/options.sml".
+QString OptionsFileName();
+
+// Creates the user folder, then reads the options file into Options. A missing file leaves Options
+// as it is; a file that cannot be read, or holds no "Options" root, sets the defaults and reports one
+// warning (ReportWarning); lines the reader had to skip (bad indentation) keep what was read and
+// report one warning too. Never throws.
+void LoadOptions();
+
+// Writes Options to the options file; false when the save failed (already reported by SmlSave).
+// Options stay as they are either way.
+bool SaveOptions();

@@ -1,0 +1,14 @@
+#pragma once
+// Reading text files of every age: UTF-8 (with or without a byte-order mark), UTF-16 with a
+// byte-order mark, and the legacy Arabic code page windows-1256 of files written on older systems.
+
+#include <QByteArray>
+#include <QString>
+
+// Decodes the bytes of a text file: UTF-8 when they are valid UTF-8 (a byte-order mark skipped),
+// else UTF-16 by its byte-order mark, else windows-1256. False (text undefined) for UTF-16 cut
+// short, or when the code page converter is missing.
+bool DecodeTextBytes(const QByteArray& bytes, QString& text);
+
+// Reads and decodes a whole file; false when it cannot be read or decoded.
+bool ReadTextFile(const QString& fileName, QString& text);
