@@ -1,0 +1,162 @@
+#include "foundation/u_Localize.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTranslator>
+#include <QWidget>
+#include <algorithm>
+#include <memory>
+
+#include "foundation/AppPaths.h"
+#include "foundation/QivUtil.h"
+#include "foundation/TextFile.h"
+#include "foundation/uLocal.h"
+#include "foundation/u_Options.h"
+
+QString CurrentLanguageFile;
+
+namespace {
+
+struct TBuiltin {
+  const char* FileName;
+  const char* Resource;
+};
+// In the order they are written.
+const TBuiltin kBuiltins[] = {{"english.local", ":/langs/english.local"},
+                              {"arabic.local", ":/langs/arabic.local"},
+                              {"urdu.local", ":/langs/urdu.local"},
+                              {"persian.local", ":/langs/persian.local"}};
+
+QHash<QString, TTranslateProc>& Translators() {
+  static QHash<QString, TTranslateProc> translators;
+  return translators;
+}
+
+QList<std::function<void()>>& LanguageListeners() {
+  static QList<std::function<void()>> listeners;
+  return listeners;
+}
+
+// Qt's own dialog texts follow the loaded language where Qt ships a translation of them.
+void InstallQtTranslation() {
+  static std::unique_ptr<QTranslator> translator;
+  if (translator) QCoreApplication::removeTranslator(translator.get());
+  translator = std::make_unique<QTranslator>();
+  const QLocale locale(Local.TargetLang.Name);
+  if (locale.language() == QLocale::C) return;
+  if (translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QCoreApplication::installTranslator(translator.get());
+}
+
+void RunTranslator(QWidget* widget) {
+  if (!widget) return;
+  const auto found = Translators().constFind(QString::fromLatin1(widget->metaObject()->className()));
+  if (found != Translators().constEnd()) (*found)(widget);
+}
+
+}  // namespace
+
+QString LangsFolder() { return AppPaths::LangsFolder(); }
+
+QString BuiltinLanguageResource(const QString& fileName) {
+  for (const TBuiltin& builtin : kBuiltins)
+    if (fileName == QLatin1String(builtin.FileName)) return QString::fromLatin1(builtin.Resource);
+  return QString();
+}
+
+void ExtractBuiltinLanguages() {
+  for (const TBuiltin& builtin : kBuiltins) {
+    const QString target = LangsFolder() + QLatin1Char('/') + QLatin1String(builtin.FileName);
+    if (QFileInfo::exists(target)) continue;
+    QFile source(QString::fromLatin1(builtin.Resource));
+    if (!source.open(QIODevice::ReadOnly)) continue;
+    QSaveFile file(target);
+    if (file.open(QIODevice::WriteOnly)) {
+      file.write(source.readAll());
+      file.commit();
+    }
+  }
+}
+
+bool LoadLanguage(const QString& fileName) {
+  if (!LoadLocalization(fileName)) return false;
+  Local.TargetLang.IsRTL = false;
+  if (Local.TargetLang.Orientation == QLatin1String("rtl")) {
+    Local.TargetLang.IsRTL = true;
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+  }
+  InstallQtTranslation();
+  return true;
+}
+
+void InitLocalization() {
+  QDir().mkpath(LangsFolder());
+  ExtractBuiltinLanguages();
+  CurrentLanguageFile = Options.LanguageFile;
+  if (CurrentLanguageFile.isEmpty() || !QFileInfo::exists(CurrentLanguageFile))
+    CurrentLanguageFile = LangsFolder() + QStringLiteral("/arabic.local");
+  if (LoadLanguage(CurrentLanguageFile)) return;
+  // The langs folder could not be written or the file is unreadable: the built-in copy of the
+  // same name (Arabic for any other file) keeps the program usable.
+  QString builtin = BuiltinLanguageResource(QFileInfo(CurrentLanguageFile).fileName());
+  if (builtin.isEmpty()) builtin = BuiltinLanguageResource(QStringLiteral("arabic.local"));
+  if (LoadLanguage(builtin)) CurrentLanguageFile = builtin;
+}
+
+void ApplyLanguage(const QString& fileName) {
+  if (!LoadLanguage(fileName)) return;
+  Options.LanguageFile = Local.FileName;
+  CurrentLanguageFile = Local.FileName;
+  QGuiApplication::setApplicationDisplayName(Tr::_(QStringLiteral("Talmir Veroq")));
+  for (const auto& listener : LanguageListeners()) listener();
+}
+
+void ListLanguages(TLanguagesArray& languages) {
+  languages.clear();
+  TStringArray files;
+  FindFiles(files, LangsFolder(), QStringLiteral("*.local"), false);
+  std::sort(files.begin(), files.end(),
+            [](const QString& a, const QString& b) { return QFileInfo(a).fileName() < QFileInfo(b).fileName(); });
+  for (const QString& file : files) {
+    TLocal_Language language = ReadLanguageHeader(file);
+    if (TrimText(language.Name).isEmpty() && QFileInfo(file).isReadable()) language.Name = QStringLiteral("<Unknown>");
+    languages.append(language);
+  }
+}
+
+TLocal_Language ReadLanguageHeader(const QString& fileName) {
+  TLocal_Language language;
+  language.FileName = fileName;
+  QString text;
+  if (!ReadTextFile(fileName, text)) return language;
+  auto valueAfterEquals = [](const QString& line) {
+    const QString trimmed = TrimText(line);
+    const qsizetype equals = trimmed.indexOf(QLatin1Char('='));
+    return equals < 0 ? QString() : TrimText(trimmed.mid(equals + 1));
+  };
+  const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+  for (const QString& line : lines) {
+    if (line.contains(QLatin1String("target_lang"))) language.Name = valueAfterEquals(line);
+    if (line.contains(QLatin1String("native_name"))) {
+      language.NativeName = valueAfterEquals(line);
+      break;
+    }
+  }
+  return language;
+}
+
+void RegisterTranslator(const QString& className, TTranslateProc proc) {
+  Translators().insert(className, std::move(proc));
+}
+
+void TranslateForm(QWidget* form) { RunTranslator(form); }
+void TranslateFrame(QWidget* frame) { RunTranslator(frame); }
+
+void AddLanguageListener(std::function<void()> listener) { LanguageListeners().append(std::move(listener)); }

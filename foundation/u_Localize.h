@@ -1,0 +1,55 @@
+#pragma once
+// The language files on disk: the built-in files written to the langs folder when missing, the
+// choice and loading of the language at start-up, the list of available languages, applying a
+// newly chosen language, and the registry through which forms and frames set their own texts.
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+struct TLocal_Language {
+  QString Name;        // the file's target_lang, "<Unknown>" when blank
+  QString NativeName;
+  QString FileName;    // full path
+};
+using TLanguagesArray = QList<TLocal_Language>;
+
+// The language file loaded at start-up or applied last.
+extern QString CurrentLanguageFile;
+
+QString LangsFolder();
+// The resource path of the built-in copy of a language file name ("arabic.local"); empty when the
+// name is not one of the built-in files.
+QString BuiltinLanguageResource(const QString& fileName);
+
+// Writes each built-in language file that does not exist in the langs folder, byte for byte;
+// failures are ignored.
+void ExtractBuiltinLanguages();
+// Loads a language file into Local; with orientation "rtl" the application's default layout
+// direction becomes right-to-left (it is never set back). Also installs Qt's own translation of
+// its dialogs for that language when one is installed. False when the file cannot be read.
+bool LoadLanguage(const QString& fileName);
+// Start-up: the langs folder, the built-in files, then the chosen language (the option
+// LanguageFile, else langs/arabic.local). When that file cannot be read, the built-in copy is
+// loaded from the program's resources.
+void InitLocalization();
+// Loads and applies a language the user chose: the option LanguageFile, the application title,
+// then every registered language listener (the main form and its frames) in order.
+void ApplyLanguage(const QString& fileName);
+
+// One entry per "*.local" file of the langs folder, sorted by file name.
+void ListLanguages(TLanguagesArray& languages);
+TLocal_Language ReadLanguageHeader(const QString& fileName);
+
+// Forms and frames register the code that sets their texts, keyed by their class name
+// (QMetaObject::className); TranslateForm and TranslateFrame run it for a widget of that class.
+using TTranslateProc = std::function<void(QWidget*)>;
+void RegisterTranslator(const QString& className, TTranslateProc proc);
+void TranslateForm(QWidget* form);
+void TranslateFrame(QWidget* frame);
+
+// Called by ApplyLanguage after the language is loaded, in the order added; the main form adds
+// the translation of itself and its frames and the switch of its keyboard layout.
+void AddLanguageListener(std::function<void()> listener);

@@ -1,0 +1,128 @@
+// Every text the program passes through `_` and its variants must have a unit in each built-in
+// language file, and a translation in the Arabic one; the built-in files must read cleanly.
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+
+#include "foundation/ErrorReport.h"
+#include "foundation/QivUtil.h"
+#include "foundation/uLocal.h"
+#include "foundation/uSML.h"
+#include "foundation/u_Localize.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+struct TUsedText {
+  QString Routine;  // "_", "TranslateInContext", "TranslateFeminine" or "TranslateLines"
+  QString Text;
+  QString Context;
+  QString Where;
+};
+
+// The value of a run of adjacent C++ string literals ("a" "b"), escapes decoded.
+QString DecodeLiterals(const QString& literals) {
+  static const QRegularExpression literal(QStringLiteral(R"re("((?:[^"\\]|\\.)*)")re"));
+  QString result;
+  for (auto it = literal.globalMatch(literals); it.hasNext();) {
+    const QString body = it.next().captured(1);
+    for (qsizetype i = 0; i < body.size(); ++i) {
+      if (body.at(i) != '\\' || i + 1 == body.size()) {
+        result += body.at(i);
+        continue;
+      }
+      const QChar c = body.at(++i);
+      result += c == 'r' ? QChar('\r') : c == 'n' ? QChar('\n') : c == 't' ? QChar('\t') : c;
+    }
+  }
+  return result;
+}
+
+QList<TUsedText> UsedTexts() {
+  const QString lit = QStringLiteral(R"re((?:QStringLiteral\()?((?:"(?:[^"\\]|\\.)*"\s*)+)\)?)re");
+  const QRegularExpression single(QStringLiteral(R"re(\b(_|TranslateFeminine)\(\s*)re") + lit + "\\)");
+  const QRegularExpression inContext(QStringLiteral(R"re(\bTranslateInContext\(\s*)re") + lit +
+                                     QStringLiteral(R"re(\s*,\s*)re") + lit + "\\)");
+  const QRegularExpression lines(QStringLiteral(R"re(\bTranslateLines\(\s*\{([^}]*)\}\s*\))re"));
+  static const QRegularExpression listItem(QStringLiteral(R"re("(?:[^"\\]|\\.)*")re"));
+
+  QList<TUsedText> used;
+  const QStringList folders = {"foundation", "controls", "database", "mainwindow", "editing", "chart", "app"};
+  for (const QString& folder : folders) {
+    QDirIterator files(QStringLiteral(VEROQ_SOURCE_DIR "/") + folder, {"*.cpp", "*.h"}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+      const QString path = files.next();
+      QFile file(path);
+      if (!file.open(QIODevice::ReadOnly)) continue;
+      const QString source = QString::fromUtf8(file.readAll());
+      for (auto it = single.globalMatch(source); it.hasNext();) {
+        const auto m = it.next();
+        used.append({m.captured(1), DecodeLiterals(m.captured(2)), {}, path});
+      }
+      for (auto it = inContext.globalMatch(source); it.hasNext();) {
+        const auto m = it.next();
+        used.append({"TranslateInContext", DecodeLiterals(m.captured(1)), DecodeLiterals(m.captured(2)), path});
+      }
+      for (auto it = lines.globalMatch(source); it.hasNext();) {
+        QStringList items;
+        for (auto item = listItem.globalMatch(it.next().captured(1)); item.hasNext();)
+          items.append(DecodeLiterals(item.next().captured(0)));
+        used.append({"TranslateLines", JoinLines(items), {}, path});
+      }
+    }
+  }
+  return used;
+}
+
+QString KeyOf(const QString& text) { return TrimText(StripAmpersands(text)); }
+
+// The unit a text of the program must find: the first with its key (and context).
+const TTransUnit* FindUnit(const TUsedText& used) {
+  const QString key = KeyOf(used.Text);
+  for (const TTransUnit& unit : Local.Units()) {
+    if (unit.Index == 0 || KeyOf(unit.Source) != key) continue;
+    if (used.Routine == "TranslateInContext" && unit.Context != TrimText(used.Context)) continue;
+    return &unit;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TEST(LanguageFiles, BuiltinFilesReadCleanly) {
+  for (const QString name : {"english.local", "arabic.local", "urdu.local", "persian.local"}) {
+    TSML sml;
+    ASSERT_TRUE(SmlLoadFromFile(sml, BuiltinLanguageResource(name))) << name.toStdString();
+    EXPECT_TRUE(sml.Warnings.isEmpty()) << name.toStdString() << ": " << sml.Warnings.join("; ").toStdString();
+    QStringList reports;
+    SetReporter([&reports](TReportKind, const QString&, const QString& text) { reports.append(text); });
+    ASSERT_TRUE(LoadLocalization(BuiltinLanguageResource(name)));
+    SetReporter({});
+    EXPECT_TRUE(reports.isEmpty()) << name.toStdString();
+    EXPECT_FALSE(Local.Units().isEmpty());
+  }
+  Local.Clear();
+}
+
+TEST(LanguageFiles, EveryTranslatedTextHasItsUnits) {
+  const QList<TUsedText> used = UsedTexts();
+  ASSERT_FALSE(used.isEmpty());
+  for (const QString name : {"english.local", "arabic.local", "urdu.local", "persian.local"}) {
+    ASSERT_TRUE(LoadLocalization(BuiltinLanguageResource(name)));
+    for (const TUsedText& text : used) {
+      if (TrimText(text.Text).isEmpty()) continue;
+      const TTransUnit* unit = FindUnit(text);
+      ASSERT_NE(unit, nullptr) << name.toStdString() << " lacks \"" << text.Text.toStdString() << "\" ("
+                               << text.Routine.toStdString() << " in " << text.Where.toStdString() << ")";
+      if (name == "arabic.local") {
+        const QString target = text.Routine == "TranslateFeminine" ? unit->TargetF : unit->Target;
+        EXPECT_FALSE(TrimText(target).isEmpty())
+            << "arabic.local has no target for \"" << text.Text.toStdString() << "\"";
+      }
+    }
+  }
+  Local.Clear();
+}

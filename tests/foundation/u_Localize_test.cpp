@@ -1,0 +1,97 @@
+#include "foundation/u_Localize.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QWidget>
+
+#include "foundation/uLocal.h"
+#include "foundation/u_Options.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+QByteArray ResourceBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class u_LocalizeTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    Options = TOptions();
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+  }
+  void TearDown() override {
+    Local.Clear();
+    Options = TOptions();
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+  }
+};
+
+}  // namespace
+
+TEST_F(u_LocalizeTest, FirstStartWritesTheBuiltinFilesAndLoadsArabic) {
+  InitLocalization();
+  for (const QString name : {"english.local", "arabic.local", "urdu.local", "persian.local"}) {
+    const QByteArray written = TestSupport::ReadFile(LangsFolder() + "/" + name);
+    EXPECT_FALSE(written.isEmpty()) << name.toStdString();
+    EXPECT_EQ(written, ResourceBytes(BuiltinLanguageResource(name))) << name.toStdString();
+    EXPECT_TRUE(written.startsWith("\xEF\xBB\xBF"));
+  }
+  EXPECT_EQ(CurrentLanguageFile, LangsFolder() + "/arabic.local");
+  EXPECT_EQ(Local.TargetLang.Name, "Arabic");
+  EXPECT_TRUE(Local.TargetLang.IsRTL);
+  EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::RightToLeft);
+}
+
+TEST_F(u_LocalizeTest, AnEditedFileIsNotOverwritten) {
+  const QByteArray edited = "sml\r\n  localization\r\n    header\r\n      target_lang = Edited\r\n"
+                            "    translations\r\n";
+  TestSupport::WriteFile("langs/arabic.local", edited);
+  InitLocalization();
+  EXPECT_EQ(TestSupport::ReadFile(LangsFolder() + "/arabic.local"), edited);
+  EXPECT_EQ(Local.TargetLang.Name, "Edited");
+}
+
+TEST_F(u_LocalizeTest, AnUnwritableLangsFolderFallsBackToTheBuiltinCopy) {
+  TestSupport::WriteFile("langs", "not a folder");
+  InitLocalization();
+  EXPECT_EQ(Local.TargetLang.Name, "Arabic");
+  EXPECT_EQ(CurrentLanguageFile, BuiltinLanguageResource("arabic.local"));
+}
+
+TEST_F(u_LocalizeTest, ApplyLanguageRecordsTheFileAndRunsTheListeners) {
+  InitLocalization();
+  int calls = 0;
+  AddLanguageListener([&calls] { ++calls; });
+  const QString english = LangsFolder() + "/english.local";
+  ApplyLanguage(english);
+  EXPECT_EQ(Local.TargetLang.Name, "English");
+  EXPECT_EQ(Options.LanguageFile, english);
+  EXPECT_EQ(CurrentLanguageFile, english);
+  EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Talmir Veroq");
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::RightToLeft);  // the default stays as it was
+}
+
+TEST_F(u_LocalizeTest, ListLanguagesSortedWithUnknownNames) {
+  InitLocalization();
+  TestSupport::WriteFile("langs/a_blank.local", "sml\r\n  localization\r\n    header\r\n      target_lang =\r\n");
+  TestSupport::WriteFile("langs/ignored.txt", "x");
+  TLanguagesArray languages;
+  ListLanguages(languages);
+  QStringList names;
+  for (const TLocal_Language& language : languages) names.append(language.Name + "/" + language.NativeName);
+  EXPECT_EQ(names, (QStringList{"<Unknown>/", "Arabic/العربية", "English/English", "Persian/فارسي", "Urdu/اُردُو"}));
+  EXPECT_EQ(languages.at(1).FileName, LangsFolder() + "/arabic.local");
+}
+
+TEST_F(u_LocalizeTest, TranslateFormRunsTheProcOfTheWidgetsClass) {
+  QWidget widget;
+  RegisterTranslator("QWidget", [](QWidget* w) { w->setWindowTitle("translated"); });
+  TranslateForm(&widget);
+  EXPECT_EQ(widget.windowTitle(), "translated");
+}
