@@ -1,0 +1,36 @@
+# Install rules of the desktop integration: the tree-file type (shared-mime-info package), the
+# program's desktop entry and its icon, under the install prefix. After a direct install the
+# mime database, the desktop database and an existing icon cache are refreshed; a staged install
+# (DESTDIR, packaging) leaves that to the package manager's triggers.
+include(GNUInstallDirs)
+
+set(VEROQ_RESOURCES "${PROJECT_SOURCE_DIR}/resources")
+install(FILES "${VEROQ_RESOURCES}/mime/veroq.xml"
+  DESTINATION "${CMAKE_INSTALL_DATADIR}/mime/packages")
+install(FILES "${VEROQ_RESOURCES}/applications/veroq.desktop"
+  DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
+install(FILES "${VEROQ_RESOURCES}/icons/hicolor/scalable/apps/veroq.svg"
+  DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps")
+
+string(CONFIGURE [[
+  if("$ENV{DESTDIR}" STREQUAL "")
+    set(_share "@CMAKE_INSTALL_DATADIR@")
+    if(NOT IS_ABSOLUTE "${_share}")
+      set(_share "${CMAKE_INSTALL_PREFIX}/${_share}")
+    endif()
+    find_program(_update_mime update-mime-database)
+    find_program(_update_desktop update-desktop-database)
+    find_program(_update_icons gtk-update-icon-cache)
+    if(_update_mime)
+      execute_process(COMMAND "${_update_mime}" "${_share}/mime" RESULT_VARIABLE _ignored)
+    endif()
+    if(_update_desktop)
+      execute_process(COMMAND "${_update_desktop}" "${_share}/applications" RESULT_VARIABLE _ignored)
+    endif()
+    if(_update_icons AND EXISTS "${_share}/icons/hicolor/icon-theme.cache")
+      execute_process(COMMAND "${_update_icons}" -q -t -f "${_share}/icons/hicolor"
+        RESULT_VARIABLE _ignored)
+    endif()
+  endif()
+]] VEROQ_INSTALL_REFRESH @ONLY)
+install(CODE "${VEROQ_INSTALL_REFRESH}")
