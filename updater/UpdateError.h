@@ -1,0 +1,31 @@
+#pragma once
+// The error of a failed step of the updater: its class and an English message. Update prints it as
+// the one line "class: message" (UpdateRun.cpp); every unit of updater/ reports failures this way.
+
+#include <QString>
+#include <optional>
+
+// What kind of step failed; printed as the class name (ErrorClassName).
+enum class TUpdateErrorClass {
+  Address,    // EAddressError: not an address the updater may download from
+  Download,   // EDownloadError: no connection, an error status, a timeout, a body over the size cap
+  File,       // EFileError: a file or folder next to the target could not be made, written or moved
+  Signature,  // ESignatureError: a missing, malformed or non-matching signature, or a bad publisher
+              // key
+  Start,      // EStartError: the verified file could not be started
+};
+
+struct TUpdateError {
+  TUpdateErrorClass Class = TUpdateErrorClass::Download;
+  QString Message;  // one sentence naming the address or file concerned
+};
+
+// Result of a step: empty when it succeeded, else why it failed.
+using TUpdateFailure = std::optional<TUpdateError>;
+
+// "EAddressError", "EDownloadError", "EFileError", "ESignatureError" or "EStartError".
+QString ErrorClassName(TUpdateErrorClass errorClass);
+
+// The line printed for `error`: its class name, ": " and its message, with control characters
+// turned into spaces so that it stays one line.
+QString ErrorLine(const TUpdateError& error);

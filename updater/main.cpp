@@ -1,0 +1,19 @@
+// Update: downloads the setup program named on the command line, checks its signature against the
+// publisher key compiled in (or its root-owned override) and starts it without waiting for it.
+// Usage: Update ADDRESS FILE. Prints nothing on success; on failure one line "class: message" on
+// standard output and exit code 1.
+#include <QCoreApplication>
+#include <QFile>
+#include <cstdio>
+
+#include "updater/PublisherKey.h"
+#include "updater/UpdateRun.h"
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  TUpdateSettings settings;
+  settings.PublisherKey = QString::fromLatin1(kCompiledPublisherKey);
+  settings.PublisherKeyFile = QFile::decodeName(kPublisherKeyFile);
+  QTextStream output(stdout);
+  return RunUpdate(QCoreApplication::arguments().mid(1), settings, output);
+}
