@@ -1,0 +1,193 @@
+#include "controls/uGridSort.h"
+
+#include "controls/WubGridModel.h"
+#include "foundation/QivUtil.h"
+
+#include <QDate>
+#include <QLocale>
+#include <optional>
+
+namespace {
+
+// What the comparison needs to know of one text, worked out at most once per text during a sort.
+class TSortKey {
+ public:
+  explicit TSortKey(const QString& text) : FText(text) {}
+
+  const QString& Text() const { return FText; }
+
+  bool StartsNumeric() const {
+    const QChar c = FText.isEmpty() ? QLatin1Char(' ') : FText.front();
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char(',') || c == QLatin1Char('.');
+  }
+
+  // The number (commas removed); 0 when the text is not a valid number.
+  void Number(bool& isFloat, qint64& integer, double& real) {
+    if (!FNumberDone) ParseNumber();
+    isFloat = FIsFloat;
+    integer = FInteger;
+    real = FReal;
+  }
+  bool NumberIsZero() {
+    if (!FNumberDone) ParseNumber();
+    return FIsFloat ? FReal == 0.0 : FInteger == 0;
+  }
+
+  // The Julian day of the text as a short date, or nothing.
+  std::optional<qint64> Date() {
+    if (!FDateDone) {
+      FDateDone = true;
+      FDate = ParseShortDate(FText);
+    }
+    return FDate;
+  }
+
+  // The first 100 characters, ASCII upper-cased (an empty text counts as " ").
+  const QString& Folded() {
+    if (!FFolded) FFolded = AsciiUpperCase((FText.isEmpty() ? QStringLiteral(" ") : FText).left(100));
+    return *FFolded;
+  }
+
+ private:
+  void ParseNumber() {
+    FNumberDone = true;
+    QString plain = FText;
+    plain.remove(QLatin1Char(','));
+    bool ok = false;
+    if (plain.contains(QLatin1Char('.'))) {
+      FIsFloat = true;
+      const double value = plain.toDouble(&ok);  // C locale
+      FReal = ok && std::isfinite(value) ? value : 0.0;
+    } else {
+      const qint64 value = plain.toLongLong(&ok);
+      FInteger = ok ? value : 0;
+    }
+  }
+
+  static std::optional<qint64> ParseShortDate(const QString& text) {
+    // The locale's short form, and the same with a four-digit year where it writes two.
+    static const QStringList formats = [] {
+      const QString shortForm = QLocale::system().dateFormat(QLocale::ShortFormat);
+      QStringList list{shortForm};
+      if (!shortForm.contains(QLatin1String("yyyy")) && shortForm.contains(QLatin1String("yy"))) {
+        QString longYear = shortForm;
+        list.append(longYear.replace(QLatin1String("yy"), QLatin1String("yyyy")));
+      }
+      return list;
+    }();
+    const QString trimmed = TrimText(text);
+    if (trimmed.isEmpty()) return std::nullopt;
+    for (const QString& format : formats) {
+      const QDate date = QDate::fromString(trimmed, format);
+      if (date.isValid()) return date.toJulianDay();
+    }
+    return std::nullopt;
+  }
+
+  QString FText;
+  bool FNumberDone = false;
+  bool FIsFloat = false;
+  qint64 FInteger = 0;
+  double FReal = 0.0;
+  bool FDateDone = false;
+  std::optional<qint64> FDate;
+  std::optional<QString> FFolded;
+};
+
+int CompareKeys(TSortKey& a, TSortKey& b) {
+  if (a.Text() == b.Text()) return 0;
+  if (a.StartsNumeric()) {
+    if (!a.NumberIsZero() && !b.NumberIsZero()) {
+      bool aFloat = false, bFloat = false;
+      qint64 aInt = 0, bInt = 0;
+      double aReal = 0, bReal = 0;
+      a.Number(aFloat, aInt, aReal);
+      b.Number(bFloat, bInt, bReal);
+      if (!aFloat && !bFloat) return aInt > bInt ? 1 : -1;
+      const long double x = aFloat ? (long double)aReal : (long double)aInt;
+      const long double y = bFloat ? (long double)bReal : (long double)bInt;
+      return x > y ? 1 : -1;
+    }
+    const std::optional<qint64> aDate = a.Date();
+    if (aDate) {
+      const std::optional<qint64> bDate = b.Date();
+      if (bDate) return *aDate > *bDate ? 1 : -1;
+    }
+    const QString& aText = a.Text().isEmpty() ? QStringLiteral(" ") : a.Text();
+    return QString::compare(aText, b.Text()) > 0 ? 1 : -1;
+  }
+  return QString::compare(a.Folded(), b.Folded()) > 0 ? 1 : -1;
+}
+
+class TMergeSorter {
+ public:
+  TMergeSorter(QList<int>& order, const QStringList& texts, bool ascending)
+      : FOrder(order), FAscending(ascending) {
+    FKeys.reserve(texts.size());
+    for (const QString& text : texts) FKeys.emplace_back(text);
+    FBuffer.resize(order.size() / 2 + 1);
+  }
+
+  void Sort(qsizetype lo, qsizetype hi) {
+    if (lo >= hi) return;
+    const qsizetype mid = (lo + hi) / 2;
+    Sort(lo, mid);
+    Sort(mid + 1, hi);
+    Merge(lo, mid, hi);
+  }
+
+ private:
+  void Merge(qsizetype lo, qsizetype mid, qsizetype hi) {
+    const qsizetype leftCount = mid - lo + 1;
+    for (qsizetype n = 0; n < leftCount; ++n) FBuffer[n] = FOrder[lo + n];
+    qsizetype i = 0, j = mid + 1, k = lo;
+    while (k < j && j <= hi) {
+      const int g = CompareKeys(FKeys[FOrder[j]], FKeys[FBuffer[i]]);  // the right run's text first
+      if ((FAscending && g >= 0) || (!FAscending && g <= 0)) FOrder[k++] = FBuffer[i++];
+      else FOrder[k++] = FOrder[j++];
+    }
+    while (i < leftCount) FOrder[k++] = FBuffer[i++];
+  }
+
+  QList<int>& FOrder;
+  bool FAscending;
+  std::vector<TSortKey> FKeys;
+  QList<int> FBuffer;
+};
+
+}  // namespace
+
+QString AsciiUpperCase(const QString& text) {
+  QString result = text;
+  for (QChar& c : result)
+    if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = QChar(c.unicode() - 32);
+  return result;
+}
+
+int CompareCellTexts(const QString& A, const QString& B) {
+  TSortKey a(A);
+  TSortKey b(B);
+  return CompareKeys(a, b);
+}
+
+void MergeSortIndices(QList<int>& order, const QStringList& texts, bool Ascending) {
+  if (order.size() < 2) return;
+  TMergeSorter sorter(order, texts, Ascending);
+  sorter.Sort(0, order.size() - 1);
+}
+
+void SortGridByColumn(TWubGridModel& grid, int ACol, bool Ascending) {
+  const THourglass hourglass;
+  const int first = grid.FixedRows();
+  const int count = grid.RowCount() - first;
+  QStringList texts;
+  texts.reserve(count);
+  QList<int> order(count);
+  for (int i = 0; i < count; ++i) {
+    texts.append(grid.Cells(ACol, first + i));
+    order[i] = i;
+  }
+  MergeSortIndices(order, texts, Ascending);
+  for (int& index : order) index += first;
+  TGridRowAccess::ReorderDataRows(grid, order);
+}

@@ -1,0 +1,199 @@
+#include "controls/GridFiles.h"
+
+#include "controls/WubGridModel.h"
+#include "tests/support/TestSupport.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStringEncoder>
+#include <gtest/gtest.h>
+
+namespace {
+
+using TestSupport::HomeFolder;
+using TestSupport::ReadFile;
+using TestSupport::WriteFile;
+
+TEST(GridFilesDecode, TableOfEncodings) {
+  const QString arabic = QString::fromUtf8("علي\tأحمد\r\nb");
+  QStringEncoder le(QStringConverter::Utf16LE), be(QStringConverter::Utf16BE);
+  const QByteArray ascii16le = QStringEncoder(QStringConverter::Utf16LE).encode(QStringLiteral("a\tb\r\n"));
+  struct TCase {
+    const char* name;
+    QByteArray bytes;
+    QString expected;
+  };
+  const TCase cases[] = {
+      {"utf-8 with bom", QByteArray("\xEF\xBB\xBF") + arabic.toUtf8(), arabic},
+      {"utf-8", arabic.toUtf8(), arabic},
+      {"utf-16le bom", QByteArray("\xFF\xFE") + QByteArray(le.encode(arabic)), arabic},
+      {"utf-16be bom", QByteArray("\xFE\xFF") + QByteArray(be.encode(arabic)), arabic},
+      {"utf-16le by nul pattern", ascii16le, QStringLiteral("a\tb\r\n")},
+      {"utf-16be by nul pattern", QByteArray(be.encode(arabic)), arabic},
+      {"windows-1256", QByteArray("\xDA\xE1\xED\tx"), QString::fromUtf8("علي\tx")},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    QString text;
+    ASSERT_TRUE(DecodeGridFileBytes(c.bytes, text));
+    EXPECT_EQ(text, c.expected);
+  }
+}
+
+TEST(GridFilesParse, TableOfLines) {
+  struct TCase {
+    const char* name;
+    QString text;
+    bool csv;
+    QList<QStringList> expected;
+  };
+  const TCase cases[] = {
+      {"comments and empty lines take no row", "a\tb\r\n;note\r\n\r\nc\n", false, {{"a", "b"}, {"c"}}},
+      {"trailing empty field", "a\t\r\n", false, {{"a", ""}}},
+      {"quoted comma", "\"x,y\",z", true, {{"x,y", "z"}}},
+      {"doubled quotes", "\"say \"\"hi\"\"\",2", true, {{"say \"hi\"", "2"}}},
+      {"line break inside quotes", "\"a\r\nb\",c\r\nd", true, {{"a\r\nb", "c"}, {"d"}}},
+      {"text after closing quote dropped", "\"a\"b,c", true, {{"a", "c"}}},
+      {"quote never closed", "\"a,b", true, {{"\"a", "b"}}},
+      {"quotes are plain in tab files", "\"a\tb\"", false, {{"\"a", "b\""}}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ParseGridText(c.text, c.csv ? QLatin1Char(',') : QLatin1Char('\t'), QLatin1Char(';'), c.csv), c.expected);
+  }
+}
+
+TEST(GridFilesParse, DayMonthYearDates) {
+  int d = 0, m = 0, y = 0;
+  EXPECT_TRUE(IsDayMonthYearDate(QStringLiteral("31/12/2020"), d, m, y));
+  EXPECT_EQ((QList<int>{d, m, y}), (QList<int>{31, 12, 2020}));
+  EXPECT_TRUE(IsDayMonthYearDate(QStringLiteral(" 1. 2 .1999"), d, m, y));
+  EXPECT_FALSE(IsDayMonthYearDate(QStringLiteral("31-02-2020"), d, m, y));
+  EXPECT_FALSE(IsDayMonthYearDate(QStringLiteral("0501"), d, m, y));
+  EXPECT_FALSE(IsDayMonthYearDate(QStringLiteral("Ali"), d, m, y));
+}
+
+void Fill(TWubGridModel& grid, const QList<QStringList>& rows) {
+  grid.SetRowCount(int(rows.size()));
+  grid.SetColCount(int(rows[0].size()) + 1);
+  for (int r = 0; r < rows.size(); ++r)
+    for (int c = 0; c < rows[r].size(); ++c) grid.SetCells(c + 1, r, rows[r][c]);
+}
+
+TEST(GridFilesSave, TabFileFormatAndRoundTrip) {
+  TWubGridModel grid;
+  Fill(grid, {{"Name", "Path"}, {"<b>Tree", "/a/b.vrq"}, {";x", "two\r\nlines\tand tab"}, {"", ""}, {"z", "y"}});
+  const QString file = HomeFolder() + QStringLiteral("/trees.dat");
+  ASSERT_TRUE(grid.SaveToFile(file, false).Ok);
+  EXPECT_EQ(ReadFile(file),
+            QByteArray("\xEF\xBB\xBFTree\t/a/b.vrq\r\n ;x\ttwo lines and tab\r\n\t\r\nz\ty\r\n"));
+  TWubGridModel loaded;
+  ASSERT_TRUE(loaded.LoadFromFile(file, false).Ok);
+  EXPECT_EQ(loaded.RowCount(), 5);
+  EXPECT_EQ(loaded.ColCount(), 3);
+  EXPECT_EQ(loaded.Cells(1, 1), "Tree");
+  EXPECT_EQ(loaded.Cells(1, 2), " ;x");
+  EXPECT_EQ(loaded.Cells(2, 2), "two lines and tab");
+  EXPECT_EQ(loaded.Cells(1, 4), "z");
+}
+
+TEST(GridFilesSave, CommaFileRoundTripIsExact) {
+  TWubGridModel grid;
+  grid.FieldDelimiter = QStringLiteral("COMMA");
+  Fill(grid, {{"h1", "h2"}, {"a,b", "say \"x\""}, {";c", "line\r\nbreak"}, {"", ""}});
+  const QString file = HomeFolder() + QStringLiteral("/list.csv");
+  ASSERT_TRUE(grid.SaveToFile(file, true).Ok);
+  TWubGridModel loaded;
+  ASSERT_TRUE(loaded.LoadFromFile(file, true).Ok);
+  for (int row = 0; row < 4; ++row)
+    for (int col = 1; col <= 2; ++col) EXPECT_EQ(loaded.Cells(col, row), grid.Cells(col, row)) << row << "," << col;
+}
+
+TEST(GridFilesLoad, CsvExtensionSplitsAtCommasAndHeaderGoesToRowZero) {
+  const QString file = WriteFile(QStringLiteral("x.CsV"), QByteArray("Name,Age\r\n\"Ali, Jr\",30\r\n"));
+  TWubGridModel grid;
+  ASSERT_TRUE(grid.LoadFromFile(file, true).Ok);
+  EXPECT_EQ(grid.Cells(1, 0), "Name");
+  EXPECT_EQ(grid.Cells(1, 1), "Ali, Jr");
+  EXPECT_EQ(grid.Cells(2, 1), "30");
+}
+
+TEST(GridFilesLoad, MissingFileLeavesTheGridAndSaysSo) {
+  TWubGridModel grid;
+  grid.SetCells(1, 1, QStringLiteral("kept"));
+  const TGridFileResult result = grid.LoadFromFile(HomeFolder() + QStringLiteral("/none.txt"), false);
+  EXPECT_FALSE(result.Ok);
+  EXPECT_FALSE(result.Error.isEmpty());
+  EXPECT_EQ(grid.Cells(1, 1), "kept");
+}
+
+TEST(GridFilesSave, OnExportCancelEndsOneRowOnly) {
+  TWubGridModel grid;
+  Fill(grid, {{"h", "h"}, {"stop", "x"}, {"a", "b"}});
+  grid.OnExport = [](TExportTarget, int, int, QString& s, bool& cancel) {
+    if (s == QLatin1String("stop")) cancel = true;
+  };
+  const QString file = HomeFolder() + QStringLiteral("/c.txt");
+  ASSERT_TRUE(grid.SaveToFile(file, false).Ok);
+  EXPECT_EQ(ReadFile(file), QByteArray("\xEF\xBB\xBF \r\na\tb\r\n"));
+}
+
+QString SheetXml(const QString& file, const QString& part) {
+  QProcess unzip;
+  unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), file, part});
+  unzip.waitForFinished();
+  return QString::fromUtf8(unzip.readAllStandardOutput());
+}
+
+TEST(GridFilesExport, WorkbookLayout) {
+  TWubGridModel grid;
+  Fill(grid, {{"Name", "Hidden", "Born", "Note"}, {"<b>Ali", "x", "31/12/2020", "=1+1"}, {"", "y", "0501", "z"}});
+  grid.SetColWidths(2, 0);
+  grid.SetColWidths(1, 140);
+  grid.SetRightToLeft(true);
+  int offeredHidden = 0;
+  grid.OnExport = [&](TExportTarget target, int, int, QString& s, bool&) {
+    EXPECT_EQ(target, TExportTarget::etExcel);
+    if (s == QLatin1String("y")) ++offeredHidden;
+  };
+  QString opened;
+  SetShellOpener([&](const QString& f) {
+    opened = f;
+    return true;
+  });
+  const QString file = HomeFolder() + QStringLiteral("/report.xls");
+  const TGridFileResult result = grid.ExportToExcel(file, QStringLiteral("Title"), true, QStringLiteral("Footer"));
+  SetShellOpener({});
+  ASSERT_TRUE(result.Ok) << result.Error.toStdString();
+  EXPECT_EQ(result.FileName, file + QStringLiteral("x"));
+  EXPECT_EQ(opened, result.FileName);
+  const QString sheet = SheetXml(result.FileName, QStringLiteral("xl/worksheets/sheet1.xml"));
+  const QString strings = SheetXml(result.FileName, QStringLiteral("xl/sharedStrings.xml"));
+  EXPECT_TRUE(sheet.contains(QStringLiteral("rightToLeft=\"1\"")));
+  EXPECT_TRUE(sheet.contains(QStringLiteral("<col min=\"2\" max=\"2\" width=\"20.7109375\"")));  // 140 / 7
+  EXPECT_TRUE(sheet.contains(QStringLiteral("r=\"B3\"")));
+  EXPECT_TRUE(sheet.contains(QStringLiteral("r=\"D3\"")));  // Note follows Born: the hidden column left out
+  EXPECT_FALSE(sheet.contains(QStringLiteral("r=\"E3\"")));
+  EXPECT_TRUE(sheet.contains(QStringLiteral("<c r=\"C4\" s=\"")) && sheet.contains(QStringLiteral("<v>44196</v>")));
+  EXPECT_TRUE(sheet.contains(QStringLiteral("r=\"A8\"")));  // footer: RowCount + 5
+  EXPECT_FALSE(sheet.contains(QStringLiteral("<f>")));
+  for (const char* text : {"Title", "Name", "Ali", "=1+1", "0501", "Footer"})
+    EXPECT_TRUE(strings.contains(QString::fromUtf8(text))) << text;
+  EXPECT_FALSE(strings.contains(QStringLiteral("Hidden")));
+  EXPECT_EQ(offeredHidden, 0);
+}
+
+TEST(GridFilesExport, NeitherFileNorShowDoesNothing) {
+  TWubGridModel grid;
+  bool opened = false;
+  SetShellOpener([&](const QString&) { return opened = true; });
+  EXPECT_TRUE(grid.ExportToExcel(QString(), QStringLiteral("T"), false, QString()).Ok);
+  const TGridFileResult shown = grid.ExportToExcel(QStringLiteral(" "), QStringLiteral("T"), true, QString());
+  SetShellOpener({});
+  EXPECT_TRUE(shown.Ok);
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(QFile::exists(shown.FileName));
+  QFile::remove(shown.FileName);
+}
+
+}  // namespace

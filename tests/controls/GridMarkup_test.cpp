@@ -1,0 +1,133 @@
+// The cell mark-up parser, the colour names and the text-drawing helpers of controls/GridMarkup.h.
+#include "controls/GridMarkup.h"
+
+#include "tests/support/TestSupport.h"
+
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TMarkupCase {
+  const char* Name;
+  QString Input;
+  QString Text;  // what remains to draw
+  bool Bold;
+  bool Italic;
+  int FontSize;  // 0 = not set
+  unsigned Format;
+};
+
+class MarkupTable : public testing::TestWithParam<TMarkupCase> {};
+
+TEST_P(MarkupTable, ParsesTagsAndLeavesTheText) {
+  const TMarkupCase& c = GetParam();
+  QString text = c.Input;
+  const TCellMarkup markup = ParseMarkupText(text);
+  EXPECT_EQ(text, c.Text);
+  EXPECT_EQ(markup.Bold, c.Bold);
+  EXPECT_EQ(markup.Italic, c.Italic);
+  EXPECT_EQ(markup.FontSize.value_or(0), c.FontSize);
+  EXPECT_EQ(markup.Format, c.Format);
+  EXPECT_EQ(StripMarkup(c.Input), c.Text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GridMarkup, MarkupTable,
+    testing::Values(
+        TMarkupCase{"plain", u"Ali & Sons"_qs, u"Ali & Sons"_qs, false, false, 0, 0},
+        TMarkupCase{"boldRed", u"<b><f_color clRed>Total"_qs, u"Total"_qs, true, false, 0, 0},
+        TMarkupCase{"anyCase", u"<B><I>x"_qs, u"x"_qs, true, true, 0, 0},
+        TMarkupCase{"secondBoldStays", u"<b>a<b>b"_qs, u"a<b>b"_qs, true, false, 0, 0},
+        TMarkupCase{"sizeLow", u"<f_size 2>x"_qs, u"x"_qs, false, false, 4, 0},
+        TMarkupCase{"sizeHigh", u"<f_size=300>x"_qs, u"x"_qs, false, false, 120, 0},
+        TMarkupCase{"sizeNoDigits", u"<f_size>x"_qs, u"x"_qs, false, false, 4, 0},
+        TMarkupCase{"unclosedStays", u"<f_size 12 x"_qs, u"<f_size 12 x"_qs, false, false, 4, 0},
+        TMarkupCase{"center", u"<center>x"_qs, u"x"_qs, false, false, 0, tfCenter},
+        TMarkupCase{"right", u"x<RIGHT>"_qs, u"x"_qs, false, false, 0, tfRight},
+        TMarkupCase{"vcenter", u"<v_center>x"_qs, u"x"_qs, false, false, 0, tfVCenter | tfSingleLine | tfNoPrefix},
+        TMarkupCase{"centerAndRight", u"<center><right>x"_qs, u"x"_qs, false, false, 0, tfCenter | tfRight}),
+    [](const testing::TestParamInfo<TMarkupCase>& info) { return std::string(info.param.Name); });
+
+TEST(GridMarkup, FrameFontNameAndBackground) {
+  QString text = u"<fr_size 25><f_name Arial><fr_color $FF0000><b_color clYellow>x"_qs;
+  const TCellMarkup markup = ParseMarkupText(text);
+  EXPECT_EQ(text, u"x"_qs);
+  EXPECT_TRUE(markup.HasFrame);
+  EXPECT_EQ(markup.FrameWidth, 10);
+  EXPECT_EQ(markup.FrameColor, QColor(0, 0, 255));  // $BBGGRR: blue
+  EXPECT_EQ(markup.FontName.value_or(QString()), u" Arial"_qs);  // the blank belongs to the name
+  EXPECT_EQ(markup.BackColor.value_or(QColor()), QColor(255, 255, 0));
+}
+
+TEST(GridMarkup, ColorFromName) {
+  EXPECT_EQ(ColorFromName(u" CLBLACK "_qs), QColor(0, 0, 0));
+  EXPECT_EQ(ColorFromName(u"clred"_qs), QColor(255, 0, 0));
+  EXPECT_EQ(ColorFromName(u"clMoneyGreen"_qs), QColor(0xC0, 0xDC, 0xC0));
+  EXPECT_EQ(ColorFromName(u"$C0C0C0"_qs), QColor(0xC0, 0xC0, 0xC0));
+  EXPECT_EQ(ColorFromName(u"255"_qs), QColor(255, 0, 0));
+  EXPECT_EQ(ColorFromName(u"clNone"_qs).alpha(), 0);
+  EXPECT_FALSE(ColorFromName(u"banana"_qs).isValid());
+  EXPECT_FALSE(ColorFromName(u"clDefault"_qs).isValid());
+  // A bad colour keeps the current one and still removes the tag.
+  QString text = u"<f_color nonsense>x"_qs;
+  EXPECT_FALSE(ParseMarkupText(text).FontColor.has_value());
+  EXPECT_EQ(text, u"x"_qs);
+}
+
+TEST(GridMarkup, DarkenShadeLowersGreenTwoLess) {
+  EXPECT_EQ(DarkenShade(QColor(100, 100, 100), 60), QColor(40, 42, 40));
+  EXPECT_EQ(DarkenShade(QColor(10, 255, 10), 60), QColor(0, 197, 0));
+}
+
+// Leftmost and rightmost columns holding dark pixels, -1 when none.
+std::pair<int, int> InkSpan(const QImage& image) {
+  int first = -1, last = -1;
+  for (int x = 0; x < image.width(); ++x)
+    for (int y = 0; y < image.height(); ++y)
+      if (qGray(image.pixel(x, y)) < 128) {
+        if (first < 0) first = x;
+        last = x;
+        break;
+      }
+  return {first, last};
+}
+
+QImage DrawnText(const QString& text, unsigned format) {
+  QImage image(200, 24, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter canvas(&image);
+  canvas.setPen(Qt::black);
+  DrawTextNoPrefix(canvas, text, image.rect(), format);
+  return image;
+}
+
+TEST(GridMarkup, RightToLeftRightAlignedDrawsRight) {
+  // The flags are ORed: right-to-left plus a right tag stays right-aligned.
+  const auto span = InkSpan(DrawnText(u"abc"_qs, tfRight | tfRtlReading | tfRight));
+  ASSERT_GE(span.first, 0);
+  EXPECT_GT(span.first, 150);
+  const auto left = InkSpan(DrawnText(u"abc"_qs, 0));
+  EXPECT_LT(left.first, 10);
+}
+
+TEST(GridMarkup, AmpersandIsDrawnNotEaten) {
+  const auto withAmp = InkSpan(DrawnText(u"A&&B"_qs, 0));
+  const auto plain = InkSpan(DrawnText(u"AB"_qs, 0));
+  EXPECT_GT(withAmp.second - withAmp.first, plain.second - plain.first + 8);
+}
+
+TEST(GridMarkup, FrameRectPath) {
+  QImage image(20, 20, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter canvas(&image);
+  DrawFrameRect(canvas, QRect(0, 0, 20, 20), Qt::black, 1);
+  canvas.end();
+  EXPECT_EQ(image.pixelColor(1, 1), QColor(Qt::black));
+  EXPECT_EQ(image.pixelColor(19, 18), QColor(Qt::black));
+  EXPECT_EQ(image.pixelColor(10, 10), QColor(Qt::white));
+  EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::white));
+}
+
+}  // namespace

@@ -1,0 +1,216 @@
+// The grid widget: painting only what is visible, the in-place editor, keys, row dragging and a
+// rendered picture of both reading directions (written to the test output folder for review).
+#include "controls/wubGrid.h"
+
+#include "tests/support/TestSupport.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<TWubGrid> MakeGrid(int rows, int cols) {
+  auto grid = std::make_unique<TWubGrid>();
+  grid->resize(400, 200);
+  grid->SetColCount(cols);
+  grid->SetRowCount(rows);
+  for (int r = 1; r < qMin(rows, 50); ++r)
+    for (int c = 1; c < cols; ++c) grid->SetCells(c, r, QStringLiteral("r%1c%2").arg(r).arg(c));
+  return grid;
+}
+
+QPoint Center(const TWubGrid& grid, int col, int row) { return grid.CellRect(col, row).center(); }
+
+TEST(TWubGrid, PaintsOnlyVisibleCellsOfAHugeGrid) {
+  auto grid = MakeGrid(100000, 4);
+  int draws = 0;
+  int maxRow = 0;
+  grid->OnDrawCell = [&](QPainter&, int, int row, const QRect&) {
+    ++draws;
+    maxRow = qMax(maxRow, row);
+  };
+  grid->show();
+  grid->grab();
+  EXPECT_GT(draws, 0);
+  EXPECT_LT(draws, 4 * 20);
+  EXPECT_LT(maxRow, 20);
+  // Scrolled to the end, the last row is drawn and still only a page of rows.
+  draws = 0;
+  grid->SetTopRow(99990);
+  grid->grab();
+  EXPECT_LT(draws, 4 * 20);
+  EXPECT_EQ(maxRow, 99999);
+}
+
+TEST(TWubGrid, EditorStaysOpenOnFocusLossAndCommitsOnEnter) {
+  QWidget form;
+  auto* grid = new TWubGrid(&form);
+  auto* other = new QLineEdit(&form);
+  other->move(0, 250);
+  grid->resize(400, 200);
+  grid->Model().AllowEdit = true;
+  grid->SetCells(1, 1, u"old"_qs);
+  int afterEdits = 0;
+  grid->AfterEdit = [&](TGridEditor*, int col, int row, const QString& value) {
+    ++afterEdits;
+    EXPECT_EQ(col, 1);
+    EXPECT_EQ(row, 1);
+    EXPECT_EQ(value, u"old!"_qs);
+  };
+  form.show();
+  grid->setFocus();
+  QTest::keyClick(grid, Qt::Key_F2);
+  TGridEditor* editor = grid->Editor();
+  ASSERT_TRUE(editor->isVisible());
+  QTest::keyClicks(editor, u"!"_qs);
+  other->setFocus();
+  QApplication::processEvents();
+  EXPECT_TRUE(editor->isVisible());
+  EXPECT_EQ(grid->Cells(1, 1), u"old"_qs);
+  editor->setFocus();
+  QTest::keyClick(editor, Qt::Key_Return);
+  EXPECT_FALSE(editor->isVisible());
+  EXPECT_EQ(grid->Cells(1, 1), u"old!"_qs);
+  EXPECT_EQ(afterEdits, 1);
+}
+
+TEST(TWubGrid, EscAndUnchangedEnterRaiseNoAfterEdit) {
+  auto grid = MakeGrid(5, 3);
+  grid->Model().AllowEdit = true;
+  int afterEdits = 0;
+  grid->AfterEdit = [&](TGridEditor*, int, int, const QString&) { ++afterEdits; };
+  grid->show();
+  grid->Editor()->ShowEditor(2, 2, u"x"_qs, false);
+  QTest::keyClick(grid->Editor(), Qt::Key_Escape);
+  EXPECT_FALSE(grid->Editor()->isVisible());
+  EXPECT_EQ(grid->Cells(2, 2), u"r2c2"_qs);
+  grid->Editor()->ShowEditor(2, 2, QString(), false);
+  QTest::keyClick(grid->Editor(), Qt::Key_Return);
+  EXPECT_EQ(afterEdits, 0);
+  // Alt+Enter adds a line break and keeps the editor open.
+  grid->Editor()->ShowEditor(2, 2, QString(), false);
+  QTest::keyClick(grid->Editor(), Qt::Key_Return, Qt::AltModifier);
+  EXPECT_TRUE(grid->Editor()->isVisible());
+  EXPECT_TRUE(grid->Editor()->toPlainText().contains(u'\n'));
+}
+
+TEST(TWubGrid, DraggingARowMovesItsDataAndKey) {
+  auto grid = MakeGrid(6, 3);
+  grid->SetRowKey(2, 22);
+  QSignalSpy moved(grid.get(), &TWubGrid::RowMoved);
+  grid->show();
+  QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, Center(*grid, 0, 2));
+  QTest::mouseMove(grid->viewport(), Center(*grid, 0, 4));
+  QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, Center(*grid, 0, 4));
+  ASSERT_EQ(moved.count(), 1);
+  EXPECT_EQ(moved.at(0).at(0).toInt(), 2);
+  EXPECT_EQ(moved.at(0).at(1).toInt(), 4);
+  EXPECT_EQ(grid->Cells(1, 4), u"r2c1"_qs);
+  EXPECT_EQ(grid->RowKey(4), 22);
+  EXPECT_EQ(grid->Cells(1, 2), u"r3c1"_qs);
+}
+
+TEST(TWubGrid, MouseAndKeysMoveTheCurrentCellMirroredInRightToLeft) {
+  auto grid = MakeGrid(6, 4);
+  grid->show();
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, Center(*grid, 2, 3));
+  EXPECT_EQ(grid->Col(), 2);
+  EXPECT_EQ(grid->Row(), 3);
+  grid->SetRightToLeft(true);
+  EXPECT_GT(grid->CellRect(1, 1).x(), grid->CellRect(2, 1).x());
+  QTest::keyClick(grid.get(), Qt::Key_Left);  // left goes toward the end in right-to-left
+  EXPECT_EQ(grid->Col(), 3);
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, Center(*grid, 1, 2));
+  EXPECT_EQ(grid->Col(), 1);
+  EXPECT_EQ(grid->Row(), 2);
+}
+
+TEST(TWubGrid, DirectionChordTogglesOncePerChord) {
+  auto grid = MakeGrid(4, 3);
+  grid->show();
+  // Shift pressed while Ctrl and Alt are held: the event's own key is added to its modifiers.
+  auto press = [&](bool repeat) {
+    QKeyEvent event(QEvent::KeyPress, Qt::Key_Shift, Qt::ControlModifier | Qt::AltModifier, QString(), repeat);
+    QApplication::sendEvent(grid.get(), &event);
+  };
+  press(false);
+  EXPECT_TRUE(grid->RightToLeft());
+  press(true);
+  press(true);
+  EXPECT_TRUE(grid->RightToLeft());
+  EXPECT_EQ(grid->layoutDirection(), Qt::RightToLeft);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Shift, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+  QApplication::sendEvent(grid.get(), &release);
+  press(false);
+  EXPECT_FALSE(grid->RightToLeft());
+}
+
+TEST(TWubGrid, CopyKeyPutsTheSelectionOnTheClipboard) {
+  auto grid = MakeGrid(4, 3);
+  grid->show();
+  grid->SetSelection({1, 2, 2, 2});
+  QTest::keyClick(grid.get(), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), u"r2c1\tr2c2"_qs);
+}
+
+TEST(TWubGrid, HeaderClickOnTheSortMarkSorts) {
+  auto grid = MakeGrid(4, 3);
+  grid->Model().AllowSorting = true;
+  grid->SetCells(1, 1, u"b"_qs);
+  grid->SetCells(1, 2, u"c"_qs);
+  grid->SetCells(1, 3, u"a"_qs);
+  grid->show();
+  const QRect header = grid->CellRect(1, 0);
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(header.left() + 5, header.center().y()));
+  EXPECT_EQ(grid->Cells(1, 1), u"b"_qs);  // away from the mark: nothing
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(header.right() - 6, header.center().y()));
+  EXPECT_EQ(grid->Cells(1, 1), u"a"_qs);
+  EXPECT_EQ(grid->Model().LastSortedCol, 1);
+}
+
+// The picture used for review: header, row numbers, alternating rows, a selection, a sorted column
+// and mark-up cells, in both reading directions.
+QImage RenderSample(bool rightToLeft) {
+  TWubGrid grid;
+  grid.resize(520, 200);
+  grid.SetColCount(4);
+  grid.SetRowCount(7);
+  grid.Model().AllowSorting = true;
+  grid.SetAutoRowNumber(true);
+  grid.AlternatingBackColor = QColor(0xEE, 0xF4, 0xFF);
+  grid.SetColumnWidths({35, 150, 150, 150});
+  grid.SetColumnCaptions({u""_qs, u"الاسم"_qs, u"Place & Town"_qs, u"<b>Year"_qs});
+  const QStringList names = {u"محمد بن عبد الله"_qs, u"<b>فاطمة الزهراء"_qs, u"<f_color clRed>Ali & Sons"_qs,
+                             u"<center>centred"_qs, u"<right>right"_qs, u"<b><f_color $008000>Total"_qs};
+  for (int r = 1; r < 7; ++r) {
+    grid.SetCells(1, r, names[r - 1]);
+    grid.SetCells(2, r, r % 2 ? u"مكة المكرمة"_qs : u"Cairo"_qs);
+    grid.SetCells(3, r, QString::number(1900 + r * 7));
+  }
+  grid.SetCells(2, 6, u"<fr_color clBlue>framed"_qs);
+  grid.Model().SortByHeaderClick(3);
+  grid.SetCurrentCell(2, 2);
+  grid.SetSelection({1, 3, 2, 4});
+  grid.SetRightToLeft(rightToLeft);
+  grid.show();
+  return grid.grab().toImage();
+}
+
+TEST(TWubGrid, RendersBothDirectionsForReview) {
+  const QString folder = QStringLiteral(VEROQ_TEST_OUTPUT_DIR);
+  QDir().mkpath(folder);
+  const QImage ltr = RenderSample(false);
+  const QImage rtl = RenderSample(true);
+  ASSERT_FALSE(ltr.isNull());
+  EXPECT_TRUE(ltr.save(folder + u"/wubGrid_ltr.png"_qs));
+  EXPECT_TRUE(rtl.save(folder + u"/wubGrid_rtl.png"_qs));
+}
+
+}  // namespace
