@@ -1,0 +1,43 @@
+// Tree files on generated trees: creating a tree with N persons in one transaction, opening a
+// tree of N persons (recognition, lock, checks, upgrade check, header) and compacting it.
+#include "database/dmADO.h"
+#include "database/uVeroq_Db_Tree.h"
+#include "tests/support/TreeGenerator.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+
+static void BM_CreateTreeWithPersons(benchmark::State& state) {
+  const int persons = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    QTemporaryDir dir;
+    if (!GenerateTree(dir.filePath(QStringLiteral("t.vrq")), persons, 1)) state.SkipWithError("generate failed");
+    CloseTreeDatabase();
+  }
+  state.counters["persons/s"] =
+      benchmark::Counter(static_cast<double>(persons) * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_CreateTreeWithPersons)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+static void BM_OpenTree(benchmark::State& state) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("t.vrq"));
+  if (!GenerateTree(path, static_cast<int>(state.range(0)), 1)) state.SkipWithError("generate failed");
+  CloseTreeDatabase();
+  for (auto _ : state) {
+    if (!OpenTreeDatabase(path)) state.SkipWithError("open failed");
+    CloseTreeDatabase();
+  }
+}
+BENCHMARK(BM_OpenTree)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+static void BM_VacuumTree(benchmark::State& state) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("t.vrq"));
+  if (!GenerateTree(path, static_cast<int>(state.range(0)), 1)) state.SkipWithError("generate failed");
+  for (auto _ : state)
+    if (!dm.CompactDatabase()) state.SkipWithError("vacuum failed");
+  CloseTreeDatabase();
+}
+BENCHMARK(BM_VacuumTree)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

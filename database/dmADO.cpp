@@ -1,0 +1,686 @@
+// The data module over the SQLite C API: connection set-up, the statement cache, cursors,
+// transactions and the statement builders declared in dmADO.h.
+#include "database/dmADO.h"
+
+#include "database/uSQL.h"
+#include "foundation/uMsgBox.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QStorageInfo>
+#include <sqlite3.h>
+
+Tdm dm;
+
+// Free prepared statements of one connection, by SQL text. Statements in use are not in it.
+class TStatementCache {
+ public:
+  static constexpr int MaxSize = 256;
+  explicit TStatementCache(sqlite3* db) : Db(db) {}
+  ~TStatementCache() { Clear(); }
+
+  sqlite3_stmt* Take(const QString& sql) {
+    auto it = Free.find(sql);
+    if (it == Free.end()) return nullptr;
+    sqlite3_stmt* stmt = it.value();
+    Free.erase(it);
+    return stmt;
+  }
+  void Give(const QString& sql, sqlite3_stmt* stmt) {
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (Free.contains(sql) || Free.size() >= MaxSize) {
+      sqlite3_finalize(stmt);
+      return;
+    }
+    Free.insert(sql, stmt);
+  }
+  void Clear() {
+    for (sqlite3_stmt* stmt : std::as_const(Free)) sqlite3_finalize(stmt);
+    Free.clear();
+  }
+
+  sqlite3* Db;
+  QHash<QString, sqlite3_stmt*> Free;
+};
+
+namespace {
+
+QString FormatError(sqlite3* db, int code, const QString& sql) {
+  const int extended = db ? sqlite3_extended_errcode(db) : code;
+  QString description = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
+  if (description.isEmpty()) description = QString::fromUtf8(sqlite3_errstr(code));
+  return description + "|" + QString::number(code & 0xFF) + "\r" + QString::number(extended) + "\rSQLite\r" +
+         sql.left(200).replace(QLatin1String("\r\n"), QLatin1String(" "));
+}
+
+bool IsBlank(const QString& text) { return TrimText(text).isEmpty(); }
+
+}  // namespace
+
+// ---- TStatement ----
+
+TStatement::TStatement(sqlite3_stmt* stmt, const QString& sql, std::weak_ptr<TStatementCache> cache)
+    : FStmt(stmt), FSql(sql), FCache(std::move(cache)) {}
+
+TStatement::~TStatement() { Release(); }
+
+TStatement::TStatement(TStatement&& other) noexcept
+    : FStmt(other.FStmt), FSql(std::move(other.FSql)), FCache(std::move(other.FCache)),
+      FErrorCode(other.FErrorCode), FErrorText(std::move(other.FErrorText)) {
+  other.FStmt = nullptr;
+}
+
+TStatement& TStatement::operator=(TStatement&& other) noexcept {
+  if (this != &other) {
+    Release();
+    FStmt = other.FStmt;
+    FSql = std::move(other.FSql);
+    FCache = std::move(other.FCache);
+    FErrorCode = other.FErrorCode;
+    FErrorText = std::move(other.FErrorText);
+    other.FStmt = nullptr;
+  }
+  return *this;
+}
+
+void TStatement::Release() {
+  if (!FStmt) return;
+  if (auto cache = FCache.lock())
+    cache->Give(FSql, FStmt);
+  else
+    sqlite3_finalize(FStmt);
+  FStmt = nullptr;
+}
+
+void TStatement::SetError(int code) {
+  sqlite3* db = FStmt ? sqlite3_db_handle(FStmt) : nullptr;
+  FErrorCode = db ? sqlite3_extended_errcode(db) : code;
+  FErrorText = FormatError(db, code, FSql);
+}
+
+bool TStatement::Bind(int index, const QVariant& value) {
+  if (!FStmt || index < 1 || index > sqlite3_bind_parameter_count(FStmt)) return false;
+  int rc = SQLITE_OK;
+  if (value.isNull() || !value.isValid()) {
+    rc = sqlite3_bind_null(FStmt, index);
+  } else {
+    switch (value.typeId()) {
+      case QMetaType::Bool:
+        rc = sqlite3_bind_int(FStmt, index, value.toBool() ? 1 : 0);
+        break;
+      case QMetaType::Int:
+      case QMetaType::UInt:
+      case QMetaType::Long:
+      case QMetaType::LongLong:
+      case QMetaType::Short:
+      case QMetaType::UShort:
+      case QMetaType::ULong:
+      case QMetaType::ULongLong:
+        rc = sqlite3_bind_int64(FStmt, index, value.toLongLong());
+        break;
+      case QMetaType::Double:
+      case QMetaType::Float:
+        rc = sqlite3_bind_double(FStmt, index, value.toDouble());
+        break;
+      case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        rc = sqlite3_bind_blob64(FStmt, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
+        break;
+      }
+      default: {
+        QString text;
+        if (value.typeId() == QMetaType::QDate)
+          text = value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+        else if (value.typeId() == QMetaType::QDateTime)
+          text = value.toDateTime().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        else
+          text = value.toString();
+        rc = sqlite3_bind_text16(FStmt, index, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
+      }
+    }
+  }
+  if (rc != SQLITE_OK) {
+    SetError(rc);
+    return false;
+  }
+  return true;
+}
+
+bool TStatement::Bind(const QString& name, const QVariant& value) {
+  if (!FStmt) return false;
+  const int index = sqlite3_bind_parameter_index(FStmt, name.toUtf8().constData());
+  return index > 0 && Bind(index, value);
+}
+
+bool TStatement::BindAll(const TSqlParams& values) {
+  if (!FStmt) return false;
+  if (values.size() > sqlite3_bind_parameter_count(FStmt)) {
+    FErrorCode = SQLITE_RANGE;
+    FErrorText = QStringLiteral("Too many values for the statement|25\r25\rSQLite\r") + FSql.left(200);
+    return false;
+  }
+  for (int i = 0; i < values.size(); ++i)
+    if (!Bind(i + 1, values[i])) return false;
+  return true;
+}
+
+void TStatement::ClearBindings() {
+  if (FStmt) sqlite3_clear_bindings(FStmt);
+}
+
+bool TStatement::Step() {
+  if (!FStmt) return false;
+  const int rc = sqlite3_step(FStmt);
+  if (rc == SQLITE_ROW) return true;
+  if (rc != SQLITE_DONE) SetError(rc);
+  return false;
+}
+
+bool TStatement::Execute() {
+  while (Step()) {
+  }
+  return IsValid() && !HasError();
+}
+
+void TStatement::Reset() {
+  if (FStmt) sqlite3_reset(FStmt);
+  FErrorCode = 0;
+  FErrorText.clear();
+}
+
+int TStatement::ColumnCount() const { return FStmt ? sqlite3_column_count(FStmt) : 0; }
+
+QString TStatement::ColumnName(int column) const {
+  if (column < 0 || column >= ColumnCount()) return QString();
+  return QString::fromUtf8(sqlite3_column_name(FStmt, column));
+}
+
+int TStatement::ColumnIndex(const QString& name) const {
+  const int count = ColumnCount();
+  for (int i = 0; i < count; ++i)
+    if (SameText(ColumnName(i), name)) return i;
+  return -1;
+}
+
+bool TStatement::ColumnIsNull(int column) const {
+  return column < 0 || column >= ColumnCount() || sqlite3_column_type(FStmt, column) == SQLITE_NULL;
+}
+
+QString TStatement::ColumnText(int column) const {
+  if (ColumnIsNull(column)) return QString();
+  const auto* text = static_cast<const char16_t*>(sqlite3_column_text16(FStmt, column));
+  const int bytes = sqlite3_column_bytes16(FStmt, column);
+  return text ? QString::fromUtf16(text, bytes / 2) : QString();
+}
+
+qint64 TStatement::ColumnInt64(int column) const {
+  return ColumnIsNull(column) ? 0 : sqlite3_column_int64(FStmt, column);
+}
+
+int TStatement::ColumnInt(int column) const { return ColumnIsNull(column) ? 0 : sqlite3_column_int(FStmt, column); }
+
+double TStatement::ColumnDouble(int column) const {
+  return ColumnIsNull(column) ? 0.0 : sqlite3_column_double(FStmt, column);
+}
+
+QByteArray TStatement::ColumnBlob(int column) const {
+  if (ColumnIsNull(column)) return QByteArray();
+  const void* data = sqlite3_column_blob(FStmt, column);
+  return QByteArray(static_cast<const char*>(data), sqlite3_column_bytes(FStmt, column));
+}
+
+QVariant TStatement::ColumnValue(int column) const {
+  if (ColumnIsNull(column)) return QVariant();
+  switch (sqlite3_column_type(FStmt, column)) {
+    case SQLITE_INTEGER:
+      return QVariant(qint64(sqlite3_column_int64(FStmt, column)));
+    case SQLITE_FLOAT:
+      return QVariant(sqlite3_column_double(FStmt, column));
+    case SQLITE_BLOB:
+      return QVariant(ColumnBlob(column));
+    default:
+      return QVariant(ColumnText(column));
+  }
+}
+
+// ---- TQuery ----
+
+bool TQuery::Next() {
+  if (!FOpen || FEof) return false;
+  FEof = !FStatement.Step();
+  if (!FEof) ++FRowCount;
+  return !FEof;
+}
+
+void TQuery::Close() {
+  FStatement = TStatement();
+  FOpen = false;
+  FEof = true;
+  FRowCount = 0;
+}
+
+int TQuery::FieldCount() const { return FStatement.ColumnCount(); }
+QString TQuery::FieldName(int column) const { return FStatement.ColumnName(column); }
+int TQuery::FieldIndex(const QString& name) const { return FStatement.ColumnIndex(name); }
+
+QString TQuery::AsText(int column) const { return Eof() ? QString() : FStatement.ColumnText(column); }
+QString TQuery::AsText(const QString& name) const { return AsText(FieldIndex(name)); }
+int TQuery::AsInteger(int column) const { return Eof() ? 0 : FStatement.ColumnInt(column); }
+int TQuery::AsInteger(const QString& name) const { return AsInteger(FieldIndex(name)); }
+qint64 TQuery::AsInt64(const QString& name) const { return Eof() ? 0 : FStatement.ColumnInt64(FieldIndex(name)); }
+double TQuery::AsDouble(const QString& name) const { return Eof() ? 0 : FStatement.ColumnDouble(FieldIndex(name)); }
+
+bool TQuery::AsBool(const QString& name) const {
+  const QVariant value = Value(name);
+  if (value.typeId() == QMetaType::QString) {
+    const QString text = TrimText(value.toString());
+    return SameText(text, QStringLiteral("True")) || text == QLatin1String("1") || text == QLatin1String("-1");
+  }
+  return value.isValid() && value.toDouble() != 0;
+}
+
+bool TQuery::IsNull(const QString& name) const { return Eof() || FStatement.ColumnIsNull(FieldIndex(name)); }
+QVariant TQuery::Value(const QString& name) const { return Eof() ? QVariant() : FStatement.ColumnValue(FieldIndex(name)); }
+
+// ---- Tdm: connection ----
+
+Tdm::Tdm() = default;
+
+Tdm::~Tdm() { Disconnect(); }
+
+bool Tdm::Connect(const QString& FileName, bool Create) {
+  Disconnect();
+  LastError.clear();
+  const int flags = SQLITE_OPEN_READWRITE | (Create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_EXRESCODE;
+  sqlite3* db = nullptr;
+  const int rc = sqlite3_open_v2(FileName.toUtf8().constData(), &db, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    LastError = FormatError(db, rc, QString());
+    sqlite3_close_v2(db);
+    return false;
+  }
+  sqlite3_extended_result_codes(db, 1);
+  // Files come from other people: no double-quoted strings, no schema tricks.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+  FDb = db;
+  FCache = std::make_shared<TStatementCache>(db);
+  FPreparedCount = 0;
+  DatabasePath = FileName;
+  return true;
+}
+
+void Tdm::Disconnect() {
+  FSharedQuery.Close();
+  FCache.reset();  // finalizes the free statements; statements still held finalize themselves
+  if (FDb) sqlite3_close_v2(FDb);
+  FDb = nullptr;
+  DatabasePath.clear();
+}
+
+qint64 Tdm::LastInsertRowId() const { return FDb ? sqlite3_last_insert_rowid(FDb) : 0; }
+
+bool Tdm::InTransaction() const { return FDb && sqlite3_get_autocommit(FDb) == 0; }
+
+QString Tdm::ErrorTextOf(int code, const QString& Sql) const { return FormatError(FDb, code, Sql); }
+
+// ---- Tdm: statements and queries ----
+
+TStatement Tdm::Prepare(const QString& Sql) {
+  if (!FDb) {
+    LastError = QStringLiteral("No database is open|21\r21\rSQLite\r") + Sql.left(200);
+    return TStatement();
+  }
+  if (sqlite3_stmt* cached = FCache->Take(Sql)) return TStatement(cached, Sql, FCache);
+  const QByteArray utf8 = Sql.toUtf8();
+  sqlite3_stmt* stmt = nullptr;
+  const char* tail = nullptr;
+  const int rc = sqlite3_prepare_v3(FDb, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
+  if (rc != SQLITE_OK || !stmt) {
+    LastError = rc != SQLITE_OK ? ErrorTextOf(rc, Sql) : QStringLiteral("Empty statement|21\r21\rSQLite\r");
+    sqlite3_finalize(stmt);
+    return TStatement();
+  }
+  ++FPreparedCount;
+  return TStatement(stmt, Sql, FCache);
+}
+
+bool Tdm::OpenInto(TQuery& Query, const QString& Sql, const TSqlParams& Params) {
+  Query.Close();
+  TStatement statement = Prepare(Sql);
+  if (!statement.IsValid()) return false;
+  if (!statement.BindAll(Params)) {
+    LastError = statement.ErrorText();
+    return false;
+  }
+  const bool row = statement.Step();
+  if (!row && statement.HasError()) {
+    LastError = statement.ErrorText();
+    return false;
+  }
+  Query.FStatement = std::move(statement);
+  Query.FOpen = true;
+  Query.FEof = !row;
+  Query.FRowCount = row ? 1 : 0;
+  return true;
+}
+
+bool Tdm::OpenQuery(TQuery& Query, const QString& Sql, const TSqlParams& Params) {
+  LastError.clear();
+  if (!FDb) return false;
+  return OpenInto(Query, Sql, Params);
+}
+
+bool Tdm::OpenAdoQuery(TQuery& Query, const QString& Sql, const TSqlParams& Params) {
+  return OpenQuery(Query, Sql, Params);
+}
+
+bool Tdm::OpenQueryVerbose(TQuery& Query, const QString& Sql, const TSqlParams& Params) {
+  LastError.clear();
+  if (!FDb) return false;
+  if (!OpenInto(Query, Sql, Params)) {
+    ShowInfoLTR(LastError);
+    return false;
+  }
+  return !Query.Eof();
+}
+
+bool Tdm::OpenSharedQuery(const QString& Sql, const TSqlParams& Params) {
+  LastError.clear();
+  if (!FDb) return false;
+  return OpenInto(FSharedQuery, Sql, Params) && !FSharedQuery.Eof();
+}
+
+void Tdm::QueryToTable(const QString& Sql, TSet& Table, const TSqlParams& Params) {
+  Table.clear();
+  TQuery query;
+  OpenQueryVerbose(query, Sql, Params);
+  if (!query.IsOpen()) return;
+  const int columns = query.FieldCount();
+  QStringList names;
+  names.reserve(columns);
+  for (int c = 0; c < columns; ++c) names << query.FieldName(c);
+  Table.append(names);
+  const TStatement& statement = query.Statement();
+  for (; !query.Eof(); query.Next()) {
+    QStringList row;
+    row.reserve(columns);
+    for (int c = 0; c < columns; ++c) {
+      QString text = statement.ColumnText(c);
+      if (text == QLatin1String("True"))
+        text = QStringLiteral("1");
+      else if (text == QLatin1String("False"))
+        text = QStringLiteral("0");
+      row << text;
+    }
+    Table.append(row);
+  }
+  if (query.HasError()) {
+    LastError = query.ErrorText();
+    ShowInfoLTR(LastError);
+  }
+}
+
+TSet Tdm::QueryToTable(const QString& Sql, const TSqlParams& Params) {
+  TSet table;
+  QueryToTable(Sql, table, Params);
+  return table;
+}
+
+bool Tdm::QueryFirstRow(QStringList& Lines, const QString& Sql, const TSqlParams& Params) {
+  Lines.clear();
+  TQuery query;
+  if (OpenQueryVerbose(query, Sql, Params))
+    for (int c = 0; c < query.FieldCount(); ++c) Lines << query.FieldName(c) + "=" + query.AsText(c);
+  return true;
+}
+
+// ---- Tdm: schema and existence ----
+
+bool Tdm::TableExists(const QString& TableName) {
+  TQuery query;
+  if (!OpenQuery(query, QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite!_%' ESCAPE '!'")))
+    return false;
+  for (; !query.Eof(); query.Next())
+    if (SameText(query.AsText(0), TableName)) return true;
+  return false;
+}
+
+bool Tdm::FieldExists(const QString& TableName, const QString& FieldName) {
+  QString table;
+  {
+    TQuery query;
+    if (!OpenQuery(query, QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite!_%' ESCAPE '!'")))
+      return false;
+    for (; !query.Eof(); query.Next())
+      if (SameText(query.AsText(0), TableName)) table = query.AsText(0);
+  }
+  if (table.isEmpty()) return false;
+  TQuery query;
+  if (!OpenQuery(query, QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table})) return false;
+  for (; !query.Eof(); query.Next())
+    if (SameText(query.AsText(0), FieldName)) return true;
+  return false;
+}
+
+bool Tdm::ExecSql(const QString& Sql, const TSqlParams& Params) {
+  LastError.clear();
+  if (IsBlank(Sql) || !FDb) return false;
+  if (!Params.isEmpty()) {
+    TStatement statement = Prepare(Sql);
+    if (!statement.IsValid()) return false;
+    if (!statement.BindAll(Params) || !statement.Execute()) {
+      LastError = statement.ErrorText();
+      return false;
+    }
+    return true;
+  }
+  // A script of one or more statements, run one by one (not cached).
+  const QByteArray utf8 = Sql.toUtf8();
+  const char* next = utf8.constData();
+  const char* end = next + utf8.size();
+  while (next < end) {
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v2(FDb, next, int(end - next), &stmt, &tail);
+    if (rc != SQLITE_OK) {
+      LastError = ErrorTextOf(rc, QString::fromUtf8(next, int(end - next)));
+      return false;
+    }
+    if (stmt) {
+      while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+      }
+      if (rc != SQLITE_DONE) {
+        LastError = ErrorTextOf(rc, QString::fromUtf8(sqlite3_sql(stmt)));
+        sqlite3_finalize(stmt);
+        return false;
+      }
+      sqlite3_finalize(stmt);
+    }
+    next = tail;
+  }
+  return true;
+}
+
+bool Tdm::CreateDatabase(const QString& FileName, int ApplicationId) {
+  LastError.clear();
+  if (FileName.isEmpty() || QFileInfo::exists(FileName)) {
+    LastError = QStringLiteral("The file exists already|0\r0\rSQLite\r") + FileName;
+    return false;
+  }
+  Tdm file;
+  if (!file.Connect(FileName, true)) {
+    LastError = file.LastError;
+    return false;
+  }
+  // Writing the header turns the empty file into a real database.
+  const bool ok = file.ExecSql(QStringLiteral("PRAGMA application_id = %1").arg(ApplicationId)) &&
+                  file.ExecSql(QStringLiteral("VACUUM"));
+  if (!ok) LastError = file.LastError;
+  file.Disconnect();
+  return ok;
+}
+
+bool Tdm::CreateTable(const QString& TableName) {
+  if (TableExists(TableName)) return true;
+  return ExecSql(QStringLiteral("CREATE TABLE %1 (oid INTEGER PRIMARY KEY AUTOINCREMENT)").arg(TableName));
+}
+
+bool Tdm::AddField(const QString& TableName, const TFieldProp& Prop) {
+  if (FieldExists(TableName, Prop.name)) return true;
+  QString definition = Prop.name;
+  switch (Prop.data_type) {
+    case ftBoolean:
+      definition += QStringLiteral(" INTEGER NOT NULL DEFAULT 0");
+      break;
+    case ftInteger:
+      definition += Prop.required ? QStringLiteral(" INTEGER NOT NULL DEFAULT 0") : QStringLiteral(" INTEGER");
+      break;
+    default:
+      definition += Prop.required ? QStringLiteral(" TEXT NOT NULL DEFAULT ''") : QStringLiteral(" TEXT");
+  }
+  if (!Prop.collation.isEmpty() && Prop.data_type != ftBoolean && Prop.data_type != ftInteger)
+    definition += " COLLATE " + Prop.collation;
+  const bool ok = !Prop.auto_increment &&
+                  ExecSql(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(TableName, definition));
+  if (!ok) {
+    const QString error = LastError;
+    ShowInfoLTR(TableName + ": " + Prop.name);
+    LastError = error;
+  }
+  return ok;
+}
+
+bool Tdm::CompactDatabase(const QString& FileName) {
+  LastError.clear();
+  const bool onOpen = FileName.isEmpty() ||
+                      (FDb && QFileInfo(FileName).canonicalFilePath() == QFileInfo(DatabasePath).canonicalFilePath());
+  if (!onOpen) {
+    if (!QFileInfo::exists(FileName)) {
+      LastError = QStringLiteral("File not found|14\r14\rSQLite\r") + FileName;
+      return false;
+    }
+    Tdm file;
+    if (!file.Connect(FileName)) {
+      LastError = file.LastError;
+      return false;
+    }
+    const bool ok = file.CompactDatabase();
+    LastError = file.LastError;
+    return ok;
+  }
+  if (!FDb) return false;
+  // VACUUM writes a full copy (temporary file and journal): ask for twice the file's size.
+  const QFileInfo info(DatabasePath);
+  if (info.exists()) {
+    const QStorageInfo storage(info.absolutePath());
+    if (storage.isValid() && storage.bytesAvailable() >= 0 && storage.bytesAvailable() < 2 * info.size()) {
+      LastError = QStringLiteral("Not enough free disk space to compact the file|13\r13\rSQLite\r") + DatabasePath;
+      return false;
+    }
+  }
+  if (!ExecSql(QStringLiteral("VACUUM"))) return false;
+  TQuery check;
+  if (!OpenQuery(check, QStringLiteral("PRAGMA integrity_check"))) return false;
+  if (check.AsText(0) != QLatin1String("ok")) {
+    LastError = check.AsText(0) + QStringLiteral("|11\r11\rSQLite\rPRAGMA integrity_check");
+    return false;
+  }
+  return true;
+}
+
+// ---- Tdm: statement builders ----
+
+int Tdm::RunChange(const QString& Sql, const TSqlParams& Params) {
+  TStatement statement = Prepare(Sql);
+  if (!statement.IsValid()) return -1;
+  if (!statement.BindAll(Params) || !statement.Execute()) {
+    LastError = statement.ErrorText();
+    return -1;
+  }
+  return int(sqlite3_changes64(FDb));
+}
+
+int Tdm::UpdateRecords(const QString& Table, const QStringList& Fields, const TSqlParams& Values,
+                       const QString& Where, const TSqlParams& WhereParams) {
+  LastError.clear();
+  const qsizetype count = qMin(Fields.size(), Values.size());
+  if (!FDb || count == 0) return 0;
+  QStringList pairs;
+  for (qsizetype i = 0; i < count; ++i) pairs << Fields[i] + QStringLiteral(" = ?");
+  QString sql = "UPDATE " + Table + "\r\nSET " + pairs.join(QStringLiteral(", "));
+  if (!IsBlank(Where)) sql += "\r\nWHERE " + Where;
+  const int changed = RunChange(sql, Values.mid(0, count) + WhereParams);
+  return changed < 0 ? 0 : changed;
+}
+
+int Tdm::InsertRecord(const QString& Table, const QStringList& Fields, const TSqlParams& Values) {
+  LastError.clear();
+  const qsizetype count = qMin(Fields.size(), Values.size());
+  if (!FDb || count == 0) return 0;
+  const QStringList marks(count, QStringLiteral("?"));
+  const QString sql = "INSERT INTO " + Table + "\r\n(" + Fields.mid(0, count).join(QStringLiteral(", ")) +
+                      ")\r\nVALUES (" + marks.join(QStringLiteral(", ")) + ")";
+  const int changed = RunChange(sql, Values.mid(0, count));
+  return changed < 0 ? 0 : changed;
+}
+
+int Tdm::DeleteRecords(const QString& Table, const QString& Where, const TSqlParams& WhereParams) {
+  LastError.clear();
+  if (!FDb) return -1;
+  QString sql = "DELETE FROM " + Table;
+  if (!IsBlank(Where)) sql += "\r\n WHERE " + Where;
+  return RunChange(sql, WhereParams);
+}
+
+QString Tdm::QuoteSql(const QString& Text) { return SqlText(Text); }
+
+QString Tdm::BoolToSql(bool Value) { return BoolToSqlBit(Value); }
+
+// ---- TTransaction ----
+
+TTransaction::TTransaction(Tdm& Db) : FDb(Db) {
+  if (!FDb.Connected()) return;
+  if (FDb.InTransaction()) {
+    FSavepoint = QStringLiteral("veroq_sp%1").arg(++FDb.FSavepointSerial);
+    FActive = FDb.ExecSql("SAVEPOINT " + FSavepoint);
+  } else {
+    FActive = FDb.ExecSql(QStringLiteral("BEGIN IMMEDIATE"));
+  }
+}
+
+TTransaction::~TTransaction() {
+  if (FActive) Rollback();
+}
+
+bool TTransaction::Commit() {
+  if (!FActive) return false;
+  const bool ok = FDb.ExecSql(FSavepoint.isEmpty() ? QStringLiteral("COMMIT") : "RELEASE " + FSavepoint);
+  if (!ok) {
+    const QString error = FDb.LastError;
+    Rollback();
+    FDb.LastError = error;
+    return false;
+  }
+  FActive = false;
+  return true;
+}
+
+void TTransaction::Rollback() {
+  if (!FActive) return;
+  FActive = false;
+  if (!FDb.Connected()) return;
+  const QString error = FDb.LastError;
+  if (FSavepoint.isEmpty()) {
+    if (FDb.InTransaction()) FDb.ExecSql(QStringLiteral("ROLLBACK"));
+  } else {
+    FDb.ExecSql("ROLLBACK TO " + FSavepoint);
+    FDb.ExecSql("RELEASE " + FSavepoint);
+  }
+  FDb.LastError = error;
+}

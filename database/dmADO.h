@@ -1,0 +1,260 @@
+#pragma once
+// The data module: the one connection to the open tree database (SQLite) and the small set of
+// operations through which every other routine reaches it. TStatement is a prepared statement
+// (RAII, cached by its SQL text), TQuery a forward-only cursor over one, TTransaction a guard that
+// rolls back unless committed. Tdm opens queries silently or with an error box, turns results into
+// TSet tables, builds and runs UPDATE, INSERT and DELETE from column lists, runs schema statements
+// and answers whether tables and columns exist. uSQL.h holds the literal helpers and FillGrid.
+//
+// Every value reaches SQLite as a bound parameter (TSqlParams, in the order of the "?" marks);
+// table and column names are program constants. Double-quoted string literals are off, so "x" is
+// always an identifier. Routines report failure by their result and LastError, never by throwing.
+
+#include "database/uFamilyGlobal.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+class TStatementCache;
+
+// Values bound to the "?" marks of a statement, in order. A null or invalid QVariant binds NULL;
+// bool binds 1/0; integers bind as 64-bit integers; double as real; QByteArray as a blob; QDate as
+// "YYYY-MM-DD" and QDateTime as "YYYY-MM-DD HH:MM:SS" (local time); everything else as text.
+using TSqlParams = QVariantList;
+
+// One prepared statement. Prepared statements of a connection are cached by SQL text: a statement
+// goes back to its connection's cache (reset, bindings cleared) when it is destroyed, and the next
+// Prepare of the same text takes it again. Movable, not copyable. Outlives its connection safely
+// (it is then finalized instead of cached).
+class TStatement {
+ public:
+  TStatement() = default;
+  ~TStatement();
+  TStatement(TStatement&& other) noexcept;
+  TStatement& operator=(TStatement&& other) noexcept;
+  TStatement(const TStatement&) = delete;
+  TStatement& operator=(const TStatement&) = delete;
+
+  bool IsValid() const { return FStmt != nullptr; }
+  QString Sql() const { return FSql; }
+
+  // Bind by 1-based index or by name (":name", "@name", "$name"); false when the index or name does
+  // not exist or the statement is invalid.
+  bool Bind(int index, const QVariant& value);
+  bool Bind(const QString& name, const QVariant& value);
+  // Binds values[0] to ?1 and so on; false when there are more values than marks.
+  bool BindAll(const TSqlParams& values);
+  void ClearBindings();
+
+  // Steps once: true when a row is available. False at the end or on an error (HasError, ErrorText).
+  bool Step();
+  // Steps to the end; true when no error occurred.
+  bool Execute();
+  // Back to before the first row; bindings are kept.
+  void Reset();
+  bool HasError() const { return FErrorCode != 0; }
+  int ErrorCode() const { return FErrorCode; }  // extended result code of the last failure, 0 none
+  QString ErrorText() const { return FErrorText; }
+
+  // Columns of the current row (0-based). Text of NULL is empty; numbers of text are converted as
+  // SQLite does (0 for text that is not a number).
+  int ColumnCount() const;
+  QString ColumnName(int column) const;
+  int ColumnIndex(const QString& name) const;  // case-insensitive; -1 when absent
+  bool ColumnIsNull(int column) const;
+  QString ColumnText(int column) const;
+  qint64 ColumnInt64(int column) const;
+  int ColumnInt(int column) const;
+  double ColumnDouble(int column) const;
+  QByteArray ColumnBlob(int column) const;
+  QVariant ColumnValue(int column) const;  // by storage class: null, qint64, double, QString or QByteArray
+
+ private:
+  friend class Tdm;
+  TStatement(sqlite3_stmt* stmt, const QString& sql, std::weak_ptr<TStatementCache> cache);
+  void Release();
+  void SetError(int code);
+
+  sqlite3_stmt* FStmt = nullptr;
+  QString FSql;
+  std::weak_ptr<TStatementCache> FCache;
+  int FErrorCode = 0;
+  QString FErrorText;
+};
+
+// A forward-only cursor: after a successful open it stands on the first row (or at Eof when the
+// result is empty). Closed (IsOpen false) until opened and after a failed open.
+class TQuery {
+ public:
+  TQuery() = default;
+  TQuery(TQuery&&) noexcept = default;
+  TQuery& operator=(TQuery&&) noexcept = default;
+
+  bool IsOpen() const { return FOpen; }
+  bool Eof() const { return !FOpen || FEof; }
+  bool IsEmpty() const { return Eof() && FRowCount == 0; }
+  // Moves to the next row; false at the end or on an error (then HasError).
+  bool Next();
+  void Close();
+  bool HasError() const { return FStatement.HasError(); }
+  QString ErrorText() const { return FStatement.ErrorText(); }
+  int RowsRead() const { return FRowCount; }  // rows visited so far, the current one included
+
+  int FieldCount() const;
+  QString FieldName(int column) const;
+  int FieldIndex(const QString& name) const;  // case-insensitive; -1 when absent
+  // Values of the current row; empty / 0 / false for a NULL, an absent column or Eof.
+  QString AsText(int column) const;
+  QString AsText(const QString& name) const;
+  int AsInteger(int column) const;
+  int AsInteger(const QString& name) const;
+  qint64 AsInt64(const QString& name) const;
+  double AsDouble(const QString& name) const;
+  bool AsBool(const QString& name) const;  // non-zero number, or the text "True"/"true"/"1"
+  bool IsNull(const QString& name) const;
+  QVariant Value(const QString& name) const;
+  TStatement& Statement() { return FStatement; }
+
+ private:
+  friend class Tdm;
+  TStatement FStatement;
+  bool FOpen = false;
+  bool FEof = true;
+  int FRowCount = 0;
+};
+
+// Description of one column for Tdm::AddField.
+struct TFieldProp {
+  QString name;
+  int data_type = 202;  // 3 integer, 11 Yes/No, 202 text, 203 memo
+  int reserved = 0;
+  int size = 0;           // text length; informative only (the store has no length limits)
+  bool required = false;  // NOT NULL (with a default of 0 or '')
+  bool auto_increment = false;
+  QString collation;  // "NOCASE" for ids and gender; empty for the default
+};
+enum : int { ftInteger = 3, ftBoolean = 11, ftText = 202, ftMemo = 203 };
+
+class Tdm {
+ public:
+  Tdm();
+  ~Tdm();
+  Tdm(const Tdm&) = delete;
+  Tdm& operator=(const Tdm&) = delete;
+
+  // ---- Connection ----
+
+  // Opens an existing database file (Create: creates it when missing) and configures the connection
+  // (no double-quoted strings, defensive mode, untrusted schema, extended codes). Closes a previous
+  // connection first. False, with LastError, when the file cannot be opened.
+  bool Connect(const QString& FileName, bool Create = false);
+  // Finalizes the cached statements and closes the connection; DatabasePath is emptied.
+  void Disconnect();
+  bool Connected() const { return FDb != nullptr; }
+  sqlite3* Handle() const { return FDb; }
+  qint64 LastInsertRowId() const;
+  bool InTransaction() const;
+
+  QString LastError;     // error text of the last failed call; emptied at the start of every call
+  QString DatabasePath;  // the open database file
+
+  // ---- Statements and queries ----
+
+  // A prepared statement of Sql (from the cache when one is free); invalid, with LastError, when
+  // not connected or Sql does not compile.
+  TStatement Prepare(const QString& Sql);
+  // Runs Sql silently: true when it ran (with or without rows), Query then stands on the first row.
+  // False when not connected (Query untouched) or on an error (LastError; Query closed).
+  bool OpenQuery(TQuery& Query, const QString& Sql, const TSqlParams& Params = {});
+  bool OpenAdoQuery(TQuery& Query, const QString& Sql, const TSqlParams& Params = {});
+  // As OpenQuery, but an error is shown in an information box; true only when there is a row.
+  bool OpenQueryVerbose(TQuery& Query, const QString& Sql, const TSqlParams& Params = {});
+  // Opens Sql in the module's own shared query; true when it has a row. Silent.
+  bool OpenSharedQuery(const QString& Sql, const TSqlParams& Params = {});
+  TQuery& SharedQuery() { return FSharedQuery; }
+  TQuery NewQuery() const { return TQuery(); }
+  // The whole result as texts, row 0 the column names; "True"/"False" become "1"/"0". An error
+  // shows its box (OpenQueryVerbose) and gives an empty table; no connection gives an empty table.
+  void QueryToTable(const QString& Sql, TSet& Table, const TSqlParams& Params = {});
+  TSet QueryToTable(const QString& Sql, const TSqlParams& Params = {});
+  // Lines := "name=value" for each column of the first row (empty without a row). Always true.
+  bool QueryFirstRow(QStringList& Lines, const QString& Sql, const TSqlParams& Params = {});
+
+  // ---- Schema and existence ----
+
+  bool TableExists(const QString& TableName);                            // case-insensitive
+  bool FieldExists(const QString& TableName, const QString& FieldName);  // case-insensitive
+  // Runs Sql; false for an empty Sql or an error. Without Params, Sql may hold several statements.
+  bool ExecSql(const QString& Sql, const TSqlParams& Params = {});
+  // Creates a new, empty database file with the given application id; refuses (false) a path that
+  // exists. The file is closed again afterwards.
+  bool CreateDatabase(const QString& FileName, int ApplicationId = 0);
+  // Creates TableName with the counter column "oid" when it does not exist; false on an error.
+  bool CreateTable(const QString& TableName);
+  // Adds a column when it does not exist; false on an error (the error box names Table: column).
+  bool AddField(const QString& TableName, const TFieldProp& Prop);
+  // Compacts FileName (VACUUM): the open connection when FileName is the open database or empty,
+  // else the file on a connection of its own. Refuses when the disk lacks room for the copy; checks
+  // the file's integrity afterwards. The original is never deleted or renamed.
+  bool CompactDatabase(const QString& FileName = QString());
+
+  // ---- Statement builders: names are program constants, values are bound ----
+
+  // "UPDATE Table SET f1 = ?, ... WHERE Where" with the pairs up to the shorter list; the WHERE line
+  // only when Where is not blank (WhereParams bind its marks, after Values). Rows changed; 0 on error.
+  int UpdateRecords(const QString& Table, const QStringList& Fields, const TSqlParams& Values,
+                    const QString& Where, const TSqlParams& WhereParams = {});
+  // "INSERT INTO Table (f1, ...) VALUES (?, ...)", both lists cut to the shorter. Rows added; 0 on error.
+  int InsertRecord(const QString& Table, const QStringList& Fields, const TSqlParams& Values);
+  // "DELETE FROM Table WHERE Where"; a blank Where deletes every row. Rows deleted; -1 when not
+  // connected or on an error.
+  int DeleteRecords(const QString& Table, const QString& Where, const TSqlParams& WhereParams = {});
+
+  // ---- Literals for the few places that need SQL text ----
+
+  static QString QuoteSql(const QString& Text);  // the same as SqlText
+  static QString BoolToSql(bool Value);          // "1" or "0"
+
+  // Number of statements prepared (not taken from the cache) since connecting; for tests.
+  int PreparedCount() const { return FPreparedCount; }
+
+ private:
+  friend class TTransaction;
+  bool OpenInto(TQuery& Query, const QString& Sql, const TSqlParams& Params);
+  int RunChange(const QString& Sql, const TSqlParams& Params);
+  QString ErrorTextOf(int code, const QString& Sql) const;
+
+  sqlite3* FDb = nullptr;
+  std::shared_ptr<TStatementCache> FCache;
+  TQuery FSharedQuery;
+  int FPreparedCount = 0;
+  int FSavepointSerial = 0;
+};
+
+// Begins a transaction (a savepoint when one is running already, so guards nest). Rolls back in its
+// destructor unless committed; never throws.
+class TTransaction {
+ public:
+  explicit TTransaction(Tdm& Db);
+  ~TTransaction();
+  TTransaction(const TTransaction&) = delete;
+  TTransaction& operator=(const TTransaction&) = delete;
+
+  bool IsActive() const { return FActive; }  // begun and neither committed nor rolled back
+  bool Commit();                             // false (and rolled back) when the commit failed
+  void Rollback();
+
+ private:
+  Tdm& FDb;
+  QString FSavepoint;  // empty for the outermost transaction
+  bool FActive = false;
+};
+
+// The one data module of the program.
+extern Tdm dm;

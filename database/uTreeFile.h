@@ -1,0 +1,43 @@
+#pragma once
+// The tree file on disk, below the database layer: what kind of file a path holds (read from its
+// first bytes, without opening it as a database), and the lock file beside an open tree that tells
+// a second window or program that the tree is in use. uVeroq_Db_Tree.cpp opens trees with these.
+
+#include <QString>
+#include <memory>
+
+class QLockFile;
+
+enum class TTreeFileKind {
+  Missing,         // no such file, or it cannot be read
+  SqliteDatabase,  // a SQLite 3 database: possibly a tree, the schema decides
+  JetDatabase,     // a tree file of the Windows era ("Standard Jet DB" header)
+  Other            // anything else, an empty file included
+};
+
+// Reads at most the first 100 bytes of the file; never writes.
+TTreeFileKind DetectTreeFileKind(const QString& fileName);
+
+// The hidden lock file of a tree: "." + the file name + ".lock", in the tree's folder.
+QString TreeLockFileName(const QString& treeFileName);
+
+// Holds the lock file of one tree while it lives. A lock left by a program that has ended (same
+// host, process gone) is taken over; a lock held by a running process is never broken.
+class TTreeLock {
+ public:
+  enum class TResult { Locked, InUse, Failed };
+
+  explicit TTreeLock(const QString& treeFileName);
+  ~TTreeLock();  // releases the lock (removes the file) when held
+  TTreeLock(const TTreeLock&) = delete;
+  TTreeLock& operator=(const TTreeLock&) = delete;
+
+  // InUse when another process (or another lock in this one) holds the tree; Failed when the lock
+  // file cannot be written (a read-only folder).
+  TResult Acquire();
+  void Release();
+  bool IsHeld() const;
+
+ private:
+  std::unique_ptr<QLockFile> FLock;
+};

@@ -1,0 +1,198 @@
+// The tree schema and its upgrade (see uVeroq_Db_Schema.h).
+//
+// Column types follow the stored values: TEXT for texts and memos, INTEGER for numbers and for the
+// yes/no flags (0/1, never null), TEXT for stamps in ISO form, BLOB for the description stream. Ids
+// and gender compare without case, as trees always have. No foreign keys: "0" and "-1" stand for
+// "no person" and "under the root". The counter column is the row id, so it needs no index of its
+// own; index names carry their table because SQLite wants them unique in the whole file.
+#include "database/uVeroq_Db_Schema.h"
+
+#include "database/dmADO.h"
+
+namespace {
+
+
+const char* const BookmarkSql[] = {
+    "CREATE TABLE ftBookmark (oid INTEGER PRIMARY KEY AUTOINCREMENT, owner_id TEXT COLLATE NOCASE, person_id TEXT NOT NULL COLLATE NOCASE, b_type INTEGER, display_order INTEGER, notes TEXT)",
+    "CREATE UNIQUE INDEX ftBookmark_idx_person_id ON ftBookmark (person_id)",
+};
+
+const char* const OptionSql[] = {
+    "CREATE TABLE ftOption (oid INTEGER PRIMARY KEY AUTOINCREMENT, hide_nickname INTEGER NOT NULL DEFAULT 0)",
+};
+
+const char* const PersonSql[] = {
+    "CREATE TABLE ftPerson (oid INTEGER PRIMARY KEY AUTOINCREMENT, owner_id TEXT COLLATE NOCASE, person_id TEXT NOT NULL COLLATE NOCASE, father_id TEXT COLLATE NOCASE, mother_id TEXT COLLATE NOCASE, gender TEXT COLLATE NOCASE, person_name TEXT, other_name TEXT, last_name TEXT, nickname TEXT, cognomen TEXT"
+    ", family_name TEXT, family_nickname TEXT"
+    ", date_of_birth_g INTEGER, date_of_birth_h INTEGER, date_of_death_g INTEGER, date_of_death_h INTEGER"
+    ", place_of_birth TEXT, place_of_death TEXT, default_calendar INTEGER"
+    ", display_order INTEGER, order_by_father INTEGER, order_by_mother INTEGER"
+    ", is_section INTEGER NOT NULL DEFAULT 0, section_type TEXT, is_dead INTEGER NOT NULL DEFAULT 0, briefing TEXT, notes TEXT"
+    ", pre_father_id TEXT COLLATE NOCASE, pre_mother_id TEXT COLLATE NOCASE, date_created TEXT, user_created TEXT, date_modified TEXT, user_modified TEXT)",
+    "CREATE UNIQUE INDEX ftPerson_idx_person_id ON ftPerson (person_id)",
+    "CREATE INDEX ftPerson_idx_father_id ON ftPerson (father_id)",
+    "CREATE INDEX ftPerson_idx_mother_id ON ftPerson (mother_id)",
+};
+
+const char* const PersonOptionSql[] = {
+    "CREATE TABLE ftPersonOption (oid INTEGER PRIMARY KEY AUTOINCREMENT, person_id TEXT NOT NULL COLLATE NOCASE, hide_picture INTEGER NOT NULL DEFAULT 0, icon_id INTEGER, color INTEGER, title TEXT"
+    ", date_created TEXT, user_created TEXT, date_modified TEXT, user_modified TEXT"
+    ", hide_name INTEGER NOT NULL DEFAULT 0, deny_publish INTEGER NOT NULL DEFAULT 0)",
+    "CREATE UNIQUE INDEX ftPersonOption_idx_person_id ON ftPersonOption (person_id)",
+};
+
+const char* const PicturesSql[] = {
+    "CREATE TABLE ftPictures (oid INTEGER PRIMARY KEY AUTOINCREMENT, picture_id TEXT NOT NULL COLLATE NOCASE, owner_id TEXT COLLATE NOCASE, person_id TEXT COLLATE NOCASE, file_path TEXT, pic_default INTEGER NOT NULL DEFAULT 0, picture_date INTEGER, pic_description TEXT, notes TEXT"
+    ", date_created TEXT, user_created TEXT, date_modified TEXT, user_modified TEXT)",
+    "CREATE UNIQUE INDEX ftPictures_idx_picture_id ON ftPictures (picture_id)",
+    "CREATE INDEX ftPictures_idx_person_id ON ftPictures (person_id)",
+};
+
+const char* const RelationSql[] = {
+    "CREATE TABLE ftRelation (oid INTEGER PRIMARY KEY AUTOINCREMENT, owner_id TEXT COLLATE NOCASE, person_id_1 TEXT COLLATE NOCASE, person_id_2 TEXT COLLATE NOCASE, name_1 TEXT, name_2 TEXT, relation_type INTEGER"
+    ", split INTEGER NOT NULL DEFAULT 0, is_active INTEGER NOT NULL DEFAULT 0, relation_order_1 INTEGER, relation_order_2 INTEGER"
+    ", relation_date_1 INTEGER, relation_date_2 INTEGER, notes TEXT"
+    ", date_created TEXT, user_created TEXT, date_modified TEXT, user_modified TEXT, place TEXT)",
+    "CREATE INDEX ftRelation_idx_person_id_1 ON ftRelation (person_id_1)",
+    "CREATE INDEX ftRelation_idx_person_id_2 ON ftRelation (person_id_2)",
+};
+
+const char* const TreeInfoSql[] = {
+    "CREATE TABLE ftTreeInfo (oid INTEGER PRIMARY KEY AUTOINCREMENT, owner_id TEXT COLLATE NOCASE, owner_name TEXT, tree_name TEXT"
+    ", global_parent_id TEXT COLLATE NOCASE, description BLOB, last_Id TEXT COLLATE NOCASE, hide_about INTEGER NOT NULL DEFAULT 0)",
+};
+
+const char* const DetailsSql[] = {
+    "CREATE TABLE ftDetails (oid INTEGER PRIMARY KEY AUTOINCREMENT, owner_id TEXT COLLATE NOCASE, person_Id TEXT NOT NULL COLLATE NOCASE, identity_no TEXT, cell_phone TEXT, home_phone TEXT, email TEXT"
+    ", address TEXT, work_address TEXT, net_accounts TEXT)",
+    "CREATE UNIQUE INDEX ftDetails_idx_person_id ON ftDetails (person_Id)",
+};
+
+const char* const EventsSql[] = {
+    "CREATE TABLE ftEvents (oid INTEGER PRIMARY KEY AUTOINCREMENT, owner_id TEXT COLLATE NOCASE, event_Id TEXT NOT NULL COLLATE NOCASE, event_type TEXT, event_date TEXT, event_place TEXT, source_id TEXT COLLATE NOCASE, source TEXT, agency TEXT, cause TEXT, notes TEXT, date_modified TEXT, user_modified TEXT)",
+    "CREATE UNIQUE INDEX ftEvents_idx_enent_id ON ftEvents (event_Id)",
+    "CREATE TABLE ftEvents_persn (oid INTEGER PRIMARY KEY AUTOINCREMENT, owner_id TEXT COLLATE NOCASE, event_Id TEXT COLLATE NOCASE, person_id TEXT NOT NULL COLLATE NOCASE, age INTEGER, date_modified TEXT, user_modified TEXT)",
+    "CREATE UNIQUE INDEX ftEvents_persn_idx_person_id ON ftEvents_persn (person_id)",
+};
+
+// The columns an older file may lack, in the order they are added.
+struct TUpgradeColumn {
+  const char* Table;
+  const char* Column;
+  int DataType;
+  int Size;
+  bool Required;
+  bool Id;  // compares without case
+};
+const TUpgradeColumn UpgradeColumns[] = {
+    {"ftPerson", "default_calendar", ftInteger, 20, false, false},
+    {"ftPerson", "pre_father_id", ftText, 50, false, true},
+    {"ftPerson", "pre_mother_id", ftText, 50, false, true},
+    {"ftRelation", "place", ftText, 20, false, false},
+    {"ftPersonOption", "hide_name", ftBoolean, 0, false, false},
+    {"ftPersonOption", "deny_publish", ftBoolean, 0, false, false},
+    {"ftDetails", "owner_id", ftText, 50, false, true},
+    {"ftDetails", "person_Id", ftText, 50, true, true},
+    {"ftDetails", "identity_no", ftText, 30, false, false},
+    {"ftDetails", "cell_phone", ftText, 25, false, false},
+    {"ftDetails", "home_phone", ftText, 25, false, false},
+    {"ftDetails", "email", ftText, 30, false, false},
+    {"ftDetails", "address", ftMemo, 0, false, false},
+    {"ftDetails", "work_address", ftMemo, 0, false, false},
+    {"ftDetails", "net_accounts", ftMemo, 0, false, false},
+    {"ftPersonOption", "title", ftText, 50, false, false},
+};
+
+template <std::size_t N>
+bool RunAll(const char* const (&statements)[N]) {
+  bool ok = true;
+  for (const char* sql : statements) ok = dm.ExecSql(QString::fromUtf8(sql)) && ok;
+  return ok;
+}
+
+}  // namespace
+
+QStringList TreeTableNames() {
+  return {QStringLiteral("ftBookmark"), QStringLiteral("ftOption"),     QStringLiteral("ftPerson"),
+          QStringLiteral("ftPersonOption"), QStringLiteral("ftPictures"), QStringLiteral("ftRelation"),
+          QStringLiteral("ftTreeInfo"), QStringLiteral("ftDetails"),    QStringLiteral("ftEvents"),
+          QStringLiteral("ftEvents_persn")};
+}
+
+bool CreateTableBookmark() { return RunAll(BookmarkSql); }
+bool CreateTableOption() { return RunAll(OptionSql); }
+bool CreateTablePerson() { return RunAll(PersonSql); }
+bool CreateTablePersonOption() { return RunAll(PersonOptionSql); }
+bool CreateTablePictures() { return RunAll(PicturesSql); }
+bool CreateTableRelation() { return RunAll(RelationSql); }
+bool CreateTableTreeInfo() { return RunAll(TreeInfoSql); }
+bool CreateTableDetails() { return RunAll(DetailsSql); }
+bool CreateTablesEvents() { return RunAll(EventsSql); }
+
+bool CreateTreeSchema(QString* error) {
+  TTransaction transaction(dm);
+  bool ok = transaction.IsActive();
+  ok = CreateTableBookmark() && ok;
+  ok = CreateTableOption() && ok;
+  ok = CreateTablePerson() && ok;
+  ok = CreateTablePersonOption() && ok;
+  ok = CreateTablePictures() && ok;
+  ok = CreateTableRelation() && ok;
+  ok = CreateTableTreeInfo() && ok;
+  ok = CreateTableDetails() && ok;
+  ok = CreateTablesEvents() && ok;
+  ok = ok && dm.ExecSql(QStringLiteral("PRAGMA application_id = %1").arg(TreeApplicationId)) &&
+       dm.ExecSql(QStringLiteral("PRAGMA user_version = %1").arg(TreeSchemaVersion)) && transaction.Commit();
+  if (!ok && error) *error = dm.LastError;
+  return ok;
+}
+
+bool EnsureDetailsTable(QString* error) {
+  if (dm.CreateTable(QStringLiteral("ftDetails"))) return true;
+  if (error) *error = dm.LastError;
+  return false;
+}
+
+bool UpgradeSchema(QString* error) {
+  for (const TUpgradeColumn& step : UpgradeColumns) {
+    const QString table = QString::fromLatin1(step.Table);
+    TFieldProp prop;
+    prop.name = QString::fromLatin1(step.Column);
+    prop.data_type = step.DataType;
+    prop.size = step.Size;
+    prop.required = step.Required;
+    if (step.Id) prop.collation = QStringLiteral("NOCASE");
+    if (!dm.TableExists(table) || !dm.AddField(table, prop)) {
+      if (error) *error = table + QStringLiteral(": ") + prop.name + QLatin1Char('\n') + dm.LastError;
+      return false;
+    }
+  }
+  return true;
+}
+
+TSchemaCheck CheckAndUpgradeSchema(QString* error) {
+  TQuery query;
+  if (!dm.OpenQuery(query, QStringLiteral("PRAGMA user_version")) || query.Eof()) {
+    if (error) *error = dm.LastError;
+    return TSchemaCheck::Failed;
+  }
+  const int version = query.AsInteger(0);
+  query.Close();
+  if (version > TreeSchemaVersion) return TSchemaCheck::Newer;
+  if (version == TreeSchemaVersion) return TSchemaCheck::Current;
+
+  TTransaction transaction(dm);
+  QString reason;
+  bool ok = transaction.IsActive() && EnsureDetailsTable(&reason) && UpgradeSchema(&reason);
+  if (ok) {
+    ok = dm.ExecSql(QStringLiteral("PRAGMA application_id = %1").arg(TreeApplicationId)) &&
+         dm.ExecSql(QStringLiteral("PRAGMA user_version = %1").arg(TreeSchemaVersion)) && transaction.Commit();
+    if (!ok) reason = dm.LastError;
+  }
+  if (!ok) {
+    transaction.Rollback();
+    if (error) *error = reason;
+    return TSchemaCheck::Failed;
+  }
+  return TSchemaCheck::Upgraded;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The tree schema: the ten tables of a tree file with their columns and indexes as a new file
+// receives them, and the upgrade that every open applies to a file of an older schema. The file's
+// `PRAGMA user_version` is the schema version and `PRAGMA application_id` marks it as a tree file.
+// Everything runs on the open connection of the data module (database/dmADO.h); the tree-file
+// routines (uVeroq_Db_Tree.h) call these while they create or open a tree.
+
+#include <QString>
+#include <QStringList>
+
+// Marks a SQLite file as a tree file ("VRQ1").
+constexpr int TreeApplicationId = 0x56525131;
+// The schema this program writes. 0 is a file of the older schema, upgraded on open.
+constexpr int TreeSchemaVersion = 1;
+
+// The tables in the order a new file receives them.
+QStringList TreeTableNames();
+
+// ---- Creation: each routine runs its statements in order; a failing statement does not stop the
+// ---- next one. True when every statement ran.
+
+bool CreateTableBookmark();
+bool CreateTableOption();
+bool CreateTablePerson();
+bool CreateTablePersonOption();
+bool CreateTablePictures();
+bool CreateTableRelation();
+bool CreateTableTreeInfo();
+bool CreateTableDetails();
+bool CreateTablesEvents();
+
+// Runs the nine routines in order inside one transaction, then stamps the file with
+// TreeApplicationId and TreeSchemaVersion. False (and nothing kept) when a statement failed.
+bool CreateTreeSchema(QString* error = nullptr);
+
+// ---- Upgrade ----
+
+// Creates ftDetails with its counter column alone when the table is missing. False on an error.
+bool EnsureDetailsTable(QString* error = nullptr);
+// Adds each column of the older schema's upgrade list that its table lacks, in order. False at the
+// first column that cannot be added, with `error` naming table, column and the reason.
+bool UpgradeSchema(QString* error = nullptr);
+
+enum class TSchemaCheck {
+  Current,   // the file has this program's schema; nothing was written
+  Upgraded,  // an older file was upgraded and stamped with TreeSchemaVersion
+  Newer,     // written by a newer program: refused, nothing written
+  Failed     // the upgrade failed and was rolled back: the file is as it was
+};
+
+// Reads `user_version` and, for an older file, runs EnsureDetailsTable and UpgradeSchema and sets
+// the version and application id, all in one transaction (a savepoint when the caller already holds
+// one). `error` receives the reason of a failure.
+TSchemaCheck CheckAndUpgradeSchema(QString* error = nullptr);

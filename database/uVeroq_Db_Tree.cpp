@@ -1,0 +1,388 @@
+// Tree files: create, seed, open, close, header, pseudo-root, stamps, compaction
+// (see uVeroq_Db_Tree.h).
+#include "database/uVeroq_Db_Tree.h"
+
+#include "database/dmADO.h"
+#include "database/uTreeFile.h"
+#include "database/uVeroq_Db.h"
+#include "database/uVeroq_Db_Props.h"
+#include "database/uVeroq_Db_Schema.h"
+#include "foundation/uLocal.h"
+#include "foundation/uMsgBox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QPoint>
+#include <QTextEdit>
+#include <memory>
+
+using Tr::_;
+
+namespace {
+
+// The lock file of the open tree; held from a successful open to CloseTreeDatabase.
+std::unique_ptr<TTreeLock> OpenTreeLock;
+
+const QString CR = QStringLiteral("\r");
+
+// The message text broken into lines of at most `width` characters at blanks.
+QString WrapLines(const QString& text, int width) {
+  QStringList lines;
+  for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+    QString line;
+    for (const QString& word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+      if (!line.isEmpty() && line.size() + 1 + word.size() > width) {
+        lines.append(line);
+        line.clear();
+      }
+      line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+    }
+    lines.append(line);
+  }
+  return lines.join(CR);
+}
+
+void ShowOpenError(const QString& path, const QString& reason) {
+  ShowErrorLTR(_("Could not recognize the database.") + CR + path + QLatin1Char('|') + WrapLines(reason, 60));
+}
+
+}  // namespace
+
+// ---- Creating ----
+
+bool CreateTreeDatabase(const QString& FileName, QString* error) {
+  const QString path = QFileInfo(FileName).absoluteFilePath();
+  if (QFileInfo::exists(path)) {
+    if (error) *error = _("A file with this name exists already.");
+    return false;
+  }
+  CloseTreeDatabase();
+  if (!dm.CreateDatabase(path, TreeApplicationId)) {
+    if (error) *error = dm.LastError;
+    return false;
+  }
+  QString reason;
+  const bool ok = dm.Connect(path) && CreateTreeSchema(&reason);
+  if (!ok && reason.isEmpty()) reason = dm.LastError;
+  dm.Disconnect();
+  if (!ok) {
+    QFile::remove(path);  // our own half-made file
+    if (error) *error = reason;
+  }
+  return ok;
+}
+
+void CreateTreeFolder(const TTreeProperty& Prop, QString& Path, QString* error) {
+  Path.clear();
+  const QString folder = Prop.path + QLatin1Char('/') + Prop.folder;
+  QDir dir(folder);
+  if (!dir.exists() && !QDir(Prop.path).mkdir(Prop.folder)) {
+    if (error) *error = _("Could not create the folder.") + CR + folder;
+    return;
+  }
+  if (!dir.exists(QStringLiteral("photos")) && !dir.mkdir(QStringLiteral("photos"))) {
+    if (error) *error = _("Could not create the folder.") + CR + dir.filePath(QStringLiteral("photos"));
+    return;
+  }
+  const QString fileName = dir.filePath(Prop.file_name);
+  if (CreateTreeDatabase(fileName, error)) Path = QFileInfo(fileName).absoluteFilePath();
+}
+
+bool InitNewTree(TTreeProperty& Prop) {
+  Prop.global_parent_id = NewGuidId();
+  Prop.owner_id = NewGuidId();
+  TTransaction transaction(dm);
+  if (!transaction.IsActive() || !WriteTreeInfo(Prop)) return false;
+  const QString stamp = CurrentStampText();
+  const QStringList fields = {QStringLiteral("Owner_Id"),    QStringLiteral("Person_Id"),
+                              QStringLiteral("Father_Id"),   QStringLiteral("Mother_Id"),
+                              QStringLiteral("Person_Name"), QStringLiteral("Gender"),
+                              QStringLiteral("Is_Section"),  QStringLiteral("Order_By_Father"),
+                              QStringLiteral("User_Created"), QStringLiteral("Date_Created")};
+  const QString familyId = NewGuidId();
+  const QString male = QStringLiteral("m");
+  const TSqlParams rows[] = {
+      {Prop.owner_id, familyId, QStringLiteral("-1"), QStringLiteral("0"), _("Family Name"), male, 1, QVariant(),
+       CurrentUserName, stamp},
+      {Prop.owner_id, NewGuidId(), familyId, QStringLiteral("0"), NormalizeSpaces(_("Person Name")), male, 0,
+       QVariant(), CurrentUserName, stamp},
+      {Prop.owner_id, Prop.global_parent_id, QStringLiteral("-1"), QStringLiteral("0"), _("Other Ancestries"), male,
+       1, 1000, CurrentUserName, stamp},
+  };
+  for (const TSqlParams& row : rows)
+    if (dm.InsertRecord(QStringLiteral("ftPerson"), fields, row) != 1) return false;
+  if (!transaction.Commit()) return false;
+  GlobalParentId = Prop.global_parent_id;
+  return true;
+}
+
+// ---- Opening and closing ----
+
+namespace {
+
+// Opens the recognised SQLite file under its lock: takes it exclusively, checks it and upgrades
+// its schema in one transaction. Shows the error and returns false when refused.
+bool OpenLockedTree(const QString& path) {
+  if (!dm.Connect(path)) {
+    ShowOpenError(path, dm.LastError);
+    return false;
+  }
+  // The share-deny open of old: with the exclusive locking mode the lock that BEGIN EXCLUSIVE takes
+  // is kept after the transaction, so no other connection reads or writes the file until we close.
+  if (!dm.ExecSql(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE")) ||
+      !dm.ExecSql(QStringLiteral("BEGIN EXCLUSIVE"))) {
+    const QString reason = dm.LastError;
+    if (reason.contains(QStringLiteral("locked"), Qt::CaseInsensitive))
+      ShowError(_("This tree is open in another window.") + QLatin1Char('|') + path);
+    else
+      ShowOpenError(path, reason);
+    return false;
+  }
+  // Checks and the upgrade run inside this transaction; a refusal rolls everything back.
+  struct TRollback {
+    bool Active = true;
+    ~TRollback() {
+      if (Active) dm.ExecSql(QStringLiteral("ROLLBACK"));
+    }
+  } rollback;
+  TQuery query;
+  if (!dm.OpenQuery(query, QStringLiteral("PRAGMA application_id")) ||
+      (query.AsInteger(0) != 0 && query.AsInteger(0) != TreeApplicationId)) {
+    ShowError(_("Could not recognize the database.") + QLatin1Char('|') + path + CR + _("The file is not a tree file."));
+    return false;
+  }
+  query.Close();
+  if (!dm.TableExists(QStringLiteral("ftTreeInfo"))) {
+    ShowError(_("Could not recognize the database.") + QLatin1Char('|') + path);
+    return false;
+  }
+  if (!dm.OpenQuery(query, QStringLiteral("PRAGMA quick_check")) || query.AsText(0) != QStringLiteral("ok")) {
+    ShowError(_("The tree file is damaged.") + QLatin1Char('|') + path);
+    return false;
+  }
+  query.Close();
+  QString reason;
+  switch (CheckAndUpgradeSchema(&reason)) {
+    case TSchemaCheck::Current:
+    case TSchemaCheck::Upgraded:
+      break;
+    case TSchemaCheck::Newer:
+      ShowError(_("This tree file was made by a newer version of the program. Please update the program to open it.") +
+                QLatin1Char('|') + path);
+      return false;
+    case TSchemaCheck::Failed:
+      ShowErrorLTR(_("Could not upgrade the tree file.") + CR + path + QLatin1Char('|') + WrapLines(reason, 60));
+      return false;
+  }
+  if (!dm.ExecSql(QStringLiteral("COMMIT"))) {
+    ShowOpenError(path, dm.LastError);
+    return false;
+  }
+  rollback.Active = false;
+  return true;
+}
+
+}  // namespace
+
+bool OpenTreeDatabase(const QString& FileName) {
+  CloseTreeDatabase();
+  const QString path = QFileInfo(FileName).absoluteFilePath();
+  switch (DetectTreeFileKind(path)) {
+    case TTreeFileKind::Missing:
+      ShowOpenError(path, _("File not found."));
+      return false;
+    case TTreeFileKind::JetDatabase:
+      ShowError(_("This tree file was made by the older version of the program. This format cannot be opened yet.") +
+                QLatin1Char('|') + path);
+      return false;
+    case TTreeFileKind::Other:
+      ShowError(_("Could not recognize the database.") + QLatin1Char('|') + path + CR + _("The file is not a tree file."));
+      return false;
+    case TTreeFileKind::SqliteDatabase:
+      break;
+  }
+  auto lock = std::make_unique<TTreeLock>(path);
+  switch (lock->Acquire()) {
+    case TTreeLock::TResult::Locked:
+      break;
+    case TTreeLock::TResult::InUse:
+      ShowError(_("This tree is open in another window.") + QLatin1Char('|') + path);
+      return false;
+    case TTreeLock::TResult::Failed:
+      ShowOpenError(path, _("The folder of the tree file cannot be written."));
+      return false;
+  }
+  if (!OpenLockedTree(path)) {
+    dm.Disconnect();
+    return false;
+  }
+  OpenTreeLock = std::move(lock);
+  TreeFilePath = path;
+  dm.DatabasePath = path;
+  PhotosFolder = QFileInfo(path).absolutePath() + QStringLiteral("/photos/");
+  GlobalParentId.clear();
+  GlobalParentId = GetGlobalParentId();
+  HideNickname = ReadHideNickname();
+  return true;
+}
+
+void CloseTreeDatabase(const QString& LastId) {
+  if (dm.Connected() && !TrimText(LastId).isEmpty()) SetLastId(LastId);
+  dm.Disconnect();
+  OpenTreeLock.reset();
+  TreeFilePath.clear();
+  PhotosFolder.clear();
+  GlobalParentId.clear();
+  HideNickname = false;
+}
+
+bool IsTreeOpen() { return dm.Connected() && !TrimText(TreeFilePath).isEmpty(); }
+
+bool ReadHideNickname() {
+  TQuery query;
+  return dm.OpenQuery(query, QStringLiteral("SELECT * FROM ftOption")) && !query.Eof() &&
+         query.AsBool(QStringLiteral("hide_nickname"));
+}
+
+void FreePersonCache() {
+  for (QStringList* list : {&CachePersonIds, &CacheFatherIds, &CacheMotherIds, &CacheGenders, &CacheVisited,
+                            &CacheGenderIds, &CacheGenderValues})
+    list->clear();
+}
+
+// ---- Tree header ----
+
+namespace {
+
+QString HeaderText(const QString& column) {
+  TQuery query;
+  if (!dm.OpenQuery(query, QStringLiteral("SELECT ") + column + QStringLiteral(" FROM ftTreeInfo")) || query.Eof())
+    return QString();
+  return query.AsText(0);
+}
+
+}  // namespace
+
+QString GetOwnerId() { return HeaderText(QStringLiteral("owner_id")); }
+QString GetOwnerName() { return HeaderText(QStringLiteral("owner_name")); }
+QString GetTreeName() { return HeaderText(QStringLiteral("tree_name")); }
+QString GetLastId() { return HeaderText(QStringLiteral("last_id")); }
+
+bool SetLastId(const QString& PersonId) {
+  return dm.UpdateRecords(QStringLiteral("ftTreeInfo"), {QStringLiteral("last_id")}, {PersonId},
+                          QStringLiteral("oid = 1")) > 0;
+}
+
+QString GetGlobalParentId() {
+  const QString cached = TrimText(GlobalParentId);
+  if (!cached.isEmpty() && cached != QStringLiteral("0")) return GlobalParentId;
+  GlobalParentId = HeaderText(QStringLiteral("global_parent_id"));
+  return GlobalParentId;
+}
+
+bool EnsureGlobalParent() {
+  QString id = GetGlobalParentId();
+  if (TrimText(id).isEmpty()) id = NewGuidId();
+  TQuery query;
+  if (!dm.OpenQuery(query, QStringLiteral("SELECT Person_Id FROM ftPerson WHERE Person_Id = ?"), {id})) return false;
+  // The ids compare without case, so a row found is the pseudo-root (a second one could not be added).
+  if (!query.Eof()) return true;
+  query.Close();
+  TTransaction transaction(dm);
+  const bool ok =
+      transaction.IsActive() &&
+      dm.InsertRecord(QStringLiteral("ftPerson"),
+                      {QStringLiteral("Owner_Id"), QStringLiteral("Person_Id"), QStringLiteral("Father_Id"),
+                       QStringLiteral("Mother_Id"), QStringLiteral("Person_Name"), QStringLiteral("Gender"),
+                       QStringLiteral("Is_Section"), QStringLiteral("User_Created"), QStringLiteral("Date_Created")},
+                      {GetOwnerId(), id, QStringLiteral("-1"), QStringLiteral("0"),
+                       QString::fromUtf8("خارج الشجرة"), QStringLiteral("m"), 1, CurrentUserName,
+                       CurrentStampText()}) == 1 &&
+      dm.UpdateRecords(QStringLiteral("ftTreeInfo"), {QStringLiteral("Global_Parent_Id")}, {id},
+                       QStringLiteral("OID = 1")) >= 0 &&
+      transaction.Commit();
+  if (ok) GlobalParentId = id;
+  return ok;
+}
+
+bool WriteTreeInfo(const TTreeProperty& Prop) {
+  TQuery query;
+  if (!dm.OpenQuery(query, QStringLiteral("SELECT OID FROM ftTreeInfo WHERE OID = 1"))) return false;
+  const bool exists = !query.Eof();
+  query.Close();
+  // A file from before hide_about keeps its shape: the column is written only when it exists.
+  QStringList fields = {QStringLiteral("Owner_Id"), QStringLiteral("Global_Parent_Id"), QStringLiteral("Owner_Name"),
+                        QStringLiteral("Tree_Name")};
+  TSqlParams values = {Prop.owner_id, Prop.global_parent_id, Prop.owner_name, Prop.tree_name};
+  if (dm.FieldExists(QStringLiteral("ftTreeInfo"), QStringLiteral("Hide_About"))) {
+    fields.append(QStringLiteral("Hide_About"));
+    values.append(Prop.hide_about);
+  }
+  if (Prop.description_editor) {
+    fields.append(QStringLiteral("Description"));
+    values.append(Prop.description_editor->toHtml().toUtf8());
+  }
+  TTransaction transaction(dm);
+  bool ok = transaction.IsActive();
+  if (exists) {
+    ok = ok && dm.UpdateRecords(QStringLiteral("ftTreeInfo"), fields, values, QStringLiteral("OID = 1")) == 1;
+  } else {
+    fields.prepend(QStringLiteral("oid"));
+    values.prepend(1);
+    ok = ok && dm.InsertRecord(QStringLiteral("ftTreeInfo"), fields, values) == 1;
+  }
+  ok = ok && transaction.Commit();
+  TreeName = Prop.tree_name;
+  OwnerName = Prop.owner_name;
+  return ok;
+}
+
+// ---- Stamps ----
+
+QString StampText(const QDateTime& time) {
+  return QLocale::c().toString(time, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QString CurrentStampText() { return StampText(QDateTime::currentDateTime()); }
+
+TDateTime StampToDateTime(const QString& stamp) {
+  const QString text = TrimText(stamp);
+  QDateTime time = QLocale::c().toDateTime(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  if (!time.isValid()) time = QDateTime(QLocale::c().toDate(text, QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
+  if (!time.isValid()) return 0;
+  return DateTimeFromQDate(time.date()) + time.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+bool StampPersonModified(const QString& PersonId) {
+  if (TrimText(PersonId).isEmpty()) return false;
+  return dm.UpdateRecords(QStringLiteral("ftPerson"), {QStringLiteral("Date_Modified"), QStringLiteral("User_Modified")},
+                          {CurrentStampText(), CurrentUserName}, QStringLiteral("Person_Id = ?"), {PersonId}) > 0;
+}
+
+void ReadPersonRecordLog(const QString& PersonId, TPerson_Record_Log& Log) {
+  TQuery query;
+  if (!dm.OpenQuery(query,
+                    QStringLiteral("SELECT date_created, user_created, date_modified, user_modified FROM ftPerson "
+                                   "WHERE Person_Id = ?"),
+                    {PersonId}) ||
+      query.Eof())
+    return;
+  Log.person_id = PersonId;
+  Log.user_created = query.AsText(QStringLiteral("user_created"));
+  Log.date_created = StampToDateTime(query.AsText(QStringLiteral("date_created")));
+  Log.user_modified = query.AsText(QStringLiteral("user_modified"));
+  Log.date_modified = StampToDateTime(query.AsText(QStringLiteral("date_modified")));
+}
+
+// ---- Maintenance ----
+
+void MaintainDatabase() {
+  if (!MaintenanceEnabled || !IsTreeOpen()) return;
+  THourglass hourglass;
+  if (!dm.CompactDatabase()) {
+    MsgBoxPos = QPoint(0, 0);  // centred on the screen
+    ShowError(_("Failed to maintain database."));
+  }
+}

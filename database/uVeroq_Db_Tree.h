@@ -1,0 +1,80 @@
+#pragma once
+// Tree files: creating a new tree (folder, photos folder, database, schema) and seeding it, opening
+// a tree for exclusive use (recognising the file, upgrading its schema, setting the shared state of
+// uFamilyGlobal.h), closing it, the one-row header ftTreeInfo, the pseudo-root person ("global
+// parent"), the modification stamps of person rows, and compaction. The main window drives these;
+// the data module (dmADO.h) holds the connection, uVeroq_Db_Schema.h the schema, uTreeFile.h the
+// file recognition and the lock file. Errors of opening are shown to the user; every other routine
+// reports failure by its result.
+
+#include "database/uFamilyGlobal.h"
+#include "foundation/QivUtil.h"
+
+#include <QDateTime>
+#include <QString>
+
+// ---- Creating ----
+
+// Creates Prop.path + "/" + Prop.folder (one level: the base path must exist) when missing, its
+// "photos" folder, and the tree database Prop.file_name in it. Path receives the new file's path,
+// or stays empty when a folder or the database could not be created (`error` says why).
+void CreateTreeFolder(const TTreeProperty& Prop, QString& Path, QString* error = nullptr);
+// Creates a new, closed tree database with the whole schema. Refuses a path that exists; a file it
+// created and could not complete is removed again.
+bool CreateTreeDatabase(const QString& FileName, QString* error = nullptr);
+// Seeds a freshly opened new tree in one transaction: new owner and global parent ids in Prop, the
+// header, the family section, the first person under it and the pseudo-root (order 1000) under the
+// root. False (nothing written) when a write failed.
+bool InitNewTree(TTreeProperty& Prop);
+
+// ---- Opening and closing ----
+
+// Closes the open tree, then opens FileName for exclusive use: no other window or program can open
+// it until CloseTreeDatabase. Shows an error box and returns false (leaving no tree open and the
+// file unchanged) when the file is missing, in use, a Windows-era tree, not a tree file, damaged,
+// from a newer program or cannot be upgraded.
+bool OpenTreeDatabase(const QString& FileName);
+// Stores LastId (when not blank) as the person shown last, closes the connection and frees the file.
+// Does nothing when no tree is open.
+void CloseTreeDatabase(const QString& LastId = QString());
+bool IsTreeOpen();
+// ftOption.hide_nickname of the first row; false without a row or when the query fails.
+bool ReadHideNickname();
+// Empties the person cache lists of uFamilyGlobal.h.
+void FreePersonCache();
+
+// ---- Tree header: empty text when there is no row or the query fails ----
+
+QString GetOwnerId();
+QString GetOwnerName();
+QString GetTreeName();
+QString GetLastId();
+bool SetLastId(const QString& PersonId);
+// The cached GlobalParentId unless it is blank or "0"; else the header's value, then cached.
+QString GetGlobalParentId();
+// Makes sure the pseudo-root row exists: a header without an id gets a new one; a missing row is
+// inserted as a section under the root ("-1"). False when a write failed (nothing written).
+bool EnsureGlobalParent();
+// Writes the header row (inserting row 1 when missing), with the description editor's content as
+// its rich-text bytes when Prop.description_editor is set; then TreeName and OwnerName follow Prop.
+// False (nothing written) when the header cannot be read or written.
+bool WriteTreeInfo(const TTreeProperty& Prop);
+
+// ---- Stamps: ISO local time "YYYY-MM-DD HH:MM:SS" with Latin digits ----
+
+QString StampText(const QDateTime& time);
+QString CurrentStampText();
+// The date-time of a stamp text (a date alone is midnight); 0 when the text is not a stamp.
+TDateTime StampToDateTime(const QString& stamp);
+// Sets Date_Modified and User_Modified (CurrentUserName) of the person's row. Callers stamp only
+// after the write they stamp succeeded. False for a blank id or when no row was written.
+bool StampPersonModified(const QString& PersonId);
+// Fills Log from the person's row; leaves it as passed when there is no row.
+void ReadPersonRecordLog(const QString& PersonId, TPerson_Record_Log& Log);
+
+// ---- Maintenance ----
+
+// While MaintenanceEnabled and a tree is open: compacts it in place on the open connection (room
+// checked first, integrity checked after; Tdm::CompactDatabase) with the hourglass shown; a failure
+// shows "Failed to maintain database." centred on the screen. The tree stays open either way.
+void MaintainDatabase();

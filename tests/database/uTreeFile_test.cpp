@@ -1,0 +1,272 @@
+// Tree files: recognition, creating and seeding, exclusive opening (also against a second process),
+// refusing files unchanged, closing, the header, the pseudo-root, stamps and compaction.
+#include "database/uTreeFile.h"
+
+#include "database/dmADO.h"
+#include "database/uVeroq_Db_Schema.h"
+#include "database/uVeroq_Db_Tree.h"
+#include "foundation/uMsgBox.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/TreeGenerator.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace {
+
+class TreeFileTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    SetMsgBoxAnswerer([this](const TMsgBoxRequest& request) {
+      Messages.append(request.Text);
+      return IDOK;
+    });
+  }
+  void TearDown() override {
+    CloseTreeDatabase();
+    SetMsgBoxAnswerer({});
+  }
+  QString NewTree(const QString& name = QStringLiteral("tree.vrq")) {
+    const QString path = TestSupport::HomeFolder() + QLatin1Char('/') + name;
+    EXPECT_TRUE(CreateTreeDatabase(path));
+    return path;
+  }
+  int Count(const QString& sql, const TSqlParams& params = {}) {
+    TQuery query;
+    return dm.OpenQuery(query, sql, params) && !query.Eof() ? query.AsInteger(0) : -1;
+  }
+  QStringList Messages;
+};
+
+// Runs this test binary again with the child test below, against `path`; its result line.
+QString OpenInChildProcess(const QString& path) {
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("VEROQ_CHILD_TREE"), path);
+  child.setProcessEnvironment(env);
+  child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=TreeFileChild.OpenTree")});
+  if (!child.waitForFinished(30000)) return QStringLiteral("timeout");
+  const QString out = QString::fromUtf8(child.readAllStandardOutput());
+  const qsizetype at = out.indexOf(QStringLiteral("RESULT:"));
+  return at < 0 ? out : out.mid(at, out.indexOf(QLatin1Char('\n'), at) - at);
+}
+
+}  // namespace
+
+// The other side of the second-process tests: only runs when started by them.
+TEST(TreeFileChild, OpenTree) {
+  const QString path = qEnvironmentVariable("VEROQ_CHILD_TREE");
+  if (path.isEmpty()) GTEST_SKIP() << "started by the second-process tests only";
+  QString message;
+  SetMsgBoxAnswerer([&](const TMsgBoxRequest& request) {
+    message = request.Text;
+    return IDOK;
+  });
+  const bool opened = OpenTreeDatabase(path);
+  CloseTreeDatabase();
+  SetMsgBoxAnswerer({});
+  std::printf("RESULT:%d:%s\n", opened ? 1 : 0, message.toUtf8().constData());
+}
+
+TEST_F(TreeFileTest, RecognisesFilesByTheirFirstBytes) {
+  QByteArray jet(2048, '\0');
+  jet.replace(4, 15, "Standard Jet DB");
+  const struct {
+    QByteArray bytes;
+    TTreeFileKind kind;
+  } cases[] = {
+      {jet, TTreeFileKind::JetDatabase},
+      {QByteArray("SQLite format 3\0rest", 20), TTreeFileKind::SqliteDatabase},
+      {QByteArray("SQLite format 3"), TTreeFileKind::Other},
+      {QByteArray(), TTreeFileKind::Other},
+      {QByteArray("plain text"), TTreeFileKind::Other},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(DetectTreeFileKind(TestSupport::WriteFile(QStringLiteral("f.bin"), c.bytes)), c.kind);
+  EXPECT_EQ(DetectTreeFileKind(TestSupport::HomeFolder() + QStringLiteral("/none.vrq")), TTreeFileKind::Missing);
+  EXPECT_EQ(DetectTreeFileKind(TestSupport::HomeFolder()), TTreeFileKind::Missing);
+}
+
+TEST_F(TreeFileTest, NewTreeHasItsThreeRows) {
+  TTreeProperty prop;
+  prop.path = TestSupport::HomeFolder();
+  prop.folder = QStringLiteral("family");
+  prop.file_name = QStringLiteral("family.vrq");
+  prop.tree_name = QStringLiteral("O'Neil \"%?\\ شجرة");
+  QString path;
+  CreateTreeFolder(prop, path);
+  ASSERT_EQ(path, TestSupport::HomeFolder() + QStringLiteral("/family/family.vrq"));
+  EXPECT_TRUE(QFileInfo(TestSupport::HomeFolder() + QStringLiteral("/family/photos")).isDir());
+  ASSERT_TRUE(OpenTreeDatabase(path));
+  ASSERT_TRUE(InitNewTree(prop));
+
+  EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM ftPerson")), 3);
+  EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM ftPerson WHERE father_id = '-1' AND is_section = 1")), 2);
+  EXPECT_EQ(Count(QStringLiteral("SELECT order_by_father FROM ftPerson WHERE person_id = ?"), {prop.global_parent_id}),
+            1000);
+  EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM ftPerson p JOIN ftPerson s ON p.father_id = s.person_id "
+                                 "WHERE p.is_section = 0 AND s.is_section = 1 AND s.father_id = '-1'")),
+            1);
+  EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM ftPerson WHERE owner_id = ? AND gender = 'm'"), {prop.owner_id}),
+            3);
+  EXPECT_EQ(GetTreeName(), prop.tree_name);
+  EXPECT_EQ(GetGlobalParentId(), prop.global_parent_id);
+  EXPECT_EQ(GetOwnerId(), prop.owner_id);
+  EXPECT_TRUE(Messages.isEmpty());
+}
+
+TEST_F(TreeFileTest, CreatingRefusesAnExistingFile) {
+  const QString path = TestSupport::WriteFile(QStringLiteral("taken.vrq"), "someone's data");
+  QString error;
+  EXPECT_FALSE(CreateTreeDatabase(path, &error));
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_EQ(TestSupport::ReadFile(path), QByteArray("someone's data"));
+}
+
+TEST_F(TreeFileTest, RefusedFilesStayUnchanged) {
+  QByteArray jet(4096, '\x11');
+  jet.replace(0, 4, QByteArray("\0\1\0\0", 4));
+  jet.replace(4, 15, "Standard Jet DB");
+  const QString jetPath = TestSupport::WriteFile(QStringLiteral("old.vrq"), jet);
+  const QString textPath = TestSupport::WriteFile(QStringLiteral("text.vrq"), "not a tree");
+  const QString emptyPath = TestSupport::WriteFile(QStringLiteral("empty.vrq"), QByteArray());
+  // A SQLite file of another program, and a tree from a newer version.
+  const QString foreignPath = TestSupport::HomeFolder() + QStringLiteral("/foreign.db");
+  ASSERT_TRUE(dm.Connect(foreignPath, true));
+  ASSERT_TRUE(dm.ExecSql(QStringLiteral("CREATE TABLE t (a TEXT); INSERT INTO t VALUES ('x')")));
+  dm.Disconnect();
+  const QString newerPath = NewTree(QStringLiteral("newer.vrq"));
+  ASSERT_TRUE(dm.Connect(newerPath));
+  ASSERT_TRUE(dm.ExecSql(QStringLiteral("PRAGMA user_version = 99")));
+  dm.Disconnect();
+
+  const struct {
+    QString path;
+    QString headline;
+  } cases[] = {
+      {jetPath, QStringLiteral("This tree file was made by the older version of the program")},
+      {textPath, QStringLiteral("Could not recognize the database.")},
+      {emptyPath, QStringLiteral("Could not recognize the database.")},
+      {foreignPath, QStringLiteral("Could not recognize the database.")},
+      {newerPath, QStringLiteral("This tree file was made by a newer version")},
+  };
+  for (const auto& c : cases) {
+    const QByteArray before = TestSupport::ReadFile(c.path);
+    Messages.clear();
+    EXPECT_FALSE(OpenTreeDatabase(c.path)) << c.path.toStdString();
+    EXPECT_FALSE(IsTreeOpen());
+    ASSERT_EQ(Messages.size(), 1) << c.path.toStdString();
+    EXPECT_TRUE(Messages.at(0).startsWith(c.headline)) << Messages.at(0).toStdString();
+    EXPECT_TRUE(Messages.at(0).contains(c.path));
+    EXPECT_EQ(TestSupport::ReadFile(c.path), before) << c.path.toStdString();
+    EXPECT_FALSE(QFile::exists(TreeLockFileName(c.path)));
+  }
+}
+
+TEST_F(TreeFileTest, AnOpenTreeIsRefusedToASecondProcessAndFreeAfterClosing) {
+  const QString path = NewTree();
+  ASSERT_TRUE(OpenTreeDatabase(path));
+  EXPECT_TRUE(QFile::exists(TreeLockFileName(path)));
+  EXPECT_EQ(OpenInChildProcess(path), QStringLiteral("RESULT:0:This tree is open in another window.|") + path);
+  // Without the lock file the database lock alone still keeps the other process out.
+  ASSERT_TRUE(QFile::remove(TreeLockFileName(path)));
+  EXPECT_EQ(OpenInChildProcess(path), QStringLiteral("RESULT:0:This tree is open in another window.|") + path);
+  CloseTreeDatabase();
+  EXPECT_EQ(OpenInChildProcess(path), QStringLiteral("RESULT:1:"));
+}
+
+TEST_F(TreeFileTest, ClosingStoresTheLastPersonAndFreesTheFile) {
+  const QString path = NewTree();
+  ASSERT_TRUE(OpenTreeDatabase(path));
+  TTreeProperty prop;
+  ASSERT_TRUE(InitNewTree(prop));
+  EXPECT_EQ(TreeFilePath, path);
+  EXPECT_EQ(PhotosFolder, TestSupport::HomeFolder() + QStringLiteral("/photos/"));
+  CloseTreeDatabase(prop.global_parent_id);
+  EXPECT_FALSE(IsTreeOpen());
+  EXPECT_TRUE(TreeFilePath.isEmpty());
+  EXPECT_FALSE(QFile::exists(TreeLockFileName(path)));
+  ASSERT_TRUE(OpenTreeDatabase(path));
+  EXPECT_EQ(GetLastId(), prop.global_parent_id);
+}
+
+TEST_F(TreeFileTest, EnsureGlobalParentCreatesTheMissingPseudoRootUnderTheRoot) {
+  ASSERT_TRUE(OpenTreeDatabase(NewTree()));
+  TTreeProperty prop;
+  prop.tree_name = QStringLiteral("t");
+  ASSERT_TRUE(WriteTreeInfo(prop));  // a header without a global parent
+  ASSERT_TRUE(EnsureGlobalParent());
+  const QString id = GetGlobalParentId();
+  ASSERT_EQ(id.size(), 38);
+  GlobalParentId.clear();
+  EXPECT_EQ(GetGlobalParentId(), id);  // written into the header
+  EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM ftPerson WHERE person_id = ? AND father_id = '-1' AND "
+                                 "mother_id = '0' AND is_section = 1 AND person_name = ?"),
+                  {id, QString::fromUtf8("خارج الشجرة")}),
+            1);
+  ASSERT_TRUE(EnsureGlobalParent());  // found: nothing more written
+  EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM ftPerson")), 1);
+
+  // A header naming an id without a row: the row is made with that id (any letter case).
+  GlobalParentId = QStringLiteral("0");  // the cached "0" is read again
+  ASSERT_EQ(dm.UpdateRecords(QStringLiteral("ftTreeInfo"), {QStringLiteral("global_parent_id")},
+                             {QStringLiteral("{ABC}")}, QStringLiteral("oid = 1")), 1);
+  ASSERT_TRUE(dm.ExecSql(QStringLiteral("DELETE FROM ftPerson")));
+  ASSERT_TRUE(EnsureGlobalParent());
+  EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM ftPerson WHERE person_id = '{abc}'")), 1);
+}
+
+TEST_F(TreeFileTest, StampsAreIsoTextAndOnlyForExistingRows) {
+  ASSERT_TRUE(OpenTreeDatabase(NewTree()));
+  TTreeProperty prop;
+  ASSERT_TRUE(InitNewTree(prop));
+  CurrentUserName = QStringLiteral("كاتب");
+  EXPECT_FALSE(StampPersonModified(QStringLiteral("  ")));
+  EXPECT_FALSE(StampPersonModified(QStringLiteral("{NONE}")));
+  EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM ftPerson WHERE date_modified IS NOT NULL")), 0);
+  ASSERT_TRUE(StampPersonModified(prop.global_parent_id));
+  TPerson_Record_Log log;
+  ReadPersonRecordLog(prop.global_parent_id, log);
+  CurrentUserName.clear();
+  EXPECT_EQ(log.person_id, prop.global_parent_id);
+  EXPECT_EQ(log.user_modified, QStringLiteral("كاتب"));
+  const double now = StampToDateTime(CurrentStampText());
+  EXPECT_NEAR(log.date_modified, now, 2.0 / 86400);
+  EXPECT_NEAR(log.date_created, now, 2.0 / 86400);
+
+  TPerson_Record_Log kept;
+  kept.user_created = QStringLiteral("kept");
+  ReadPersonRecordLog(QStringLiteral("{NONE}"), kept);
+  EXPECT_EQ(kept.user_created, QStringLiteral("kept"));
+
+  EXPECT_EQ(StampText(QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9))), QStringLiteral("2024-03-05 07:08:09"));
+  EXPECT_DOUBLE_EQ(StampToDateTime(QStringLiteral("1899-12-31 12:00:00")), 1.5);
+  EXPECT_DOUBLE_EQ(StampToDateTime(QStringLiteral("1899-12-31")), 1.0);
+  EXPECT_DOUBLE_EQ(StampToDateTime(QStringLiteral("3/5/2024")), 0.0);
+}
+
+TEST_F(TreeFileTest, CompactionKeepsEveryRow) {
+  const QString path = TestSupport::HomeFolder() + QStringLiteral("/big.vrq");
+  ASSERT_TRUE(GenerateTree(path, 2000, 7));
+  ASSERT_TRUE(dm.ExecSql(QStringLiteral("DELETE FROM ftPerson WHERE oid % 3 = 0")));
+  const QString digest = QStringLiteral("SELECT count(*), total(length(person_id || ifnull(notes, ''))) FROM ftPerson");
+  TSet before = dm.QueryToTable(digest);
+  const TSet relationsBefore = dm.QueryToTable(QStringLiteral("SELECT * FROM ftRelation ORDER BY oid"));
+  const qint64 sizeBefore = QFileInfo(path).size();
+
+  MaintenanceEnabled = false;
+  MaintainDatabase();
+  EXPECT_EQ(QFileInfo(path).size(), sizeBefore);
+  MaintenanceEnabled = true;
+  MaintainDatabase();
+  MaintenanceEnabled = false;
+  EXPECT_TRUE(Messages.isEmpty()) << Messages.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(IsTreeOpen());
+  EXPECT_LT(QFileInfo(path).size(), sizeBefore);
+  EXPECT_EQ(dm.QueryToTable(digest), before);
+  EXPECT_EQ(dm.QueryToTable(QStringLiteral("SELECT * FROM ftRelation ORDER BY oid")), relationsBefore);
+}
