@@ -1,0 +1,59 @@
+// Reading generated GEDCOM files: persons per second and the peak memory of the process.
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <QByteArray>
+
+#include "mainwindow/u_Gedcom.h"
+
+namespace {
+
+// About 20 lines a person: name, sex, birth and death with citations, a note with CONT and CONC,
+// family links; one family for every three persons (35,000 for 100,000 persons).
+QByteArray GenerateGedcom(int persons) {
+  QByteArray out = "0 HEAD\n1 CHAR UTF-8\n1 GEDC\n2 VERS 5.5.1\n";
+  out.reserve(qsizetype(persons) * 420);
+  const int families = persons * 35 / 100;
+  for (int i = 1; i <= persons; ++i) {
+    const QByteArray n = QByteArray::number(i);
+    const int fams = 1 + (i - 1) % families;
+    out += "0 @I" + n + "@ INDI\n1 NAME \xD9\x85\xD8\xAD\xD9\x85\xD8\xAF" + n + " /Family" + QByteArray::number(i % 997) +
+           "/\n2 GIVN Given" + n + "\n2 SURN Family\n1 SEX " + (i % 2 ? "M" : "F") + "\n1 BIRT\n2 DATE " +
+           QByteArray::number(1 + i % 28) + " MAR " + QByteArray::number(1700 + i % 300) + "\n2 PLAC Town" +
+           QByteArray::number(i % 500) + "\n2 SOUR @S1@\n3 PAGE 12\n1 DEAT\n2 DATE ABT 1900\n"
+           "1 NOTE A note about this person that runs on\n2 CONC  over a second line\n2 CONT and a third one\n"
+           "1 FAMS @F" + QByteArray::number(fams) + "@\n";
+    if (i > 3) out += "1 FAMC @F" + QByteArray::number(1 + (i / 3) % families) + "@\n";
+    out += "1 CHAN\n2 DATE 1 JAN 2020\n3 TIME 12:00:00\n";
+  }
+  for (int f = 1; f <= families; ++f) {
+    const QByteArray n = QByteArray::number(f);
+    out += "0 @F" + n + "@ FAM\n1 HUSB @I" + QByteArray::number(2 * f - 1) + "@\n1 WIFE @I" +
+           QByteArray::number(2 * f) + "@\n1 CHIL @I" + QByteArray::number((3 * f) % persons + 1) +
+           "@\n1 MARR\n2 DATE 5 JUN 1850\n2 PLAC Town\n";
+  }
+  out += "0 TRLR\n";
+  return out;
+}
+
+void BM_ReadGedcom(benchmark::State& state) {
+  const int persons = int(state.range(0));
+  const QByteArray bytes = GenerateGedcom(persons);
+  qint64 lines = bytes.count('\n');
+  for (auto _ : state) {
+    TGedcomLists lists;
+    ReadGedcomBytes(bytes, lists);
+    benchmark::DoNotOptimize(lists.persons.size());
+    state.counters["warnings"] = double(lists.warnings.size());
+  }
+  state.SetItemsProcessed(state.iterations() * persons);
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_MB"] = double(usage.ru_maxrss) / 1024.0;
+  state.counters["lines"] = double(lines);
+}
+
+}  // namespace
+
+BENCHMARK(BM_ReadGedcom)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(1.0);

@@ -1,0 +1,149 @@
+#pragma once
+// The GEDCOM reader: reads a *.ged file into in-memory individuals (TGedPerson) and families
+// (TGedFamily) and links them (spouses to new person ids, children to their parents, note pointers
+// to note records). Lines are read by the GEDCOM grammar (level, optional xref, tag, value); the
+// text encoding comes from a byte-order mark or the header's CHAR line (ANSEL included). The reader
+// needs Qt Core only, shows nothing and writes nothing into a tree: problems come back as warnings
+// whose texts are English sources for `_`, translated when shown.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <array>
+
+#include "foundation/QivUtil.h"
+
+struct TVeroq_Date {
+  int kind = 0;   // 1 for a date read from DATE
+  int value = 0;  // integer date YYYYMMDD (00 = part not given, negative = before the era)
+  int extra1 = 0;
+  int extra2 = 0;
+};
+using TVeroq_Dates = QList<TVeroq_Date>;
+
+struct TPlace {
+  std::array<QString, 9> texts;  // texts[8] holds the PLAC value as written
+};
+
+struct TGEvent {
+  QString name;  // the event table's name, or the tag when the table gives none
+  TVeroq_Dates dates;
+  QString time;
+  TPlace place;
+};
+using TGEvents = QList<TGEvent>;
+
+struct TPerson_Data {
+  QString id;  // a new GUID text
+  QString father_id;
+  QString mother_id;
+  QString sex;  // SEX in lower case
+  QString name_prefix;
+  QString name_suffix;
+  QString given_name;
+  QString alias;
+  QString surname;
+  QString nickname;
+  QString name;   // the primary NAME as written, surname slashes included
+  QString title;  // TITL of the individual itself (level 1)
+  QString occupation;
+  QString note;  // every note of the individual, joined by CR LF
+  QString record_xref;
+  TGEvents events;
+};
+
+struct TGedPerson {
+  QString xref;  // without its at signs
+  QString uid;   // _UID
+  QString fams;  // family in which the person is a spouse (the last FAMS)
+  QString famc;  // family in which the person is a child (the last FAMC)
+  TPerson_Data data;
+};
+
+struct TGedFamily {
+  QString xref;
+  QString husband_xref;
+  QString wife_xref;
+  QString husband_id;  // new ids of the partners, filled by the linking
+  QString wife_id;
+  QString submitter_xref;
+  TStringArray children;  // CHIL xrefs in file order
+  TGEvents events;
+};
+
+struct TSpouse {
+  QString father_id;
+  QString mother_id;
+};
+
+struct TGEvent_Tags {
+  const char* tag;
+  const char* name;  // empty when the table gives no name
+};
+
+// One problem found while reading. `text` is an English source text for `_`; its "%s", when present,
+// takes `value` (SafeFormat after translating).
+struct TGedcomWarning {
+  int line = 0;  // 1-based line number; 0 for the file as a whole
+  QString text;
+  QString value;
+};
+
+struct TGedcomLists {
+  QList<TGedPerson> persons;
+  QList<TGedFamily> families;
+  TStringArray personXrefs;  // index for index with persons
+  TStringArray familyXrefs;  // index for index with families
+  QList<TGedcomWarning> warnings;
+};
+
+// Records of texts and lists move by their bytes when their lists grow.
+Q_DECLARE_TYPEINFO(TVeroq_Date, Q_PRIMITIVE_TYPE);
+Q_DECLARE_TYPEINFO(TGEvent, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(TGedPerson, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(TGedFamily, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(TGedcomWarning, Q_RELOCATABLE_TYPE);
+
+// ---- Entry points ----
+
+// Reads a GEDCOM file. False (lists empty apart from a warning) when the file is missing,
+// unreadable or holds no GEDCOM record; a damaged file is read as far as it goes, with warnings.
+bool ReadGedcom(const QString& fileName, TGedcomLists& lists);
+TGedcomLists ImportGedcom(const QString& fileName);
+// The same on the bytes of a file.
+bool ReadGedcomBytes(const QByteArray& bytes, TGedcomLists& lists);
+// Parses decoded text (any of the line ends CR, LF, CR LF, LF CR) and links the records.
+bool ParseGedcomRecords(const QString& text, TGedcomLists& lists);
+
+// ---- Pieces, public for their own tests ----
+
+// Decodes a GEDCOM file's bytes: a byte-order mark decides, else the header's CHAR (UTF-8, UNICODE,
+// ANSEL, ASCII, ANSI and code-page names), else UTF-8 when valid, else windows-1252 or windows-1256.
+// `exact` is false when bytes had to be replaced or the encoding was guessed against the header.
+QString DecodeGedcomBytes(const QByteArray& bytes, bool& exact);
+// ANSEL (with its combining marks written before the base letter) to Unicode in composed form;
+// an undefined byte becomes U+FFFD and clears `exact`.
+QString DecodeAnsel(const QByteArray& bytes, bool& exact);
+// Decodes bytes through iconv from the named code page; false when the code page is unknown to iconv
+// or a byte sequence is not valid in it.
+bool DecodeCodePage(const QByteArray& bytes, const char* codePage, QString& text);
+
+// One GEDCOM line by its grammar: level (one or two digits), optional @xref@, tag, optional value.
+// Leading blanks and tabs are allowed; the tag keeps its case. Views point into `text`.
+struct TGedcomLine {
+  int level = -1;
+  QStringView xref;   // without its at signs
+  QStringView tag;
+  QStringView value;  // the text after the one delimiter behind the tag, blanks kept
+  int lineNo = 0;
+};
+bool ParseGedcomLine(QStringView text, TGedcomLine& line);
+
+// A GEDCOM date value as an integer date YYYYMMDD with 00 for parts not given; 0 for a date phrase,
+// an empty or unreadable value, or a calendar that has no integer form here (Hebrew, French
+// republican, Roman, unknown). Qualifiers give the date they qualify (the first date of a period or
+// range); Julian dates after the calendar reform are converted to the Gregorian calendar.
+int ParseGedcomDate(const QString& text);
+
+bool IsEventTag(QStringView tag);
+QString EventTagName(QStringView tag);  // the table's name, or the upper-cased tag

@@ -1,0 +1,298 @@
+// Tests of the GEDCOM reader: the line grammar, records and links, dates, encodings, line ends,
+// damaged input and a generated file of a few thousand persons.
+
+#include "mainwindow/u_Gedcom.h"
+
+#include <gtest/gtest.h>
+
+#include <QRandomGenerator>
+#include <QStringEncoder>
+#include <QStringList>
+
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+TGedcomLists Parse(const QString& text) {
+  TGedcomLists lists;
+  ParseGedcomRecords(text, lists);
+  return lists;
+}
+
+QString Lines(const QStringList& lines) { return lines.join(QLatin1Char('\n')) + QLatin1Char('\n'); }
+
+bool HasWarning(const TGedcomLists& lists, const char* text) {
+  for (const TGedcomWarning& w : lists.warnings)
+    if (w.text == QLatin1String(text)) return true;
+  return false;
+}
+
+}  // namespace
+
+TEST(GedcomLine, GrammarNotPositions) {
+  struct Case {
+    const char* text;
+    int level;
+    const char* xref;
+    const char* tag;
+    const char* value;
+  } cases[] = {
+      {"0 @I1@ INDI", 0, "I1", "INDI", ""},
+      {"12 _MARNM Smith", 12, "", "_MARNM", "Smith"},
+      {"   1 name John /Doe/", 1, "", "name", "John /Doe/"},
+      {"2 CONC  word", 2, "", "CONC", " word"},
+      {"0 @N1@ NOTE first line", 0, "N1", "NOTE", "first line"},
+      {"1\tSEX M", 1, "", "SEX", "M"},
+  };
+  for (const Case& c : cases) {
+    TGedcomLine line;
+    const QString text = QString::fromLatin1(c.text);
+    ASSERT_TRUE(ParseGedcomLine(text, line)) << c.text;
+    EXPECT_EQ(line.level, c.level) << c.text;
+    EXPECT_EQ(line.xref.toString(), QLatin1String(c.xref)) << c.text;
+    EXPECT_EQ(line.tag.toString(), QLatin1String(c.tag)) << c.text;
+    EXPECT_EQ(line.value.toString(), QLatin1String(c.value)) << c.text;
+  }
+  for (const char* bad : {"", "NAME x", "123 NAME x", "1", "1 @I1@", "1 @I1", "x1 NAME"}) {
+    TGedcomLine line;
+    EXPECT_FALSE(ParseGedcomLine(QString::fromLatin1(bad), line)) << bad;
+  }
+}
+
+TEST(GedcomDate, Table) {
+  struct Case {
+    const char* text;
+    int value;
+  } cases[] = {
+      {"12 MAR 1850", 18500312}, {"JAN 1900", 19000100}, {"1900", 19000000}, {"ABT 1900", 19000000},
+      {"BEF 1900", 19000000},    {"AFT 3 feb 1901", 19010203}, {"CAL 1850", 18500000},
+      {"EST 1850", 18500000},    {"FROM 1900 TO 1910", 19000000}, {"TO 1910", 19100000},
+      {"BET 1 JAN 1900 AND 1905", 19000101}, {"INT 5 MAY 1890 (about then)", 18900505},
+      {"(sometime in spring)", 0}, {"", 0}, {"unknown", 0}, {"44 BC", -440000},
+      {"@#DGREGORIAN@ 1 JAN 1900", 19000101}, {"@#DJULIAN@ 1 JAN 1500", 15000101},
+      {"@#DJULIAN@ 1 JAN 1700", 17000111}, {"@#DJULIAN@ 1 MAR 1700", 17000312}, {"@#DJULIAN@ MAR 1700", 17000300},
+      {"@#DHEBREW@ 1 TSH 5780", 0}, {"@#DFRENCH R@ 1 VEND 1", 0}, {"1750/51", 17500000},
+      {"32 JAN 1900", 0}, {"12 FOO 1900", 0}, {"abt. 1900", 19000000},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseGedcomDate(QString::fromLatin1(c.text)), c.value) << c.text;
+}
+
+TEST(GedcomRecords, IndividualFields) {
+  const TGedcomLists lists = Parse(Lines({
+      "0 HEAD", "1 CHAR UTF-8",
+      "0 @I1@ INDI", "1 NAME John /Doe/", "2 GIVN John", "2 SURN Doe", "2 NPFX Dr", "1 NAME Johnny /Doe/",
+      "2 GIVN Johnny", "1 SEX M", "1 TITL Sir", "1 OCCU Smith", "1 _UID ABC", "1 NICK Jack", "1 ALIA J.D.",
+      "1 BIRT", "2 TYPE x", "2 DATE 12 MAR 1850", "3 TIME 10:00", "2 PLAC Town", "2 SOUR @S1@", "3 DATE 1 JAN 1999",
+      "3 NOTE citation note", "1 CREM", "1 DEAT", "2 TITL Dr", "1 FAMS @F1@", "1 FAMS @F2@",
+      "0 TRLR"}));
+  ASSERT_EQ(lists.persons.size(), 1);
+  const TGedPerson& p = lists.persons[0];
+  EXPECT_EQ(p.xref, "I1");
+  EXPECT_EQ(p.data.record_xref, "I1");
+  EXPECT_EQ(p.uid, "ABC");
+  EXPECT_EQ(p.data.name, "John /Doe/");
+  EXPECT_EQ(p.data.given_name, "John");
+  EXPECT_EQ(p.data.surname, "Doe");
+  EXPECT_EQ(p.data.name_prefix, "Dr");
+  EXPECT_EQ(p.data.sex, "m");
+  EXPECT_EQ(p.data.title, "Sir");
+  EXPECT_EQ(p.data.occupation, "Smith");
+  EXPECT_EQ(p.data.nickname, "Jack");
+  EXPECT_EQ(p.data.alias, "J.D.");
+  EXPECT_EQ(p.fams, "F2");
+  EXPECT_EQ(p.data.father_id, "-1");
+  EXPECT_EQ(p.data.mother_id, "0");
+  EXPECT_EQ(p.data.id.size(), 38);
+  ASSERT_EQ(p.data.events.size(), 3);
+  EXPECT_EQ(p.data.events[0].name, "Birth");
+  ASSERT_EQ(p.data.events[0].dates.size(), 1);
+  EXPECT_EQ(p.data.events[0].dates[0].kind, 1);
+  EXPECT_EQ(p.data.events[0].dates[0].value, 18500312);  // the citation's date does not overwrite
+  EXPECT_EQ(p.data.events[0].time, "10:00");
+  EXPECT_EQ(p.data.events[0].place.texts[8], "Town");
+  EXPECT_EQ(p.data.events[1].name, "CREM");
+  EXPECT_EQ(p.data.events[2].name, "Death");
+  EXPECT_EQ(p.data.note, "citation note");
+  EXPECT_TRUE(lists.warnings.isEmpty());
+}
+
+TEST(GedcomRecords, FamiliesLinkParentsAndIgnoreEventHusb) {
+  const TGedcomLists lists = Parse(Lines({
+      "0 @I1@ INDI", "1 NAME Father", "0 @I2@ INDI", "1 NAME Mother", "0 @I3@ INDI", "1 FAMC @f1@",
+      "0 @F1@ FAM", "1 HUSB @I1@", "1 WIFE @I2@", "1 MARR", "2 DATE 1 JUN 1870", "2 HUSB", "3 AGE 25",
+      "2 WIFE @I3@", "1 CHIL @I3@", "1 SUBM @U1@", "0 TRLR"}));
+  ASSERT_EQ(lists.persons.size(), 3);
+  ASSERT_EQ(lists.families.size(), 1);
+  const TGedFamily& f = lists.families[0];
+  EXPECT_EQ(f.husband_xref, "I1");
+  EXPECT_EQ(f.wife_xref, "I2");
+  EXPECT_EQ(f.submitter_xref, "U1");
+  EXPECT_EQ(f.children, QStringList{"I3"});
+  EXPECT_EQ(f.husband_id, lists.persons[0].data.id);
+  EXPECT_EQ(f.wife_id, lists.persons[1].data.id);
+  ASSERT_EQ(f.events.size(), 1);
+  EXPECT_EQ(f.events[0].name, "MARRIAGE");
+  EXPECT_EQ(f.events[0].dates[0].value, 18700601);
+  EXPECT_EQ(lists.persons[2].data.father_id, lists.persons[0].data.id);
+  EXPECT_EQ(lists.persons[2].data.mother_id, lists.persons[1].data.id);
+  EXPECT_EQ(lists.personXrefs, (QStringList{"I1", "I2", "I3"}));
+  EXPECT_EQ(lists.familyXrefs, QStringList{"F1"});
+}
+
+TEST(GedcomRecords, NotesContinuationAndPointers) {
+  const TGedcomLists lists = Parse(Lines({
+      "0 @I1@ INDI", "1 NOTE @N1@", "1 NOTE inline", "2 CONC  text", "2 CHAN", "3 DATE 1 JAN 2000",
+      "1 NOTE @N9@", "0 @N1@ NOTE first line", "1 CONT second line", "1 CONC  joined", "0 NOTE about INDIA",
+      "0 TRLR"}));
+  ASSERT_EQ(lists.persons.size(), 1);  // "0 NOTE about INDIA" is no person
+  EXPECT_EQ(lists.persons[0].data.note, "first line\r\nsecond line joined\r\ninline text\r\n@N9@");
+  EXPECT_TRUE(HasWarning(lists, "The note record %s was not found."));
+}
+
+TEST(GedcomRecords, DamagedInputIsReadAsFarAsItGoes) {
+  const TGedcomLists lists = Parse(QStringLiteral("0 @I1@ INDI\n1 NAME A\n\x01\x02junk\n0 @X1@ WEIRD\n"
+                                                  "0 @I1@ INDI\n1 NAME Duplicate\n0 @I2@ INDI\n1 FAMC @F9@\n1 NA"));
+  ASSERT_EQ(lists.persons.size(), 2);
+  EXPECT_EQ(lists.persons[0].data.name, "A");
+  EXPECT_EQ(lists.persons[1].data.father_id, "-1");
+  EXPECT_TRUE(HasWarning(lists, "This line does not follow the GEDCOM grammar and was skipped."));
+  EXPECT_TRUE(HasWarning(lists, "A record of unknown type was skipped: %s"));
+  EXPECT_TRUE(HasWarning(lists, "A second record has the same id and was skipped: %s"));
+  EXPECT_TRUE(HasWarning(lists, "The file ends without its trailer record (TRLR); it may be cut off."));
+  EXPECT_TRUE(HasWarning(lists, "A link names a record that is not in the file: %s"));
+
+  TGedcomLists empty;
+  EXPECT_FALSE(ParseGedcomRecords(QString(), empty));
+  EXPECT_FALSE(ReadGedcom(TestSupport::HomeFolder() + "/missing.ged", empty));
+  EXPECT_TRUE(empty.persons.isEmpty());
+}
+
+TEST(GedcomRecords, LineEnds) {
+  for (const char* end : {"\r", "\n", "\r\n", "\n\r"}) {
+    const QString e = QString::fromLatin1(end);
+    const TGedcomLists lists =
+        Parse("0 @I1@ INDI" + e + "1 NAME A" + e + "1 NOTE x" + e + "2 CONT y" + e + "0 @I2@ INDI" + e + "0 TRLR" + e);
+    ASSERT_EQ(lists.persons.size(), 2) << end;
+    EXPECT_EQ(lists.persons[0].data.note, "x\r\ny") << end;
+    EXPECT_TRUE(lists.warnings.isEmpty()) << end;
+  }
+}
+
+TEST(GedcomEncoding, Table) {
+  const QString name = QString::fromUtf8("J\u00F6rg M\u00FCller \u0141");
+  auto file = [](const char* charset, const QByteArray& nameBytes) -> QByteArray {
+    return QByteArray("0 HEAD\r\n1 CHAR ") + charset + "\r\n0 @I1@ INDI\r\n1 NAME " + nameBytes + "\r\n0 TRLR\r\n";
+  };
+  const QByteArray utf8Name = name.toUtf8();
+  const QByteArray latinName = "J\xF6rg M\xFCller L";
+  const QByteArray anselName = "J\xE8org M\xE8uller \xA1";
+  struct Case {
+    const char* label;
+    QByteArray bytes;
+    QString expected;
+  } cases[] = {
+      {"utf-8", file("UTF-8", utf8Name), name},
+      {"utf-8 bom", "\xEF\xBB\xBF" + file("ANSEL", utf8Name), name},
+      {"ansel", file("ANSEL", anselName), name},
+      {"ansi", file("ANSI", latinName), QString::fromUtf8("J\u00F6rg M\u00FCller L")},
+      {"ascii with ansi letters", file("ASCII", latinName), QString::fromUtf8("J\u00F6rg M\u00FCller L")},
+      {"ansi arabic", QByteArray("0 HEAD\n1 CHAR ANSI\n1 LANG Arabic\n0 @I1@ INDI\n1 NAME \xE3\xCD\xE3\xCF\n0 TRLR\n"),
+       QString::fromUtf8("\u0645\u062D\u0645\u062F")},
+      {"ansi arabic by letter runs", file("ANSI", "\xE3\xCD\xE3\xCF"), QString::fromUtf8("\u0645\u062D\u0645\u062F")},
+  };
+  for (const Case& c : cases) {
+    TGedcomLists lists;
+    ASSERT_TRUE(ReadGedcomBytes(c.bytes, lists)) << c.label;
+    ASSERT_EQ(lists.persons.size(), 1) << c.label;
+    EXPECT_EQ(lists.persons[0].data.name, c.expected) << c.label;
+  }
+  const QString text = QString::fromLatin1(file("UNICODE", "x")).replace("NAME x", "NAME " + name);
+  for (auto encoding : {QStringConverter::Utf16LE, QStringConverter::Utf16BE}) {
+    for (bool bom : {true, false}) {
+      QStringEncoder encoder(encoding, bom ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+      TGedcomLists lists;
+      ASSERT_TRUE(ReadGedcomBytes(encoder.encode(text), lists));
+      ASSERT_EQ(lists.persons.size(), 1);
+      EXPECT_EQ(lists.persons[0].data.name, name);
+    }
+  }
+}
+
+TEST(GedcomEncoding, AnselMarksAndUndefinedBytes) {
+  bool exact = true;
+  EXPECT_EQ(DecodeAnsel("\xE2\x65\xF0\x63", exact), QString::fromUtf8("\u00E9\u00E7"));
+  EXPECT_TRUE(exact);
+  EXPECT_EQ(DecodeAnsel("\xE3\xF2\x61", exact), QString::fromUtf8("\u1EAD"));  // two marks on one letter
+  EXPECT_EQ(DecodeAnsel("a\x90z", exact), QString::fromUtf8("a\uFFFDz"));
+  EXPECT_FALSE(exact);
+}
+
+// Random and mutated inputs: no crash, and every record read keeps sane links.
+TEST(GedcomFuzz, RandomAndMutatedInputs) {
+  const QByteArray seed = "0 HEAD\n1 CHAR ANSEL\n0 @I1@ INDI\n1 NAME A /B/\n1 BIRT\n2 DATE BET 1 JAN 1900 AND 1905\n"
+                          "1 FAMC @F1@\n1 NOTE @N1@\n0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I1@\n0 @N1@ NOTE x\n1 CONC y\n0 TRLR\n";
+  QRandomGenerator random(12345);
+  const char alphabet[] = "0123 @#DIFNAMTRLCHSUBEXOV\n\r\t/()\xE2\xA1\xFF\xFE";
+  for (int round = 0; round < 3000; ++round) {
+    QByteArray bytes = seed;
+    const int edits = 1 + int(random.bounded(20));
+    for (int e = 0; e < edits; ++e) {
+      const int at = int(random.bounded(bytes.size() + 1));
+      switch (random.bounded(3)) {
+        case 0: bytes.insert(at, alphabet[random.bounded(int(sizeof alphabet - 1))]); break;
+        case 1: if (at < bytes.size()) bytes.remove(at, 1 + int(random.bounded(5))); break;
+        default: if (at < bytes.size()) bytes[at] = char(random.bounded(256)); break;
+      }
+    }
+    if (round % 3 == 0) {
+      bytes.resize(int(random.bounded(200)));
+      for (char& b : bytes) b = char(random.bounded(256));
+    }
+    TGedcomLists lists;
+    ReadGedcomBytes(bytes, lists);
+    ASSERT_EQ(lists.persons.size(), lists.personXrefs.size());
+    ASSERT_EQ(lists.families.size(), lists.familyXrefs.size());
+    for (const TGedPerson& p : lists.persons) {
+      ASSERT_FALSE(p.data.father_id.isEmpty());
+      ASSERT_FALSE(p.data.mother_id.isEmpty());
+      for (const TGEvent& ev : p.data.events)
+        for (const TVeroq_Date& d : ev.dates) ASSERT_NE(d.value, 0);
+    }
+  }
+}
+
+// A generated file: persons with names, events with citations and CONT/CONC notes, several families
+// per person; checked by counts and a few persons in full.
+TEST(GedcomRecords, GeneratedFile) {
+  const int persons = 3000;
+  QString text = "0 HEAD\n1 CHAR UTF-8\n";
+  for (int i = 1; i <= persons; ++i) {
+    const QString n = QString::number(i);
+    text += "0 @I" + n + "@ INDI\n1 NAME Given" + n + " /Sur" + n + "/\n2 GIVN Given" + n + "\n1 SEX " +
+            (i % 2 ? "M" : "F") + "\n1 BIRT\n2 DATE " + QString::number(1 + i % 28) + " MAR " +
+            QString::number(1800 + i % 200) + "\n2 PLAC Place" + n + "\n2 SOUR @S1@\n3 DATE 1 JAN 2001\n" +
+            "1 NOTE Note of\n2 CONC  person " + n + "\n2 CONT line two\n";
+    if (i > 2) text += "1 FAMC @F" + QString::number((i - 1) / 2) + "@\n";
+    text += "1 FAMS @F" + n + "@\n1 FAMS @F" + QString::number(i + persons) + "@\n";
+  }
+  for (int f = 1; f <= persons / 2; ++f)
+    text += "0 @F" + QString::number(f) + "@ FAM\n1 HUSB @I" + QString::number(2 * f - 1) + "@\n1 WIFE @I" +
+            QString::number(2 * f) + "@\n1 CHIL @I" + QString::number(2 * f + 1) + "@\n1 CHIL @I" +
+            QString::number(2 * f + 2) + "@\n1 MARR\n2 DATE ABT 1850\n";
+  text += "0 TRLR\n";
+  TGedcomLists lists;
+  ASSERT_TRUE(ParseGedcomRecords(text, lists));
+  ASSERT_EQ(lists.persons.size(), persons);
+  ASSERT_EQ(lists.families.size(), persons / 2);
+  const TGedPerson& p = lists.persons[100];  // I101
+  EXPECT_EQ(p.data.name, "Given101 /Sur101/");
+  EXPECT_EQ(p.data.sex, "m");
+  EXPECT_EQ(p.data.note, "Note of person 101\r\nline two");
+  EXPECT_EQ(p.data.events[0].dates[0].value, 19010318);
+  EXPECT_EQ(p.data.events[0].place.texts[8], "Place101");
+  EXPECT_EQ(p.fams, "F3101");
+  EXPECT_EQ(p.data.father_id, lists.persons[98].data.id);  // F50: I99 and I100
+  EXPECT_EQ(p.data.mother_id, lists.persons[99].data.id);
+  EXPECT_EQ(lists.families[49].children, (QStringList{"I101", "I102"}));
+  EXPECT_EQ(lists.families[0].events[0].dates[0].value, 18500000);
+}
