@@ -308,6 +308,9 @@ bool Tdm::Connect(const QString& FileName, bool Create) {
   sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
   sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
   sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+  // A page cache of 64 MiB holds the person indexes of a large tree, whose random GUID keys would
+  // otherwise make every insert and lookup read pages from disk.
+  sqlite3_exec(db, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
   FDb = db;
   FCache = std::make_shared<TStatementCache>(db);
   FPreparedCount = 0;
