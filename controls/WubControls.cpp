@@ -2,6 +2,9 @@
 // its mime data, which every route (keys, menu, drag and drop, the X11 selection) passes through.
 #include "controls/WubControls.h"
 
+#include <QPainter>
+#include <QTextOption>
+
 #include "foundation/QivUtil.h"
 
 #include <QAction>
@@ -244,4 +247,25 @@ QString TWubEdit::AsSQLValue(const TSqlTextQuoter& quote) const {
   if (!NumbersOnly()) return quote(text);
   static const QRegularExpression number(QStringLiteral("^-?(\\d+\\.?\\d*|\\.\\d+)$"));
   return number.match(text).hasMatch() ? text : QStringLiteral("Null");
+}
+
+void TWubCustomMemo::SetTextHint(const QString& value) {
+  FTextHint = value;
+  viewport()->update();
+}
+
+// Qt draws its own placeholder always at the left; the hint is drawn here so that it stands at
+// the reading start, at the right in a right-to-left box.
+void TWubCustomMemo::paintEvent(QPaintEvent* event) {
+  QPlainTextEdit::paintEvent(event);
+  if (FTextHint.isEmpty() || !document()->isEmpty()) return;
+  QPainter painter(viewport());
+  painter.setPen(palette().color(QPalette::PlaceholderText));
+  const int margin = int(document()->documentMargin());
+  const QRect area = viewport()->rect().adjusted(margin, margin, -margin, -margin);
+  const Qt::Alignment side = FRightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+  QTextOption option(Qt::AlignTop | Qt::AlignAbsolute | side);
+  option.setTextDirection(FRightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+  option.setWrapMode(QTextOption::WordWrap);
+  painter.drawText(QRectF(area), FTextHint, option);
 }

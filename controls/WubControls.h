@@ -43,9 +43,9 @@ class TWubCustomMemo : public QPlainTextEdit {
   // Left and right follow the reading direction (left is the reading start).
   TAlignment Alignment() const { return FAlignment; }
   void SetAlignment(TAlignment value);
-  // Grey cue shown while the box is empty.
-  QString TextHint() const { return placeholderText(); }
-  void SetTextHint(const QString& value) { setPlaceholderText(value); }
+  // Grey cue shown while the box is empty, at the reading start of the text.
+  QString TextHint() const { return FTextHint; }
+  void SetTextHint(const QString& value);
 
   QString Text() const { return toPlainText(); }
   void SetText(const QString& value) { setPlainText(value); }
@@ -76,8 +76,10 @@ class TWubCustomMemo : public QPlainTextEdit {
   void changeEvent(QEvent* event) override;
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
   TTextFilterOptions FFilter;  // the number settings are set only by TWubEdit
+  QString FTextHint;
 
  private:
   void TextChanged();

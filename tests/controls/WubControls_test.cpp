@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QKeyEvent>
+#include <QImage>
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
@@ -188,4 +189,26 @@ TEST(WubControls, CurLineAndCurColFollowTheCaret) {
   EXPECT_EQ(memo.CurCol(), 3);
   memo.SetCurCol(99);
   EXPECT_EQ(memo.CurCol(), 5);
+}
+
+// The hint stands at the reading start: the right half of a right-to-left box, the left of a
+// left-to-right one.
+TEST(WubControls, TextHintIsDrawnAtTheReadingStart) {
+  for (const bool rightToLeft : {true, false}) {
+    TWubEdit edit;
+    edit.resize(300, 30);
+    edit.SetRightToLeft(rightToLeft);
+    edit.SetTextHint(QStringLiteral("Hint"));
+    const QImage image = edit.grab().toImage();
+    int leftInk = 0, rightInk = 0;
+    const QRgb background = image.pixel(image.width() / 2, image.height() / 2);
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 5; x < image.width() - 5; ++x)
+        if (image.pixel(x, y) != background && y > 3 && y < image.height() - 3)
+          (x < image.width() / 2 ? leftInk : rightInk)++;
+    if (rightToLeft)
+      EXPECT_GT(rightInk, leftInk * 4);
+    else
+      EXPECT_GT(leftInk, rightInk * 4);
+  }
 }
