@@ -14,18 +14,13 @@ namespace {
 class DmAdoTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetMsgBoxAnswerer([this](const TMsgBoxRequest& request) {
-      Boxes << request.Text;
-      return IDOK;
-    });
     ASSERT_TRUE(Db.Connect(QStringLiteral(":memory:"), true));
     ASSERT_TRUE(Db.ExecSql(QStringLiteral(
         "CREATE TABLE ftPerson (oid INTEGER PRIMARY KEY AUTOINCREMENT, person_id TEXT COLLATE NOCASE, "
         "person_name TEXT, notes TEXT, is_dead INTEGER NOT NULL DEFAULT 0)")));
   }
-  void TearDown() override { SetMsgBoxAnswerer({}); }
-
-  QStringList Boxes;
+  TestSupport::TMsgBoxRecorder Recorder;
+  QStringList& Boxes = Recorder.Texts;
   Tdm Db;
 };
 

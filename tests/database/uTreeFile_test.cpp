@@ -20,16 +20,7 @@ namespace {
 
 class TreeFileTest : public testing::Test {
  protected:
-  void SetUp() override {
-    SetMsgBoxAnswerer([this](const TMsgBoxRequest& request) {
-      Messages.append(request.Text);
-      return IDOK;
-    });
-  }
-  void TearDown() override {
-    CloseTreeDatabase();
-    SetMsgBoxAnswerer({});
-  }
+  void TearDown() override { CloseTreeDatabase(); }
   QString NewTree(const QString& name = QStringLiteral("tree.vrq")) {
     const QString path = TestSupport::HomeFolder() + QLatin1Char('/') + name;
     EXPECT_TRUE(CreateTreeDatabase(path));
@@ -39,7 +30,8 @@ class TreeFileTest : public testing::Test {
     TQuery query;
     return dm.OpenQuery(query, sql, params) && !query.Eof() ? query.AsInteger(0) : -1;
   }
-  QStringList Messages;
+  TestSupport::TMsgBoxRecorder Recorder;
+  QStringList& Messages = Recorder.Texts;
 };
 
 // Runs this test binary again with the child test below, against `path`; its result line.

@@ -84,17 +84,9 @@ int PragmaValue(const QString& name) {
 
 class SchemaTest : public testing::Test {
  protected:
-  void SetUp() override {
-    SetMsgBoxAnswerer([this](const TMsgBoxRequest& request) {
-      Messages.append(request.Text);
-      return IDOK;
-    });
-  }
-  void TearDown() override {
-    CloseTreeDatabase();
-    SetMsgBoxAnswerer({});
-  }
-  QStringList Messages;
+  void TearDown() override { CloseTreeDatabase(); }
+  TestSupport::TMsgBoxRecorder Recorder;
+  QStringList& Messages = Recorder.Texts;
 };
 
 // An older tree: no ftDetails, no hide_about, and the columns the upgrade adds missing.

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "foundation/uMsgBox.h"
+
 namespace TestSupport {
 
 QString HomeFolder() { return qEnvironmentVariable("VEROQ_HOME"); }
@@ -20,6 +22,15 @@ QByteArray ReadFile(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+TMsgBoxRecorder::TMsgBoxRecorder(int answer) {
+  SetMsgBoxAnswerer([this, answer](const TMsgBoxRequest& request) {
+    Texts.append(request.Text);
+    return answer;
+  });
+}
+
+TMsgBoxRecorder::~TMsgBoxRecorder() { SetMsgBoxAnswerer({}); }
 
 }  // namespace TestSupport
 

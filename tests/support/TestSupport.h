@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <ostream>
 
 namespace TestSupport {
@@ -14,6 +15,17 @@ QString HomeFolder();
 // Writes raw bytes to a file below the home folder (folders created) and returns its path.
 QString WriteFile(const QString& relativePath, const QByteArray& bytes);
 QByteArray ReadFile(const QString& path);
+
+// Answers every message box with `answer` while it lives, keeping the texts that were shown.
+class TMsgBoxRecorder {
+ public:
+  explicit TMsgBoxRecorder(int answer = 1);
+  ~TMsgBoxRecorder();
+  TMsgBoxRecorder(const TMsgBoxRecorder&) = delete;
+  TMsgBoxRecorder& operator=(const TMsgBoxRecorder&) = delete;
+
+  QStringList Texts;
+};
 
 }  // namespace TestSupport
 
