@@ -14,29 +14,36 @@ struct TIconvCloser {
   void operator()(void* cd) const { iconv_close(static_cast<iconv_t>(cd)); }
 };
 
-// windows-1256, the Arabic code page of files written by older versions. A byte it does not map
-// becomes U+FFFD.
-bool DecodeWindows1256(const QByteArray& bytes, QString& text) {
+// Decodes through iconv from `codePage`. With `replaceInvalid` a byte the code page does not map
+// becomes U+FFFD; without it such a byte makes the decoding fail.
+bool DecodeWithIconv(const QByteArray& bytes, const char* codePage, bool replaceInvalid, QString& text) {
   const char* utf16 = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "UTF-16LE" : "UTF-16BE";
-  const iconv_t cd = iconv_open(utf16, "WINDOWS-1256");
+  const iconv_t cd = iconv_open(utf16, codePage);
   if (cd == reinterpret_cast<iconv_t>(-1)) return false;
   const std::unique_ptr<void, TIconvCloser> closer(cd);
 
-  // A single-byte code page of the Basic Multilingual Plane: one UTF-16 unit per byte.
-  text.resize(bytes.size());
+  // Two UTF-16 units per byte cover every code page of up to one character a byte.
+  text.resize(bytes.size() * 2 + 2);
   char* in = const_cast<char*>(bytes.constData());
   size_t inLeft = size_t(bytes.size());
   char* out = reinterpret_cast<char*>(text.data());
   size_t outLeft = size_t(text.size()) * sizeof(char16_t);
   while (inLeft > 0) {
     if (iconv(cd, &in, &inLeft, &out, &outLeft) != size_t(-1)) break;
-    if ((errno != EILSEQ && errno != EINVAL) || outLeft < sizeof(char16_t)) return false;
+    if (!replaceInvalid || (errno != EILSEQ && errno != EINVAL) || outLeft < sizeof(char16_t)) {
+      text.clear();
+      return false;
+    }
     const char16_t replacement = QChar::ReplacementCharacter;
     memcpy(out, &replacement, sizeof replacement);
     out += sizeof replacement;
     outLeft -= sizeof replacement;
     ++in;
     --inLeft;
+  }
+  if (iconv(cd, nullptr, nullptr, &out, &outLeft) == size_t(-1)) {
+    text.clear();
+    return false;
   }
   text.resize((out - reinterpret_cast<char*>(text.data())) / qsizetype(sizeof(char16_t)));
   return true;
@@ -57,7 +64,12 @@ bool DecodeTextBytes(const QByteArray& bytes, QString& text) {
     if (bytes.size() % 2 != 0) return false;  // cut short: not UTF-16
     return DecodeWith(littleEndian ? QStringConverter::Utf16LE : QStringConverter::Utf16BE, bytes, text);
   }
-  return DecodeWindows1256(bytes, text);
+  // windows-1256, the Arabic code page of files written by older versions.
+  return DecodeWithIconv(bytes, "WINDOWS-1256", true, text);
+}
+
+bool DecodeCodePage(const QByteArray& bytes, const char* codePage, QString& text) {
+  return DecodeWithIconv(bytes, codePage, false, text);
 }
 
 bool ReadTextFile(const QString& fileName, QString& text) {

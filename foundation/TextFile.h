@@ -10,5 +10,9 @@
 // short, or when the code page converter is missing.
 bool DecodeTextBytes(const QByteArray& bytes, QString& text);
 
+// Decodes bytes through iconv from the named code page ("WINDOWS-1252"); false when the code page
+// is unknown to iconv or a byte sequence is not valid in it.
+bool DecodeCodePage(const QByteArray& bytes, const char* codePage, QString& text);
+
 // Reads and decodes a whole file; false when it cannot be read or decoded.
 bool ReadTextFile(const QString& fileName, QString& text);

@@ -1,11 +1,10 @@
 #include "mainwindow/u_Gedcom.h"
 
+#include "foundation/TextFile.h"
+
 #include <QFile>
 #include <QHash>
 #include <QStringDecoder>
-#include <QSysInfo>
-#include <cerrno>
-#include <iconv.h>
 #include <memory>
 #include <vector>
 
@@ -92,10 +91,6 @@ constexpr char16_t AnselTable[0xFF - 0xA1] = {
     0x0308, 0x030C, 0x030A, 0xFE20, 0xFE21, 0x0315, 0x030B, 0x0310,  // E8-EF
     0x0327, 0x0328, 0x0323, 0x0324, 0x0325, 0x0333, 0x0332, 0x0326,  // F0-F7
     0x031C, 0x032E, 0xFE22, 0xFE23, 0,      0,      0x0313,          // F8-FE
-};
-
-struct TIconvCloser {
-  void operator()(void* cd) const { iconv_close(static_cast<iconv_t>(cd)); }
 };
 
 bool DecodeWith(QStringConverter::Encoding encoding, QByteArrayView bytes, QString& text) {
@@ -487,26 +482,6 @@ class TGedcomReader {
 }  // namespace
 
 // ---- Public routines ----
-
-bool DecodeCodePage(const QByteArray& bytes, const char* codePage, QString& text) {
-  const char* utf16 = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "UTF-16LE" : "UTF-16BE";
-  const iconv_t cd = iconv_open(utf16, codePage);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
-  const std::unique_ptr<void, TIconvCloser> closer(cd);
-  // Two UTF-16 units per byte cover every code page of up to one character a byte.
-  text.resize(bytes.size() * 2 + 2);
-  char* in = const_cast<char*>(bytes.constData());
-  size_t inLeft = size_t(bytes.size());
-  char* out = reinterpret_cast<char*>(text.data());
-  size_t outLeft = size_t(text.size()) * sizeof(char16_t);
-  if (iconv(cd, &in, &inLeft, &out, &outLeft) == size_t(-1) ||
-      iconv(cd, nullptr, nullptr, &out, &outLeft) == size_t(-1)) {
-    text.clear();
-    return false;
-  }
-  text.resize((out - reinterpret_cast<char*>(text.data())) / qsizetype(sizeof(char16_t)));
-  return true;
-}
 
 QString DecodeAnsel(const QByteArray& bytes, bool& exact) {
   QString text;

@@ -124,9 +124,6 @@ QString DecodeGedcomBytes(const QByteArray& bytes, bool& exact);
 // ANSEL (with its combining marks written before the base letter) to Unicode in composed form;
 // an undefined byte becomes U+FFFD and clears `exact`.
 QString DecodeAnsel(const QByteArray& bytes, bool& exact);
-// Decodes bytes through iconv from the named code page; false when the code page is unknown to iconv
-// or a byte sequence is not valid in it.
-bool DecodeCodePage(const QByteArray& bytes, const char* codePage, QString& text);
 
 // One GEDCOM line by its grammar: level (one or two digits), optional @xref@, tag, optional value.
 // Leading blanks and tabs are allowed; the tag keeps its case. Views point into `text`.
