@@ -202,6 +202,7 @@ QList<QStringList> ParseGridText(const QString& text, QChar delimiter, QChar com
       continue;
     }
     QStringList fields;
+    if (!records.isEmpty()) fields.reserve(records.back().size());  // lines mostly have the same width
     for (;;) {
       fields.append(ReadField(text, pos, delimiter, csv));
       if (pos < text.size() && text[pos] == delimiter) {
@@ -318,8 +319,10 @@ TGridFileResult TWubGridModel::SaveToFile(const QString& FileName, bool IncludeH
   const QChar delimiter = GridFieldDelimiter(FieldDelimiter);
   const QChar comment = CommentDelimiter.isEmpty() ? QChar() : CommentDelimiter.front();
   const bool csv = delimiter == QLatin1Char(',');
-  QString text;
-  for (int row = IncludeHeader ? 0 : FixedRows(); row < RowCount(); ++row) {
+  // Written line by line: the whole text is never held twice (UTF-16 and UTF-8) in memory.
+  QSaveFile file(FileName);
+  bool written = file.open(QIODevice::WriteOnly) && file.write("\xEF\xBB\xBF") == 3;
+  for (int row = IncludeHeader ? 0 : FixedRows(); written && row < RowCount(); ++row) {
     QStringList fields;
     bool cancel = false;  // a Cancel ends this row only
     for (int col = FixedCols(); col < ColCount(); ++col) {
@@ -328,9 +331,10 @@ TGridFileResult TWubGridModel::SaveToFile(const QString& FileName, bool IncludeH
       if (cancel) break;
       fields.append(s);
     }
-    text += GridLineText(fields, delimiter, comment, csv) + QLatin1String("\r\n");
+    const QByteArray line = (GridLineText(fields, delimiter, comment, csv) + QLatin1String("\r\n")).toUtf8();
+    written = file.write(line) == line.size();
   }
-  if (!WriteFileSafely(FileName, QByteArray("\xEF\xBB\xBF") + text.toUtf8())) {
+  if (!written || !file.commit()) {
     result.Error = FileMessage(_(QStringLiteral("Cannot write the file \"%s\".")), FileName);
     return result;
   }

@@ -435,12 +435,16 @@ bool TWubGridModel::SortByHeaderClick(int ACol) {
 }
 
 void TGridRowAccess::ReorderDataRows(TWubGridModel& grid, const QList<int>& order) {
-  QList<TWubGridModel::TRow> rows = grid.FRows;
+  // Rows are moved, not copied: a moved row hands over its cell list without touching it.
+  QList<TWubGridModel::TRow> rows;
+  rows.reserve(grid.FRows.size());
   const int first = grid.FFixedRows;
-  for (int i = 0; i < order.size(); ++i) {
-    rows[first + i] = grid.FRows[order[i]];
-    rows[first + i].Height = grid.FDefaultRowHeight;
+  for (int i = 0; i < first; ++i) rows.append(std::move(grid.FRows[i]));
+  for (const int source : order) {
+    rows.append(std::move(grid.FRows[source]));
+    rows.back().Height = grid.FDefaultRowHeight;
   }
+  for (qsizetype i = first + order.size(); i < grid.FRows.size(); ++i) rows.append(std::move(grid.FRows[i]));
   grid.FRows = std::move(rows);
   grid.SetCurrentCell(grid.FCol, first);
   grid.NotifyLayout();

@@ -4,8 +4,11 @@
 #include "foundation/QivUtil.h"
 
 #include <QDate>
+#include <QHash>
 #include <QLocale>
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -119,13 +122,92 @@ int CompareKeys(TSortKey& a, TSortKey& b) {
   return QString::compare(a.Folded(), b.Folded()) > 0 ? 1 : -1;
 }
 
+// What a merge step reads of one row, kept in one small record that moves with the sort, so that
+// most comparisons touch no string: the folded text lives in one shared buffer with its first eight
+// characters packed into `Prefix` (big-endian, so integer order is ordinal order), a number that
+// decides the numeric branch is kept as parsed, and a hash of the text tells most unequal texts
+// apart without reading them.
+struct TSortRecord {
+  int Index = 0;
+  quint32 FoldedOffset = 0;
+  quint16 FoldedLength = 0;
+  bool StartsNumeric = false;
+  bool HasNumber = false;  // a non-zero number
+  bool IsFloat = false;
+  union {
+    qint64 Integer = 0;
+    double Real;
+  };
+  quint64 Prefix[2] = {0, 0};
+  size_t TextHash = 0;
+};
+
 class TMergeSorter {
  public:
-  TMergeSorter(QList<int>& order, const QStringList& texts, bool ascending)
-      : FOrder(order), FAscending(ascending) {
-    FKeys.reserve(texts.size());
-    for (const QString& text : texts) FKeys.emplace_back(text);
-    FBuffer.resize(order.size() / 2 + 1);
+  TMergeSorter(const QList<int>& order, const QStringList& texts, bool ascending)
+      : FTexts(texts), FAscending(ascending) {
+    FRecords.reserve(order.size());
+    for (const int index : order) FRecords.push_back(MakeRecord(index));
+    FBuffer.resize(FRecords.size() / 2 + 1);
+  }
+
+  void Sort() {
+    if (!FRecords.empty()) Sort(0, qsizetype(FRecords.size()) - 1);
+  }
+  void WriteOrder(QList<int>& order) const {
+    for (qsizetype n = 0; n < qsizetype(FRecords.size()); ++n) order[n] = FRecords[n].Index;
+  }
+
+ private:
+  TSortRecord MakeRecord(int index) {
+    TSortKey key(FTexts[index]);
+    TSortRecord record;
+    record.Index = index;
+    record.StartsNumeric = key.StartsNumeric();
+    record.HasNumber = !key.NumberIsZero();
+    qint64 integer = 0;
+    double real = 0.0;
+    key.Number(record.IsFloat, integer, real);
+    if (record.IsFloat) record.Real = real;
+    else record.Integer = integer;
+    const QString& folded = key.Folded();
+    record.FoldedOffset = quint32(FFolded.size());
+    record.FoldedLength = quint16(folded.size());
+    FFolded.append(folded);
+    for (int n = 0; n < 8; ++n)
+      record.Prefix[n / 4] = (record.Prefix[n / 4] << 16) | (n < folded.size() ? folded[n].unicode() : 0u);
+    record.TextHash = qHash(FTexts[index]);
+    return record;
+  }
+
+  int Compare(const TSortRecord& a, const TSortRecord& b) const {
+    if (a.StartsNumeric) {
+      if (a.HasNumber && b.HasNumber) {
+        if (!a.IsFloat && !b.IsFloat) {
+          if (a.Integer != b.Integer) return a.Integer > b.Integer ? 1 : -1;
+        } else {
+          const long double x = a.IsFloat ? (long double)a.Real : (long double)a.Integer;
+          const long double y = b.IsFloat ? (long double)b.Real : (long double)b.Integer;
+          if (x != y) return x > y ? 1 : -1;
+        }
+        return SameText(a, b) ? 0 : -1;
+      }
+      TSortKey x(FTexts[a.Index]);
+      TSortKey y(FTexts[b.Index]);
+      return CompareKeys(x, y);
+    }
+    if (a.Prefix[0] != b.Prefix[0]) return a.Prefix[0] > b.Prefix[0] ? 1 : -1;
+    if (a.Prefix[1] != b.Prefix[1]) return a.Prefix[1] > b.Prefix[1] ? 1 : -1;
+    if (a.FoldedLength > 8 || b.FoldedLength > 8) {
+      const int folded = QStringView(FFolded).mid(a.FoldedOffset, a.FoldedLength)
+                             .compare(QStringView(FFolded).mid(b.FoldedOffset, b.FoldedLength));
+      if (folded != 0) return folded > 0 ? 1 : -1;
+    }
+    return SameText(a, b) ? 0 : -1;
+  }
+
+  bool SameText(const TSortRecord& a, const TSortRecord& b) const {
+    return a.TextHash == b.TextHash && FTexts[a.Index] == FTexts[b.Index];
   }
 
   void Sort(qsizetype lo, qsizetype hi) {
@@ -136,23 +218,23 @@ class TMergeSorter {
     Merge(lo, mid, hi);
   }
 
- private:
   void Merge(qsizetype lo, qsizetype mid, qsizetype hi) {
     const qsizetype leftCount = mid - lo + 1;
-    for (qsizetype n = 0; n < leftCount; ++n) FBuffer[n] = FOrder[lo + n];
+    std::copy(FRecords.begin() + lo, FRecords.begin() + mid + 1, FBuffer.begin());
     qsizetype i = 0, j = mid + 1, k = lo;
     while (k < j && j <= hi) {
-      const int g = CompareKeys(FKeys[FOrder[j]], FKeys[FBuffer[i]]);  // the right run's text first
-      if ((FAscending && g >= 0) || (!FAscending && g <= 0)) FOrder[k++] = FBuffer[i++];
-      else FOrder[k++] = FOrder[j++];
+      const int g = Compare(FRecords[j], FBuffer[i]);  // the right run's text first
+      if ((FAscending && g >= 0) || (!FAscending && g <= 0)) FRecords[k++] = FBuffer[i++];
+      else FRecords[k++] = FRecords[j++];
     }
-    while (i < leftCount) FOrder[k++] = FBuffer[i++];
+    while (i < leftCount) FRecords[k++] = FBuffer[i++];
   }
 
-  QList<int>& FOrder;
+  const QStringList& FTexts;
   bool FAscending;
-  std::vector<TSortKey> FKeys;
-  QList<int> FBuffer;
+  QString FFolded;
+  std::vector<TSortRecord> FRecords;
+  std::vector<TSortRecord> FBuffer;
 };
 
 }  // namespace
@@ -173,7 +255,8 @@ int CompareCellTexts(const QString& A, const QString& B) {
 void MergeSortIndices(QList<int>& order, const QStringList& texts, bool Ascending) {
   if (order.size() < 2) return;
   TMergeSorter sorter(order, texts, Ascending);
-  sorter.Sort(0, order.size() - 1);
+  sorter.Sort();
+  sorter.WriteOrder(order);
 }
 
 void SortGridByColumn(TWubGridModel& grid, int ACol, bool Ascending) {

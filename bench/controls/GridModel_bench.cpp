@@ -1,6 +1,9 @@
 // The grid model's measured paths on generated grids of 10 columns: filling, sorting by a text and
 // by a numeric column, saving and loading the text file, and the .xlsx export. Rows per second are
-// reported as items processed; run with 10,000 and 100,000 rows to see the scaling.
+// reported as items processed; run with 10,000 and 100,000 rows to see the scaling. glibc returns
+// large freed blocks to the system between iterations, so the larger sizes also pay first-touch page
+// faults; GLIBC_TUNABLES=glibc.malloc.top_pad=268435456:glibc.malloc.trim_threshold=1073741824:
+// glibc.malloc.mmap_threshold=1073741824 keeps the pages and shows the algorithms' own scaling.
 
 #include "controls/WubGridModel.h"
 
@@ -8,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <memory>
 
 namespace {
 
@@ -45,10 +49,13 @@ void BM_Fill(benchmark::State& state) {
 void SortBench(benchmark::State& state, int col) {
   for (auto _ : state) {
     state.PauseTiming();
-    TWubGridModel grid;
-    FillGrid(grid, int(state.range(0)));
+    auto grid = std::make_unique<TWubGridModel>();
+    FillGrid(*grid, int(state.range(0)));
     state.ResumeTiming();
-    grid.SortByColumn(col, false);
+    grid->SortByColumn(col, false);
+    state.PauseTiming();
+    grid.reset();  // freeing the cells is not part of the sort
+    state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
