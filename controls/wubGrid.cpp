@@ -465,6 +465,10 @@ void TWubGrid::paintEvent(QPaintEvent*) {
     }
   }
   canvas.restore();
+  if (!FPastedPicture.isNull()) {
+    canvas.drawImage(CellRect(FModel->Col(), FModel->Row()), FPastedPicture);
+    FPastedPicture = QImage();
+  }
 }
 
 void TWubGrid::DrawCell(QPainter& canvas, int col, int row, const QRect& rect) {
@@ -635,6 +639,10 @@ void TWubGrid::PasteFromClipboard() {
   if (!FModel->AllowPaste || FModel->Readonly) return;
   const QString text = QGuiApplication::clipboard()->text();
   if (!text.isEmpty()) FModel->PasteText(text);
+  // A picture on the clipboard is shown stretched over the current cell until the next repaint;
+  // nothing of it is stored.
+  FPastedPicture = QGuiApplication::clipboard()->image();
+  if (!FPastedPicture.isNull()) viewport()->update(CellRect(FModel->Col(), FModel->Row()));
 }
 
 void TWubGrid::ResetLayout() {

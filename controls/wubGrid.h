@@ -15,6 +15,7 @@
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QPlainTextEdit>
 #include <QPoint>
 #include <functional>
@@ -206,4 +207,5 @@ class TWubGrid : public QAbstractScrollArea {
   int FDragStartX = 0;
   int FDragStartWidth = 0;
   QPoint FAnchor{1, 1};    // selection anchor (column, row)
+  QImage FPastedPicture;   // drawn once into the current cell by the next paint, then dropped
 };

@@ -160,6 +160,21 @@ TEST(TWubGrid, CopyKeyPutsTheSelectionOnTheClipboard) {
   EXPECT_EQ(QGuiApplication::clipboard()->text(), u"r2c1\tr2c2"_qs);
 }
 
+TEST(TWubGrid, PastedPictureShowsOverTheCurrentCellUntilTheNextRepaint) {
+  auto grid = MakeGrid(4, 3);
+  grid->Model().AllowPaste = true;
+  grid->show();
+  grid->Model().SetCurrentCell(2, 2);
+  QImage red(4, 4, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  QGuiApplication::clipboard()->setImage(red);
+  grid->PasteFromClipboard();
+  const QPoint center = grid->viewport()->mapTo(grid.get(), Center(*grid, 2, 2));
+  EXPECT_EQ(grid->grab().toImage().pixelColor(center), QColor(Qt::red));
+  EXPECT_NE(grid->grab().toImage().pixelColor(center), QColor(Qt::red));
+  EXPECT_EQ(grid->Cells(2, 2), u"r2c2"_qs);  // nothing stored
+}
+
 TEST(TWubGrid, HeaderClickOnTheSortMarkSorts) {
   auto grid = MakeGrid(4, 3);
   grid->Model().AllowSorting = true;
