@@ -68,7 +68,8 @@ TStatement::~TStatement() { Release(); }
 
 TStatement::TStatement(TStatement&& other) noexcept
     : FStmt(other.FStmt), FSql(std::move(other.FSql)), FCache(std::move(other.FCache)),
-      FErrorCode(other.FErrorCode), FErrorText(std::move(other.FErrorText)) {
+      FErrorCode(other.FErrorCode), FErrorText(std::move(other.FErrorText)),
+      FColumnNames(std::move(other.FColumnNames)) {
   other.FStmt = nullptr;
 }
 
@@ -80,12 +81,14 @@ TStatement& TStatement::operator=(TStatement&& other) noexcept {
     FCache = std::move(other.FCache);
     FErrorCode = other.FErrorCode;
     FErrorText = std::move(other.FErrorText);
+    FColumnNames = std::move(other.FColumnNames);
     other.FStmt = nullptr;
   }
   return *this;
 }
 
 void TStatement::Release() {
+  FColumnNames.clear();
   if (!FStmt) return;
   if (auto cache = FCache.lock())
     cache->Give(FSql, FStmt);
@@ -198,9 +201,10 @@ QString TStatement::ColumnName(int column) const {
 }
 
 int TStatement::ColumnIndex(const QString& name) const {
-  const int count = ColumnCount();
-  for (int i = 0; i < count; ++i)
-    if (SameText(ColumnName(i), name)) return i;
+  if (FColumnNames.isEmpty())
+    for (int i = 0; i < ColumnCount(); ++i) FColumnNames.append(ColumnName(i));
+  for (qsizetype i = 0; i < FColumnNames.size(); ++i)
+    if (FColumnNames[i].compare(name, Qt::CaseInsensitive) == 0) return int(i);
   return -1;
 }
 
@@ -377,6 +381,11 @@ bool Tdm::OpenQuery(TQuery& Query, const QString& Sql, const TSqlParams& Params)
   LastError.clear();
   if (!FDb) return false;
   return OpenInto(Query, Sql, Params);
+}
+
+bool Tdm::HasRows(const QString& Sql, const TSqlParams& Params) {
+  TQuery query;
+  return OpenQuery(query, Sql, Params) && !query.Eof();
 }
 
 bool Tdm::OpenAdoQuery(TQuery& Query, const QString& Sql, const TSqlParams& Params) {

@@ -86,6 +86,7 @@ class TStatement {
   std::weak_ptr<TStatementCache> FCache;
   int FErrorCode = 0;
   QString FErrorText;
+  mutable QStringList FColumnNames;  // filled by the first ColumnIndex: rows are read by name often
 };
 
 // A forward-only cursor: after a successful open it stands on the first row (or at Eof when the
@@ -173,6 +174,8 @@ class Tdm {
   // False when not connected (Query untouched) or on an error (LastError; Query closed).
   bool OpenQuery(TQuery& Query, const QString& Sql, const TSqlParams& Params = {});
   bool OpenAdoQuery(TQuery& Query, const QString& Sql, const TSqlParams& Params = {});
+  // Runs Sql silently: true when it ran and gave at least one row.
+  bool HasRows(const QString& Sql, const TSqlParams& Params = {});
   // As OpenQuery, but an error is shown in an information box; true only when there is a row.
   bool OpenQueryVerbose(TQuery& Query, const QString& Sql, const TSqlParams& Params = {});
   // Opens Sql in the module's own shared query; true when it has a row. Silent.

@@ -17,13 +17,6 @@ bool MaintenanceEnabled = false;
 TMateStatus MateStatus;
 int CascadeLeft = 0;
 int CascadeTop = 0;
-QStringList CachePersonIds;
-QStringList CacheFatherIds;
-QStringList CacheMotherIds;
-QStringList CacheGenders;
-QStringList CacheVisited;
-QStringList CacheGenderIds;
-QStringList CacheGenderValues;
 
 bool TMateStatus::AddMateId(const QString& id) {
   if (mate_count >= MaxMates) return false;

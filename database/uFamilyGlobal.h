@@ -289,14 +289,6 @@ extern bool MaintenanceEnabled;  // MaintainDatabase compacts only while true
 extern TMateStatus MateStatus;
 extern int CascadeLeft;
 extern int CascadeTop;
-// The person cache for descendant counting.
-extern QStringList CachePersonIds;
-extern QStringList CacheFatherIds;
-extern QStringList CacheMotherIds;
-extern QStringList CacheGenders;
-extern QStringList CacheVisited;
-extern QStringList CacheGenderIds;
-extern QStringList CacheGenderValues;
 
 // ---- Helpers ----
 

@@ -1,14 +1,25 @@
 // Small database helpers (see uVeroq_Db.h).
 #include "database/uVeroq_Db.h"
 
+#include "database/uVeroq_Db_Names.h"
 #include "foundation/AppPaths.h"
 #include "foundation/QivUtil.h"
 #include "foundation/uLocal.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QListWidget>
 
 using Tr::_;
+
+void AddPersonsToStrings(const TSet& Ids, QListWidget* Strings, bool WithLineage) {
+  if (!Strings) return;
+  for (qsizetype row = 1; row < Ids.size(); ++row) {
+    const QString id = Ids.at(row).value(0);
+    auto* item = new QListWidgetItem(WithLineage ? GetLineageName(id) : GetPersonName(id), Strings);
+    item->setData(PersonItemRole, QVariant::fromValue(TsPerson{id, {}, {}, {}}));
+  }
+}
 
 QString NewGuidId() { return NewGuidText(); }
 

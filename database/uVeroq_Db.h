@@ -1,8 +1,17 @@
 #pragma once
-// Small database helpers shared by several windows: new GUID ids, a file's size, the program's
-// working folders and the gender caption.
+// Small database helpers shared by several windows: filling a list of persons, new GUID ids, a
+// file's size, the program's working folders and the gender caption.
+
+#include "database/uFamilyGlobal.h"
 
 #include <QString>
+
+class QListWidget;
+
+// Adds one item to Strings for each data row of Ids (row 0, the column names, is skipped), in
+// order: the lineage name of the row's first column with WithLineage, else its plain name; the
+// item carries a TsPerson with that id under PersonItemRole. A null list is ignored.
+void AddPersonsToStrings(const TSet& Ids, QListWidget* Strings, bool WithLineage);
 
 // A new GUID as braced upper-case text of 38 characters.
 QString NewGuidId();

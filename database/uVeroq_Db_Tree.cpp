@@ -2,6 +2,9 @@
 // (see uVeroq_Db_Tree.h).
 #include "database/uVeroq_Db_Tree.h"
 
+#include "database/uFamilyADO.h"
+#include "database/uVeroq_Db_Lists.h"
+
 #include "database/dmADO.h"
 #include "database/uTreeFile.h"
 #include "database/uVeroq_Db.h"
@@ -236,6 +239,7 @@ void CloseTreeDatabase(const QString& LastId) {
   PhotosFolder.clear();
   GlobalParentId.clear();
   HideNickname = false;
+  FreePersonCache();  // the caches describe the tree just closed
 }
 
 bool IsTreeOpen() { return dm.Connected() && !TrimText(TreeFilePath).isEmpty(); }
@@ -247,9 +251,8 @@ bool ReadHideNickname() {
 }
 
 void FreePersonCache() {
-  for (QStringList* list : {&CachePersonIds, &CacheFatherIds, &CacheMotherIds, &CacheGenders, &CacheVisited,
-                            &CacheGenderIds, &CacheGenderValues})
-    list->clear();
+  ClearPersonCache();
+  FreeQuickAccess();
 }
 
 // ---- Tree header ----
@@ -347,7 +350,40 @@ QString StampText(const QDateTime& time) {
 
 QString CurrentStampText() { return StampText(QDateTime::currentDateTime()); }
 
+namespace {
+
+// The two stored forms "YYYY-MM-DD HH:MM:SS" and "YYYY-MM-DD" read digit by digit: a record has two
+// stamps and lists read thousands of records. False when the text has another form.
+bool ReadStampDirectly(const QString& stamp, TDateTime& value) {
+  auto digits = [&](qsizetype from, qsizetype count, int& number) {
+    number = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+      const char16_t c = stamp.at(i).unicode();
+      if (c < u'0' || c > u'9') return false;
+      number = number * 10 + (c - u'0');
+    }
+    return true;
+  };
+  const bool dateOnly = stamp.size() == 10;
+  if (stamp.size() != 19 && !dateOnly) return false;
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0, se = 0;
+  if (stamp.at(4) != u'-' || stamp.at(7) != u'-' || !digits(0, 4, y) || !digits(5, 2, mo) || !digits(8, 2, d))
+    return false;
+  if (!dateOnly && (stamp.at(10) != u' ' || stamp.at(13) != u':' || stamp.at(16) != u':' || !digits(11, 2, h) ||
+                    !digits(14, 2, mi) || !digits(17, 2, se)))
+    return false;
+  const QDate date(y, mo, d);
+  const QTime time(h, mi, se);
+  if (!date.isValid() || !time.isValid()) return false;
+  value = DateTimeFromQDate(date) + time.msecsSinceStartOfDay() / 86400000.0;
+  return true;
+}
+
+}  // namespace
+
 TDateTime StampToDateTime(const QString& stamp) {
+  TDateTime direct = 0;
+  if (ReadStampDirectly(stamp, direct)) return direct;
   const QString text = TrimText(stamp);
   QDateTime time = QLocale::c().toDateTime(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
   if (!time.isValid()) time = QDateTime(QLocale::c().toDate(text, QStringLiteral("yyyy-MM-dd")), QTime(0, 0));

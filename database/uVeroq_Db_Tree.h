@@ -40,7 +40,8 @@ void CloseTreeDatabase(const QString& LastId = QString());
 bool IsTreeOpen();
 // ftOption.hide_nickname of the first row; false without a row or when the query fails.
 bool ReadHideNickname();
-// Empties the person cache lists of uFamilyGlobal.h.
+// Empties the person cache (uVeroq_Db_Lists.h) and the quick-access cache (uFamilyADO.h); closing
+// a tree does it too.
 void FreePersonCache();
 
 // ---- Tree header: empty text when there is no row or the query fails ----

@@ -10,6 +10,8 @@
 #include "foundation/QivUtil.h"
 #include "foundation/uSML.h"
 
+#include <utility>
+
 TOptions Options;
 
 namespace {
@@ -18,6 +20,9 @@ const QString kRoot = QStringLiteral("Options");
 const QString kLanguageFile = QStringLiteral("Language File");
 const QString kLastCreatedLocation = QStringLiteral("Last Created Location");
 const QString kLastOpenedProject = QStringLiteral("Last Opened Project");
+const QString kFeaturedPersonId = QStringLiteral("Featured Person Id");
+const QString kFeaturedPersonText = QStringLiteral("Featured Person Text");
+const QString kFeaturedSearchWord = QStringLiteral("Featured Search Word");
 const QString kOpenLastTreeOnStartup = QStringLiteral("Open last Tree on startup");
 const QString kTreeFontSize = QStringLiteral("Tree Font Size");
 const QString kLevelsHasColors = QStringLiteral("Levels Has Colors");
@@ -52,6 +57,9 @@ void ReadOptions(const TSML& sml) {
   Options.TreeFontSize = SmlAsInt(SmlGetChild(root, kTreeFontSize));
   Options.LevelsHasColors = SmlAsBool(SmlGetChild(root, kLevelsHasColors));
   Options.MarkIfHasMate = SmlAsBool(SmlGetChild(root, kMarkIfHasMate));
+  Options.FeaturedPersonId = SmlGetChildValue(root, kFeaturedPersonId);
+  Options.FeaturedPersonText = SmlGetChildValue(root, kFeaturedPersonText);
+  Options.FeaturedSearchWord = SmlGetChildValue(root, kFeaturedSearchWord);
   const TNode sections = SmlFindNode(sml, kDataSections);
   for (const TNode& section : sections.Children) Options.SectionDisplay.append({section.Name, !TextToBool(section.Value)});
 }
@@ -95,6 +103,11 @@ bool SaveOptions() {
   SmlAddChildInt(root, kTreeFontSize, Options.TreeFontSize);
   SmlAddChildBool(root, kLevelsHasColors, Options.LevelsHasColors);
   SmlAddChildBool(root, kMarkIfHasMate, Options.MarkIfHasMate);
+  // The featured person's settings are written only when set, so the file keeps its usual lines.
+  for (const auto& [key, value] : {std::pair{kFeaturedPersonId, Options.FeaturedPersonId},
+                                   std::pair{kFeaturedPersonText, Options.FeaturedPersonText},
+                                   std::pair{kFeaturedSearchWord, Options.FeaturedSearchWord}})
+    if (!value.isEmpty()) SmlAddChild(root, key, value);
   if (!Options.SectionDisplay.isEmpty()) {
     TNode sections;
     sections.Name = kDataSections;

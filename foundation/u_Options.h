@@ -24,6 +24,11 @@ struct TOptions {
   bool LevelsHasColors = false;
   bool MarkIfHasMate = false;   // mark persons that have a spouse
   QList<TSection_Display> SectionDisplay;
+  // The featured person of the name search: the search word that puts him first and the text shown
+  // for him in the result list. Empty features nobody.
+  QString FeaturedPersonId;
+  QString FeaturedPersonText;
+  QString FeaturedSearchWord;
 
   // Runs SaveOptions (it writes the global Options, whichever record it is called on).
   bool Save() const;

@@ -74,6 +74,8 @@ TEST_F(u_Options, RoundTripWhateverTheCurrentFolder) {
   Options = SampleOptions();
   Options.LastOpenedProject = "/trees/عائلة.vrq";
   Options.SectionDisplay = {{"Names", false}, {"Notes = x ~ y", true}};
+  Options.FeaturedPersonId = "{ABC}";
+  Options.FeaturedSearchWord = "محمد";
   const TOptions saved = Options;
   ASSERT_TRUE(SaveOptions());
 

@@ -1,0 +1,67 @@
+#pragma once
+// Two things that answer "who is this" from memory. The quick-access cache holds the id, name,
+// father id and full name of every person, so the report tables (uVeroq_Db_Lists.h,
+// uVeroq_Db_Details.h) resolve names and paternal chains without a query per person; the reports
+// window reloads it before it opens. The name search FindPersonIdsByName turns the words a user
+// typed into the ids of the persons they most likely mean: exact matches along the paternal line
+// first, looser matches and letter variants only when those find nothing. It serves the find boxes
+// through uVeroq_Db_Search.h, which also supplies the word splitting and the letter variants.
+//
+// Both keep their rows in one vector of records with a hash index by id (ids compare without
+// case), so a lookup never depends on two lists staying aligned. The quick-access cache is a
+// snapshot taken by LoadQuickAccess; the name search keeps its own copy of the person table and
+// reads it again by itself after persons were added or removed or their ids, parent links or name
+// parts changed (the connection's temporary triggers count such changes), and on a new connection.
+
+#include "foundation/QivUtil.h"
+
+#include <QString>
+#include <QStringList>
+
+// ---- Quick-access cache ----
+
+// Reads every person of the open tree into the cache (replacing what it held). The cache stays
+// empty when no tree is open or the query fails.
+void LoadQuickAccess();
+void FreeQuickAccess();
+int QuickAccessCount();  // persons in the cache
+
+// Lookups: empty text for a blank id, an id not in the cache, and before the first load.
+QString QuickPersonName(const QString& PersonId);  // Person_Name
+// The full name built by FormatPersonNames from the name parts and the father's name.
+QString QuickFullName(const QString& PersonId);
+QString QuickFatherId(const QString& PersonId);
+QString QuickFatherName(const QString& PersonId);  // QuickPersonName of the father
+// Names := exactly N entries (N 0 means 250): the person's name, then the names along the fathers
+// while the chain lasts; entries past the end of the chain are empty. The chain passes through the
+// pseudo-root and ends at an id not in the cache ("0", "-1").
+void QuickPaternalChain(const QString& PersonId, int N, TStringArray& Names);
+
+// ---- Name search ----
+
+// The featured person, from the options (foundation/u_Options.h): when the search text equals
+// SearchWord, that person comes first in the result; the name-search list shows Text in place of his
+// lineage name. Empty values (the default) feature nobody.
+struct TFeaturedPerson {
+  QString PersonId;
+  QString Text;
+  QString SearchWord;
+};
+TFeaturedPerson FeaturedPerson();
+
+// Result := the ids of the persons that the search text S, split into Words (SplitSearchText),
+// most likely means, each id once, in the order found:
+// - pass A, persons with a father, grandfather and great-grandfather row, by name: first those
+//   whose name, alone or followed by one to three ancestors' names, is the phrase of the words;
+//   then, when every word equals one of the name parts of the person or the three ancestors, those
+//   whose name, cognomen, other name or nickname is the first word; otherwise those where one of
+//   these is the whole phrase;
+// - only when pass A found nobody, pass B over all persons: the phrase equals the name, cognomen,
+//   other name, last name or nickname; or S equals the cognomen, other name, last name or nickname;
+//   or (two words or more) the first word is the name and the second the mother's name; or (one
+//   word) the name contains the word; then pass C: a letter variant of a word (AddLetterVariants)
+//   equals the name, cognomen, other name or nickname.
+// Comparisons are exact and case-sensitive; while HideNickname is on, a person's own nickname
+// counts as empty. When S is FeaturedSearchWord and the featured person was found, he moves to the
+// top. Result is emptied first; no words give no ids.
+void FindPersonIdsByName(const QString& S, const QStringList& Words, QStringList& Result);

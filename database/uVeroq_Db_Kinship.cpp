@@ -1,0 +1,343 @@
+// Kinship queries (see uVeroq_Db_Kinship.h).
+#include "database/uVeroq_Db_Kinship.h"
+
+#include "database/dmADO.h"
+#include "database/uVeroq_Db_Lists.h"
+#include "database/uVeroq_Db_Names.h"
+#include "database/uVeroq_Db_Tree.h"
+#include "foundation/QivUtil.h"
+
+#include <QSet>
+
+namespace {
+
+const QString NoPerson = QStringLiteral("0");
+
+// "0", "-1" and blank ids stand for nobody.
+bool IsNobody(const QString& id) {
+  const QString t = TrimText(id);
+  return t.isEmpty() || t == NoPerson || t == QLatin1String("-1");
+}
+
+// The first column of a single-row query, or empty.
+QString FirstText(const QString& sql, const QString& id) {
+  TQuery query;
+  dm.OpenQuery(query, sql, {id});
+  return query.AsText(0);
+}
+
+int FirstCount(const QString& sql, const TSqlParams& params) {
+  TQuery query;
+  dm.OpenQuery(query, sql, params);
+  return query.AsInteger(0);
+}
+
+// Appends column `column` of every row of a query; verbose opens show the error box.
+void AppendColumn(const QString& sql, const TSqlParams& params, int column, QStringList& list, bool verbose) {
+  TQuery query;
+  if (verbose)
+    dm.OpenQueryVerbose(query, sql, params);
+  else
+    dm.OpenQuery(query, sql, params);
+  for (; !query.Eof(); query.Next()) list.append(query.AsText(column));
+}
+
+}  // namespace
+
+// ---- Ids ----
+
+bool SamePersonId(const QString& Id1, const QString& Id2) { return Id1.compare(Id2, Qt::CaseInsensitive) == 0; }
+
+bool IsGlobalParentId(const QString& PersonId) {
+  return !TrimText(PersonId).isEmpty() && SamePersonId(PersonId, GetGlobalParentId());
+}
+
+bool IsAncestorOrSelf(const QString& AncestorId, const QString& PersonId) {
+  if (IsNobody(AncestorId) || IsNobody(PersonId)) return false;
+  QSet<QString> seen = {UpperCaseText(PersonId)};
+  QStringList generation = {PersonId};
+  for (int level = 0; level <= MaxAncestorGenerations && !generation.isEmpty(); ++level) {
+    QStringList parents;
+    for (const QString& id : generation) {
+      if (SamePersonId(id, AncestorId)) return true;
+      TQuery query;
+      if (!dm.OpenQuery(query, QStringLiteral("SELECT Father_Id, Mother_Id FROM ftPerson WHERE Person_Id = ?"), {id}) ||
+          query.Eof())
+        continue;
+      for (int column = 0; column < 2; ++column) {
+        const QString parent = query.AsText(column);
+        if (!IsNobody(parent) && !seen.contains(UpperCaseText(parent))) {
+          seen.insert(UpperCaseText(parent));
+          parents.append(parent);
+        }
+      }
+    }
+    generation = parents;
+  }
+  return false;
+}
+
+// ---- Parents and gender ----
+
+QString GetFatherId(const QString& PersonId) {
+  return FirstText(QStringLiteral("SELECT Father_Id FROM ftPerson WHERE Person_Id = ?"), PersonId);
+}
+
+QString GetMotherId(const QString& PersonId) {
+  return FirstText(QStringLiteral("SELECT Mother_Id FROM ftPerson WHERE Person_Id = ?"), PersonId);
+}
+
+void ReadParents(const QString& PersonId, TParent& Parents) {
+  TQuery query;
+  if (!dm.OpenQueryVerbose(query, QStringLiteral("SELECT Father_Id, Mother_Id FROM ftPerson WHERE Person_Id = ?"),
+                           {PersonId}))
+    return;
+  Parents.father_id = query.AsText(0);
+  Parents.mother_id = query.AsText(1);
+}
+
+QString NormalizedGender(const QString& Gender) {
+  if (IsMaleGender(Gender)) return QStringLiteral("m");
+  if (IsFemaleGender(Gender)) return QStringLiteral("f");
+  return LowerCaseText(TrimText(Gender));
+}
+
+QString GetGender(const QString& PersonId) {
+  if (PersonId == NoPerson) return QStringLiteral("m");
+  TQuery query;
+  if (!dm.OpenQuery(query, QStringLiteral("SELECT Gender FROM ftPerson WHERE Person_Id = ?"), {PersonId}) ||
+      query.Eof())
+    return QString();
+  return NormalizedGender(query.AsText(0));
+}
+
+// ---- Children ----
+
+int CountChildren(const QString& PersonId) {
+  return FirstCount(
+      QStringLiteral("SELECT Count(Person_Id) AS iCount FROM ftPerson WHERE Father_Id = ?1 OR Mother_Id = ?1"),
+      {PersonId});
+}
+
+int CountChildrenOfFather(const QString& PersonId) {
+  return FirstCount(QStringLiteral("SELECT Count(Person_Id) AS CountId FROM ftPerson WHERE Father_Id = ?"), {PersonId});
+}
+
+int CountChildrenOfMother(const QString& PersonId) {
+  return FirstCount(QStringLiteral("SELECT Count(Person_Id) AS CountId FROM ftPerson WHERE Mother_Id = ?"), {PersonId});
+}
+
+int CountChildrenOfCouple(const QString& FatherId, const QString& MotherId) {
+  return FirstCount(
+      QStringLiteral("SELECT Count(Person_Id) AS CountId FROM ftPerson WHERE Father_Id = ? AND Mother_Id = ?"),
+      {FatherId, MotherId});
+}
+
+int CountChildrenWithOtherMother(const QString& PersonId) {
+  return FirstCount(QStringLiteral("SELECT Count(Person_Id) AS ChildrenCount FROM ftPerson "
+                                   "WHERE (Father_Id = ?1 AND Mother_Id <> ?1) AND (Mother_Id <> '0') "
+                                   "AND NOT (Mother_Id IS NULL)"),
+                    {PersonId});
+}
+
+int CountChildrenWithOtherFather(const QString& PersonId) {
+  return FirstCount(QStringLiteral("SELECT Count(Person_Id) AS ChildrenCount FROM ftPerson "
+                                   "WHERE (Mother_Id = ?1 AND Father_Id <> ?1) AND (Father_Id <> '0') "
+                                   "AND NOT (Father_Id IS NULL)"),
+                    {PersonId});
+}
+
+void GetChildNames(const QString& PersonId, QStringList& List) {
+  AppendColumn(QStringLiteral("SELECT Person_Name FROM ftPerson WHERE Father_Id = ?1 OR Mother_Id = ?1 "
+                              "ORDER BY Display_Order"),
+               {PersonId}, 0, List, false);
+}
+
+namespace {
+
+const QString ChildrenOfFatherSql =
+    QStringLiteral("SELECT Person_Id FROM ftPerson WHERE Father_Id = ? ORDER BY Order_By_Father");
+const QString ChildrenOfMotherSql =
+    QStringLiteral("SELECT Person_Id FROM ftPerson WHERE Mother_Id = ? ORDER BY Order_By_Mother");
+
+const QString& ChildrenSqlFor(const QString& PersonId) {
+  return GetGender(PersonId) == QLatin1String("m") ? ChildrenOfFatherSql : ChildrenOfMotherSql;
+}
+
+}  // namespace
+
+void GetChildIds(const QString& PersonId, TSet& Table) { dm.QueryToTable(ChildrenSqlFor(PersonId), Table, {PersonId}); }
+
+void GetChildIdArray(const QString& PersonId, QStringList& Ids) {
+  Ids.clear();
+  AppendColumn(ChildrenSqlFor(PersonId), {PersonId}, 0, Ids, false);
+}
+
+void GetChildrenOfMother(const QString& MotherId, TSet& Table) {
+  dm.QueryToTable(ChildrenOfMotherSql, Table, {MotherId});
+}
+
+void GetChildrenWithoutMother(const QString& FatherId, TSet& Table) {
+  dm.QueryToTable(
+      QStringLiteral("SELECT Person_Id FROM ftPerson WHERE Father_Id = ? AND (Mother_Id = '0' OR Mother_Id = ?)"),
+      Table, {FatherId, GetGlobalParentId()});
+}
+
+void GetChildrenWithoutFather(const QString& MotherId, TSet& Table) {
+  dm.QueryToTable(
+      QStringLiteral("SELECT Person_Id FROM ftPerson WHERE Mother_Id = ? AND (Father_Id = '0' OR Father_Id = ?)"),
+      Table, {MotherId, GetGlobalParentId()});
+}
+
+// ---- Siblings and descendants ----
+
+void GetSiblingNames(const QString& PersonId, QStringList& List) {
+  TQuery query;
+  if (!dm.OpenQuery(query, QStringLiteral("SELECT Father_Id, Mother_Id FROM ftPerson WHERE Person_Id = ?"),
+                    {PersonId}) ||
+      query.Eof())
+    return;
+  const QString father = query.AsText(0);
+  const QString mother = query.AsText(1);
+  query.Close();
+  const bool fatherIsRoot = IsGlobalParentId(father);
+  const bool motherIsRoot = IsGlobalParentId(mother);
+  QString condition;
+  TSqlParams params;
+  if (fatherIsRoot && motherIsRoot) return;  // no parent to share
+  if (!fatherIsRoot && !motherIsRoot) {
+    condition = QStringLiteral("(Father_Id = ? AND Mother_Id = ?)");
+    params = {father, mother};
+  } else if (motherIsRoot) {
+    condition = QStringLiteral("Father_Id = ?");
+    params = {father};
+  } else {
+    condition = QStringLiteral("Mother_Id = ?");
+    params = {mother};
+  }
+  params.append(PersonId);
+  AppendColumn(QStringLiteral("SELECT Person_Name FROM ftPerson WHERE ") + condition +
+                   QStringLiteral(" AND Person_Id <> ? ORDER BY Display_Order"),
+               params, 0, List, true);
+}
+
+namespace {
+
+// The person's father and mother, trimmed; both empty without a row.
+TParent TrimmedParents(const QString& PersonId) {
+  TQuery query;
+  dm.OpenQuery(query, QStringLiteral("SELECT Father_Id, Mother_Id FROM ftPerson WHERE Person_Id = ?"), {PersonId});
+  return {TrimText(query.AsText(0)), TrimText(query.AsText(1))};
+}
+
+}  // namespace
+
+void GetPaternalHalfSiblingNames(const QString& PersonId, QStringList& List) {
+  const TParent parents = TrimmedParents(PersonId);
+  if (parents.father_id.size() <= 3) return;
+  AppendColumn(QStringLiteral("SELECT Person_Name FROM ftPerson WHERE Father_Id = ? "
+                              "AND (Mother_Id <> ? OR Mother_Id IS NULL) AND Person_Id <> ? ORDER BY Order_By_Father"),
+               {parents.father_id, parents.mother_id, PersonId}, 0, List, true);
+}
+
+void GetMaternalHalfSiblingNames(const QString& PersonId, QStringList& List) {
+  const TParent parents = TrimmedParents(PersonId);
+  if (parents.mother_id.size() <= 3) return;
+  QStringList ids;
+  AppendColumn(QStringLiteral("SELECT Person_Id, Person_Name FROM ftPerson WHERE Mother_Id = ? "
+                              "AND (Father_Id <> ? OR Father_Id IS NULL) AND Person_Id <> ? ORDER BY Order_By_Mother"),
+               {parents.mother_id, parents.father_id, PersonId}, 0, ids, true);
+  for (const QString& id : ids) List.append(GetLineageName(id));
+}
+
+void GetDescendantIds(const QString& PersonId, QStringList& List) {
+  // Depth first without recursion, so neither a deep line nor a cycle can exhaust the stack; an id
+  // met again (only a cycle does that) is not followed twice.
+  QSet<QString> seen = {UpperCaseText(PersonId)};
+  QStringList stack = {PersonId};
+  QStringList children;
+  const QString sql =
+      QStringLiteral("SELECT Person_Id, Person_Name FROM ftPerson WHERE Father_Id = ? ORDER BY Order_By_Father");
+  bool first = true;
+  while (!stack.isEmpty()) {
+    const QString id = stack.takeLast();
+    if (!first) List.append(id);
+    first = false;
+    children.clear();
+    AppendColumn(sql, {id}, 0, children, false);
+    for (auto child = children.crbegin(); child != children.crend(); ++child) {
+      const QString key = UpperCaseText(*child);
+      if (seen.contains(key)) continue;
+      seen.insert(key);
+      stack.append(*child);
+    }
+  }
+}
+
+void CountDescendants(const QString& PersonId, bool IncludeFemaleLines, int& Total, int& Females, int& Males) {
+  // Depth first without recursion over the cache's indexes; the visited ids make each person count
+  // once, and the person himself is never his own descendant, even in a cycle.
+  PersonCache.Visit(PersonId);
+  QStringList stack = {PersonId};
+  QStringList children;
+  auto add = [&](int index) {
+    const TCachedPerson& child = PersonCache.At(index);
+    if (!PersonCache.Visit(child.person_id)) return;
+    children.append(child.person_id);
+    ++Total;
+    if (IsMaleGender(child.gender))
+      ++Males;
+    else if (IsFemaleGender(child.gender))
+      ++Females;
+  };
+  while (!stack.isEmpty()) {
+    const QString id = stack.takeLast();
+    children.clear();
+    for (int index : PersonCache.ChildrenOfFather(id)) add(index);
+    if (IncludeFemaleLines && IsFemaleGender(PersonCache.GenderOf(id)))
+      for (int index : PersonCache.ChildrenOfMother(id)) add(index);
+    for (auto child = children.crbegin(); child != children.crend(); ++child) stack.append(*child);
+  }
+}
+
+int CountAllDescendants(const QString& PersonId) {
+  if (PersonCache.IsEmpty()) LoadPersonCache();
+  PersonCache.ClearVisited();
+  int total = 0, females = 0, males = 0;
+  CountDescendants(PersonId, true, total, females, males);
+  return total;
+}
+
+// ---- Same-parent tests ----
+
+bool HaveCommonParent(const QString& PersonId1, const QString& PersonId2) {
+  TQuery query;
+  if (!dm.OpenQuery(query,
+                    QStringLiteral("SELECT Father_Id, Mother_Id FROM ftPerson WHERE Person_Id = ? OR Person_Id = ?"),
+                    {PersonId1, PersonId2}) ||
+      query.Eof())
+    return false;
+  const QString globalParent = GetGlobalParentId();
+  auto real = [&](const QString& id) {
+    return (id == NoPerson || (!globalParent.isEmpty() && SamePersonId(id, globalParent))) ? QString() : id;
+  };
+  const QString f1 = real(query.AsText(0)), m1 = real(query.AsText(1));
+  if (f1.isEmpty() && m1.isEmpty()) return false;
+  QString f2 = f1, m2 = m1;  // one row only: compared with itself
+  if (query.Next()) {
+    f2 = real(query.AsText(0));
+    m2 = real(query.AsText(1));
+  }
+  return (!f1.isEmpty() && SamePersonId(f1, f2)) || (!m1.isEmpty() && SamePersonId(m1, m2));
+}
+
+bool HaveSameFather(const QString& PersonId1, const QString& PersonId2) {
+  const QString f1 = GetFatherId(PersonId1);
+  return !f1.isEmpty() && f1 != NoPerson && f1 != QLatin1String("-1") && !IsGlobalParentId(f1) &&
+         SamePersonId(f1, GetFatherId(PersonId2));
+}
+
+bool HaveSameMother(const QString& PersonId1, const QString& PersonId2) {
+  const QString m1 = GetMotherId(PersonId1);
+  return !m1.isEmpty() && m1 != NoPerson && !IsGlobalParentId(m1) && SamePersonId(m1, GetMotherId(PersonId2));
+}

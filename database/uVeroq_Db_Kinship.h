@@ -1,0 +1,100 @@
+#pragma once
+// Read-only questions about a person's place among relatives: parent ids and gender, children (as
+// names, id tables, id lists and counts; by father, mother or couple), siblings and half-siblings,
+// all descendants along the fathers' line, descendant counts over the person cache
+// (uVeroq_Db_Lists.h), ancestry tests, and the same-parent tests that
+// guard the tree frame's and the relation dialogs' edits.
+//
+// Ids are bound values; "0" is no person; the global parent is the tree's pseudo-root. Genders are
+// read through IsMaleGender/IsFemaleGender (uFamilyGlobal.h). A failed query reads as no row or an
+// empty table: counts give 0, texts are empty, lists stay as they were, tests give false; nothing
+// throws. Routines marked verbose also show the database error box. Walks down the tree keep a
+// visited set, so a cycle in a damaged file cannot make them loop.
+
+#include "database/uFamilyGlobal.h"
+
+#include <QString>
+#include <QStringList>
+
+// ---- Ids ----
+
+// True when the two ids name the same person (ids compare without case, as the store does).
+bool SamePersonId(const QString& Id1, const QString& Id2);
+// True when the id is the tree's pseudo-root (GetGlobalParentId); false for a blank id.
+bool IsGlobalParentId(const QString& PersonId);
+// True when AncestorId is PersonId himself or one of his ancestors along fathers and mothers, within
+// MaxAncestorGenerations generations. "0", "-1" and blank ids are nobody's ancestor. Parent writes
+// use it to refuse making a person his own ancestor.
+constexpr int MaxAncestorGenerations = 250;
+bool IsAncestorOrSelf(const QString& AncestorId, const QString& PersonId);
+
+// ---- Parents and gender ----
+
+// Father_Id / Mother_Id of the row; empty when there is no row or the query fails.
+QString GetFatherId(const QString& PersonId);
+QString GetMotherId(const QString& PersonId);
+// father_id and mother_id of the row; Parents stays as passed when there is no row. Verbose.
+void ReadParents(const QString& PersonId, TParent& Parents);
+// The one reading of a stored gender: "m" for every form IsMaleGender accepts, "f" for every form
+// IsFemaleGender accepts, anything else trimmed and lower-cased (empty stays empty).
+QString NormalizedGender(const QString& Gender);
+// NormalizedGender of the person's row; "m" for the id "0" (without a query); empty when there is
+// no row.
+QString GetGender(const QString& PersonId);
+
+// ---- Children ----
+
+// Rows whose father or mother is the person.
+int CountChildren(const QString& PersonId);
+int CountChildrenOfFather(const QString& PersonId);  // callers take count + 1 as the next order
+int CountChildrenOfMother(const QString& PersonId);
+int CountChildrenOfCouple(const QString& FatherId, const QString& MotherId);
+// Children of the father whose mother is someone else (not "0", not null). A man with such children
+// is not turned into a woman.
+int CountChildrenWithOtherMother(const QString& PersonId);
+int CountChildrenWithOtherFather(const QString& PersonId);
+// Appends the Person_Name of each child (by father or mother), in Display_Order.
+void GetChildNames(const QString& PersonId, QStringList& List);
+// Person_Id of each child: a man's by Order_By_Father, anyone else's by mother and Order_By_Mother.
+void GetChildIds(const QString& PersonId, TSet& Table);
+// The same ids as a list (all of them, however many).
+void GetChildIdArray(const QString& PersonId, QStringList& Ids);
+void GetChildrenOfMother(const QString& MotherId, TSet& Table);
+// Children of the father whose mother is "0" or the global parent; unordered.
+void GetChildrenWithoutMother(const QString& FatherId, TSet& Table);
+// Children of the mother whose father is "0" or the global parent; unordered.
+void GetChildrenWithoutFather(const QString& MotherId, TSet& Table);
+
+// ---- Siblings and descendants ----
+
+// Appends the names of the other children of the person's parents, in Display_Order: full siblings;
+// all the father's children when the mother is the global parent; all the mother's when the father
+// is. Nothing when both parents are the global parent. Verbose.
+void GetSiblingNames(const QString& PersonId, QStringList& List);
+// Appends the plain names of the father's children by other mothers (null mothers included), by
+// Order_By_Father; nothing when the father id is "0", "-1" or empty. Verbose.
+void GetPaternalHalfSiblingNames(const QString& PersonId, QStringList& List);
+// Appends the lineage names of the mother's children by other fathers, by Order_By_Mother; nothing
+// when the mother id is "0", "-1" or empty. Verbose.
+void GetMaternalHalfSiblingNames(const QString& PersonId, QStringList& List);
+// Appends every descendant along Father_Id, depth first, each level by Order_By_Father; the person
+// himself is not in the list, and nobody is listed twice.
+void GetDescendantIds(const QString& PersonId, QStringList& List);
+// Over the loaded person cache (PersonCache of uVeroq_Db_Lists.h): adds to the counters the
+// person's descendants along the fathers and, with IncludeFemaleLines, through the women too; each
+// person once per run (the cache's visited ids), never the person himself. Males and Females count
+// by IsMaleGender/IsFemaleGender; a child of neither gender counts in Total only.
+void CountDescendants(const QString& PersonId, bool IncludeFemaleLines, int& Total, int& Females, int& Males);
+// Loads the person cache when it is empty, clears its visited ids and returns the Total of
+// CountDescendants with the female lines.
+int CountAllDescendants(const QString& PersonId);
+
+// ---- Same-parent tests ----
+
+// True when the two share a real father or mother ("0" and the global parent are none). A person
+// compared with himself, or with an id without a row, gives true exactly when he has a real parent.
+bool HaveCommonParent(const QString& PersonId1, const QString& PersonId2);
+// Same father, not empty, "0", "-1" or the global parent.
+bool HaveSameFather(const QString& PersonId1, const QString& PersonId2);
+// Same mother, not empty, "0" or the global parent ("-1" counts as a mother here).
+bool HaveSameMother(const QString& PersonId1, const QString& PersonId2);

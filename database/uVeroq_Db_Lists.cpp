@@ -1,0 +1,362 @@
+// List queries, bookmarks and quick-list entries, the person picker's list, the cached relation
+// names and the person cache (see uVeroq_Db_Lists.h).
+#include "database/uVeroq_Db_Lists.h"
+
+#include "database/dmADO.h"
+#include "database/uFamilyADO.h"
+#include "database/uVeroq_Db_Names.h"
+#include "database/uVeroq_Db_Tree.h"
+#include "foundation/QivUtil.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString Bookmarks = QStringLiteral("ftBookmark");
+// A bookmark row, as opposed to a quick-list entry.
+const QString BookmarkFilter = QStringLiteral(" AND (b_type = 0 OR b_type IS NULL)");
+
+// The row number of an Oid text; false when it is not a whole number.
+bool ParseOid(const QString& Oid, qint64& Value) {
+  bool ok = false;
+  Value = TrimText(Oid).toLongLong(&ok);
+  return ok;
+}
+
+// The persons whose `column` (notes or briefing) holds text, with the day of their last change.
+void ListPersonsWithText(const QString& column, TSet& Table) {
+  dm.QueryToTable(QStringLiteral("SELECT Person_Id, Person_Name, ") + column +
+                      QStringLiteral(", substr(Date_Modified, 1, 10) AS Modified FROM ftPerson WHERE ") + column +
+                      QStringLiteral(" IS NOT NULL AND ") + column + QStringLiteral(" <> '' ORDER BY Date_Modified"),
+                  Table);
+}
+
+}  // namespace
+
+// ---- List queries ----
+
+void ListPersonsWithNotes(TSet& Table) { ListPersonsWithText(QStringLiteral("Notes"), Table); }
+
+void ListPersonsWithBriefing(TSet& Table) {
+  Table.clear();
+  if (IsTreeOpen()) ListPersonsWithText(QStringLiteral("Briefing"), Table);
+}
+
+void ListBookmarks(TSet& Table) {
+  dm.QueryToTable(QStringLiteral("SELECT oid, person_id, '' AS Name, notes FROM ftBookmark "
+                                 "WHERE b_type = 0 OR b_type IS NULL ORDER BY display_order, oid DESC"),
+                  Table);
+}
+
+void ListSpeedEntries(TSet& Table) {
+  dm.QueryToTable(
+      QStringLiteral("SELECT oid, person_id, notes FROM ftBookmark WHERE b_type = 1 ORDER BY display_order, oid"),
+      Table);
+}
+
+void ListParentContradictions(TSet& Table) {
+  dm.QueryToTable(
+      QStringLiteral("SELECT ftPerson.Person_Id, ftPerson.Person_Name AS \"Person Name\", "
+                     "ftPerson_2.Person_Name AS \"Attached Mother\", ftPerson_2.Gender AS \"Mother Gender\", "
+                     "ftPerson_1.Person_Name AS \"Attached Father\", ftPerson_1.Gender AS \"Father Gender\" "
+                     "FROM (ftPerson LEFT JOIN ftPerson AS ftPerson_2 ON ftPerson.Mother_Id = ftPerson_2.Person_Id) "
+                     "LEFT JOIN ftPerson AS ftPerson_1 ON ftPerson.Father_Id = ftPerson_1.Person_Id "
+                     "WHERE ftPerson_2.Gender = 'm' OR ftPerson_1.Gender = 'f'"),
+      Table);
+}
+
+void ListMarriages(TSet& Table) {
+  dm.QueryToTable(QStringLiteral("SELECT oid, person_id_1, person_id_2, name_1, name_2, relation_order_1, "
+                                 "relation_order_2, notes FROM ftRelation WHERE relation_type = 0 "
+                                 "ORDER BY name_1, relation_order_1, relation_order_2, person_id_1"),
+                  Table);
+}
+
+// Only marriages are couples: a milk relation never counts as one.
+void ListHusbandsWithoutChildren(TSet& Table) {
+  dm.QueryToTable(
+      QStringLiteral("SELECT ftRelation.person_id_1, ftRelation.person_id_2, ftRelation.name_1, ftRelation.name_2 "
+                     "FROM ftRelation WHERE relation_type = 0 "
+                     "AND NOT EXISTS (SELECT 1 FROM ftPerson WHERE Father_Id = ftRelation.person_id_1) "
+                     "AND EXISTS (SELECT 1 FROM ftPerson WHERE Mother_Id = ftRelation.person_id_2) "
+                     "ORDER BY person_id_2"),
+      Table);
+}
+
+void ListWivesWithoutChildren(TSet& Table) {
+  dm.QueryToTable(
+      QStringLiteral("SELECT ftRelation.person_id_1, ftRelation.person_id_2, ftRelation.name_1, ftRelation.name_2 "
+                     "FROM ftRelation WHERE relation_type = 0 "
+                     "AND NOT EXISTS (SELECT 1 FROM ftPerson WHERE Mother_Id = ftRelation.person_id_2) "
+                     "AND EXISTS (SELECT 1 FROM ftPerson WHERE Father_Id = ftRelation.person_id_1) "
+                     "ORDER BY person_id_1"),
+      Table);
+}
+
+void ListMilkRelations(TSet& Table) {
+  dm.QueryToTable(QStringLiteral("SELECT oid, person_id_1, person_id_2, name_1, relation_type, name_2, notes "
+                                 "FROM ftRelation WHERE relation_type = 1 OR relation_type = 2 "
+                                 "ORDER BY name_1, person_id_1"),
+                  Table);
+}
+
+void ListPersonReportTable(TSet& Table) {
+  Table.clear();
+  TQuery query;
+  // The reports window reads the flag as the words "True" and "False".
+  if (!dm.OpenQuery(query, QStringLiteral("SELECT oid, person_id, '' AS Name1, '' AS Name2, '' AS Name3, "
+                                          "'' AS Name4, other_name, last_name, nickname, cognomen, family_name, "
+                                          "family_nickname, gender, date_of_birth_g, date_of_birth_h, "
+                                          "date_of_death_g, date_of_death_h, place_of_birth, place_of_death, "
+                                          "CASE WHEN is_dead THEN 'True' ELSE 'False' END AS is_dead, "
+                                          "section_type, briefing, notes, date_modified, user_modified "
+                                          "FROM ftPerson")))
+    return;
+  const int columns = query.FieldCount();
+  QStringList names;
+  for (int c = 0; c < columns; ++c) names.append(query.FieldName(c));
+  Table.append(names);
+  TStringArray chain;
+  for (; !query.Eof(); query.Next()) {
+    QStringList row;
+    row.reserve(columns);
+    for (int c = 0; c < columns; ++c) row.append(query.AsText(c));
+    QuickPaternalChain(row.at(1), 4, chain);
+    for (int i = 0; i < 4; ++i) row[2 + i] = chain.at(i);
+    Table.append(row);
+  }
+}
+
+// ---- Bookmarks and quick-list entries ----
+
+void GetBookmarkNotes(const QString& Oid, QString& Notes) {
+  Notes.clear();
+  qint64 oid = 0;
+  TQuery query;
+  if (ParseOid(Oid, oid) && dm.OpenQuery(query, QStringLiteral("SELECT notes FROM ftBookmark WHERE oid = ?"), {oid}))
+    Notes = query.AsText(0);
+}
+
+void GetPersonBookmarkNotes(const QString& PersonId, QString& Notes) {
+  QString oid;
+  GetPersonBookmark(PersonId, oid, Notes);
+}
+
+void GetPersonBookmark(const QString& PersonId, QString& Oid, QString& Notes) {
+  Oid.clear();
+  Notes.clear();
+  TQuery query;
+  if (dm.OpenQuery(query, QStringLiteral("SELECT oid, notes FROM ftBookmark WHERE person_id = ?") + BookmarkFilter,
+                   {PersonId}) &&
+      !query.Eof()) {
+    Oid = query.AsText(0);
+    Notes = query.AsText(1);
+  }
+}
+
+bool SavePersonBookmark(const QString& PersonId, const QString& Notes) {
+  TQuery query;
+  if (!dm.OpenQuery(query, QStringLiteral("SELECT person_id FROM ftBookmark WHERE person_id = ?") + BookmarkFilter,
+                    {PersonId}))
+    return false;
+  const bool exists = !query.Eof();
+  query.Close();
+  if (exists)
+    return dm.UpdateRecords(Bookmarks, {QStringLiteral("notes")}, {Notes},
+                            QStringLiteral("person_id = ?") + BookmarkFilter, {PersonId}) > 0;
+  // A person with a quick-list entry has a row already: the insert fails on the unique person id.
+  return dm.InsertRecord(Bookmarks,
+                         {QStringLiteral("person_id"), QStringLiteral("notes"), QStringLiteral("display_order"),
+                          QStringLiteral("b_type")},
+                         {PersonId, Notes, 999, 0}) == 1;
+}
+
+bool SetBookmarkNotes(const QString& Oid, const QString& Notes) {
+  qint64 oid = 0;
+  return ParseOid(Oid, oid) &&
+         dm.UpdateRecords(Bookmarks, {QStringLiteral("notes")}, {Notes}, QStringLiteral("oid = ?"), {oid}) > 0;
+}
+
+bool SetBookmarkOrder(const QString& Oid, int Order) {
+  qint64 oid = 0;
+  return ParseOid(Oid, oid) &&
+         dm.UpdateRecords(Bookmarks, {QStringLiteral("display_order")}, {Order}, QStringLiteral("oid = ?"), {oid}) > 0;
+}
+
+bool DeleteBookmark(const QString& Oid) {
+  qint64 oid = 0;
+  return ParseOid(Oid, oid) && dm.DeleteRecords(Bookmarks, QStringLiteral("oid = ?"), {oid}) > 0;
+}
+
+bool DeletePersonBookmark(const QString& PersonId) {
+  if (TrimText(PersonId).isEmpty()) return false;
+  return dm.DeleteRecords(Bookmarks, QStringLiteral("person_id = ?") + BookmarkFilter, {PersonId}) > 0;
+}
+
+bool AddSpeedEntry(const QString& PersonId, const QString& Notes) {
+  return dm.InsertRecord(Bookmarks,
+                         {QStringLiteral("person_id"), QStringLiteral("notes"), QStringLiteral("display_order"),
+                          QStringLiteral("b_type")},
+                         {PersonId, Notes, 999, 1}) == 1;
+}
+
+bool DeleteSpeedEntry(const QString& Oid) { return DeleteBookmark(Oid); }
+
+// ---- Person picker list ----
+
+void ListPersonFullNames(QStringList& Names, QStringList& Ids, const QString& Gender) {
+  Names.clear();
+  Ids.clear();
+  const bool byGender = !TrimText(Gender).isEmpty();
+  // A missing father or grandfather leaves its blank behind; only the outer blanks go.
+  const QString sql =
+      QStringLiteral("SELECT ftPerson.person_id, trim(ifnull(ftPerson.Person_Name, '') || ' ' || "
+                     "ifnull(ftPerson_1.Person_Name, '') || ' ' || ifnull(ftPerson_2.Person_Name, '') || ' ' || "
+                     "ifnull(ftPerson.Last_Name, '') || ' ' || ifnull(ftPerson.Family_Name, '')) AS Full_Name "
+                     "FROM (ftPerson LEFT JOIN ftPerson AS ftPerson_1 ON ftPerson.Father_Id = ftPerson_1.Person_Id) "
+                     "LEFT JOIN ftPerson AS ftPerson_2 ON ftPerson_1.Father_Id = ftPerson_2.Person_Id") +
+      (byGender ? QStringLiteral(" WHERE ftPerson.gender = ?") : QString()) +
+      QStringLiteral(" ORDER BY ftPerson.Person_Name, ftPerson_1.Person_Name");
+  TQuery query;
+  if (!dm.OpenQuery(query, sql, byGender ? TSqlParams{LowerCaseText(Gender)} : TSqlParams())) return;
+  for (; !query.Eof(); query.Next()) {
+    Ids.append(query.AsText(0));
+    Names.append(query.AsText(1));
+  }
+}
+
+// ---- Cached relation names ----
+
+namespace {
+
+// Rewrites name_1 and name_2 of the relation rows that `select` gives (oid, person_id_1,
+// person_id_2), in one transaction.
+void RefreshNamesOf(const QString& select) {
+  struct TRow {
+    qint64 oid;
+    QString id1, id2;
+  };
+  QList<TRow> rows;
+  {
+    TQuery query;
+    if (!dm.OpenQuery(query, select)) return;
+    for (; !query.Eof(); query.Next())
+      rows.append({query.Statement().ColumnInt64(0), query.AsText(1), query.AsText(2)});
+  }
+  TTransaction transaction(dm);
+  for (const TRow& row : rows)
+    dm.UpdateRecords(QStringLiteral("ftRelation"), {QStringLiteral("name_1"), QStringLiteral("name_2")},
+                     {GetLineageName(row.id1), GetLineageName(row.id2)}, QStringLiteral("oid = ?"), {row.oid});
+  transaction.Commit();
+}
+
+}  // namespace
+
+void RefreshRelationNames() {
+  RefreshNamesOf(QStringLiteral("SELECT oid, person_id_1, person_id_2 FROM ftRelation"));
+}
+
+void RefreshMilkRelationNames() {
+  RefreshNamesOf(QStringLiteral("SELECT oid, person_id_1, person_id_2 FROM ftRelation WHERE relation_type > 0"));
+}
+
+void RefreshPersonRelationNames(const QString& PersonId) {
+  const QString name = GetLineageName(PersonId);
+  if (name.isEmpty()) return;
+  dm.UpdateRecords(QStringLiteral("ftRelation"), {QStringLiteral("name_1")}, {name}, QStringLiteral("person_id_1 = ?"),
+                   {PersonId});
+  dm.UpdateRecords(QStringLiteral("ftRelation"), {QStringLiteral("name_2")}, {name}, QStringLiteral("person_id_2 = ?"),
+                   {PersonId});
+}
+
+// ---- Person cache ----
+
+TPersonCache PersonCache;
+
+namespace {
+
+QString IdKey(const QString& id) { return UpperCaseText(id); }
+
+}  // namespace
+
+bool TPersonCache::Load() {
+  Clear();
+  TQuery query;
+  dm.OpenQueryVerbose(query, QStringLiteral("SELECT Person_Id, Father_Id, Mother_Id, Gender FROM ftPerson ORDER BY oid"));
+  if (!query.IsOpen()) return false;
+  QList<TCachedPerson> rows;
+  for (; !query.Eof(); query.Next())
+    rows.append({query.AsText(0), query.AsText(1), query.AsText(2), query.AsText(3)});
+  if (query.HasError()) return false;
+  // Children of one father stand together, in the order of their rows.
+  QList<QString> fatherKeys(rows.size());
+  QList<int> order(rows.size());
+  for (qsizetype i = 0; i < rows.size(); ++i) {
+    fatherKeys[i] = IdKey(rows.at(i).father_id);
+    order[i] = int(i);
+  }
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return fatherKeys.at(a) < fatherKeys.at(b); });
+  FPersons.reserve(rows.size());
+  FById.reserve(rows.size());
+  QList<QString> motherKeys;
+  motherKeys.reserve(rows.size());
+  for (const int i : order) {
+    const int index = int(FPersons.size());
+    FPersons.append(rows.at(i));
+    FById.insert(IdKey(rows.at(i).person_id), index);
+    TRange& range = FByFather[fatherKeys.at(i)];
+    if (range.Count++ == 0) range.First = index;
+    motherKeys.append(IdKey(rows.at(i).mother_id));
+  }
+  // The same for mothers, through a list of the rows in mother order.
+  FMotherOrder.resize(FPersons.size());
+  for (qsizetype k = 0; k < FPersons.size(); ++k) FMotherOrder[k] = int(k);
+  std::stable_sort(FMotherOrder.begin(), FMotherOrder.end(),
+                   [&](int a, int b) { return motherKeys.at(a) < motherKeys.at(b); });
+  for (qsizetype k = 0; k < FMotherOrder.size(); ++k) {
+    TRange& range = FByMother[motherKeys.at(FMotherOrder.at(k))];
+    if (range.Count++ == 0) range.First = int(k);
+  }
+  return true;
+}
+
+void TPersonCache::Clear() {
+  FPersons.clear();
+  FById.clear();
+  FByFather.clear();
+  FByMother.clear();
+  FMotherOrder.clear();
+  FVisited.clear();
+}
+
+int TPersonCache::IndexOf(const QString& PersonId) const { return FById.value(IdKey(PersonId), -1); }
+
+QString TPersonCache::GenderOf(const QString& PersonId) const {
+  const int index = IndexOf(PersonId);
+  return index < 0 ? QString() : FPersons.at(index).gender;
+}
+
+QList<int> TPersonCache::ChildrenOfFather(const QString& FatherId) const {
+  const TRange range = FByFather.value(IdKey(FatherId));
+  QList<int> children(range.Count);
+  for (int k = 0; k < range.Count; ++k) children[k] = range.First + k;
+  return children;
+}
+
+QList<int> TPersonCache::ChildrenOfMother(const QString& MotherId) const {
+  const TRange range = FByMother.value(IdKey(MotherId));
+  return FMotherOrder.mid(range.First, range.Count);
+}
+
+bool TPersonCache::Visit(const QString& PersonId) {
+  const QString key = IdKey(PersonId);
+  if (FVisited.contains(key)) return false;
+  FVisited.insert(key);
+  return true;
+}
+
+bool TPersonCache::IsVisited(const QString& PersonId) const { return FVisited.contains(IdKey(PersonId)); }
+
+void ClearPersonCache() { PersonCache.Clear(); }
+
+void LoadPersonCache() { PersonCache.Load(); }

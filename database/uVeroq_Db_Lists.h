@@ -1,0 +1,144 @@
+#pragma once
+// The list queries behind the list windows (notes, summaries, marriages, childless couples, milk
+// relations, parent contradictions), the person report table, the bookmarks and the main window's
+// quick list (both rows of ftBookmark), the full-name list of the person picker, the cached relation
+// names of ftRelation, and the in-memory person cache used to count descendants
+// (uVeroq_Db_Kinship.h). Lineage names come from uVeroq_Db_Names.h, the quick-access cache of the
+// report table from uFamilyADO.h; everything runs on the data module (dmADO.h).
+//
+// The list queries give a TSet through Tdm::QueryToTable: row 0 the column names, one row a record;
+// a failing statement shows the data module's error box and gives an empty table. Every routine
+// that fills a table or list passed to it empties it first. An Oid argument is the decimal row
+// number of an ftBookmark row as the lists deliver it; a text that is not a whole number makes the
+// routine do nothing.
+
+#include "database/uFamilyGlobal.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+// ---- List queries ----
+
+// Persons with notes (id, name, notes, modification day "YYYY-MM-DD"), oldest change first.
+void ListPersonsWithNotes(TSet& Table);
+// The same for summaries; an empty table while no tree is open.
+void ListPersonsWithBriefing(TSet& Table);
+// Bookmarks (oid, person id, an empty column for the caller's lineage name, notes) in their
+// display order, newest first among equal orders.
+void ListBookmarks(TSet& Table);
+// Quick-list entries (oid, person id, stored text) in their display order.
+void ListSpeedEntries(TSet& Table);
+// Persons whose attached mother is male or whose attached father is female: person id, person
+// name, mother's name and gender, father's name and gender.
+void ListParentContradictions(TSet& Table);
+// Marriages: oid, husband id, wife id, their cached names, both orders, notes; by husband's name.
+void ListMarriages(TSet& Table);
+// Marriages (never milk relations) whose husband is nobody's father while the wife is somebody's
+// mother: husband id, wife id, their cached names; by wife id.
+void ListHusbandsWithoutChildren(TSet& Table);
+// The reverse: the wife is nobody's mother while the husband is somebody's father; by husband id.
+void ListWivesWithoutChildren(TSet& Table);
+// Milk relations (types 1 and 2): oid, first id, second id, first name, type, second name, notes.
+void ListMilkRelations(TSet& Table);
+// Every person row for the person report, each value as text: oid, person_id, Name1..Name4 (the
+// person's, father's, grandfather's and great-grandfather's names from the quick-access cache, which
+// the caller loads first with LoadQuickAccess), the name parts, gender, dates, places, is_dead as
+// "True"/"False" (the words the reports window reads), section_type, briefing, notes,
+// date_modified, user_modified. Empty while no tree is open.
+void ListPersonReportTable(TSet& Table);
+
+// ---- Bookmarks (b_type 0 or null) and quick-list entries (b_type 1) ----
+// A person has at most one row of either kind (person_id is unique). The writes return true when
+// a row was written or deleted; false when none was, the Oid is no number or the statement failed.
+
+// Notes of the row Oid; empty when there is none (or the Oid is no number).
+void GetBookmarkNotes(const QString& Oid, QString& Notes);
+// Notes of the person's bookmark; empty when the person has none.
+void GetPersonBookmarkNotes(const QString& PersonId, QString& Notes);
+// Row number and notes of the person's bookmark; both empty when the person has none.
+void GetPersonBookmark(const QString& PersonId, QString& Oid, QString& Notes);
+// Sets the notes of the person's bookmark, adding one (display order 999) when the person has none.
+// A person with a quick-list entry cannot be bookmarked: false, and the entry stays as it was.
+bool SavePersonBookmark(const QString& PersonId, const QString& Notes);
+bool SetBookmarkNotes(const QString& Oid, const QString& Notes);
+bool SetBookmarkOrder(const QString& Oid, int Order);
+// Deletes the row Oid (a bookmark or a quick-list entry).
+bool DeleteBookmark(const QString& Oid);
+// Deletes the person's bookmark, never a quick-list entry. Nothing for a blank id.
+bool DeletePersonBookmark(const QString& PersonId);
+// Adds a quick-list entry (display order 999) with Notes as its text; false when the person has a
+// row already (bookmark or entry).
+bool AddSpeedEntry(const QString& PersonId, const QString& Notes);
+bool DeleteSpeedEntry(const QString& Oid);
+
+// ---- Person picker list ----
+
+// Names := the full names (name, father's and grandfather's names, last name and family name,
+// joined by blanks, outer blanks removed) of every person, or of the persons of Gender when it is
+// not blank; Ids := their ids, index for index; by name, then father's name.
+void ListPersonFullNames(QStringList& Names, QStringList& Ids, const QString& Gender);
+
+// ---- Cached relation names (name_1, name_2 of ftRelation: the lineage names of both persons) ----
+
+void RefreshRelationNames();
+void RefreshMilkRelationNames();        // only the milk relations (relation_type > 0)
+void RefreshPersonRelationNames(const QString& PersonId);  // after the person's name changed
+
+// ---- Person cache for descendant counting ----
+
+// One person row in the cache.
+struct TCachedPerson {
+  QString person_id;
+  QString father_id;
+  QString mother_id;
+  QString gender;  // as stored
+};
+
+// Every person row in memory, in father-id order, with indexes by person id, father id and mother
+// id (ids compare without case). Also the set of ids a descendant count has visited.
+class TPersonCache {
+ public:
+  // Replaces the content with the rows of ftPerson. False (and the cache empty) when the query
+  // failed; the data module has shown its error box then.
+  bool Load();
+  void Clear();  // everything, the visited ids included
+  bool IsEmpty() const { return FPersons.isEmpty(); }
+  int Count() const { return int(FPersons.size()); }
+  const TCachedPerson& At(int Index) const { return FPersons.at(Index); }
+
+  // Index of the person's row; -1 when not cached.
+  int IndexOf(const QString& PersonId) const;
+  // The stored gender of the person; empty when not cached.
+  QString GenderOf(const QString& PersonId) const;
+  // Indexes of the rows whose father (mother) is the given id, in cache order.
+  QList<int> ChildrenOfFather(const QString& FatherId) const;
+  QList<int> ChildrenOfMother(const QString& MotherId) const;
+
+  // Marks the id as visited; false when it was visited already.
+  bool Visit(const QString& PersonId);
+  bool IsVisited(const QString& PersonId) const;
+  void ClearVisited() { FVisited.clear(); }
+
+ private:
+  struct TRange {
+    int First = 0;
+    int Count = 0;
+  };
+  QList<TCachedPerson> FPersons;      // sorted by folded father id, then by row number
+  QHash<QString, int> FById;          // folded person id -> index
+  QHash<QString, TRange> FByFather;   // folded father id -> its run of rows
+  QList<int> FMotherOrder;            // the rows by folded mother id, each mother's in cache order
+  QHash<QString, TRange> FByMother;   // folded mother id -> its run of FMotherOrder
+  QSet<QString> FVisited;             // folded ids
+};
+
+// The one person cache of the program.
+extern TPersonCache PersonCache;
+
+// Empties the person cache, its visited ids included.
+void ClearPersonCache();
+// Loads the person cache afresh; it stays empty when the query failed (after the error box).
+void LoadPersonCache();

@@ -1,0 +1,190 @@
+// The quick-access cache (lookups, ids in any case, paternal chains) and the name search: its three
+// passes, nicknames, letter variants, the featured person, and a fresh view of the tree after
+// every change.
+#include "database/uFamilyADO.h"
+
+#include "database/dmADO.h"
+#include "database/uVeroq_Db_Search.h"
+#include "database/uVeroq_Db_Tree.h"
+#include "foundation/u_Options.h"
+#include "tests/database/FamilyFixture.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString U(const char* text) { return QString::fromUtf8(text); }
+
+class QuickAccessTest : public FamilyTreeTest {
+ protected:
+  void TearDown() override {
+    FreeQuickAccess();
+    FamilyTreeTest::TearDown();
+  }
+};
+
+class NameSearchTest : public FamilyTreeTest {
+ protected:
+  void TearDown() override {
+    HideNickname = false;
+    SetFeaturedPerson({});
+    FamilyTreeTest::TearDown();
+  }
+  void SetColumn(const QString& id, const char* column, const QString& value) {
+    ASSERT_EQ(dm.UpdateRecords(QStringLiteral("ftPerson"), {QString::fromLatin1(column)}, {value},
+                               QStringLiteral("person_id = ?"), {id}),
+              1);
+  }
+  QStringList Find(const QString& text) {
+    QStringList words, ids = {QStringLiteral("stale")};
+    SplitSearchText(text, words);
+    FindPersonIdsByName(text, words, ids);
+    return ids;
+  }
+};
+
+}  // namespace
+
+TEST_F(QuickAccessTest, LookupsByIdInAnyCase) {
+  EXPECT_TRUE(QuickPersonName(Ids.Child1).isEmpty());  // nothing before the first load
+  // A child whose father id was stored in lower case, and a person whose own id is lower case.
+  const QString lowerChild = InsertRawPerson({QStringLiteral("person_name"), QStringLiteral("father_id")},
+                                             {QStringLiteral("Yusuf"), Ids.Child1.toLower()});
+  const QString lowerId = InsertRawPerson({QStringLiteral("person_id"), QStringLiteral("person_name"),
+                                           QStringLiteral("father_id")},
+                                          {QStringLiteral("{abcdef}"), QStringLiteral("Zaid"), QStringLiteral("0")});
+  ASSERT_FALSE(lowerChild.isEmpty());
+  ASSERT_FALSE(lowerId.isEmpty());
+  LoadQuickAccess();
+  EXPECT_EQ(QuickAccessCount(), 13);
+
+  EXPECT_EQ(QuickPersonName(Ids.Child1), QStringLiteral("Ali"));
+  EXPECT_EQ(QuickPersonName(Ids.Child1.toLower()), QStringLiteral("Ali"));
+  EXPECT_EQ(QuickFatherId(Ids.Child1), Ids.Father);
+  EXPECT_EQ(QuickFatherName(Ids.Child1), QStringLiteral("Ahmad"));
+  EXPECT_EQ(QuickFullName(Ids.Child1), QStringLiteral("Ali Ahmad Qasim"));
+  EXPECT_EQ(QuickFullName(Ids.Wife2), U("Maryam خارج الشجرة"));  // the pseudo-root is a father here
+  EXPECT_EQ(QuickFatherName(lowerChild), QStringLiteral("Ali"));
+  EXPECT_EQ(QuickFullName(lowerChild), QStringLiteral("Yusuf Ali"));
+  EXPECT_EQ(QuickPersonName(QStringLiteral("{ABCDEF}")), QStringLiteral("Zaid"));
+  EXPECT_EQ(QuickFatherId(QStringLiteral("{ABCDEF}")), QStringLiteral("0"));
+  EXPECT_TRUE(QuickFatherName(QStringLiteral("{ABCDEF}")).isEmpty());
+
+  for (const QString& id : {QString(), QStringLiteral("  "), QStringLiteral("0"), QStringLiteral("{unknown}")}) {
+    EXPECT_TRUE(QuickPersonName(id).isEmpty());
+    EXPECT_TRUE(QuickFullName(id).isEmpty());
+    EXPECT_TRUE(QuickFatherId(id).isEmpty());
+  }
+  FreeQuickAccess();
+  EXPECT_TRUE(QuickPersonName(Ids.Child1).isEmpty());
+}
+
+TEST_F(QuickAccessTest, PaternalChains) {
+  TCycleIds cycle;
+  ASSERT_TRUE(AddCycleFixture(cycle));
+  LoadQuickAccess();
+  TStringArray names = {QStringLiteral("stale")};
+  QuickPaternalChain(Ids.Child1, 4, names);
+  EXPECT_EQ(names, (TStringArray{QStringLiteral("Ali"), QStringLiteral("Ahmad"), QStringLiteral("Salim"),
+                                 QStringLiteral("Clan")}));
+  QuickPaternalChain(Ids.Section, 4, names);  // directly under the root
+  EXPECT_EQ(names, (TStringArray{QStringLiteral("Clan"), QString(), QString(), QString()}));
+  QuickPaternalChain(Ids.Wife1, 3, names);  // through the pseudo-root
+  EXPECT_EQ(names, (TStringArray{QStringLiteral("Fatima"), U("خارج الشجرة"), QString()}));
+  QuickPaternalChain(Ids.Child1, 0, names);
+  EXPECT_EQ(names.size(), 250);
+  QuickPaternalChain(cycle.A, 5, names);  // a cycle ends with the entries
+  EXPECT_EQ(names, (TStringArray{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("A"),
+                                 QStringLiteral("B")}));
+  QuickPaternalChain(QStringLiteral("{unknown}"), 2, names);
+  EXPECT_EQ(names, (TStringArray{QString(), QString()}));
+}
+
+TEST_F(NameSearchTest, PassAFindsTheNameAlongTheFathers) {
+  // The phrase is the name with one, two or three fathers' names.
+  EXPECT_EQ(Find(QStringLiteral("Ali Ahmad")), QStringList{Ids.Child1});
+  EXPECT_EQ(Find(QStringLiteral("Omar Ahmad Salim Clan")), QStringList{Ids.Child3});
+  // Every word names the person or an ancestor: the first word decides.
+  EXPECT_EQ(Find(QStringLiteral("Sara Salim")), QStringList{Ids.Child2});
+  EXPECT_EQ(Find(QStringLiteral("Sara Qasim")), QStringList{Ids.Child2});
+  // Persons in pass A were found, so pass B (Ahmad by his name) does not run.
+  SetColumn(Ids.Child3, "cognomen", QStringLiteral("Ahmad"));
+  EXPECT_EQ(Find(QStringLiteral("Ahmad")), QStringList{Ids.Child3});
+}
+
+TEST_F(NameSearchTest, PassBWhenTheLineFindsNobody) {
+  // Ahmad has no great-grandfather row: only pass B finds him.
+  EXPECT_EQ(Find(QStringLiteral("Ahmad")), QStringList{Ids.Father});
+  EXPECT_EQ(Find(QStringLiteral("Ahmad Salim")), QStringList());
+  // Name and mother's name.
+  EXPECT_EQ(Find(QStringLiteral("Ali Fatima")), QStringList{Ids.Child1});
+  EXPECT_EQ(Find(QStringLiteral("Nadia Huda")), QStringList{Ids.MilkDaughter});
+  // One word inside a name.
+  EXPECT_EQ(Find(QStringLiteral("ad")), (QStringList{Ids.Father, Ids.MilkDaughter}));
+  // The text as typed against the last name.
+  EXPECT_EQ(Find(QStringLiteral("Nasser")), QStringList{Ids.Wife1});
+  EXPECT_EQ(Find(QStringLiteral("   ")), QStringList());
+}
+
+TEST_F(NameSearchTest, PassCTriesLetterVariants) {
+  SetColumn(Ids.Child3, "person_name", U("إبراهيم"));
+  SetColumn(Ids.Wife1, "person_name", U("فاطمة"));
+  EXPECT_EQ(Find(U("ابراهيم")), QStringList{Ids.Child3});
+  EXPECT_EQ(Find(U("فاطمه")), QStringList{Ids.Wife1});
+  // Two words with variants: each word's variants count.
+  EXPECT_EQ(Find(U("فاطمه ابراهيم")), (QStringList{Ids.Child3, Ids.Wife1}));
+}
+
+TEST_F(NameSearchTest, HiddenNicknamesAreNotSearched) {
+  SetColumn(Ids.Child3, "nickname", QStringLiteral("Zaidy"));
+  SetColumn(Ids.Father, "nickname", QStringLiteral("Sheikh"));
+  EXPECT_EQ(Find(QStringLiteral("Zaidy")), QStringList{Ids.Child3});
+  HideNickname = true;
+  EXPECT_EQ(Find(QStringLiteral("Zaidy")), QStringList());
+  // An ancestor's nickname still counts for the words of the line.
+  EXPECT_EQ(Find(QStringLiteral("Omar Sheikh")), QStringList{Ids.Child3});
+}
+
+TEST_F(NameSearchTest, TheFeaturedPersonComesFirst) {
+  EXPECT_EQ(Find(QStringLiteral("m")).first(), Ids.Father);  // by name
+  SetFeaturedPerson({Ids.Child3, QStringLiteral("Our Omar"), QStringLiteral("m")});
+  EXPECT_EQ(Find(QStringLiteral("m")), (QStringList{Ids.Child3, Ids.Father, Ids.Wife1, Ids.Wife2, Ids.Grandfather}));
+  // Another word, or a featured person who is not in the tree, changes nothing.
+  EXPECT_EQ(Find(QStringLiteral("Om")), QStringList{Ids.Child3});
+  Options.FeaturedPersonId = QStringLiteral("{unknown}");
+  EXPECT_EQ(Find(QStringLiteral("m")).first(), Ids.Father);
+}
+
+TEST_F(NameSearchTest, SeesEveryChangeOfTheTree) {
+  EXPECT_EQ(Find(QStringLiteral("Ali")), QStringList{Ids.Child1});
+  SetColumn(Ids.Child1, "person_name", QStringLiteral("Zaid"));
+  EXPECT_EQ(Find(QStringLiteral("Zaid")), QStringList{Ids.Child1});
+  SetColumn(Ids.Child1, "notes", QStringLiteral("not a name"));
+  EXPECT_EQ(Find(QStringLiteral("Zaid")), QStringList{Ids.Child1});
+  // A new parent link, a new person and a removed one.
+  EXPECT_EQ(Find(QStringLiteral("Zaid Ahmad")), QStringList{Ids.Child1});
+  SetColumn(Ids.Child1, "father_id", Ids.Child3);
+  EXPECT_EQ(Find(QStringLiteral("Zaid Omar")), QStringList{Ids.Child1});
+  const QString added = InsertRawPerson({QStringLiteral("person_name")}, {QStringLiteral("Yasir")});
+  EXPECT_EQ(Find(QStringLiteral("Yasir")), QStringList{added});
+  ASSERT_EQ(dm.DeleteRecords(QStringLiteral("ftPerson"), QStringLiteral("person_id = ?"), {added}), 1);
+  EXPECT_EQ(Find(QStringLiteral("Yasir")), QStringList());
+  SetColumn(Ids.Child1, "father_id", Ids.Father);
+
+  // A later connection to the file starts with no changes of its own; the search still reads the
+  // tree again when the file was changed in between.
+  const QString path = TreeFilePath;
+  CloseTreeDatabase();
+  ASSERT_TRUE(OpenTreeDatabase(path));
+  EXPECT_EQ(Find(QStringLiteral("Zaid")), QStringList{Ids.Child1});
+  CloseTreeDatabase();
+  ASSERT_TRUE(OpenTreeDatabase(path));
+  SetColumn(Ids.Child1, "person_name", QStringLiteral("Ali"));
+  CloseTreeDatabase();
+  ASSERT_TRUE(OpenTreeDatabase(path));
+  EXPECT_EQ(Find(QStringLiteral("Zaid")), QStringList());
+  EXPECT_EQ(Find(QStringLiteral("Ali")), QStringList{Ids.Child1});
+  CloseTreeDatabase();
+  EXPECT_EQ(Find(QStringLiteral("Ali")), QStringList());  // no tree open
+}

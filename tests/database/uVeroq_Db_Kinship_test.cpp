@@ -1,0 +1,245 @@
+// Kinship queries on the family tree: genders through the one normaliser, children by father,
+// mother and couple, siblings and half-siblings, descendants (ids and counts, female lines, cycles)
+// and the same-parent tests.
+#include "database/uVeroq_Db_Kinship.h"
+
+#include "database/dmADO.h"
+#include "database/uVeroq_Db_Lists.h"
+#include "tests/database/FamilyFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class KinshipTest : public FamilyTreeTest {
+ protected:
+  void Set(const QString& id, const char* column, const QVariant& value) {
+    ASSERT_TRUE(SetPersonColumn(id, QString::fromLatin1(column), value));
+  }
+  static QStringList Column0(const TSet& table) {
+    QStringList ids;
+    for (qsizetype row = 1; row < table.size(); ++row) ids << table.at(row).value(0);
+    return ids;
+  }
+};
+
+TEST_F(KinshipTest, GenderThroughOneNormaliser) {
+  const struct {
+    const char* Stored;
+    const char* Expected;
+  } cases[] = {{"m", "m"}, {"M", "m"},    {"1", "m"},    {"ذكر", "m"}, {" m ", "m"}, {"f", "f"},
+               {"F", "f"}, {"أنثى", "f"}, {"انثى", "f"}, {"X", "x"},   {"", ""}};
+  for (const auto& c : cases) {
+    Set(Ids.Child1, "gender", QString::fromUtf8(c.Stored));
+    EXPECT_EQ(GetGender(Ids.Child1), QString::fromUtf8(c.Expected)) << c.Stored;
+    EXPECT_EQ(NormalizedGender(QString::fromUtf8(c.Stored)), QString::fromUtf8(c.Expected));
+  }
+  EXPECT_EQ(GetGender(QStringLiteral("0")), QStringLiteral("m"));
+  EXPECT_EQ(GetGender(QStringLiteral("{NOBODY}")), QString());
+}
+
+TEST_F(KinshipTest, ParentsAndAFailingDatabaseReadAsEmpty) {
+  EXPECT_EQ(GetFatherId(Ids.Child3), Ids.Father);
+  EXPECT_EQ(GetMotherId(Ids.Child3), Ids.Wife2);
+  TParent parents;
+  ReadParents(Ids.Child1, parents);
+  EXPECT_EQ(parents, (TParent{Ids.Father, Ids.Wife1}));
+  ReadParents(QStringLiteral("{NOBODY}"), parents);
+  EXPECT_EQ(parents, (TParent{Ids.Father, Ids.Wife1}));
+  EXPECT_EQ(GetFatherId(QStringLiteral("{NOBODY}")), QString());
+  // A failing database reads as an empty result, without an exception or a box.
+  ASSERT_TRUE(dm.ExecSql(QStringLiteral("ALTER TABLE ftPerson RENAME TO ftGone")));
+  EXPECT_EQ(GetMotherId(Ids.Child3), QString());
+  EXPECT_EQ(GetFatherId(Ids.Child3), QString());
+  EXPECT_EQ(GetGender(Ids.Child3), QString());
+  EXPECT_EQ(CountChildren(Ids.Father), 0);
+  EXPECT_FALSE(HaveSameMother(Ids.Child1, Ids.Child2));
+  EXPECT_TRUE(Recorder.Texts.isEmpty());
+}
+
+TEST_F(KinshipTest, ChildrenByFatherMotherAndCouple) {
+  EXPECT_EQ(CountChildren(Ids.Father), 3);
+  EXPECT_EQ(CountChildren(Ids.Wife1), 2);
+  EXPECT_EQ(CountChildrenOfFather(Ids.Father), 3);
+  EXPECT_EQ(CountChildrenOfMother(Ids.Wife2), 1);
+  EXPECT_EQ(CountChildrenOfCouple(Ids.Father, Ids.Wife1), 2);
+  EXPECT_EQ(CountChildrenOfCouple(Ids.Father, Ids.MilkMother), 0);
+  Set(Ids.Child2, "mother_id", QStringLiteral("0"));
+  Set(Ids.Child3, "mother_id", QVariant());
+  EXPECT_EQ(CountChildrenWithOtherMother(Ids.Father), 1);  // "0" and null are no other mother
+  EXPECT_EQ(CountChildrenWithOtherFather(Ids.Wife1), 1);
+  EXPECT_EQ(CountChildrenWithOtherFather(Ids.MilkMother), 0);  // Nadia's father is "0"
+
+  QStringList names = {QStringLiteral("kept")};
+  GetChildNames(Ids.Father, names);
+  EXPECT_EQ(names, (QStringList{"kept", "Ali", "Sara", "Omar"}));
+
+  TSet table;
+  GetChildIds(Ids.Father, table);
+  EXPECT_EQ(Column0(table), (QStringList{Ids.Child1, Ids.Child2, Ids.Child3}));
+  Set(Ids.Child1, "order_by_father", 9);
+  Set(Ids.Father, "gender", QString::fromUtf8("ذكر"));
+  GetChildIds(Ids.Father, table);
+  EXPECT_EQ(Column0(table), (QStringList{Ids.Child2, Ids.Child3, Ids.Child1}));
+  GetChildIds(Ids.Wife1, table);
+  EXPECT_EQ(Column0(table), (QStringList{Ids.Child1}));
+  GetChildrenOfMother(Ids.Wife2, table);
+  EXPECT_EQ(Column0(table), QStringList());
+  QStringList ids = {QStringLiteral("old")};
+  GetChildIdArray(Ids.Father, ids);
+  EXPECT_EQ(ids, (QStringList{Ids.Child2, Ids.Child3, Ids.Child1}));
+
+  Set(Ids.Child3, "mother_id", Ids.GlobalParent);
+  GetChildrenWithoutMother(Ids.Father, table);
+  QStringList without = Column0(table);
+  without.sort();
+  QStringList expected = {Ids.Child2, Ids.Child3};
+  expected.sort();
+  EXPECT_EQ(without, expected);
+  GetChildrenWithoutFather(Ids.MilkMother, table);
+  EXPECT_EQ(Column0(table), (QStringList{Ids.MilkDaughter}));
+}
+
+TEST_F(KinshipTest, SiblingsAndHalfSiblings) {
+  QStringList list;
+  GetSiblingNames(Ids.Child1, list);
+  EXPECT_EQ(list, (QStringList{"Sara"}));
+  list.clear();
+  Set(Ids.Child3, "mother_id", Ids.GlobalParent);  // only the father is real: all his children
+  GetSiblingNames(Ids.Child3, list);
+  EXPECT_EQ(list, (QStringList{"Ali", "Sara"}));
+  list.clear();
+  Set(Ids.MilkMother, "mother_id", Ids.GlobalParent);  // both parents the global parent: nobody
+  GetSiblingNames(Ids.MilkMother, list);
+  EXPECT_EQ(list, QStringList());
+  GetSiblingNames(QStringLiteral("{NOBODY}"), list);
+  EXPECT_EQ(list, QStringList());
+  Set(Ids.Child3, "mother_id", Ids.Wife2);
+
+  GetPaternalHalfSiblingNames(Ids.Child3, list);
+  EXPECT_EQ(list, (QStringList{"Ali", "Sara"}));
+  list.clear();
+  GetPaternalHalfSiblingNames(Ids.Child1, list);
+  EXPECT_EQ(list, (QStringList{"Omar"}));
+  list.clear();
+  GetPaternalHalfSiblingNames(Ids.MilkDaughter, list);  // father "0"
+  GetPaternalHalfSiblingNames(Ids.Section, list);       // father "-1"
+  EXPECT_EQ(list, QStringList());
+
+  const QString zaid = InsertRawPerson({QStringLiteral("person_name"), QStringLiteral("father_id"),
+                                        QStringLiteral("mother_id"), QStringLiteral("order_by_mother")},
+                                       {QStringLiteral("Zaid"), Ids.GlobalParent, Ids.Wife1, 3});
+  ASSERT_FALSE(zaid.isEmpty());
+  GetMaternalHalfSiblingNames(Ids.Child1, list);  // lineage names on the mother's side
+  EXPECT_EQ(list, (QStringList{"Zaid "}));
+  list.clear();
+  GetMaternalHalfSiblingNames(Ids.Father, list);  // mother "0"
+  EXPECT_EQ(list, QStringList());
+}
+
+TEST_F(KinshipTest, DescendantIdsDepthFirstInFathersOrder) {
+  QStringList ids;
+  GetDescendantIds(Ids.Section, ids);
+  EXPECT_EQ(ids, (QStringList{Ids.Grandfather, Ids.Father, Ids.Child1, Ids.Child2, Ids.Child3}));
+  const QString grandson = InsertRawPerson({QStringLiteral("person_name"), QStringLiteral("father_id")},
+                                           {QStringLiteral("Hasan"), Ids.Child1});
+  Set(Ids.Child1, "order_by_father", 5);
+  ids.clear();
+  GetDescendantIds(Ids.Father, ids);
+  EXPECT_EQ(ids, (QStringList{Ids.Child2, Ids.Child3, Ids.Child1, grandson}));
+  ids.clear();
+  GetDescendantIds(Ids.Wife1, ids);  // only along the fathers
+  EXPECT_EQ(ids, QStringList());
+
+  TCycleIds cycle;
+  ASSERT_TRUE(AddCycleFixture(cycle));
+  ids.clear();
+  GetDescendantIds(cycle.A, ids);
+  ids.sort();
+  QStringList expected = {cycle.B, cycle.C, cycle.D};
+  expected.sort();
+  EXPECT_EQ(ids, expected);  // the person himself is never listed
+  ids.clear();
+  GetDescendantIds(cycle.Self, ids);
+  EXPECT_EQ(ids, QStringList());
+}
+
+TEST_F(KinshipTest, DescendantCountsWithAndWithoutTheFemaleLines) {
+  // Sara's son by Ali: reachable through both parents, counted once.
+  Set(Ids.Child2, "gender", QStringLiteral("F"));
+  const QString both = InsertRawPerson({QStringLiteral("person_name"), QStringLiteral("father_id"),
+                                        QStringLiteral("mother_id"), QStringLiteral("gender")},
+                                       {QStringLiteral("K"), Ids.Child1, Ids.Child2, QStringLiteral("M")});
+  const QString bySara = InsertRawPerson({QStringLiteral("person_name"), QStringLiteral("father_id"),
+                                          QStringLiteral("mother_id"), QStringLiteral("gender")},
+                                         {QStringLiteral("L"), Ids.GlobalParent, Ids.Child2, QString()});
+  ASSERT_FALSE(both.isEmpty());
+  ASSERT_FALSE(bySara.isEmpty());
+  LoadPersonCache();
+  int total = 0, females = 0, males = 0;
+  CountDescendants(Ids.Grandfather, false, total, females, males);
+  EXPECT_EQ(total, 5);  // Ahmad, Ali, Sara, Omar, K
+  EXPECT_EQ(males, 4);  // "M" is male
+  EXPECT_EQ(females, 1);
+
+  LoadPersonCache();
+  total = females = males = 0;
+  CountDescendants(Ids.Grandfather, true, total, females, males);
+  EXPECT_EQ(total, 6);  // and L, whose gender is neither
+  EXPECT_EQ(males, 4);
+  EXPECT_EQ(females, 1);
+
+  EXPECT_EQ(CountAllDescendants(Ids.MilkMother), 1);  // Nadia, through her mother
+  EXPECT_EQ(CountAllDescendants(Ids.Father), 5);
+  EXPECT_EQ(CountAllDescendants(Ids.Father), 5);  // the visited ids start afresh each time
+  EXPECT_EQ(CountAllDescendants(QStringLiteral("{NOBODY}")), 0);
+
+  TCycleIds cycle;
+  ASSERT_TRUE(AddCycleFixture(cycle));
+  ClearPersonCache();
+  EXPECT_EQ(CountAllDescendants(cycle.A), 3);  // B, C and D; never A himself
+  EXPECT_EQ(CountAllDescendants(cycle.M1), 1);
+}
+
+TEST_F(KinshipTest, CommonParentTests) {
+  EXPECT_TRUE(HaveCommonParent(Ids.Child1, Ids.Child2));
+  EXPECT_TRUE(HaveCommonParent(Ids.Child1, Ids.Child3));
+  EXPECT_FALSE(HaveCommonParent(Ids.Wife1, Ids.Wife2));  // the global parent and "0" are nobody
+  EXPECT_TRUE(HaveCommonParent(Ids.Child1, Ids.Child1));
+  EXPECT_FALSE(HaveCommonParent(Ids.Wife1, Ids.Wife1));
+  EXPECT_TRUE(HaveCommonParent(Ids.Child1, QStringLiteral("{NOBODY}")));
+  EXPECT_FALSE(HaveCommonParent(Ids.Grandfather, Ids.Father));
+  EXPECT_FALSE(HaveCommonParent(QStringLiteral("{A}"), QStringLiteral("{B}")));
+
+  EXPECT_TRUE(HaveSameFather(Ids.Child1, Ids.Child3));
+  EXPECT_FALSE(HaveSameFather(Ids.Wife1, Ids.Wife2));           // the global parent
+  EXPECT_FALSE(HaveSameFather(Ids.Section, Ids.GlobalParent));  // "-1"
+  EXPECT_FALSE(HaveSameFather(Ids.MilkDaughter, Ids.Father));   // "0"
+  EXPECT_TRUE(HaveSameMother(Ids.Child1, Ids.Child2));
+  EXPECT_FALSE(HaveSameMother(Ids.Child1, Ids.Child3));
+  EXPECT_FALSE(HaveSameMother(Ids.Father, Ids.Grandfather));  // "0"
+  Set(Ids.Child1, "mother_id", QStringLiteral("-1"));
+  Set(Ids.Child3, "mother_id", QStringLiteral("-1"));
+  EXPECT_TRUE(HaveSameMother(Ids.Child1, Ids.Child3));  // "-1" counts as a mother here
+}
+
+TEST_F(KinshipTest, AncestryAcrossFathersAndMothers) {
+  EXPECT_TRUE(IsAncestorOrSelf(Ids.Section, Ids.Child1));
+  EXPECT_TRUE(IsAncestorOrSelf(Ids.Wife1, Ids.Child2));
+  EXPECT_TRUE(IsAncestorOrSelf(Ids.Child2, Ids.Child2.toLower()));
+  EXPECT_FALSE(IsAncestorOrSelf(Ids.Child2, Ids.Wife1));
+  EXPECT_FALSE(IsAncestorOrSelf(Ids.Wife2, Ids.Child1));
+  EXPECT_FALSE(IsAncestorOrSelf(QStringLiteral("0"), Ids.Father));
+  EXPECT_FALSE(IsAncestorOrSelf(QStringLiteral("-1"), Ids.Father));
+  EXPECT_TRUE(IsGlobalParentId(Ids.GlobalParent.toLower()));
+  EXPECT_FALSE(IsGlobalParentId(QString()));
+  EXPECT_TRUE(SamePersonId(Ids.Child1, Ids.Child1.toLower()));
+
+  TCycleIds cycle;
+  ASSERT_TRUE(AddCycleFixture(cycle));
+  EXPECT_TRUE(IsAncestorOrSelf(cycle.C, cycle.A));
+  EXPECT_FALSE(IsAncestorOrSelf(cycle.D, cycle.A));
+  EXPECT_FALSE(IsAncestorOrSelf(Ids.Child1, cycle.M1));
+}
+
+}  // namespace

@@ -1,0 +1,314 @@
+// List queries on the family tree, the person report table, bookmarks and quick-list entries (the
+// order kept across a reload), the picker's full names, the cached relation names and the person
+// cache.
+#include "database/uVeroq_Db_Lists.h"
+
+#include "database/dmADO.h"
+#include "database/uFamilyADO.h"
+#include "database/uVeroq_Db_Names.h"
+#include "database/uVeroq_Db_Tree.h"
+#include "tests/database/FamilyFixture.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ListsTest : public FamilyTreeTest {
+ protected:
+  void TearDown() override {
+    FreeQuickAccess();
+    ClearPersonCache();
+    FamilyTreeTest::TearDown();
+  }
+  void SetColumns(const QString& id, const QStringList& columns, const TSqlParams& values) {
+    ASSERT_EQ(dm.UpdateRecords(QStringLiteral("ftPerson"), columns, values, QStringLiteral("person_id = ?"), {id}), 1);
+  }
+  void AddRelation(const QString& id1, const QString& id2, int type) {
+    ASSERT_EQ(dm.InsertRecord(QStringLiteral("ftRelation"),
+                              {QStringLiteral("person_id_1"), QStringLiteral("person_id_2"),
+                               QStringLiteral("relation_type")},
+                              {id1, id2, type}),
+              1);
+  }
+  // Column `column` of the data rows.
+  static QStringList Column(const TSet& table, int column) {
+    QStringList values;
+    for (qsizetype row = 1; row < table.size(); ++row) values.append(table.at(row).at(column));
+    return values;
+  }
+  static TSet Stale() { return {{QStringLiteral("stale")}, {QStringLiteral("row")}}; }
+};
+
+}  // namespace
+
+TEST_F(ListsTest, NotesAndSummariesOldestChangeFirst) {
+  SetColumns(Ids.Child2, {QStringLiteral("notes"), QStringLiteral("date_modified")},
+             {QStringLiteral("second"), QStringLiteral("2021-05-02 08:00:00")});
+  SetColumns(Ids.Child1, {QStringLiteral("notes"), QStringLiteral("briefing"), QStringLiteral("date_modified")},
+             {QStringLiteral("first"), QStringLiteral("summary"), QStringLiteral("2020-01-31 23:59:59")});
+  SetColumns(Ids.Child3, {QStringLiteral("notes")}, {QString()});
+  TSet table;
+  ListPersonsWithNotes(table);
+  ASSERT_EQ(table.size(), 3);
+  EXPECT_EQ(table.at(1), (QStringList{Ids.Child1, QStringLiteral("Ali"), QStringLiteral("first"),
+                                      QStringLiteral("2020-01-31")}));
+  EXPECT_EQ(Column(table, 0).last(), Ids.Child2);
+  ListPersonsWithBriefing(table);
+  EXPECT_EQ(Column(table, 2), QStringList{QStringLiteral("summary")});
+
+  CloseTreeDatabase();
+  table = Stale();
+  ListPersonsWithBriefing(table);
+  EXPECT_TRUE(table.isEmpty());
+}
+
+TEST_F(ListsTest, ParentContradictions) {
+  TSet table = Stale();
+  ListParentContradictions(table);
+  ASSERT_EQ(table.size(), 1);  // the family has none
+  EXPECT_EQ(table.at(0).at(2), QStringLiteral("Attached Mother"));
+  const QString wrongMother = InsertRawPerson({QStringLiteral("person_name"), QStringLiteral("father_id"),
+                                               QStringLiteral("mother_id")},
+                                              {QStringLiteral("Kamal"), Ids.Child1, Ids.Child3});
+  const QString wrongFather = InsertRawPerson({QStringLiteral("person_name"), QStringLiteral("father_id"),
+                                               QStringLiteral("mother_id")},
+                                              {QStringLiteral("Rana"), Ids.Child2, QStringLiteral("0")});
+  ListParentContradictions(table);
+  ASSERT_EQ(table.size(), 3);
+  for (const QStringList& row : table.mid(1)) {
+    if (row.at(0) == wrongMother) {
+      EXPECT_EQ(row.mid(1), (QStringList{QStringLiteral("Kamal"), QStringLiteral("Omar"), QStringLiteral("m"),
+                                         QStringLiteral("Ali"), QStringLiteral("m")}));
+    } else {
+      EXPECT_EQ(row, (QStringList{wrongFather, QStringLiteral("Rana"), QString(), QString(), QStringLiteral("Sara"),
+                                  QStringLiteral("f")}));
+    }
+  }
+}
+
+TEST_F(ListsTest, MarriagesChildlessCouplesAndMilkRelations) {
+  // A childless man married to a mother, a childless third wife, and milk relations that look like
+  // childless couples.
+  const QString khalid = InsertRawPerson({QStringLiteral("person_name"), QStringLiteral("gender")},
+                                         {QStringLiteral("Khalid"), QStringLiteral("m")});
+  const QString laila = InsertRawPerson({QStringLiteral("person_name"), QStringLiteral("gender")},
+                                        {QStringLiteral("Laila"), QStringLiteral("f")});
+  AddRelation(khalid, Ids.MilkMother, 0);
+  AddRelation(Ids.Father, laila, 0);
+  AddRelation(khalid, Ids.Wife1, 1);
+  AddRelation(Ids.Father, Ids.Child2, 1);
+  RefreshRelationNames();
+
+  TSet table;
+  ListMarriages(table);
+  ASSERT_EQ(table.size(), 5);
+  EXPECT_EQ(Column(table, 1), (QStringList{Ids.Father, Ids.Father, Ids.Father, khalid}));
+  // By husband's name, then his order (none first), then the wife's.
+  EXPECT_EQ(Column(table, 2), (QStringList{laila, Ids.Wife1, Ids.Wife2, Ids.MilkMother}));
+  EXPECT_EQ(Column(table, 3).first(), GetLineageName(Ids.Father));
+  EXPECT_EQ(Column(table, 4).first(), GetLineageName(laila));
+
+  ListHusbandsWithoutChildren(table);
+  EXPECT_EQ(Column(table, 0), QStringList{khalid});
+  EXPECT_EQ(Column(table, 1), QStringList{Ids.MilkMother});
+  EXPECT_EQ(Column(table, 3), QStringList{GetLineageName(Ids.MilkMother)});
+  ListWivesWithoutChildren(table);
+  EXPECT_EQ(Column(table, 1), QStringList{laila});
+
+  ListMilkRelations(table);
+  ASSERT_EQ(table.size(), 5);
+  EXPECT_EQ(table.at(0).size(), 7);
+  for (const QStringList& row : table.mid(1)) EXPECT_NE(row.at(4), QStringLiteral("0"));
+}
+
+TEST_F(ListsTest, RelationNamesFollowARename) {
+  RefreshMilkRelationNames();
+  TSet table;
+  ListMilkRelations(table);
+  for (const QStringList& row : table.mid(1)) EXPECT_EQ(row.at(3), GetLineageName(row.at(1)));
+  ListMarriages(table);
+  EXPECT_TRUE(table.at(1).at(3).isEmpty());  // marriages are left alone
+
+  SetColumns(Ids.Child1, {QStringLiteral("person_name")}, {QStringLiteral("Aliyy")});
+  RefreshPersonRelationNames(Ids.Child1);
+  ListMilkRelations(table);
+  for (const QStringList& row : table.mid(1)) {
+    if (row.at(1) == Ids.Child1) {
+      EXPECT_TRUE(row.at(3).startsWith(QStringLiteral("Aliyy "))) << row.at(3).toStdString();
+    }
+    if (row.at(2) == Ids.Child1) {
+      EXPECT_TRUE(row.at(5).startsWith(QStringLiteral("Aliyy "))) << row.at(5).toStdString();
+    }
+  }
+}
+
+TEST_F(ListsTest, PersonReportTableUsesTheQuickAccessChain) {
+  SetColumns(Ids.Child1, {QStringLiteral("is_dead")}, {1});
+  LoadQuickAccess();
+  TSet table = Stale();
+  ListPersonReportTable(table);
+  ASSERT_EQ(table.size(), 12);
+  const QStringList& header = table.at(0);
+  EXPECT_EQ(header.mid(0, 6), (QStringList{QStringLiteral("oid"), QStringLiteral("person_id"),
+                                           QStringLiteral("Name1"), QStringLiteral("Name2"),
+                                           QStringLiteral("Name3"), QStringLiteral("Name4")}));
+  const qsizetype dead = header.indexOf(QStringLiteral("is_dead"));
+  ASSERT_GE(dead, 0);
+  int seen = 0;
+  for (const QStringList& row : table.mid(1)) {
+    EXPECT_TRUE(row.at(dead) == QStringLiteral("True") || row.at(dead) == QStringLiteral("False"));
+    if (row.at(1) == Ids.Child1) {
+      ++seen;
+      EXPECT_EQ(row.mid(2, 4), (QStringList{QStringLiteral("Ali"), QStringLiteral("Ahmad"), QStringLiteral("Salim"),
+                                            QStringLiteral("Clan")}));
+      EXPECT_EQ(row.at(dead), QStringLiteral("True"));
+    }
+  }
+  EXPECT_EQ(seen, 1);
+}
+
+TEST_F(ListsTest, BookmarksAndQuickListShareOneRowPerPerson) {
+  ASSERT_TRUE(AddSpeedEntry(Ids.Child2, QStringLiteral("Sara in the quick list")));
+  // A person in the quick list cannot be bookmarked; the entry keeps its text.
+  EXPECT_FALSE(SavePersonBookmark(Ids.Child2, QStringLiteral("note")));
+  TSet table;
+  ListSpeedEntries(table);
+  EXPECT_EQ(Column(table, 2), QStringList{QStringLiteral("Sara in the quick list")});
+
+  ASSERT_TRUE(SavePersonBookmark(Ids.Child1, QStringLiteral("it's Ali")));
+  ASSERT_TRUE(SavePersonBookmark(Ids.Child1, QStringLiteral("still \"Ali\"")));  // updates the same row
+  QString oid, notes;
+  GetPersonBookmark(Ids.Child1, oid, notes);
+  EXPECT_EQ(notes, QStringLiteral("still \"Ali\""));
+  GetBookmarkNotes(oid, notes);
+  EXPECT_EQ(notes, QStringLiteral("still \"Ali\""));
+  ASSERT_TRUE(SetBookmarkNotes(oid, QStringLiteral("changed")));
+  GetPersonBookmarkNotes(Ids.Child1, notes);
+  EXPECT_EQ(notes, QStringLiteral("changed"));
+  GetPersonBookmark(Ids.Child2, oid, notes);  // a quick-list entry is no bookmark
+  EXPECT_TRUE(oid.isEmpty());
+  EXPECT_TRUE(notes.isEmpty());
+
+  // A bookmark stored without a type is listed too.
+  ASSERT_EQ(dm.InsertRecord(QStringLiteral("ftBookmark"), {QStringLiteral("person_id"), QStringLiteral("notes")},
+                            {Ids.Child3, QStringLiteral("no type")}),
+            1);
+  ListBookmarks(table);
+  EXPECT_EQ(Column(table, 1), (QStringList{Ids.Child3, Ids.Child1}));
+  EXPECT_EQ(table.at(1).at(2), QString());
+
+  // Deleting a person's bookmark never touches his quick-list entry.
+  EXPECT_FALSE(DeletePersonBookmark(Ids.Child2));
+  EXPECT_FALSE(DeletePersonBookmark(QStringLiteral("  ")));
+  ListSpeedEntries(table);
+  EXPECT_EQ(table.size(), 2);
+  EXPECT_TRUE(DeletePersonBookmark(Ids.Child3));
+  ListBookmarks(table);
+  EXPECT_EQ(Column(table, 1), QStringList{Ids.Child1});
+}
+
+TEST_F(ListsTest, OidsThatAreNoNumbersRunNothing) {
+  ASSERT_TRUE(AddSpeedEntry(Ids.Child1, QStringLiteral("Ali")));
+  ASSERT_EQ(dm.UpdateRecords(QStringLiteral("ftBookmark"), {QStringLiteral("oid")}, {0}, QString()), 1);
+  QString notes = QStringLiteral("stale");
+  for (const QString& oid : {QString(), QStringLiteral("  "), QStringLiteral("0 OR 1=1"), QStringLiteral("x")}) {
+    EXPECT_FALSE(DeleteSpeedEntry(oid)) << oid.toStdString();
+    EXPECT_FALSE(DeleteBookmark(oid)) << oid.toStdString();
+    EXPECT_FALSE(SetBookmarkNotes(oid, QStringLiteral("x"))) << oid.toStdString();
+    EXPECT_FALSE(SetBookmarkOrder(oid, 1)) << oid.toStdString();
+    GetBookmarkNotes(oid, notes);
+    EXPECT_TRUE(notes.isEmpty());
+  }
+  TSet table;
+  ListSpeedEntries(table);
+  EXPECT_EQ(Column(table, 2), QStringList{QStringLiteral("Ali")});
+  EXPECT_TRUE(DeleteSpeedEntry(QStringLiteral(" 0 ")));
+  ListSpeedEntries(table);
+  EXPECT_EQ(table.size(), 1);
+}
+
+TEST_F(ListsTest, ReorderedBookmarksKeepTheirOrderAcrossAReload) {
+  for (const QString& id : {Ids.Child1, Ids.Child2, Ids.Child3}) ASSERT_TRUE(SavePersonBookmark(id, QString()));
+  TSet table;
+  ListBookmarks(table);
+  EXPECT_EQ(Column(table, 1), (QStringList{Ids.Child3, Ids.Child2, Ids.Child1}));  // newest first
+  // The bookmarks window stores the dragged order row by row.
+  const QStringList oids = Column(table, 0);
+  ASSERT_TRUE(SetBookmarkOrder(oids.at(0), 2));
+  ASSERT_TRUE(SetBookmarkOrder(oids.at(1), 3));
+  ASSERT_TRUE(SetBookmarkOrder(oids.at(2), 1));
+  const QString path = TreeFilePath;
+  CloseTreeDatabase();
+  ASSERT_TRUE(OpenTreeDatabase(path));
+  ListBookmarks(table);
+  EXPECT_EQ(Column(table, 1), (QStringList{Ids.Child1, Ids.Child3, Ids.Child2}));
+  // A new bookmark goes after the ordered ones.
+  ASSERT_TRUE(SavePersonBookmark(Ids.Wife1, QString()));
+  ListBookmarks(table);
+  EXPECT_EQ(Column(table, 1).last(), Ids.Wife1);
+}
+
+TEST_F(ListsTest, QuickListInItsDisplayOrder) {
+  ASSERT_TRUE(AddSpeedEntry(Ids.Child1, QStringLiteral("one")));
+  ASSERT_TRUE(AddSpeedEntry(Ids.Child2, QStringLiteral("two")));
+  ASSERT_TRUE(AddSpeedEntry(Ids.Child3, QStringLiteral("three")));
+  EXPECT_FALSE(AddSpeedEntry(Ids.Child3, QStringLiteral("again")));
+  TSet table;
+  ListSpeedEntries(table);
+  ASSERT_TRUE(SetBookmarkOrder(table.at(3).at(0), 1));
+  ListSpeedEntries(table);
+  EXPECT_EQ(Column(table, 2), (QStringList{QStringLiteral("three"), QStringLiteral("one"), QStringLiteral("two")}));
+}
+
+TEST_F(ListsTest, FullNamesKeepTheBlanksOfMissingFathers) {
+  SetColumns(Ids.MilkDaughter, {QStringLiteral("last_name"), QStringLiteral("family_name")},
+             {QStringLiteral("Hadi"), QStringLiteral("Bani Hadi")});
+  QStringList names = {QStringLiteral("stale")}, ids = {QStringLiteral("stale")};
+  ListPersonFullNames(names, ids, QString());
+  ASSERT_EQ(names.size(), 11);
+  ASSERT_EQ(ids.size(), 11);
+  EXPECT_EQ(names.at(ids.indexOf(Ids.MilkDaughter)), QStringLiteral("Nadia   Hadi Bani Hadi"));
+  EXPECT_EQ(names.at(ids.indexOf(Ids.Child1)), QStringLiteral("Ali Ahmad Salim Qasim"));
+  EXPECT_EQ(names.at(ids.indexOf(Ids.Father)), QStringLiteral("Ahmad Salim Clan Qasim"));
+
+  ListPersonFullNames(names, ids, QStringLiteral("F"));
+  EXPECT_EQ(ids, (QStringList{Ids.Wife1, Ids.MilkMother, Ids.Wife2, Ids.MilkDaughter, Ids.Child2}));
+}
+
+TEST_F(ListsTest, PersonCacheFindsChildrenWhateverTheCaseOfTheirIds) {
+  // A child whose father id is stored in lower case, and rows under "0", "-1" and an empty father.
+  const QString lowerChild = InsertRawPerson({QStringLiteral("person_name"), QStringLiteral("father_id"),
+                                              QStringLiteral("mother_id"), QStringLiteral("gender")},
+                                             {QStringLiteral("Yusuf"), Ids.Father.toLower(), Ids.Wife2.toLower(),
+                                              QStringLiteral("m")});
+  const QString noFather = InsertRawPerson({QStringLiteral("person_name"), QStringLiteral("father_id")},
+                                           {QStringLiteral("Orphan"), QString()});
+  ASSERT_TRUE(PersonCache.Visit(Ids.Child1));
+  LoadPersonCache();
+  EXPECT_EQ(PersonCache.Count(), 13);
+  EXPECT_FALSE(PersonCache.IsVisited(Ids.Child1));  // a load starts afresh
+
+  auto ids = [](const QList<int>& indexes) {
+    QStringList result;
+    for (int index : indexes) result.append(PersonCache.At(index).person_id);
+    return result;
+  };
+  EXPECT_EQ(ids(PersonCache.ChildrenOfFather(Ids.Father)), (QStringList{Ids.Child1, Ids.Child2, Ids.Child3, lowerChild}));
+  EXPECT_EQ(ids(PersonCache.ChildrenOfFather(Ids.Father.toLower())).size(), 4);
+  EXPECT_EQ(ids(PersonCache.ChildrenOfMother(Ids.Wife2)), (QStringList{Ids.Child3, lowerChild}));
+  EXPECT_EQ(ids(PersonCache.ChildrenOfFather(QStringLiteral("0"))), QStringList{Ids.MilkDaughter});
+  EXPECT_EQ(ids(PersonCache.ChildrenOfFather(QString())), QStringList{noFather});
+  EXPECT_EQ(ids(PersonCache.ChildrenOfFather(QStringLiteral("-1"))), (QStringList{Ids.GlobalParent, Ids.Section}));
+  EXPECT_TRUE(PersonCache.ChildrenOfFather(Ids.Child1).isEmpty());
+  for (int i = 0; i < PersonCache.Count(); ++i)
+    EXPECT_EQ(PersonCache.IndexOf(PersonCache.At(i).person_id), i);
+  EXPECT_EQ(PersonCache.GenderOf(Ids.Wife1.toLower()), QStringLiteral("f"));
+  EXPECT_TRUE(PersonCache.GenderOf(QStringLiteral("{unknown}")).isEmpty());
+
+  EXPECT_TRUE(PersonCache.Visit(Ids.Child1));
+  EXPECT_FALSE(PersonCache.Visit(Ids.Child1.toLower()));
+  ClearPersonCache();
+  EXPECT_TRUE(PersonCache.IsEmpty());
+  EXPECT_FALSE(PersonCache.IsVisited(Ids.Child1));
+}

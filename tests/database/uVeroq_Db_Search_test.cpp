@@ -1,0 +1,175 @@
+// Person search: Arabic search words, letter variants, column captions, the full-text search and
+// the name-search list (hits, featured person, no stale items, a new search while one fills).
+#include "database/uVeroq_Db_Search.h"
+
+#include "database/dmADO.h"
+#include "database/uFamilyADO.h"
+#include "database/uVeroq_Db_Names.h"
+#include "tests/database/FamilyFixture.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+#include <QTimer>
+
+namespace {
+
+QString U(const char* text) { return QString::fromUtf8(text); }
+
+QStringList Split(const QString& text) {
+  QStringList words = {QStringLiteral("stale")};
+  SplitSearchText(text, words);
+  return words;
+}
+
+QStringList Items(const QListWidget& list) {
+  QStringList texts;
+  for (int i = 0; i < list.count(); ++i) texts.append(list.item(i)->text());
+  return texts;
+}
+
+QString ItemId(const QListWidget& list, int row) {
+  return list.item(row)->data(PersonItemRole).value<TsPerson>().person_id;
+}
+
+}  // namespace
+
+TEST(SplitSearchText, ParticlesJoinConnectorsDropAndGenitiveBecomesNominative) {
+  const struct {
+    const char* text;
+    QStringList words;
+  } cases[] = {
+      {"", {}},
+      {"  \r ", {}},
+      {"محمد", {U("محمد")}},
+      {"  محمد   علي  ", {U("محمد"), U("علي")}},
+      {"محمد\rعلي", {U("محمد"), U("علي")}},
+      // a particle becomes the front of the next word; the connector between names goes
+      {"عبد الله بن محمد", {U("عبد الله"), U("محمد")}},
+      {"أم كلثوم بنت علي", {U("أم كلثوم"), U("علي")}},
+      {"علي ابن إبن حسن", {U("علي"), U("حسن")}},
+      // the genitive form is searched as it is stored
+      {"أبي بكر", {U("أبو بكر")}},
+      {"ابي طالب علي", {U("ابو طالب"), U("علي")}},
+      {"ابي", {U("ابو")}},
+      // a piece of one letter stays with the next one
+      {"م علي", {U("م علي")}},
+      // the rest is the last word, whatever it is
+      {"محمد بن", {U("محمد"), U("بن")}},
+      {"علي عبد", {U("علي"), U("عبد")}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Split(U(c.text)), c.words) << c.text;
+}
+
+TEST(AddLetterVariants, OneLetterReplacedAtATime) {
+  QStringList variants = {QStringLiteral("stale")};
+  AddLetterVariants(U("محمد"), variants);
+  EXPECT_TRUE(variants.isEmpty());
+
+  AddLetterVariants(U("سار"), variants);
+  EXPECT_EQ(variants, (QStringList{U("سار"), U("سأر"), U("سإر"), U("سآر"), U("سءر")}));
+
+  AddLetterVariants(U("فاطمة"), variants);
+  EXPECT_EQ(variants, (QStringList{U("فاطمة"), U("فأطمة"), U("فإطمة"), U("فآطمة"), U("فءطمة"), U("فاطمه"),
+                                   U("فاطمة")}));
+
+  AddLetterVariants(U("إبراهيم"), variants);
+  ASSERT_EQ(variants.size(), 12);  // two alef forms and one heh
+  EXPECT_EQ(variants.at(0), U("ابراهيم"));
+  EXPECT_EQ(variants.at(9), U("إبرءهيم"));
+  EXPECT_EQ(variants.at(10), U("إبراهيم"));
+  EXPECT_EQ(variants.at(11), U("إبراةيم"));
+}
+
+TEST(AddLetterVariants, AVeryLongTextGivesABoundedNumber) {
+  QStringList variants;
+  AddLetterVariants(QString(200, QChar(0x0627)), variants);
+  EXPECT_EQ(variants.size(), MaxLetterVariants);
+  EXPECT_EQ(variants.last().indexOf(QChar(0x0621)), MaxLetterVariants / 5 - 1);
+}
+
+TEST(SearchColumnCaption, KnownColumnsWithoutCaseOthersAsThey) {
+  EXPECT_EQ(SearchColumnCaption(QStringLiteral("PERSON_NAME")), QStringLiteral("Name"));
+  EXPECT_EQ(SearchColumnCaption(QStringLiteral("Last_Name")), QStringLiteral("Family Surname"));
+  EXPECT_EQ(SearchColumnCaption(QStringLiteral("place_of_death")), QStringLiteral("Death Place"));
+  EXPECT_EQ(SearchColumnCaption(QStringLiteral("Briefing")), QStringLiteral("Summary"));
+  EXPECT_EQ(SearchColumnCaption(QStringLiteral("Section_Type")), QStringLiteral("Section_Type"));
+}
+
+class PersonSearchTest : public FamilyTreeTest {
+ protected:
+  void TearDown() override {
+    SetFeaturedPerson({});
+    FamilyTreeTest::TearDown();
+  }
+  void SetColumn(const QString& id, const char* column, const QString& value) {
+    ASSERT_EQ(dm.UpdateRecords(QStringLiteral("ftPerson"), {QString::fromLatin1(column)}, {value},
+                               QStringLiteral("person_id = ?"), {id}),
+              1);
+  }
+};
+
+TEST_F(PersonSearchTest, FindPersonsNeedsEveryWordInTheColumns) {
+  SetColumn(Ids.Child1, "notes", QStringLiteral("Lived in Cairo"));
+  SetColumn(Ids.Child2, "place_of_birth", QStringLiteral("Cairo"));
+  TFindResultList results = {TFindResult{QStringLiteral("stale"), {}, {}, 0}};
+
+  FindPersons(QStringLiteral("Ali Cairo"), results);
+  ASSERT_EQ(results.size(), 1);
+  EXPECT_EQ(results.at(0).person_id, Ids.Child1);
+  EXPECT_EQ(results.at(0).name, GetFiveGenerationName(Ids.Child1));
+  EXPECT_EQ(results.at(0).found_text, QStringLiteral("Name: Ali. Notes: Lived in Cairo. "));
+
+  FindPersons(QStringLiteral("Cairo"), results);
+  ASSERT_EQ(results.size(), 2);
+  EXPECT_EQ(results.at(1).found_text, QStringLiteral("Birth Place: Cairo. "));
+
+  // A word found nowhere, or only in a caption, lists nobody; so does a blank text.
+  for (const char* text : {"Ali Alexandria", "Ali Name", "  "}) {
+    FindPersons(QString::fromUtf8(text), results);
+    EXPECT_TRUE(results.isEmpty()) << text;
+  }
+}
+
+TEST_F(PersonSearchTest, FillSearchListShowsLineageNamesAndTheFeaturedText) {
+  SetFeaturedPerson({Ids.Child3, QStringLiteral("Our Omar"), QStringLiteral("m")});
+  QListWidget list;
+  FillSearchList(QStringLiteral("m"), &list);
+  // Persons whose name contains "m", by name, the featured one first.
+  ASSERT_EQ(list.count(), 5);
+  EXPECT_EQ(list.item(0)->text(), QStringLiteral("Our Omar"));
+  EXPECT_EQ(ItemId(list, 0), Ids.Child3);
+  const QStringList rest = {Ids.Father, Ids.Wife1, Ids.Wife2, Ids.Grandfather};
+  for (int row = 1; row < 5; ++row) {
+    EXPECT_EQ(ItemId(list, row), rest.at(row - 1));
+    EXPECT_EQ(list.item(row)->text(), GetLineageName(rest.at(row - 1)));
+  }
+  EXPECT_EQ(list.currentRow(), 0);
+}
+
+TEST_F(PersonSearchTest, FillSearchListLeavesNoStaleItems) {
+  QListWidget list;
+  FillSearchList(QStringLiteral("Sara"), &list);
+  ASSERT_EQ(list.count(), 1);
+  // Diacritics alone are no search: the list stays.
+  FillSearchList(U("\u064E\u0650 \u0640"), &list);
+  EXPECT_EQ(list.count(), 1);
+  // A search without hits empties it.
+  FillSearchList(QStringLiteral("Zainab"), &list);
+  EXPECT_EQ(list.count(), 0);
+}
+
+TEST_F(PersonSearchTest, ANewSearchDuringAFillReplacesIt) {
+  QListWidget list;
+  int nested = 0;
+  // The fill processes events after its first item; the user's next search arrives then.
+  QTimer::singleShot(0, &list, [&] {
+    ++nested;
+    FillSearchList(QStringLiteral("Sara"), &list);
+  });
+  FillSearchList(QStringLiteral("m"), &list);
+  EXPECT_EQ(nested, 1);
+  EXPECT_EQ(Items(list), QStringList{GetLineageName(Ids.Child2)});
+  EXPECT_EQ(ItemId(list, 0), Ids.Child2);
+}
