@@ -1,18 +1,18 @@
 // The quick-access person cache and the name search (see uFamilyADO.h).
 #include "database/uFamilyADO.h"
 
-#include "foundation/u_Options.h"
-
 #include "database/dmADO.h"
 #include "database/uFamilyGlobal.h"
 #include "database/uVeroq_Db_Person.h"
 #include "database/uVeroq_Db_Search.h"
+#include "foundation/u_Options.h"
 
 #include <QHash>
 #include <QList>
 #include <QSet>
 #include <QStringView>
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -28,7 +28,7 @@ struct TQuickPerson {
 };
 
 struct TQuickAccess {
-  QList<TQuickPerson> Persons;  // in table order
+  std::vector<TQuickPerson> Persons;  // in table order (a vector: growing moves, never copies)
   QHash<QString, int> ById;     // folded id -> index
 
   const TQuickPerson* Find(const QString& id) const {
@@ -53,7 +53,7 @@ void LoadQuickAccess() {
                                           "Family_Name, Family_Nickname, Nickname, Cognomen FROM ftPerson")))
     return;
   TQuickAccess cache;
-  QList<TPersonNames> names;  // index for index with cache.Persons
+  std::vector<TPersonNames> names;  // index for index with cache.Persons
   for (; !query.Eof(); query.Next()) {
     TQuickPerson person{query.AsText(0), query.AsText(2), query.AsText(1), QString()};
     const QString key = IdKey(person.person_id);
@@ -67,12 +67,12 @@ void LoadQuickAccess() {
     parts.family_nickname = query.AsText(6);
     parts.nickname = query.AsText(7);
     parts.cognomen = query.AsText(8);
-    cache.Persons.append(person);
-    names.append(parts);
+    cache.Persons.push_back(std::move(person));
+    names.push_back(std::move(parts));
   }
   if (query.HasError()) return;  // a half-read table is no cache
   // The full names need the fathers' names, so they are built once every row is in.
-  for (qsizetype k = 0; k < cache.Persons.size(); ++k) {
+  for (size_t k = 0; k < cache.Persons.size(); ++k) {
     TQuickPerson& person = cache.Persons[k];
     const TQuickPerson* father = cache.Find(person.father_id);
     names[k].father_name = father ? father->person_name : QString();

@@ -9,6 +9,7 @@
 #include "foundation/QivUtil.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -284,29 +285,29 @@ bool TPersonCache::Load() {
   TQuery query;
   dm.OpenQueryVerbose(query, QStringLiteral("SELECT Person_Id, Father_Id, Mother_Id, Gender FROM ftPerson ORDER BY oid"));
   if (!query.IsOpen()) return false;
-  QList<TCachedPerson> rows;
+  std::vector<TCachedPerson> rows;  // a vector: growing moves the records, never copies them
   for (; !query.Eof(); query.Next())
-    rows.append({query.AsText(0), query.AsText(1), query.AsText(2), query.AsText(3)});
+    rows.push_back({query.AsText(0), query.AsText(1), query.AsText(2), query.AsText(3)});
   if (query.HasError()) return false;
   // Children of one father stand together, in the order of their rows.
-  QList<QString> fatherKeys(rows.size());
-  QList<int> order(rows.size());
-  for (qsizetype i = 0; i < rows.size(); ++i) {
-    fatherKeys[i] = IdKey(rows.at(i).father_id);
+  QList<QString> fatherKeys(qsizetype(rows.size()));
+  QList<int> order(qsizetype(rows.size()));
+  for (size_t i = 0; i < rows.size(); ++i) {
+    fatherKeys[i] = IdKey(rows[i].father_id);
     order[i] = int(i);
   }
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return fatherKeys.at(a) < fatherKeys.at(b); });
-  FPersons.reserve(rows.size());
-  FById.reserve(rows.size());
+  FPersons.reserve(qsizetype(rows.size()));
+  FById.reserve(qsizetype(rows.size()));
   QList<QString> motherKeys;
-  motherKeys.reserve(rows.size());
+  motherKeys.reserve(qsizetype(rows.size()));
   for (const int i : order) {
     const int index = int(FPersons.size());
-    FPersons.append(rows.at(i));
-    FById.insert(IdKey(rows.at(i).person_id), index);
+    FById.insert(IdKey(rows[i].person_id), index);
     TRange& range = FByFather[fatherKeys.at(i)];
     if (range.Count++ == 0) range.First = index;
-    motherKeys.append(IdKey(rows.at(i).mother_id));
+    motherKeys.append(IdKey(rows[i].mother_id));
+    FPersons.append(std::move(rows[i]));
   }
   // The same for mothers, through a list of the rows in mother order.
   FMotherOrder.resize(FPersons.size());
