@@ -37,14 +37,24 @@ const QString& SharedEventName(const TGEvent_Tags& row) {
   return names.at(&row - EventTags);
 }
 
-const TGEvent_Tags* FindEventTag(QStringView tag) {
-  for (const TGEvent_Tags& row : EventTags)
-    if (tag.compare(QLatin1StringView(row.tag), Qt::CaseInsensitive) == 0) return &row;
-  return nullptr;
+// Tags are ASCII: compared with ASCII case folding, which every line pays for several times.
+bool IsTag(QStringView tag, const char* name) {
+  qsizetype i = 0;
+  for (; name[i] != 0; ++i) {
+    if (i >= tag.size()) return false;
+    char16_t c = tag[i].unicode();
+    if (c >= u'a' && c <= u'z') c = char16_t(c - 32);
+    char16_t n = char16_t(uchar(name[i]));
+    if (n >= u'a' && n <= u'z') n = char16_t(n - 32);
+    if (c != n) return false;
+  }
+  return i == tag.size();
 }
 
-bool IsTag(QStringView tag, const char* name) {
-  return tag.compare(QLatin1StringView(name), Qt::CaseInsensitive) == 0;
+const TGEvent_Tags* FindEventTag(QStringView tag) {
+  for (const TGEvent_Tags& row : EventTags)
+    if (IsTag(tag, row.tag)) return &row;
+  return nullptr;
 }
 
 bool IsBlank(QChar c) { return c.unicode() <= 0x20; }
@@ -173,7 +183,7 @@ int MonthNumber(QStringView token) {
   static const char* const months[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                        "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
   for (int m = 0; m < 12; ++m)
-    if (token.compare(QLatin1StringView(months[m]), Qt::CaseInsensitive) == 0) return m + 1;
+    if (IsTag(token, months[m])) return m + 1;
   return 0;
 }
 
@@ -215,7 +225,7 @@ bool IsQualifier(QStringView token) {
   static const char* const qualifiers[] = {"ABT", "ABOUT", "CAL", "EST", "BEF", "BEFORE", "AFT", "AFTER",
                                            "INT", "FROM", "BET", "BETWEEN", "CIRCA", "CA", "C"};
   for (const char* q : qualifiers)
-    if (token.compare(QLatin1StringView(q), Qt::CaseInsensitive) == 0) return true;
+    if (IsTag(token, q)) return true;
   return false;
 }
 
