@@ -693,9 +693,10 @@ bool ParseGedcomRecords(const QString& text, TGedcomLists& lists) {
   return true;
 }
 
-bool ReadGedcomBytes(const QByteArray& bytes, TGedcomLists& lists) {
+bool ReadGedcomBytes(QByteArray bytes, TGedcomLists& lists) {
   bool exact = true;
   const QString text = DecodeGedcomBytes(bytes, exact);
+  bytes = QByteArray();
   if (!exact)
     lists.warnings.append({0, QStringLiteral("Some characters could not be decoded and were replaced."), QString()});
   return ParseGedcomRecords(text, lists);

@@ -110,8 +110,9 @@ Q_DECLARE_TYPEINFO(TGedcomWarning, Q_RELOCATABLE_TYPE);
 // unreadable or holds no GEDCOM record; a damaged file is read as far as it goes, with warnings.
 bool ReadGedcom(const QString& fileName, TGedcomLists& lists);
 TGedcomLists ImportGedcom(const QString& fileName);
-// The same on the bytes of a file.
-bool ReadGedcomBytes(const QByteArray& bytes, TGedcomLists& lists);
+// The same on the bytes of a file. Bytes handed over (moved in) are released once decoded, so a
+// large file is not held twice while its records are read.
+bool ReadGedcomBytes(QByteArray bytes, TGedcomLists& lists);
 // Parses decoded text (any of the line ends CR, LF, CR LF, LF CR) and links the records.
 bool ParseGedcomRecords(const QString& text, TGedcomLists& lists);
 

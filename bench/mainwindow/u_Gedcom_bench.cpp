@@ -1,9 +1,13 @@
 // Reading generated GEDCOM files: persons per second and the peak memory of the process.
+// Run one size per process (--benchmark_filter=/100000) for the peak of that size alone.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
+#include <memory>
 
 #include "mainwindow/u_Gedcom.h"
 
@@ -37,15 +41,26 @@ QByteArray GenerateGedcom(int persons) {
   return out;
 }
 
+// Reads the generated file as the import does (ReadGedcom); freeing the lists is not timed.
 void BM_ReadGedcom(benchmark::State& state) {
   const int persons = int(state.range(0));
-  const QByteArray bytes = GenerateGedcom(persons);
-  qint64 lines = bytes.count('\n');
+  QTemporaryDir folder;
+  const QString fileName = folder.filePath(QStringLiteral("generated.ged"));
+  qint64 lines = 0;
+  {
+    const QByteArray bytes = GenerateGedcom(persons);
+    lines = bytes.count('\n');
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) state.SkipWithError("cannot write");
+  }
   for (auto _ : state) {
-    TGedcomLists lists;
-    ReadGedcomBytes(bytes, lists);
-    benchmark::DoNotOptimize(lists.persons.size());
-    state.counters["warnings"] = double(lists.warnings.size());
+    auto lists = std::make_unique<TGedcomLists>();
+    ReadGedcom(fileName, *lists);
+    benchmark::DoNotOptimize(lists->persons.size());
+    state.counters["warnings"] = double(lists->warnings.size());
+    state.PauseTiming();
+    lists.reset();
+    state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * persons);
   rusage usage{};
