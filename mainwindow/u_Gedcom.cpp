@@ -129,6 +129,14 @@ QString HeaderValue(const QString& head, const char* tag) {
   return QString();
 }
 
+// Header character sets read as UTF-8 first: UTF-8 itself, Unicode, and ASCII or ANSI, whose files
+// often are UTF-8 in fact (each falls back when the bytes are not).
+bool IsUtf8Charset(const QString& charset) {
+  return charset.isEmpty() || charset.startsWith(QLatin1String("UTF")) || charset == QLatin1String("UNICODE") ||
+         charset == QLatin1String("ASCII") || charset == QLatin1String("ANSI") ||
+         charset.startsWith(QLatin1String("IBM WIN"));
+}
+
 // windows-1256 for Arabic-script files, else windows-1252: the header's language decides, then
 // whether windows-1252 maps every byte, then whether high letters stand in runs (Arabic words in
 // windows-1256 are runs of bytes from 0xC0 on; Latin words seldom have three accented letters in a row).
@@ -156,12 +164,13 @@ QString DecodeAnsi(const QByteArray& bytes, const QString& language) {
 // ---- Line splitting ----
 
 // Calls `visit(line, lineNo)` for each line; CR, LF, CR LF and LF CR each end a line.
+// Returns the number of the line after the last one.
 template <typename Visit>
-void ForEachLine(const QString& text, Visit visit) {
-  const QChar* data = text.constData();
+int ForEachLine(QStringView text, Visit visit, int firstLineNo = 1) {
+  const QChar* data = text.data();
   const qsizetype size = text.size();
   qsizetype start = 0;
-  int lineNo = 1;
+  int lineNo = firstLineNo;
   qsizetype i = 0;
   while (i < size) {
     const char16_t c = data[i].unicode();
@@ -174,7 +183,8 @@ void ForEachLine(const QString& text, Visit visit) {
       ++i;
     }
   }
-  if (start < size) visit(QStringView(data + start, size - start), lineNo);
+  if (start < size) visit(QStringView(data + start, size - start), lineNo++);
+  return lineNo;
 }
 
 // ---- Dates ----
@@ -249,6 +259,8 @@ class TGedcomReader {
     FinishRecord();
     Link();
   }
+  // Reads the record gathered so far: its lines point into text that is about to go.
+  void EndOfText() { FinishRecord(); }
 
   bool sawTrailer = false;
   bool sawRecord = false;
@@ -493,6 +505,19 @@ class TGedcomReader {
 
 // ---- Public routines ----
 
+const QString& TPlaceTexts::operator[](int index) const {
+  static const QString empty;
+  if (index == Count - 1) return FLast;
+  return index >= 0 && index < FOthers.size() ? FOthers.at(index) : empty;
+}
+
+QString& TPlaceTexts::operator[](int index) {
+  Q_ASSERT(index >= 0 && index < Count);
+  if (index == Count - 1) return FLast;
+  if (FOthers.isEmpty()) FOthers.resize(Count - 1);
+  return FOthers[index];
+}
+
 QString DecodeAnsel(const QByteArray& bytes, bool& exact) {
   QString text;
   text.reserve(bytes.size());
@@ -548,8 +573,7 @@ QString DecodeGedcomBytes(const QByteArray& bytes, bool& exact) {
   const QString charset = HeaderValue(head, "CHAR");
   const QString language = UpperCaseText(HeaderValue(head, "LANG"));
   if (charset == QLatin1String("ANSEL")) return DecodeAnsel(bytes, exact);
-  if (charset.isEmpty() || charset.startsWith(QLatin1String("UTF")) || charset == QLatin1String("UNICODE") ||
-      charset == QLatin1String("ASCII") || charset == QLatin1String("ANSI") || charset.startsWith(QLatin1String("IBM WIN"))) {
+  if (IsUtf8Charset(charset)) {
     // ASCII files often carry ANSI letters, and UTF-8 ones stray code-page bytes: each falls back.
     if (DecodeWith(QStringConverter::Utf8, bytes, text)) return text;
     if (charset.startsWith(QLatin1String("UTF")) || charset == QLatin1String("UNICODE")) exact = false;
@@ -663,34 +687,118 @@ QString EventTagName(QStringView tag) {
   return row && *row->name ? SharedEventName(*row) : UpperCaseText(tag.toString());
 }
 
-bool ParseGedcomRecords(const QString& text, TGedcomLists& lists) {
-  TGedcomReader reader(lists);
-  int previousLevel = -1;
-  bool inRecord = false;
-  ForEachLine(text, [&](QStringView lineText, int lineNo) {
+namespace {
+
+// Parses text piece by piece. A piece must end at the end of a line and, except for the last one,
+// right before a level-0 line, so that every record lies within one piece.
+class TGedcomParser {
+ public:
+  explicit TGedcomParser(TGedcomLists& lists) : Lists(lists), Reader(lists) {}
+
+  void Feed(QStringView text) {
+    NextLineNo = ForEachLine(text, [&](QStringView lineText, int lineNo) { AddLine(lineText, lineNo); }, NextLineNo);
+    Reader.EndOfText();
+  }
+
+  bool Finish() {
+    Reader.Finish();
+    if (!Reader.sawRecord) {
+      Lists.warnings.append({0, QStringLiteral("The file holds no GEDCOM records."), QString()});
+      return false;
+    }
+    if (!Reader.sawTrailer)
+      Lists.warnings.append({0, QStringLiteral("The file ends without its trailer record (TRLR); it may be cut off."), QString()});
+    return true;
+  }
+
+ private:
+  void AddLine(QStringView lineText, int lineNo) {
     TGedcomLine line;
     if (!ParseGedcomLine(lineText, line)) {
       bool blank = true;
       for (const QChar c : lineText) blank = blank && IsBlank(c);
-      if (!blank) lists.warnings.append({lineNo, QStringLiteral("This line does not follow the GEDCOM grammar and was skipped."), QString()});
+      if (!blank) Lists.warnings.append({lineNo, QStringLiteral("This line does not follow the GEDCOM grammar and was skipped."), QString()});
       return;
     }
-    if (line.level > 0 && !inRecord) return;  // lines before the first record belong to none
-    if (line.level > previousLevel + 1)
-      lists.warnings.append({lineNo, QStringLiteral("The level of this line jumps by more than one."), QString()});
+    if (line.level > 0 && !InRecord) return;  // lines before the first record belong to none
+    if (line.level > PreviousLevel + 1)
+      Lists.warnings.append({lineNo, QStringLiteral("The level of this line jumps by more than one."), QString()});
     line.lineNo = lineNo;
-    previousLevel = line.level;
-    inRecord = true;
-    reader.AddLine(line);
-  });
-  reader.Finish();
-  if (!reader.sawRecord) {
-    lists.warnings.append({0, QStringLiteral("The file holds no GEDCOM records."), QString()});
-    return false;
+    PreviousLevel = line.level;
+    InRecord = true;
+    Reader.AddLine(line);
   }
-  if (!reader.sawTrailer)
-    lists.warnings.append({0, QStringLiteral("The file ends without its trailer record (TRLR); it may be cut off."), QString()});
+
+  TGedcomLists& Lists;
+  TGedcomReader Reader;
+  int PreviousLevel = -1;
+  bool InRecord = false;
+  int NextLineNo = 1;
+};
+
+// Where the decoded text can be cut: the start of the last level-0 line ("0" right after a line
+// end) at or after `from`; -1 when there is none.
+qsizetype LastRecordStart(const QString& text, qsizetype from) {
+  for (qsizetype i = text.size() - 2; i > from && i > 0; --i)
+    if (text.at(i) == u'0' && (text.at(i + 1) == u' ' || text.at(i + 1) == u'\t') &&
+        (text.at(i - 1) == u'\n' || text.at(i - 1) == u'\r'))
+      return i;
+  return -1;
+}
+
+// True when the bytes end inside a UTF-8 sequence (a file cut off in the middle of a letter).
+bool EndsInsideUtf8Sequence(const QByteArray& bytes) {
+  for (qsizetype back = 1; back <= 4 && back <= bytes.size(); ++back) {
+    const uchar b = uchar(bytes.at(bytes.size() - back));
+    if ((b & 0xC0) == 0x80) continue;  // a continuation byte
+    const int length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+    return length > back;
+  }
+  return false;
+}
+
+// True when the file is read as UTF-8 (see DecodeGedcomBytes): a UTF-8 mark, or no UTF-16 text and a
+// header that names UTF-8, Unicode, ASCII, ANSI or nothing. `markSize` gets the mark's length.
+bool IsUtf8File(const QByteArray& head, int& markSize) {
+  markSize = head.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+  if (markSize) return true;
+  if (head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF") || (head.size() >= 2 && (head[0] == 0 || head[1] == 0)))
+    return false;
+  return IsUtf8Charset(HeaderValue(QString::fromLatin1(head), "CHAR"));
+}
+
+// Reads a UTF-8 file piece by piece, so that neither its bytes nor its whole text are held while
+// the records are read. False when the file is not valid UTF-8 (nothing is then kept in `lists`).
+bool ReadUtf8Pieces(QFile& file, int markSize, TGedcomLists& lists, bool& ok) {
+  constexpr qint64 PieceBytes = 1 << 20;
+  QStringDecoder decoder(QStringConverter::Utf8);  // keeps a letter split between two pieces
+  TGedcomParser parser(lists);
+  QString pending;
+  QByteArray bytes;
+  file.seek(markSize);
+  while (!file.atEnd()) {
+    bytes = file.read(PieceBytes);
+    if (bytes.isEmpty()) break;
+    pending += decoder.decode(bytes);
+    if (decoder.hasError()) return false;
+    const qsizetype cut = LastRecordStart(pending, 0);
+    if (cut > 0) {
+      parser.Feed(QStringView(pending).first(cut));
+      pending.remove(0, cut);
+    }
+  }
+  if (file.error() != QFileDevice::NoError || EndsInsideUtf8Sequence(bytes)) return false;
+  parser.Feed(pending);
+  ok = parser.Finish();
   return true;
+}
+
+}  // namespace
+
+bool ParseGedcomRecords(const QString& text, TGedcomLists& lists) {
+  TGedcomParser parser(lists);
+  parser.Feed(text);
+  return parser.Finish();
 }
 
 bool ReadGedcomBytes(QByteArray bytes, TGedcomLists& lists) {
@@ -709,6 +817,12 @@ bool ReadGedcom(const QString& fileName, TGedcomLists& lists) {
     lists.warnings.append({0, QStringLiteral("The file cannot be read."), QString()});
     return false;
   }
+  int markSize = 0;
+  bool ok = false;
+  if (IsUtf8File(file.peek(8192), markSize) && ReadUtf8Pieces(file, markSize, lists, ok)) return ok;
+  // Another encoding, or bytes that are not UTF-8 after all: the whole file with its fallbacks.
+  lists = TGedcomLists();
+  file.seek(0);
   return ReadGedcomBytes(file.readAll(), lists);
 }
 

@@ -9,7 +9,6 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
-#include <array>
 
 #include "foundation/QivUtil.h"
 
@@ -21,8 +20,22 @@ struct TVeroq_Date {
 };
 using TVeroq_Dates = QList<TVeroq_Date>;
 
+// The nine texts of a place. Files fill the ninth (the PLAC value) and seldom another, so the other
+// eight take room only once one of them is written; reading one never written gives "".
+class TPlaceTexts {
+ public:
+  static constexpr int Count = 9;
+  static constexpr int size() { return Count; }
+  const QString& operator[](int index) const;  // index 0..8
+  QString& operator[](int index);
+
+ private:
+  QString FLast;
+  QList<QString> FOthers;  // empty, or the texts 0..7
+};
+
 struct TPlace {
-  std::array<QString, 9> texts;  // texts[8] holds the PLAC value as written
+  TPlaceTexts texts;  // texts[8] holds the PLAC value as written
 };
 
 struct TGEvent {

@@ -296,3 +296,54 @@ TEST(GedcomRecords, GeneratedFile) {
   EXPECT_EQ(lists.families[49].children, (QStringList{"I101", "I102"}));
   EXPECT_EQ(lists.families[0].events[0].dates[0].value, 18500000);
 }
+
+// Reading a file goes piece by piece when it is UTF-8; it must give what reading its bytes whole
+// gives, whatever falls on the edges of the pieces (letters of two bytes, records, line ends), and
+// fall back to the whole file when the bytes turn out not to be UTF-8.
+TEST(GedcomFile, PiecesReadAsTheWholeFile) {
+  QByteArray utf8 = "0 HEAD\r\n1 CHAR UTF-8\r\n";
+  for (int i = 1; i <= 20000; ++i) {
+    const QByteArray n = QByteArray::number(i);
+    utf8 += "0 @I" + n + "@ INDI\r\n1 NAME " + QStringLiteral("عبدالرحمن").toUtf8() + n + " /" +
+            QStringLiteral("آل فلان").toUtf8() + "/\r\n1 BIRT\r\n2 DATE ABT " + QByteArray::number(1700 + i % 300) +
+            "\r\n2 PLAC " + QStringLiteral("مكة").toUtf8() + "\r\n1 NOTE " + QStringLiteral("ملاحظة").toUtf8() +
+            "\r\n2 CONT " + n + "\r\n";
+    if (i % 1000 == 0) utf8 += "garbage line\r\n";
+    if (i > 2) utf8 += "1 FAMC @F" + QByteArray::number(i / 2) + "@\r\n";
+  }
+  for (int f = 1; f <= 10000; ++f)
+    utf8 += "0 @F" + QByteArray::number(f) + "@ FAM\r\n1 HUSB @I" + QByteArray::number(2 * f - 1) + "@\r\n";
+  utf8 += "0 TRLR\r\n";
+  ASSERT_GT(utf8.size(), 3 << 20);  // several pieces
+
+  QByteArray cp1256 = utf8;
+  cp1256.replace(QStringLiteral("مكة").toUtf8(), "\xE3\xDF\xC9");  // not UTF-8 any more
+  QByteArray cut = utf8.left(utf8.size() - 20);
+  cut.append(QStringLiteral("ع").toUtf8().left(1));  // ends inside a letter
+
+  auto summary = [](const TGedcomLists& lists) {
+    QStringList lines;
+    for (const TGedPerson& p : lists.persons) {
+      QString line = p.xref + '|' + p.data.name + '|' + p.data.note + '|' + p.famc + '|' +
+                     (p.data.father_id == "0" ? "no father" : "father");
+      for (const TGEvent& e : p.data.events)
+        line += '|' + e.name + ':' + e.place.texts[8] + ':' + QString::number(e.dates.value(0).value);
+      lines << line;
+    }
+    for (const TGedcomWarning& w : lists.warnings) lines << QString::number(w.line) + ' ' + w.text + ' ' + w.value;
+    return lines;
+  };
+  for (const QByteArray* bytes : {&utf8, &cp1256, &cut}) {
+    const QString file = TestSupport::WriteFile("tree.ged", *bytes);
+    TGedcomLists whole, pieces;
+    const bool wholeOk = ReadGedcomBytes(*bytes, whole);
+    EXPECT_EQ(ReadGedcom(file, pieces), wholeOk);
+    EXPECT_EQ(pieces.persons.size(), whole.persons.size());
+    EXPECT_EQ(summary(pieces), summary(whole));
+  }
+  TGedcomLists lists;
+  ReadGedcom(TestSupport::WriteFile("tree.ged", utf8), lists);
+  ASSERT_EQ(lists.persons.size(), 20000);
+  EXPECT_EQ(lists.persons[4999].data.note, QStringLiteral("ملاحظة\r\n5000"));
+  EXPECT_TRUE(HasWarning(lists, "This line does not follow the GEDCOM grammar and was skipped."));
+}
