@@ -1,5 +1,7 @@
-// Reading generated GEDCOM files: persons per second and the peak memory of the process.
-// Run one size per process (--benchmark_filter=/100000) for the peak of that size alone.
+// Reading generated GEDCOM files: persons per second and the peak memory of the process. One read per
+// size: a repeated read would reuse the memory the previous one freed, while a real import touches
+// fresh memory (its page faults are a large part of the cost). Run one size per process
+// (--benchmark_filter=ReadGedcom/100000/) for the time and peak of that size alone.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -71,4 +73,4 @@ void BM_ReadGedcom(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ReadGedcom)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ReadGedcom)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
