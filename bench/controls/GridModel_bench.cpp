@@ -1,9 +1,12 @@
 // The grid model's measured paths on generated grids of 10 columns: filling, sorting by a text and
 // by a numeric column, saving and loading the text file, and the .xlsx export. Rows per second are
-// reported as items processed; run with 10,000 and 100,000 rows to see the scaling. glibc returns
-// large freed blocks to the system between iterations, so the larger sizes also pay first-touch page
-// faults; GLIBC_TUNABLES=glibc.malloc.top_pad=268435456:glibc.malloc.trim_threshold=1073741824:
-// glibc.malloc.mmap_threshold=1073741824 keeps the pages and shows the algorithms' own scaling.
+// reported as items processed; run with 10,000 and 100,000 rows to see the scaling. Repeated runs
+// of the small sizes reuse the memory their previous run freed, while glibc hands the large blocks
+// of the large sizes back to the system between runs, so those alone pay first-touch page faults.
+// For like against like, either run each size once in its own process (--benchmark_min_time=0
+// --benchmark_filter=SortText/100000$) or keep the pages for every size with
+// GLIBC_TUNABLES=glibc.malloc.top_pad=268435456:glibc.malloc.trim_threshold=1073741824:
+// glibc.malloc.mmap_threshold=1073741824.
 
 #include "controls/WubGridModel.h"
 
