@@ -113,7 +113,11 @@ lxw_format* NewFormat(lxw_workbook* workbook, double size, bool bold, lxw_color_
 // Writes the workbook of `grid` to `path`; false when libxlsxwriter fails.
 bool WriteWorkbook(const TWubGridModel& grid, const QString& path, const QString& title, const QString& footer) {
   const QByteArray pathBytes = QFile::encodeName(path);
-  std::unique_ptr<lxw_workbook, TWorkbookCloser> book(workbook_new(pathBytes.constData()));
+  // Rows are written in order, so the sheet streams to disk with its strings inline: the time and
+  // memory grow with the cells alone (a shared-string table grows faster on large grids).
+  lxw_workbook_options options{};
+  options.constant_memory = LXW_TRUE;
+  std::unique_ptr<lxw_workbook, TWorkbookCloser> book(workbook_new_opt(pathBytes.constData(), &options));
   if (!book) return false;
   lxw_workbook* workbook = book.get();
   lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);

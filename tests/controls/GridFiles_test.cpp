@@ -168,7 +168,7 @@ TEST(GridFilesExport, WorkbookLayout) {
   EXPECT_EQ(result.FileName, file + QStringLiteral("x"));
   EXPECT_EQ(opened, result.FileName);
   const QString sheet = SheetXml(result.FileName, QStringLiteral("xl/worksheets/sheet1.xml"));
-  const QString strings = SheetXml(result.FileName, QStringLiteral("xl/sharedStrings.xml"));
+  const QString strings = sheet + SheetXml(result.FileName, QStringLiteral("xl/sharedStrings.xml"));
   EXPECT_TRUE(sheet.contains(QStringLiteral("rightToLeft=\"1\"")));
   EXPECT_TRUE(sheet.contains(QStringLiteral("<col min=\"2\" max=\"2\" width=\"20.7109375\"")));  // 140 / 7
   EXPECT_TRUE(sheet.contains(QStringLiteral("r=\"B3\"")));
