@@ -2,12 +2,11 @@
 // (see uVeroq_Db_Tree.h).
 #include "database/uVeroq_Db_Tree.h"
 
-#include "database/uFamilyADO.h"
-#include "database/uVeroq_Db_Lists.h"
-
 #include "database/dmADO.h"
+#include "database/uFamilyADO.h"
 #include "database/uTreeFile.h"
 #include "database/uVeroq_Db.h"
+#include "database/uVeroq_Db_Lists.h"
 #include "database/uVeroq_Db_Props.h"
 #include "database/uVeroq_Db_Schema.h"
 #include "foundation/uLocal.h"

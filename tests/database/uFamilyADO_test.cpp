@@ -31,11 +31,6 @@ class NameSearchTest : public FamilyTreeTest {
     SetFeaturedPerson({});
     FamilyTreeTest::TearDown();
   }
-  void SetColumn(const QString& id, const char* column, const QString& value) {
-    ASSERT_EQ(dm.UpdateRecords(QStringLiteral("ftPerson"), {QString::fromLatin1(column)}, {value},
-                               QStringLiteral("person_id = ?"), {id}),
-              1);
-  }
   QStringList Find(const QString& text) {
     QStringList words, ids = {QStringLiteral("stale")};
     SplitSearchText(text, words);
@@ -109,7 +104,7 @@ TEST_F(NameSearchTest, PassAFindsTheNameAlongTheFathers) {
   EXPECT_EQ(Find(QStringLiteral("Sara Salim")), QStringList{Ids.Child2});
   EXPECT_EQ(Find(QStringLiteral("Sara Qasim")), QStringList{Ids.Child2});
   // Persons in pass A were found, so pass B (Ahmad by his name) does not run.
-  SetColumn(Ids.Child3, "cognomen", QStringLiteral("Ahmad"));
+  ASSERT_TRUE(SetPersonColumn(Ids.Child3, QStringLiteral("cognomen"), QStringLiteral("Ahmad")));
   EXPECT_EQ(Find(QStringLiteral("Ahmad")), QStringList{Ids.Child3});
 }
 
@@ -128,8 +123,8 @@ TEST_F(NameSearchTest, PassBWhenTheLineFindsNobody) {
 }
 
 TEST_F(NameSearchTest, PassCTriesLetterVariants) {
-  SetColumn(Ids.Child3, "person_name", U("إبراهيم"));
-  SetColumn(Ids.Wife1, "person_name", U("فاطمة"));
+  ASSERT_TRUE(SetPersonColumn(Ids.Child3, QStringLiteral("person_name"), U("إبراهيم")));
+  ASSERT_TRUE(SetPersonColumn(Ids.Wife1, QStringLiteral("person_name"), U("فاطمة")));
   EXPECT_EQ(Find(U("ابراهيم")), QStringList{Ids.Child3});
   EXPECT_EQ(Find(U("فاطمه")), QStringList{Ids.Wife1});
   // Two words with variants: each word's variants count.
@@ -137,8 +132,8 @@ TEST_F(NameSearchTest, PassCTriesLetterVariants) {
 }
 
 TEST_F(NameSearchTest, HiddenNicknamesAreNotSearched) {
-  SetColumn(Ids.Child3, "nickname", QStringLiteral("Zaidy"));
-  SetColumn(Ids.Father, "nickname", QStringLiteral("Sheikh"));
+  ASSERT_TRUE(SetPersonColumn(Ids.Child3, QStringLiteral("nickname"), QStringLiteral("Zaidy")));
+  ASSERT_TRUE(SetPersonColumn(Ids.Father, QStringLiteral("nickname"), QStringLiteral("Sheikh")));
   EXPECT_EQ(Find(QStringLiteral("Zaidy")), QStringList{Ids.Child3});
   HideNickname = true;
   EXPECT_EQ(Find(QStringLiteral("Zaidy")), QStringList());
@@ -158,19 +153,19 @@ TEST_F(NameSearchTest, TheFeaturedPersonComesFirst) {
 
 TEST_F(NameSearchTest, SeesEveryChangeOfTheTree) {
   EXPECT_EQ(Find(QStringLiteral("Ali")), QStringList{Ids.Child1});
-  SetColumn(Ids.Child1, "person_name", QStringLiteral("Zaid"));
+  ASSERT_TRUE(SetPersonColumn(Ids.Child1, QStringLiteral("person_name"), QStringLiteral("Zaid")));
   EXPECT_EQ(Find(QStringLiteral("Zaid")), QStringList{Ids.Child1});
-  SetColumn(Ids.Child1, "notes", QStringLiteral("not a name"));
+  ASSERT_TRUE(SetPersonColumn(Ids.Child1, QStringLiteral("notes"), QStringLiteral("not a name")));
   EXPECT_EQ(Find(QStringLiteral("Zaid")), QStringList{Ids.Child1});
   // A new parent link, a new person and a removed one.
   EXPECT_EQ(Find(QStringLiteral("Zaid Ahmad")), QStringList{Ids.Child1});
-  SetColumn(Ids.Child1, "father_id", Ids.Child3);
+  ASSERT_TRUE(SetPersonColumn(Ids.Child1, QStringLiteral("father_id"), Ids.Child3));
   EXPECT_EQ(Find(QStringLiteral("Zaid Omar")), QStringList{Ids.Child1});
   const QString added = InsertRawPerson({QStringLiteral("person_name")}, {QStringLiteral("Yasir")});
   EXPECT_EQ(Find(QStringLiteral("Yasir")), QStringList{added});
   ASSERT_EQ(dm.DeleteRecords(QStringLiteral("ftPerson"), QStringLiteral("person_id = ?"), {added}), 1);
   EXPECT_EQ(Find(QStringLiteral("Yasir")), QStringList());
-  SetColumn(Ids.Child1, "father_id", Ids.Father);
+  ASSERT_TRUE(SetPersonColumn(Ids.Child1, QStringLiteral("father_id"), Ids.Father));
 
   // A later connection to the file starts with no changes of its own; the search still reads the
   // tree again when the file was changed in between.
@@ -180,7 +175,7 @@ TEST_F(NameSearchTest, SeesEveryChangeOfTheTree) {
   EXPECT_EQ(Find(QStringLiteral("Zaid")), QStringList{Ids.Child1});
   CloseTreeDatabase();
   ASSERT_TRUE(OpenTreeDatabase(path));
-  SetColumn(Ids.Child1, "person_name", QStringLiteral("Ali"));
+  ASSERT_TRUE(SetPersonColumn(Ids.Child1, QStringLiteral("person_name"), QStringLiteral("Ali")));
   CloseTreeDatabase();
   ASSERT_TRUE(OpenTreeDatabase(path));
   EXPECT_EQ(Find(QStringLiteral("Zaid")), QStringList());

@@ -103,16 +103,11 @@ class PersonSearchTest : public FamilyTreeTest {
     SetFeaturedPerson({});
     FamilyTreeTest::TearDown();
   }
-  void SetColumn(const QString& id, const char* column, const QString& value) {
-    ASSERT_EQ(dm.UpdateRecords(QStringLiteral("ftPerson"), {QString::fromLatin1(column)}, {value},
-                               QStringLiteral("person_id = ?"), {id}),
-              1);
-  }
 };
 
 TEST_F(PersonSearchTest, FindPersonsNeedsEveryWordInTheColumns) {
-  SetColumn(Ids.Child1, "notes", QStringLiteral("Lived in Cairo"));
-  SetColumn(Ids.Child2, "place_of_birth", QStringLiteral("Cairo"));
+  ASSERT_TRUE(SetPersonColumn(Ids.Child1, QStringLiteral("notes"), QStringLiteral("Lived in Cairo")));
+  ASSERT_TRUE(SetPersonColumn(Ids.Child2, QStringLiteral("place_of_birth"), QStringLiteral("Cairo")));
   TFindResultList results = {TFindResult{QStringLiteral("stale"), {}, {}, 0}};
 
   FindPersons(QStringLiteral("Ali Cairo"), results);
