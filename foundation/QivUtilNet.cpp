@@ -9,12 +9,13 @@
 
 namespace {
 
-// The message for a failed download: the address that did not open and why, or the client's own
-// message when the download arrived but its file could not be written.
+// The message for a failed download: the address that did not open (without its user name and
+// password) and why, or the client's own message when the download arrived but its file could not
+// be written.
 QString DownloadError(const QString& address, const THttpResult& answer) {
   if (answer.ErrorKind == THttpError::File) return answer.Error;
   QString text = QStringLiteral("Cannot open URL %s");
-  text.replace(QLatin1String("%s"), address);
+  text.replace(QLatin1String("%s"), AddressWithoutUserInfo(address));
   if (!answer.Error.isEmpty()) text += QLatin1Char('\n') + answer.Error;
   return text;
 }

@@ -1,10 +1,15 @@
 // THttpClient over QNetworkAccessManager, and the installed-client seam. Each request gets its own
-// manager and runs in a local event loop until the reply finishes; two timers give the connect
-// timeout and the total deadline, since Qt's transfer timeout only measures inactivity.
+// manager; every hop of a redirect chain runs in a local event loop until its reply finishes, with
+// a timer for the server's silence and one for what is left of the total deadline, since Qt's
+// transfer timeout only measures inactivity. Redirects are followed here, one request per hop
+// (ManualRedirectPolicy): Qt 6.4's own following sends the second hop more than once and ends a
+// longer chain with status 100 and no error.
 #include "platform/HttpClient.h"
 
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QHostAddress>
+#include <QList>
 #include <QLocale>
 #include <QNetworkAccessManager>
 #include <QNetworkProxyFactory>
@@ -12,10 +17,14 @@
 #include <QNetworkRequest>
 #include <QSaveFile>
 #include <QTimer>
+#include <algorithm>
+#include <climits>
 #include <functional>
 #include <memory>
 
 namespace {
+
+constexpr int kMaxRedirects = 5;
 
 IHttpClient* GInstalledClient = nullptr;
 
@@ -39,12 +48,19 @@ bool IsWebUrl(const QUrl& url) {
          !url.host().isEmpty();
 }
 
-bool IsSuccessStatus(int status) { return status >= 200 && status <= 299; }
-bool IsRedirectStatus(int status) { return status >= 300 && status <= 399; }
+bool IsHttps(const QUrl& url) {
+  return url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+}
 
+bool IsSuccessStatus(int status) { return status >= 200 && status <= 299; }
+// The statuses whose Location a client follows.
+bool IsRedirectStatus(int status) {
+  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// Qt gives the reason phrase already decoded (as Latin-1, the header's own encoding).
 QString StatusText(const QNetworkReply& reply, int status) {
-  const QString reason =
-      QString::fromUtf8(reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray());
+  const QString reason = reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
   QString code = QString::number(status);
   if (!reason.isEmpty()) code += QLatin1Char(' ') + reason;
   return QStringLiteral("The server answered with status %1.").arg(code);
@@ -53,61 +69,73 @@ QString StatusText(const QNetworkReply& reply, int status) {
 QString SecondsText(int milliseconds) { return QString::number((milliseconds + 999) / 1000); }
 
 QString TooLargeText(qint64 sizeCap) {
-  return QStringLiteral("The download is larger than %1.").arg(QLocale::c().formattedDataSize(sizeCap));
+  return QStringLiteral("The download is larger than %1.")
+      .arg(QLocale::c().formattedDataSize(sizeCap));
 }
 
 // Stores a piece of the body as it arrives; returns the message of a failed write, empty when the
 // piece was stored.
 using TConsume = std::function<QString(const QByteArray& bytes)>;
 
-// Runs one GET to its end. On success the result is Ok with its status, and every byte of the body
-// went through `consume`; otherwise ErrorKind and Error say why.
-THttpResult RunGet(const QUrl& url, const THttpOptions& options, qint64 sizeCap,
-                   const TConsume& consume) {
-  THttpResult result;
-  if (!IsWebUrl(url)) {
-    result.ErrorKind = THttpError::BadUrl;
-    result.Error = QStringLiteral("The address is not a valid http or https address.");
-    return result;
-  }
+// One request of a chain: the result when it is the last, else the address it redirects to.
+struct THop {
+  THttpResult Result;
+  QUrl Redirect;
+};
 
-  QNetworkAccessManager manager;
-  manager.setProxyFactory(new TProxyFactory);  // the manager owns it
+// The request for `url`, without following a redirect, within what is left before `deadline`.
+THop GetOnce(QNetworkAccessManager& manager, const QUrl& requested, const QUrl& url,
+             const THttpOptions& options, const QDeadlineTimer& deadline, qint64 sizeCap,
+             const TConsume& consume) {
+  THop hop;
+  THttpResult& result = hop.Result;
+  const QString deadlineText = QStringLiteral("The download did not finish within %1 seconds.")
+                                   .arg(SecondsText(options.TotalTimeoutMs));
+  const qint64 remainingMs = deadline.remainingTime();
+  if (remainingMs == 0) {
+    result.ErrorKind = THttpError::Timeout;
+    result.Error = deadlineText;
+    return hop;
+  }
 
   QNetworkRequest request(url);
   request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
   request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                       QNetworkRequest::NoLessSafeRedirectPolicy);
+                       QNetworkRequest::ManualRedirectPolicy);
   // The user agent has always been the address itself; credentials in it are left out.
   request.setHeader(QNetworkRequest::UserAgentHeader,
-                    QString::fromLatin1(url.toEncoded(QUrl::RemoveUserInfo)));
+                    QString::fromLatin1(requested.toEncoded(QUrl::RemoveUserInfo)));
 
   std::unique_ptr<QNetworkReply> reply(manager.get(request));
   QEventLoop loop;
-  QTimer connectTimer;
-  QTimer totalTimer;
-  connectTimer.setSingleShot(true);
-  totalTimer.setSingleShot(true);
+  QTimer silenceTimer;
+  QTimer deadlineTimer;
+  silenceTimer.setSingleShot(true);
+  deadlineTimer.setSingleShot(true);
 
+  bool stopped = false;  // failed or redirected: the reply is aborted and its body not wanted
   THttpError failure = THttpError::None;
   QString failureText;
   qint64 received = 0;
-  const auto fail = [&](THttpError kind, const QString& text) {
-    if (failure != THttpError::None) return;
-    failure = kind;
-    failureText = text;
+  const auto stop = [&] {
+    stopped = true;
     // Aborting from inside the reply's own signals upsets its error reporting: abort just after.
     QTimer::singleShot(0, reply.get(), &QNetworkReply::abort);
+  };
+  const auto fail = [&](THttpError kind, const QString& text) {
+    if (stopped) return;
+    failure = kind;
+    failureText = text;
+    stop();
   };
   const auto status = [&] {
     return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
   };
   const auto takeBody = [&] {
-    if (failure != THttpError::None || !reply->isOpen()) return;
+    if (stopped || !reply->isOpen() || !IsSuccessStatus(status())) return;
     const QByteArray bytes = reply->readAll();
-    // Only the final 2xx answer's body is kept; a redirect's own body is dropped.
-    if (bytes.isEmpty() || !IsSuccessStatus(status())) return;
+    if (bytes.isEmpty()) return;
     received += bytes.size();
     if (received > sizeCap) {
       fail(THttpError::TooLarge, TooLargeText(sizeCap));
@@ -117,41 +145,48 @@ THttpResult RunGet(const QUrl& url, const THttpOptions& options, qint64 sizeCap,
     if (!writeError.isEmpty()) fail(THttpError::File, writeError);
   };
 
-  QObject::connect(reply.get(), &QNetworkReply::redirected, &loop,
-                   [&] { connectTimer.start(options.ConnectTimeoutMs); });
   QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, [&] {
-    connectTimer.stop();
+    silenceTimer.start(options.ConnectTimeoutMs);
     const int code = status();
-    if (IsRedirectStatus(code)) return;  // followed by Qt, or reported when the reply finishes
+    if (IsRedirectStatus(code) && reply->hasRawHeader("Location")) {
+      const QUrl location = QUrl::fromEncoded(reply->rawHeader("Location"), QUrl::StrictMode);
+      if (!location.isValid()) {
+        fail(THttpError::Network, QStringLiteral("The server redirected to an invalid address."));
+        return;
+      }
+      hop.Redirect = url.resolved(location);
+      stop();
+      return;
+    }
     if (!IsSuccessStatus(code)) {
       fail(THttpError::Status, StatusText(*reply, code));
       return;
     }
     bool known = false;
     const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
-    if (known && length > sizeCap)
-      fail(THttpError::TooLarge, TooLargeText(sizeCap));
+    if (known && length > sizeCap) fail(THttpError::TooLarge, TooLargeText(sizeCap));
   });
+  // A body that stops coming is timed out like a server that never answers.
   QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, [&] {
-    connectTimer.stop();
+    silenceTimer.start(options.ConnectTimeoutMs);
     takeBody();
   });
   QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-  QObject::connect(&connectTimer, &QTimer::timeout, &loop, [&] {
+  QObject::connect(&silenceTimer, &QTimer::timeout, &loop, [&] {
     fail(THttpError::Timeout, QStringLiteral("The server did not answer within %1 seconds.")
                                   .arg(SecondsText(options.ConnectTimeoutMs)));
   });
-  QObject::connect(&totalTimer, &QTimer::timeout, &loop, [&] {
-    fail(THttpError::Timeout, QStringLiteral("The download did not finish within %1 seconds.")
-                                  .arg(SecondsText(options.TotalTimeoutMs)));
-  });
+  QObject::connect(&deadlineTimer, &QTimer::timeout, &loop,
+                   [&] { fail(THttpError::Timeout, deadlineText); });
 
-  connectTimer.start(options.ConnectTimeoutMs);
-  totalTimer.start(options.TotalTimeoutMs);
+  silenceTimer.start(options.ConnectTimeoutMs);
+  if (remainingMs > 0)
+    deadlineTimer.start(static_cast<int>(std::min<qint64>(remainingMs, INT_MAX)));
   if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
   takeBody();  // whatever arrived with the end of the reply
 
   result.Status = status();
+  if (!hop.Redirect.isEmpty()) return hop;
   if (failure != THttpError::None) {
     result.ErrorKind = failure;
     result.Error = failureText;
@@ -167,7 +202,56 @@ THttpResult RunGet(const QUrl& url, const THttpOptions& options, qint64 sizeCap,
   } else {
     result.Ok = true;
   }
-  return result;
+  return hop;
+}
+
+// Why the client does not follow a redirect from `from` to `to` after `redirects` others through
+// `visited`; empty when it does. It follows at most kMaxRedirects, never to an address of the
+// chain again, and never from https to plain http.
+QString RefusedRedirect(const QUrl& from, const QUrl& to, int redirects,
+                        const QList<QUrl>& visited) {
+  if (!IsWebUrl(to))
+    return QStringLiteral("The server redirected to an address that is not http or https.");
+  if (IsHttps(from) && !IsHttps(to))
+    return QStringLiteral("The server redirected from https to plain http.");
+  if (visited.contains(to.adjusted(QUrl::RemoveFragment)))
+    return QStringLiteral("The server's redirects lead in a loop.");
+  if (redirects == kMaxRedirects)
+    return QStringLiteral("The server redirected more than %1 times.").arg(kMaxRedirects);
+  return {};
+}
+
+// Runs one GET to its end, following redirects. On success the result is Ok with its status, and
+// every byte of the body went through `consume`; otherwise ErrorKind and Error say why. A refused
+// redirect is a network failure.
+THttpResult RunGet(const QUrl& url, const THttpOptions& options, qint64 sizeCap,
+                   const TConsume& consume) {
+  if (!IsWebUrl(url)) {
+    THttpResult result;
+    result.ErrorKind = THttpError::BadUrl;
+    result.Error = QStringLiteral("The address is not a valid http or https address.");
+    return result;
+  }
+
+  QNetworkAccessManager manager;
+  manager.setProxyFactory(new TProxyFactory);  // the manager owns it
+  const QDeadlineTimer deadline(options.TotalTimeoutMs);
+  QList<QUrl> visited{url.adjusted(QUrl::RemoveFragment)};
+  QUrl current = url;
+  for (int redirects = 0;; ++redirects) {
+    THop hop = GetOnce(manager, url, current, options, deadline, sizeCap, consume);
+    if (hop.Redirect.isEmpty()) return hop.Result;
+    const QString refused = RefusedRedirect(current, hop.Redirect, redirects, visited);
+    if (!refused.isEmpty()) {
+      THttpResult result;
+      result.ErrorKind = THttpError::Network;
+      result.Status = hop.Result.Status;
+      result.Error = refused;
+      return result;
+    }
+    visited.append(hop.Redirect.adjusted(QUrl::RemoveFragment));
+    current = hop.Redirect;
+  }
 }
 
 }  // namespace
@@ -189,7 +273,8 @@ THttpResult THttpClient::GetToFile(const QUrl& url, const QString& fileName) {
   QSaveFile file(fileName);
   if (!file.open(QIODevice::WriteOnly)) {
     result.ErrorKind = THttpError::File;
-    result.Error = QStringLiteral("Cannot create the file %1: %2").arg(fileName, file.errorString());
+    result.Error =
+        QStringLiteral("Cannot create the file %1: %2").arg(fileName, file.errorString());
     return result;
   }
   qint64 written = 0;
@@ -206,7 +291,8 @@ THttpResult THttpClient::GetToFile(const QUrl& url, const QString& fileName) {
   if (!file.commit()) {
     result.Ok = false;
     result.ErrorKind = THttpError::File;
-    result.Error = QStringLiteral("Cannot replace the file %1: %2").arg(fileName, file.errorString());
+    result.Error =
+        QStringLiteral("Cannot replace the file %1: %2").arg(fileName, file.errorString());
     return result;
   }
   result.BytesWritten = written;
@@ -219,3 +305,15 @@ IHttpClient& HttpClient() {
 }
 
 void SetHttpClient(IHttpClient* client) { GInstalledClient = client; }
+
+QString AddressWithoutUserInfo(const QString& address) {
+  const qsizetype schemeEnd = address.indexOf(QLatin1String("://"));
+  if (schemeEnd < 0) return address;
+  const qsizetype authorityStart = schemeEnd + 3;
+  qsizetype authorityEnd = authorityStart;
+  while (authorityEnd < address.size() && !QStringView(u"/\\?#").contains(address.at(authorityEnd)))
+    ++authorityEnd;
+  const qsizetype at = address.lastIndexOf(QLatin1Char('@'), authorityEnd - 1);
+  if (at < authorityStart) return address;
+  return address.left(authorityStart) + address.mid(at + 1);
+}

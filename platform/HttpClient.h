@@ -13,9 +13,11 @@
 enum class THttpError {
   None,
   BadUrl,    // not an absolute http or https address
-  Network,   // no connection, refused, reset, closed early, TLS or redirect failure
+  Network,   // no connection, refused, reset, closed early, TLS failure, a refused redirect
+             // (from https to http, a loop, more than five)
   Status,    // the server answered with a status outside 200..299
-  Timeout,   // no answer within the connect timeout, or not done by the total deadline
+  Timeout,   // the server silent for the connect timeout (before its answer or within the body),
+             // or not done by the total deadline
   TooLarge,  // the body is larger than the size cap
   File,      // the target file could not be written or replaced
 };
@@ -30,7 +32,7 @@ struct THttpResult {
 };
 
 struct THttpOptions {
-  int ConnectTimeoutMs = 15'000;  // until the server's first answer arrives
+  int ConnectTimeoutMs = 15'000;  // longest silence: until the first answer, and within the body
   int TotalTimeoutMs = 120'000;   // for the whole transfer, redirects included
   qint64 TextSizeCap = 64LL * 1024 * 1024;    // largest body GetText accepts, in bytes
   qint64 FileSizeCap = 1024LL * 1024 * 1024;  // largest body GetToFile accepts, in bytes
@@ -48,8 +50,9 @@ class IHttpClient {
 };
 
 // Blocks its caller in a local event loop that leaves out user input, so timers and painting go on
-// while the window cannot be used. Follows redirects that do not go from https to http; uses the
-// system proxy settings except for loopback addresses. Sends the requested address as its user agent.
+// while the window cannot be used. Follows up to five redirects, none from https to http and none
+// back to an address of the chain; uses the system proxy settings except for loopback addresses.
+// Sends the requested address, without user name and password, as its user agent.
 class THttpClient : public IHttpClient {
  public:
   explicit THttpClient(const THttpOptions& options = {});
@@ -66,3 +69,7 @@ IHttpClient& HttpClient();
 // Installs `client` (the caller keeps ownership and keeps it alive while installed); nullptr
 // restores the default client.
 void SetHttpClient(IHttpClient* client);
+
+// `address` as it may be shown or printed: without the user name and password its authority may
+// carry. Works on the text itself, so that an address too damaged to parse loses them as well.
+QString AddressWithoutUserInfo(const QString& address);

@@ -1,17 +1,22 @@
-// DownloadFile over QNetworkAccessManager. The request runs in a local event loop; one timer gives
-// the connect (silence) timeout and another the total deadline, since Qt's own transfer timeout
-// only measures inactivity. Redirects are checked one by one (UserVerifiedRedirectPolicy), so none
-// can lead from https to plain http.
+// DownloadFile over QNetworkAccessManager. Each request of a redirect chain runs in a local event
+// loop of its own, with a timer for the server's silence and one for what is left of the run's
+// deadline, since Qt's own transfer timeout only measures inactivity. Redirects are followed here,
+// one request per hop (ManualRedirectPolicy): Qt 6.4's own following sends the second hop more
+// than once and ends a longer chain with status 100 and no error, and checking each hop here keeps
+// every one of them to https.
 #include "updater/UpdateDownload.h"
 
 #include <QEventLoop>
 #include <QHostAddress>
+#include <QList>
 #include <QLocale>
 #include <QNetworkAccessManager>
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
+#include <algorithm>
+#include <climits>
 #include <memory>
 
 namespace {
@@ -33,19 +38,149 @@ class TProxyFactory : public QNetworkProxyFactory {
 };
 
 bool IsSuccessStatus(int status) { return status >= 200 && status <= 299; }
-bool IsRedirectStatus(int status) { return status >= 300 && status <= 399; }
+// The statuses whose Location a client follows.
+bool IsRedirectStatus(int status) {
+  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
 
 QString ShownUrl(const QUrl& url) { return url.toDisplayString(QUrl::RemoveUserInfo); }
 
+// Qt gives the reason phrase already decoded (as Latin-1, the header's own encoding).
 QString StatusText(const QNetworkReply& reply, int status) {
-  const QString reason =
-      QString::fromUtf8(reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray());
+  const QString reason = reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
   QString code = QString::number(status);
   if (!reason.isEmpty()) code += QLatin1Char(' ') + reason;
   return QStringLiteral("the server answered with status %1").arg(code);
 }
 
 QString SecondsText(int milliseconds) { return QString::number((milliseconds + 999) / 1000); }
+
+TUpdateError DownloadError(const QUrl& url, const QString& reason) {
+  return TUpdateError{TUpdateErrorClass::Download,
+                      QStringLiteral("Cannot download %1: %2.").arg(ShownUrl(url), reason)};
+}
+
+// One request of a chain: the failure, or else the address it redirects to (empty when the body
+// was the answer).
+struct THop {
+  TUpdateFailure Failure;
+  QUrl Redirect;
+};
+
+// The request for `url` in the chain that began at `requested`, without following a redirect.
+THop GetOnce(QNetworkAccessManager& manager, const QUrl& requested, const QUrl& url,
+             QIODevice& sink, const TDownloadOptions& options, const TRunDeadline& deadline) {
+  THop hop;
+  const auto deadlineText = [&] {
+    return QStringLiteral("the update did not finish within %1 seconds")
+        .arg(SecondsText(deadline.TimeoutMs));
+  };
+  const qint64 remainingMs = deadline.Timer.remainingTime();
+  if (remainingMs == 0) {
+    hop.Failure = DownloadError(requested, deadlineText());
+    return hop;
+  }
+
+  QNetworkRequest request(url);
+  request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+  request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                       QNetworkRequest::ManualRedirectPolicy);
+  // The user agent has always been the address itself; credentials in it are left out.
+  request.setHeader(QNetworkRequest::UserAgentHeader,
+                    QString::fromLatin1(requested.toEncoded(QUrl::RemoveUserInfo)));
+
+  std::unique_ptr<QNetworkReply> reply(manager.get(request));
+  QEventLoop loop;
+  QTimer silenceTimer;
+  QTimer deadlineTimer;
+  silenceTimer.setSingleShot(true);
+  deadlineTimer.setSingleShot(true);
+
+  bool stopped = false;  // failed or redirected: the reply is aborted and its body not wanted
+  qint64 received = 0;
+  const auto stop = [&] {
+    stopped = true;
+    // Aborting from inside the reply's own signals upsets its error reporting: abort just after.
+    QTimer::singleShot(0, reply.get(), &QNetworkReply::abort);
+  };
+  const auto fail = [&](const TUpdateError& error) {
+    if (stopped) return;
+    hop.Failure = error;
+    stop();
+  };
+  const auto failWith = [&](const QString& reason) { fail(DownloadError(requested, reason)); };
+  const auto tooLarge = [&] {
+    failWith(QStringLiteral("the file is larger than %1")
+                 .arg(QLocale::c().formattedDataSize(options.SizeCap)));
+  };
+  const auto status = [&] {
+    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  };
+  const auto takeBody = [&] {
+    if (stopped || !reply->isOpen() || !IsSuccessStatus(status())) return;
+    const QByteArray bytes = reply->readAll();
+    if (bytes.isEmpty()) return;
+    received += bytes.size();
+    if (received > options.SizeCap) {
+      tooLarge();
+      return;
+    }
+    if (sink.write(bytes) != bytes.size())
+      fail(TUpdateError{TUpdateErrorClass::File,
+                        QStringLiteral("Cannot write the download of %1: %2.")
+                            .arg(ShownUrl(requested), sink.errorString())});
+  };
+
+  QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, [&] {
+    silenceTimer.start(options.ConnectTimeoutMs);
+    const int code = status();
+    if (IsRedirectStatus(code) && reply->hasRawHeader("Location")) {
+      const QUrl location = QUrl::fromEncoded(reply->rawHeader("Location"), QUrl::StrictMode);
+      if (!location.isValid()) {
+        failWith(QStringLiteral("the server redirected to an invalid address"));
+        return;
+      }
+      hop.Redirect = url.resolved(location);
+      stop();
+      return;
+    }
+    if (!IsSuccessStatus(code)) {
+      failWith(StatusText(*reply, code));
+      return;
+    }
+    bool known = false;
+    const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+    if (known && length > options.SizeCap) tooLarge();
+  });
+  QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, [&] {
+    silenceTimer.start(options.ConnectTimeoutMs);
+    takeBody();
+  });
+  QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+  QObject::connect(&silenceTimer, &QTimer::timeout, &loop, [&] {
+    failWith(QStringLiteral("the server did not answer within %1 seconds")
+                 .arg(SecondsText(options.ConnectTimeoutMs)));
+  });
+  QObject::connect(&deadlineTimer, &QTimer::timeout, &loop, [&] { failWith(deadlineText()); });
+
+  silenceTimer.start(options.ConnectTimeoutMs);
+  if (remainingMs > 0)
+    deadlineTimer.start(static_cast<int>(std::min<qint64>(remainingMs, INT_MAX)));
+  if (!reply->isFinished()) loop.exec();
+  takeBody();  // whatever arrived with the end of the reply
+  if (stopped) return hop;
+
+  const int finalStatus = status();
+  if (finalStatus != 0 && !IsSuccessStatus(finalStatus)) {
+    hop.Failure = DownloadError(requested, StatusText(*reply, finalStatus));
+  } else if (reply->error() != QNetworkReply::NoError) {
+    hop.Failure = DownloadError(requested, reply->errorString());
+  } else if (finalStatus == 0) {
+    hop.Failure = DownloadError(requested, QStringLiteral("the server sent no HTTP answer"));
+  }
+  return hop;
+}
 
 }  // namespace
 
@@ -56,109 +191,40 @@ bool IsAllowedUpdateUrl(const QUrl& url) {
   return scheme == QLatin1String("http") && IsLoopbackAddress(url.host());
 }
 
-TUpdateFailure DownloadFile(const QUrl& url, QIODevice& sink, const TDownloadOptions& options) {
+QString AddressWithoutUserInfo(const QString& address) {
+  const qsizetype schemeEnd = address.indexOf(QLatin1String("://"));
+  if (schemeEnd < 0) return address;
+  const qsizetype authorityStart = schemeEnd + 3;
+  qsizetype authorityEnd = authorityStart;
+  while (authorityEnd < address.size() && !QStringView(u"/\\?#").contains(address.at(authorityEnd)))
+    ++authorityEnd;
+  const qsizetype at = address.lastIndexOf(QLatin1Char('@'), authorityEnd - 1);
+  if (at < authorityStart) return address;
+  return address.left(authorityStart) + address.mid(at + 1);
+}
+
+TUpdateFailure DownloadFile(const QUrl& url, QIODevice& sink, const TDownloadOptions& options,
+                            const TRunDeadline& deadline) {
   QNetworkAccessManager manager;
   manager.setProxyFactory(new TProxyFactory);  // the manager owns it
 
-  QNetworkRequest request(url);
-  request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-  request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                       QNetworkRequest::UserVerifiedRedirectPolicy);
-  request.setMaximumRedirectsAllowed(kMaxRedirects);
-  // The user agent has always been the address itself; credentials in it are left out.
-  request.setHeader(QNetworkRequest::UserAgentHeader,
-                    QString::fromLatin1(url.toEncoded(QUrl::RemoveUserInfo)));
-
-  std::unique_ptr<QNetworkReply> reply(manager.get(request));
-  QEventLoop loop;
-  QTimer connectTimer;
-  QTimer totalTimer;
-  connectTimer.setSingleShot(true);
-  totalTimer.setSingleShot(true);
-
-  TUpdateFailure failure;
-  qint64 received = 0;
-  const auto fail = [&](TUpdateErrorClass errorClass, const QString& text) {
-    if (failure) return;
-    failure = TUpdateError{errorClass, text};
-    // Aborting from inside the reply's own signals upsets its error reporting: abort just after.
-    QTimer::singleShot(0, reply.get(), &QNetworkReply::abort);
-  };
-  const auto failDownload = [&](const QString& reason) {
-    fail(TUpdateErrorClass::Download,
-         QStringLiteral("Cannot download %1: %2.").arg(ShownUrl(url), reason));
-  };
-  const auto tooLarge = [&] {
-    failDownload(QStringLiteral("the file is larger than %1")
-                     .arg(QLocale::c().formattedDataSize(options.SizeCap)));
-  };
-  const auto status = [&] {
-    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-  };
-  const auto takeBody = [&] {
-    if (failure || !reply->isOpen()) return;
-    const QByteArray bytes = reply->readAll();
-    // Only the final 2xx answer's body is kept; a redirect's own body is dropped.
-    if (bytes.isEmpty() || !IsSuccessStatus(status())) return;
-    received += bytes.size();
-    if (received > options.SizeCap) {
-      tooLarge();
-      return;
-    }
-    if (sink.write(bytes) != bytes.size())
-      fail(TUpdateErrorClass::File, QStringLiteral("Cannot write the download of %1: %2.")
-                                        .arg(ShownUrl(url), sink.errorString()));
-  };
-
-  QObject::connect(reply.get(), &QNetworkReply::redirected, &loop, [&](const QUrl& next) {
-    if (next.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0) {
-      failDownload(QStringLiteral("the server redirected to %1, which is not an https address")
-                       .arg(ShownUrl(next)));
-      return;
-    }
-    connectTimer.start(options.ConnectTimeoutMs);
-    emit reply->redirectAllowed();
-  });
-  QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, [&] {
-    connectTimer.start(options.ConnectTimeoutMs);
-    const int code = status();
-    if (IsRedirectStatus(code)) return;  // checked in `redirected`, or reported at the end
-    if (!IsSuccessStatus(code)) {
-      failDownload(StatusText(*reply, code));
-      return;
-    }
-    bool known = false;
-    const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
-    if (known && length > options.SizeCap) tooLarge();
-  });
-  QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, [&] {
-    connectTimer.start(options.ConnectTimeoutMs);
-    takeBody();
-  });
-  QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-  QObject::connect(&connectTimer, &QTimer::timeout, &loop, [&] {
-    failDownload(QStringLiteral("the server did not answer within %1 seconds")
-                     .arg(SecondsText(options.ConnectTimeoutMs)));
-  });
-  QObject::connect(&totalTimer, &QTimer::timeout, &loop, [&] {
-    failDownload(QStringLiteral("the download did not finish within %1 seconds")
-                     .arg(SecondsText(options.TotalTimeoutMs)));
-  });
-
-  connectTimer.start(options.ConnectTimeoutMs);
-  totalTimer.start(options.TotalTimeoutMs);
-  if (!reply->isFinished()) loop.exec();
-  takeBody();  // whatever arrived with the end of the reply
-
-  if (failure) return failure;
-  const int finalStatus = status();
-  if (finalStatus != 0 && !IsSuccessStatus(finalStatus)) {
-    failDownload(StatusText(*reply, finalStatus));
-  } else if (reply->error() != QNetworkReply::NoError) {
-    failDownload(reply->errorString());
-  } else if (finalStatus == 0) {
-    failDownload(QStringLiteral("the server sent no HTTP answer"));
+  QList<QUrl> visited{url.adjusted(QUrl::RemoveFragment)};
+  QUrl current = url;
+  for (int redirects = 0;; ++redirects) {
+    THop hop = GetOnce(manager, url, current, sink, options, deadline);
+    if (hop.Failure || hop.Redirect.isEmpty()) return hop.Failure;
+    const QUrl next = hop.Redirect;
+    if (next.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0 ||
+        next.host().isEmpty())
+      return DownloadError(
+          url, QStringLiteral("the server redirected to %1, which is not an https address")
+                   .arg(ShownUrl(next)));
+    if (visited.contains(next.adjusted(QUrl::RemoveFragment)))
+      return DownloadError(url, QStringLiteral("the server's redirects lead in a loop"));
+    if (redirects == kMaxRedirects)
+      return DownloadError(
+          url, QStringLiteral("the server redirected more than %1 times").arg(kMaxRedirects));
+    visited.append(next.adjusted(QUrl::RemoveFragment));
+    current = next;
   }
-  return failure;
 }

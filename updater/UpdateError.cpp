@@ -11,6 +11,10 @@ QString ErrorClassName(TUpdateErrorClass errorClass) {
       return QStringLiteral("EFileError");
     case TUpdateErrorClass::Signature:
       return QStringLiteral("ESignatureError");
+    case TUpdateErrorClass::Version:
+      return QStringLiteral("EVersionError");
+    case TUpdateErrorClass::Lock:
+      return QStringLiteral("ELockError");
     case TUpdateErrorClass::Start:
       return QStringLiteral("EStartError");
   }
@@ -20,6 +24,6 @@ QString ErrorClassName(TUpdateErrorClass errorClass) {
 QString ErrorLine(const TUpdateError& error) {
   QString line = ErrorClassName(error.Class) + QStringLiteral(": ") + error.Message;
   for (QChar& c : line)
-    if (c.unicode() < 0x20 || c.unicode() == 0x7f) c = QLatin1Char(' ');
+    if (c.category() == QChar::Other_Control) c = QLatin1Char(' ');
   return line;
 }

@@ -8,10 +8,13 @@
 // What kind of step failed; printed as the class name (ErrorClassName).
 enum class TUpdateErrorClass {
   Address,    // EAddressError: not an address the updater may download from
-  Download,   // EDownloadError: no connection, an error status, a timeout, a body over the size cap
+  Download,   // EDownloadError: no connection, an error status, a refused redirect, a timeout, a
+              // body over the size cap
   File,       // EFileError: a file or folder next to the target could not be made, written or moved
-  Signature,  // ESignatureError: a missing, malformed or non-matching signature, or a bad publisher
-              // key
+  Signature,  // ESignatureError: a missing, malformed or non-matching manifest or signature, a file
+              // that differs from its manifest, or a bad publisher key
+  Version,    // EVersionError: the release offered is not newer than this program
+  Lock,       // ELockError: another run of the updater is working in the target's folder
   Start,      // EStartError: the verified file could not be started
 };
 
@@ -23,9 +26,10 @@ struct TUpdateError {
 // Result of a step: empty when it succeeded, else why it failed.
 using TUpdateFailure = std::optional<TUpdateError>;
 
-// "EAddressError", "EDownloadError", "EFileError", "ESignatureError" or "EStartError".
+// "EAddressError", "EDownloadError", "EFileError", "ESignatureError", "EVersionError",
+// "ELockError" or "EStartError".
 QString ErrorClassName(TUpdateErrorClass errorClass);
 
-// The line printed for `error`: its class name, ": " and its message, with control characters
-// turned into spaces so that it stays one line.
+// The line printed for `error`: its class name, ": " and its message, with every control character
+// (C0, DEL and C1) turned into a space, so that it stays one line and sends the terminal nothing.
 QString ErrorLine(const TUpdateError& error);

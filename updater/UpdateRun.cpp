@@ -1,14 +1,19 @@
-// RunUpdate and its steps. The download goes into a new private folder (mode 0700) next to the
-// target, on the same file system. The signature is checked there on the bytes as they lie on disk,
-// through the descriptor that stays open until the start; only then is the file renamed to the
-// target name. A rename within one file system keeps the inode, so the target name then points at
-// exactly the bytes that were checked (confirmed just before the start). The file is started from
-// the target name rather than from inside the private folder, because a setup program may read
-// itself through its own path (self-extracting archives do), and that path must outlive the
-// updater. So the old target is replaced only by a verified file: a failed run leaves it as it was
-// and never needs the backup restored, let alone an older backup left by an earlier run.
+// RunUpdate and its steps. The run holds a lock on the target's folder from start to end. The
+// signed manifest is fetched and checked before the setup program is. The download goes into a new
+// private folder (mode 0700) next to the target, on the same file system, which is removed when the
+// run ends, also by SIGTERM or SIGINT (TerminationCleanup.h). The file is checked against the
+// manifest there, on the bytes as they lie on disk, through the descriptor that stays open until
+// the start; only then is the file renamed to the target name. A rename within one file system
+// keeps the inode, so the target name then points at exactly the bytes that were checked
+// (confirmed just before the start). The file is started from the target name rather than from
+// inside the private folder, because a setup program may read itself through its own path
+// (self-extracting archives do), and that path must outlive the updater. So the old target is
+// replaced only by a verified file: a failed run leaves it as it was and never needs the backup
+// restored, let alone an older backup left by an earlier run.
 #include "updater/UpdateRun.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,21 +21,25 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QProcess>
+#include <QVersionNumber>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "updater/ReleaseManifest.h"
+#include "updater/TerminationCleanup.h"
 #include "updater/UpdateSignature.h"
 
 namespace {
 
-constexpr qint64 kSignatureSizeCap = 4096;
-
 TUpdateError Error(TUpdateErrorClass errorClass, const QString& text) {
   return TUpdateError{errorClass, text};
 }
+
+QString SystemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
 // Removes characters up to U+0020 at both ends, the program's trimming rule (the updater links no
 // other library of the project, so it keeps its own copy).
@@ -42,36 +51,72 @@ QString TrimArgument(const QString& text) {
   return text.mid(first, last - first);
 }
 
-// The address of the detached signature: the file's address with ".sig" added to its path.
-QUrl SignatureUrl(const QUrl& url) {
-  QUrl signatureUrl = url.adjusted(QUrl::RemoveFragment);
-  signatureUrl.setPath(url.path(QUrl::FullyEncoded) + QStringLiteral(".sig"), QUrl::TolerantMode);
-  return signatureUrl;
+// The address of the release's manifest: the file's address with kManifestSuffix added to its path.
+QUrl ManifestUrl(const QUrl& url) {
+  QUrl manifestUrl = url.adjusted(QUrl::RemoveFragment);
+  manifestUrl.setPath(url.path(QUrl::FullyEncoded) + QLatin1String(kManifestSuffix),
+                      QUrl::TolerantMode);
+  return manifestUrl;
 }
 
-// A new folder only this user can enter, next to the target; removed with whatever it still holds
-// when the object goes.
+// An exclusive lock on a folder for the life of the object: flock on the folder itself, so that
+// no lock file is left behind. Another holder makes it Busy at once rather than wait. The
+// descriptor is closed on exec, so the started setup program does not inherit the lock.
+class TFolderLock {
+ public:
+  explicit TFolderLock(const QString& folder) {
+    FDescriptor = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (FDescriptor >= 0 && ::flock(FDescriptor, LOCK_EX | LOCK_NB) == 0) return;
+    FBusy = errno == EWOULDBLOCK;
+    FError = SystemError();
+    if (FDescriptor >= 0) ::close(FDescriptor);
+    FDescriptor = -1;
+  }
+  ~TFolderLock() {
+    if (FDescriptor >= 0) ::close(FDescriptor);
+  }
+  TFolderLock(const TFolderLock&) = delete;
+  TFolderLock& operator=(const TFolderLock&) = delete;
+
+  bool Locked() const { return FDescriptor >= 0; }
+  bool Busy() const { return FBusy; }       // another holder has the lock
+  QString Error() const { return FError; }  // why it could not be taken
+
+ private:
+  int FDescriptor = -1;
+  bool FBusy = false;
+  QString FError;
+};
+
+// A new folder only this user can enter, next to the target, for the download of one file; removed
+// with whatever it still holds when the object goes, or when a termination signal ends the run.
 class TPrivateFolder {
  public:
-  explicit TPrivateFolder(const QString& parent) {
+  TPrivateFolder(const QString& parent, const QString& fileName) {
     QByteArray pattern = QFile::encodeName(parent + QStringLiteral("/.update-XXXXXX"));
-    if (::mkdtemp(pattern.data()) != nullptr)
-      FPath = QFile::decodeName(pattern);
-    else
-      FError = QString::fromLocal8Bit(std::strerror(errno));
+    if (::mkdtemp(pattern.data()) == nullptr) {
+      FError = SystemError();
+      return;
+    }
+    FPath = QFile::decodeName(pattern);
+    FDownloadPath = FPath + QLatin1Char('/') + fileName;
+    SetTerminationCleanup(pattern, QFile::encodeName(FDownloadPath));
   }
   ~TPrivateFolder() {
-    if (!FPath.isEmpty()) QDir(FPath).removeRecursively();
+    if (FPath.isEmpty()) return;
+    SetTerminationCleanup({}, {});
+    QDir(FPath).removeRecursively();
   }
   TPrivateFolder(const TPrivateFolder&) = delete;
   TPrivateFolder& operator=(const TPrivateFolder&) = delete;
 
   bool Created() const { return !FPath.isEmpty(); }
   QString Error() const { return FError; }  // why it could not be created
-  QString FilePath(const QString& name) const { return FPath + QLatin1Char('/') + name; }
+  QString DownloadPath() const { return FDownloadPath; }
 
  private:
   QString FPath;
+  QString FDownloadPath;
   QString FError;
 };
 
@@ -85,44 +130,60 @@ void MakeBackup(const QString& target) {
   QFile::copy(target, backup);
 }
 
-// Downloads `url` into the new file `path`, flushed to disk.
-TUpdateFailure DownloadInto(const QUrl& url, const QString& path, const TDownloadOptions& options) {
+// The release file's name in `url`: the last segment of its path.
+QString ReleaseFileName(const QUrl& url) { return url.fileName(QUrl::FullyDecoded); }
+
+// Fetches and checks the manifest of the release at `url`; a failed fetch is the download error
+// it is, naming the manifest's address.
+TUpdateFailure FetchManifest(const QUrl& url, const TUpdateSettings& settings,
+                             const TRunDeadline& deadline, TReleaseManifest& manifest) {
+  const QString manifestName = ReleaseFileName(url) + QLatin1String(kManifestSuffix);
+  QByteArray text;
+  QBuffer buffer(&text);
+  buffer.open(QIODevice::WriteOnly);
+  TDownloadOptions options = settings.Download;
+  options.SizeCap = kManifestSizeCap;
+  if (TUpdateFailure failure = DownloadFile(ManifestUrl(url), buffer, options, deadline))
+    return failure;
+  const TSignatureChecker checker(settings.PublisherKey, settings.PublisherKeyFile);
+  if (TUpdateFailure failure = ReadSignedManifest(text, checker, manifestName, manifest))
+    return failure;
+  return CheckReleaseFor(manifest, ReleaseFileName(url),
+                         QVersionNumber::fromString(settings.OwnVersion));
+}
+
+// Downloads `url` into the new file `path`, flushed to disk, accepting no more bytes than the
+// manifest gives.
+TUpdateFailure DownloadInto(const QUrl& url, const QString& path, const TReleaseManifest& manifest,
+                            const TUpdateSettings& settings, const TRunDeadline& deadline) {
+  if (manifest.Size > settings.Download.SizeCap)
+    return Error(TUpdateErrorClass::Download,
+                 QStringLiteral("Cannot download %1: the file is larger than %2.")
+                     .arg(url.toDisplayString(QUrl::RemoveUserInfo),
+                          QLocale::c().formattedDataSize(settings.Download.SizeCap)));
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
     return Error(TUpdateErrorClass::File,
                  QStringLiteral("Cannot create the file %1: %2.").arg(path, file.errorString()));
-  if (TUpdateFailure failure = DownloadFile(url, file, options)) return failure;
+  TDownloadOptions options = settings.Download;
+  options.SizeCap = manifest.Size;
+  if (TUpdateFailure failure = DownloadFile(url, file, options, deadline)) return failure;
   if (!file.flush() || ::fsync(file.handle()) != 0)
     return Error(TUpdateErrorClass::File,
                  QStringLiteral("Cannot write the file %1: %2.").arg(path, file.errorString()));
   return std::nullopt;
 }
 
-TUpdateFailure DownloadSignature(const QUrl& url, const QString& target,
-                                 const TDownloadOptions& fileOptions, QByteArray& signature) {
-  QBuffer buffer(&signature);
-  buffer.open(QIODevice::WriteOnly);
-  TDownloadOptions options = fileOptions;
-  options.SizeCap = kSignatureSizeCap;
-  if (TUpdateFailure failure = DownloadFile(SignatureUrl(url), buffer, options))
-    return Error(TUpdateErrorClass::Signature,
-                 QStringLiteral("The signature of the file %1 cannot be verified: no signature "
-                                "could be fetched. %2")
-                     .arg(target, failure->Message));
-  return std::nullopt;
-}
-
-// Checks the open `file` on its bytes as they are on disk, then makes it executable.
-TUpdateFailure VerifyOnDisk(QFile& file, const QString& target, const QByteArray& signature,
-                            const TUpdateSettings& settings) {
+// Checks the open `file` against the manifest on its bytes as they are on disk, then makes it
+// executable.
+TUpdateFailure VerifyOnDisk(QFile& file, const QString& target, const TReleaseManifest& manifest) {
   const qint64 size = file.size();
   const uchar* bytes = size > 0 ? file.map(0, size) : nullptr;
   if (size > 0 && bytes == nullptr)
     return Error(TUpdateErrorClass::File, QStringLiteral("Cannot read the downloaded file %1: %2.")
                                               .arg(file.fileName(), file.errorString()));
-  const TSignatureChecker checker(settings.PublisherKey, settings.PublisherKeyFile);
-  TUpdateFailure failure =
-      checker.Verify(target, QByteArrayView(reinterpret_cast<const char*>(bytes), size), signature);
+  TUpdateFailure failure = CheckReleaseBytes(
+      manifest, target, QByteArrayView(reinterpret_cast<const char*>(bytes), size));
   if (bytes != nullptr) file.unmap(const_cast<uchar*>(bytes));
   if (failure) return failure;
   if (::fchmod(file.handle(), 0755) != 0)
@@ -143,45 +204,55 @@ bool IsSameFile(const QString& path, const QFile& file) {
 // The sequence after the arguments were read; see RunUpdate.
 TUpdateFailure UpdateFile(const QString& urlText, const QString& targetText,
                           const TUpdateSettings& settings) {
+  const TRunDeadline deadline(settings.RunTimeoutMs);
   const QUrl url(urlText, QUrl::StrictMode);
   if (!IsAllowedUpdateUrl(url))
     return Error(TUpdateErrorClass::Address,
                  QStringLiteral("The address %1 is not an https address.")
-                     .arg(url.isValid() ? url.toDisplayString(QUrl::RemoveUserInfo) : urlText));
+                     .arg(AddressWithoutUserInfo(urlText)));
   const QFileInfo targetInfo(targetText);
   const QString target = targetInfo.absoluteFilePath();
   const QString folder = targetInfo.absolutePath();
   if (targetInfo.isDir())
     return Error(TUpdateErrorClass::File, QStringLiteral("The target %1 is a folder.").arg(target));
 
-  const TPrivateFolder privateFolder(folder);
+  const TFolderLock lock(folder);
+  if (lock.Busy())
+    return Error(TUpdateErrorClass::Lock,
+                 QStringLiteral("Another run of the updater is working in the folder %1; this run "
+                                "changed nothing.")
+                     .arg(folder));
+  if (!lock.Locked())
+    return Error(TUpdateErrorClass::File,
+                 QStringLiteral("Cannot lock the folder %1: %2.").arg(folder, lock.Error()));
+  const TPrivateFolder privateFolder(folder, targetInfo.fileName());
   if (!privateFolder.Created())
     return Error(
         TUpdateErrorClass::File,
         QStringLiteral("Cannot create a folder in %1: %2.").arg(folder, privateFolder.Error()));
   MakeBackup(target);
 
-  const QString download = privateFolder.FilePath(targetInfo.fileName());
-  if (TUpdateFailure failure = DownloadInto(url, download, settings.Download)) return failure;
-  QByteArray signature;
-  if (TUpdateFailure failure = DownloadSignature(url, target, settings.Download, signature))
+  TReleaseManifest manifest;
+  if (TUpdateFailure failure = FetchManifest(url, settings, deadline, manifest)) return failure;
+  const QString download = privateFolder.DownloadPath();
+  if (TUpdateFailure failure = DownloadInto(url, download, manifest, settings, deadline))
     return failure;
 
   QFile verified(download);
   if (!verified.open(QIODevice::ReadOnly))
     return Error(TUpdateErrorClass::File, QStringLiteral("Cannot read the downloaded file %1: %2.")
                                               .arg(download, verified.errorString()));
-  if (TUpdateFailure failure = VerifyOnDisk(verified, target, signature, settings)) return failure;
+  if (TUpdateFailure failure = VerifyOnDisk(verified, target, manifest)) return failure;
 
   if (std::rename(QFile::encodeName(download).constData(), QFile::encodeName(target).constData()) !=
       0)
-    return Error(TUpdateErrorClass::File,
-                 QStringLiteral("Cannot move the downloaded file to %1: %2.")
-                     .arg(target, QString::fromLocal8Bit(std::strerror(errno))));
+    return Error(
+        TUpdateErrorClass::File,
+        QStringLiteral("Cannot move the downloaded file to %1: %2.").arg(target, SystemError()));
   if (!IsSameFile(target, verified))
     return Error(TUpdateErrorClass::Signature,
-                 QStringLiteral("The file %1 was replaced after its signature was checked; it was "
-                                "not started.")
+                 QStringLiteral("The file %1 was replaced after it was checked; it was not "
+                                "started.")
                      .arg(target));
   if (!QProcess::startDetached(target, {}, folder))
     return Error(TUpdateErrorClass::Start, QStringLiteral("Cannot start the file %1.").arg(target));

@@ -1,8 +1,9 @@
 #pragma once
 // The updater's main sequence (`RunUpdate`): take the address and the target file from the command
-// line, keep a backup of the old target, download the setup program and its detached signature,
-// check the signature, put the file in place and start it without waiting. main.cpp calls it with
-// the compiled-in settings; the tests call it with their own.
+// line, lock the target's folder, keep a backup of the old target, fetch and check the release's
+// signed manifest (ReleaseManifest.h), download the setup program, check it against the manifest,
+// put it in place and start it without waiting. main.cpp calls it with the compiled-in settings;
+// the tests call it with their own.
 
 #include <QString>
 #include <QStringList>
@@ -14,7 +15,9 @@ struct TUpdateSettings {
   QString PublisherKey;  // base64 of the raw 32-byte Ed25519 public key of the publisher
   QString
       PublisherKeyFile;  // absolute path of the root-owned override of PublisherKey; empty: none
-  TDownloadOptions Download;  // for the setup program; its signature is capped at 4 KiB
+  QString OwnVersion;    // this program's version (dotted numbers); a release must be newer
+  TDownloadOptions Download;  // for the setup program; its manifest is capped at kManifestSizeCap
+  int RunTimeoutMs = 30 * 60'000;  // for the whole run: every download and redirect together
 };
 
 // Exit code of a failed run.
@@ -24,8 +27,10 @@ inline constexpr int kUpdateFailed = 1;
 // and the file to write it to (relative to the current folder); further arguments are ignored.
 // When either is blank after trimming, does nothing and returns 0. Otherwise returns 0 once the
 // verified file is in place and started, and kUpdateFailed after writing the one line
-// "class: message" to `output` on any failure. A failure leaves the target as it was, except when
-// the verified file took its place and then could not be started. The backup
-// (target + ".bak") is refreshed from an existing target before the download and stays afterwards.
-// Runs local event loops; needs a QCoreApplication.
+// "class: message" to `output` on any failure, among them another run holding the target's folder
+// (ELockError). A failure leaves the target as it was, except when the verified file took its
+// place and then could not be started. The backup (target + ".bak") is refreshed from an existing
+// target before the download and stays afterwards. The release's manifest is fetched from the
+// address + kManifestSuffix; the release must be for the file the address names. Runs local event
+// loops; needs a QCoreApplication.
 int RunUpdate(const QStringList& arguments, const TUpdateSettings& settings, QTextStream& output);

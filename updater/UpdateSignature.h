@@ -1,9 +1,8 @@
 #pragma once
-// The authenticity check of a downloaded setup program: a detached Ed25519 signature (the raw 64
-// bytes of the release's ".sig" file, as scripts/sign-release writes it) checked with OpenSSL
-// against the publisher's public key. The key is the one compiled into the program, unless a
-// trusted override file holds another one. UpdateRun.cpp calls it on the bytes of the downloaded
-// file as they lie on disk.
+// The publisher's signature check: a raw 64-byte Ed25519 signature checked with OpenSSL against
+// the publisher's public key. The key is the one compiled into the program, unless a trusted
+// override file holds another one. ReleaseManifest.cpp calls it on the signed part of a release
+// manifest, whose signature line scripts/sign-release writes.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -11,7 +10,7 @@
 
 #include "updater/UpdateError.h"
 
-// Size of a signature file: exactly one raw Ed25519 signature.
+// Size of a signature: exactly one raw Ed25519 signature.
 inline constexpr qint64 kSignatureSize = 64;
 
 class TSignatureChecker {

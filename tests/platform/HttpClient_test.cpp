@@ -1,13 +1,15 @@
-// THttpClient against a small HTTP server on 127.0.0.1 in the test's own thread, which answers with
-// canned raw responses; and DownloadText of QivUtil over the default client.
+// THttpClient against a small HTTP or HTTPS server on 127.0.0.1 in the test's own thread, which
+// answers with canned raw responses; and DownloadText of QivUtil over the default client.
 #include "platform/HttpClient.h"
 #include "foundation/QivUtil.h"
+#include "tests/support/LoopbackTls.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QHash>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <memory>
@@ -30,28 +32,49 @@ QByteArray Response(const QByteArray& statusLine, const QByteArray& body, qint64
   return bytes + "\r\n" + body;
 }
 
+// A 302 response with an empty body whose Location is `location`.
+QByteArray RedirectTo(const QByteArray& location) {
+  return Response("302 Found", {}, 0, "Location: " + location + "\r\n");
+}
+
+enum class TScheme { Http, Https };  // Https: with the trusted certificate of LoopbackTls.h
+
 // Answers each request by its path; closes the connection after answering unless told to hold it.
 class TCannedServer {
  public:
-  TCannedServer() {
-    EXPECT_TRUE(FServer.listen(QHostAddress::LocalHost));
-    QObject::connect(&FServer, &QTcpServer::newConnection, &FServer, [this] { Accept(); });
+  explicit TCannedServer(TScheme scheme = TScheme::Http) : FScheme(scheme) {
+    if (scheme == TScheme::Https) {
+      auto server = std::make_unique<QSslServer>();
+      server->setSslConfiguration(LoopbackTlsServerConfiguration());
+      FServer = std::move(server);
+    } else {
+      FServer = std::make_unique<QTcpServer>();
+    }
+    EXPECT_TRUE(FServer->listen(QHostAddress::LocalHost));
+    QObject::connect(FServer.get(), &QTcpServer::pendingConnectionAvailable, FServer.get(),
+                     [this] { Accept(); });
   }
   void Set(const QByteArray& path, const TAnswer& answer) { FAnswers[path] = answer; }
   QUrl Url(const QString& path) const {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(FServer.serverPort()).arg(path));
+    const QString scheme =
+        FScheme == TScheme::Https ? QStringLiteral("https") : QStringLiteral("http");
+    return QUrl(
+        QStringLiteral("%1://127.0.0.1:%2%3").arg(scheme).arg(FServer->serverPort()).arg(path));
   }
   QByteArray LastRequest() const { return FLastRequest; }
+  int Requests(const QByteArray& path) const { return FRequests.value(path); }
 
  private:
   void Accept() {
-    while (QTcpSocket* socket = FServer.nextPendingConnection()) {
+    while (QTcpSocket* socket = FServer->nextPendingConnection()) {
       auto request = std::make_shared<QByteArray>();
       QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, request] {
         *request += socket->readAll();
         if (!request->contains("\r\n\r\n")) return;
         FLastRequest = *request;
-        const TAnswer answer = FAnswers.value(request->split(' ').value(1));
+        const QByteArray path = request->split(' ').value(1);
+        ++FRequests[path];
+        const TAnswer answer = FAnswers.value(path);
         if (answer.Mode == TMode::Silent) return;
         socket->write(answer.Bytes);
         if (answer.Mode == TMode::Answer) socket->disconnectFromHost();
@@ -59,9 +82,11 @@ class TCannedServer {
     }
   }
 
-  QTcpServer FServer;
+  TScheme FScheme;
+  std::unique_ptr<QTcpServer> FServer;
   QHash<QByteArray, TAnswer> FAnswers;
   QByteArray FLastRequest;
+  QHash<QByteArray, int> FRequests;
 };
 
 // A port on 127.0.0.1 where nothing listens.
@@ -91,6 +116,15 @@ THttpOptions ShortTimeouts() {
   return options;
 }
 
+// Redirects served before /final.
+enum class TChain {
+  None,
+  Five,        // /file, /hop1 ... /hop4, each to the next, the last to /final
+  Six,         // /file, /hop1 ... /hop5
+  Loop,        // /file to /hop1, /hop1 to /file
+  ToHttp,      // from the https server's /file to /final of a plain http server
+};
+
 struct TCase {
   const char* Name;
   TAnswer Answer;  // for the path /file; /final always answers 200 with kFinalBody
@@ -99,16 +133,30 @@ struct TCase {
   THttpError Expected = THttpError::None;
   int Status = 0;
   QByteArray Body;  // the body on success
+  TScheme Scheme = TScheme::Http;
+  TChain Chain = TChain::None;
 };
 
 const TCase kCases[] = {
     {"Ok", {Response("200 OK", kArabicText, kArabicText.size())}, false, TestOptions(),
      THttpError::None, 200, kArabicText},
+    {"OkOverHttps", {Response("200 OK", kArabicText, kArabicText.size())}, false, TestOptions(),
+     THttpError::None, 200, kArabicText, TScheme::Https},
     {"OkEndingAtClose", {Response("200 OK", kArabicText, -1)}, false, TestOptions(),
      THttpError::None, 200, kArabicText},
     {"RedirectFollowed",
      {Response("302 Found", "moved", 5, "Location: /final\r\n")}, false, TestOptions(),
      THttpError::None, 200, kFinalBody},
+    {"FiveRedirects", {}, false, TestOptions(), THttpError::None, 200, kFinalBody, TScheme::Http,
+     TChain::Five},
+    {"FiveHttpsRedirects", {}, false, TestOptions(), THttpError::None, 200, kFinalBody,
+     TScheme::Https, TChain::Five},
+    {"SixRedirects", {}, false, TestOptions(), THttpError::Network, 302, {}, TScheme::Https,
+     TChain::Six},
+    {"RedirectLoop", {}, false, TestOptions(), THttpError::Network, 302, {}, TScheme::Http,
+     TChain::Loop},
+    {"RedirectFromHttpsToHttp", {}, false, TestOptions(), THttpError::Network, 302, {},
+     TScheme::Https, TChain::ToHttp},
     {"NotFound", {Response("404 Not Found", "no such file", 12)}, false, TestOptions(),
      THttpError::Status, 404, {}},
     {"ServerError", {Response("500 Internal Server Error", {}, 0)}, false, TestOptions(),
@@ -130,15 +178,36 @@ void PrintTo(const TCase& c, std::ostream* os) { *os << c.Name; }
 class HttpClientGet : public testing::TestWithParam<TCase> {
  protected:
   void SetUp() override {
-    FServer.Set("/file", GetParam().Answer);
+    const TCase& c = GetParam();
+    FServer.Set("/file", c.Answer);
     FServer.Set("/final", {Response("200 OK", kFinalBody, kFinalBody.size())});
+    FPlain.Set("/final", {Response("200 OK", kFinalBody, kFinalBody.size())});
+    const int hops = c.Chain == TChain::Five ? 5 : c.Chain == TChain::Six ? 6 : 0;
+    QByteArray from = "/file";
+    for (int hop = 1; hop <= hops; ++hop) {
+      const QByteArray next = hop == hops ? QByteArray("/final") : "/hop" + QByteArray::number(hop);
+      FServer.Set(from, {RedirectTo(FServer.Url(QString::fromLatin1(next)).toEncoded())});
+      from = next;
+    }
+    if (c.Chain == TChain::Loop) {
+      FServer.Set("/file", {RedirectTo("/hop1")});
+      FServer.Set("/hop1", {RedirectTo(FServer.Url(QStringLiteral("/file")).toEncoded())});
+    }
+    if (c.Chain == TChain::ToHttp)
+      FServer.Set("/file", {RedirectTo(FPlain.Url(QStringLiteral("/final")).toEncoded())});
   }
   QUrl Url() const {
     if (!GetParam().NoListener) return FServer.Url(QStringLiteral("/file"));
     return QUrl(QStringLiteral("http://127.0.0.1:%1/file").arg(ClosedPort()));
   }
+  void ExpectEachHopAskedOnce() const {
+    if (GetParam().Chain != TChain::Five) return;
+    for (const char* path : {"/file", "/hop1", "/hop2", "/hop3", "/hop4", "/final"})
+      EXPECT_EQ(FServer.Requests(path), 1) << path;
+  }
 
-  TCannedServer FServer;
+  TCannedServer FServer{GetParam().Scheme};
+  TCannedServer FPlain;
 };
 
 TEST_P(HttpClientGet, Text) {
@@ -149,6 +218,7 @@ TEST_P(HttpClientGet, Text) {
   EXPECT_EQ(result.Error.isEmpty(), result.Ok);
   EXPECT_EQ(result.Status, c.Status);
   EXPECT_EQ(result.Body, c.Body);
+  ExpectEachHopAskedOnce();
 }
 
 TEST_P(HttpClientGet, FileReplacedOnlyOnSuccess) {
@@ -159,6 +229,7 @@ TEST_P(HttpClientGet, FileReplacedOnlyOnSuccess) {
   EXPECT_EQ(result.Ok, c.Expected == THttpError::None);
   EXPECT_EQ(TestSupport::ReadFile(fileName), result.Ok ? c.Body : kOldFile);
   EXPECT_EQ(result.BytesWritten, result.Ok ? c.Body.size() : 0);
+  ExpectEachHopAskedOnce();
   // No temporary or partial file is left beside the target.
   EXPECT_EQ(QDir(QFileInfo(fileName).path()).entryList(QDir::Files | QDir::Hidden),
             QStringList{QStringLiteral("target.txt")});
@@ -178,6 +249,17 @@ TEST(HttpClientRequest, AsksTheServerNotACache) {
   const QByteArray agentLine = "\r\nuser-agent: " + url.toEncoded().toLower() + "\r\n";
   EXPECT_TRUE(request.contains(agentLine))
       << request.toStdString();
+}
+
+TEST(HttpClientTimeout, ABodyThatStopsComingTimesOutLikeASilentServer) {
+  TCannedServer server;
+  server.Set("/file", {Response("200 OK", "only ten b", 100), TMode::AnswerAndHold});
+  THttpOptions options = TestOptions();
+  options.ConnectTimeoutMs = 300;
+  options.TotalTimeoutMs = 60'000;
+  const THttpResult result = THttpClient(options).GetText(server.Url(QStringLiteral("/file")));
+  EXPECT_EQ(result.ErrorKind, THttpError::Timeout);
+  EXPECT_EQ(result.Error, QStringLiteral("The server did not answer within 1 seconds."));
 }
 
 TEST(HttpClientRequest, GoesToLoopbackAddressesWithoutTheProxy) {
@@ -212,7 +294,7 @@ TEST(HttpClientFile, ReportsAFileThatCannotBeCreated) {
   EXPECT_FALSE(QFileInfo::exists(fileName));
 }
 
-TEST(HttpClientDownloadText, DecodesUtf8AndNamesTheAddressThatFailed) {
+TEST(HttpClientDownloadText, DecodesUtf8AndNamesTheAddressThatFailedWithoutItsPassword) {
   TCannedServer server;
   const QByteArray body = "\xEF\xBB\xBF" + kArabicText;
   server.Set("/update.txt", {Response("200 OK", body, body.size())});
@@ -220,12 +302,20 @@ TEST(HttpClientDownloadText, DecodesUtf8AndNamesTheAddressThatFailed) {
   EXPECT_TRUE(ok.Ok) << ok.Error.toStdString();
   EXPECT_EQ(ok.Text, QString::fromUtf8(kArabicText));
 
-  const QString address = QStringLiteral("http://127.0.0.1:%1/update.txt").arg(ClosedPort());
+  const quint16 port = ClosedPort();
+  const QString address = QStringLiteral("http://user:secret@127.0.0.1:%1/update.txt").arg(port);
+  const QString shown = QStringLiteral("http://127.0.0.1:%1/update.txt").arg(port);
   const TDownloadResult failed = DownloadText(address);
   EXPECT_FALSE(failed.Ok);
   EXPECT_TRUE(failed.Text.isEmpty());
-  EXPECT_TRUE(failed.Error.startsWith(QStringLiteral("Cannot open URL ") + address + QLatin1Char('\n')))
+  EXPECT_TRUE(failed.Error.startsWith(QStringLiteral("Cannot open URL ") + shown + '\n'))
       << failed.Error.toStdString();
+  EXPECT_FALSE(failed.Error.contains(QLatin1String("secret")));
+
+  const TDownloadResult damaged =
+      DownloadText(QStringLiteral("https://user:secret@exa mple.com/x"));
+  EXPECT_TRUE(damaged.Error.startsWith(QStringLiteral("Cannot open URL https://exa mple.com/x\n")))
+      << damaged.Error.toStdString();
 }
 
 }  // namespace

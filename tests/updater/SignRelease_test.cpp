@@ -1,8 +1,9 @@
-// scripts/sign-release: its signature and the public key it prints must be exactly what the
-// updater's check accepts; a wrong call or a key of another kind writes no signature. Skipped
-// where the openssl command is missing.
+// scripts/sign-release: the manifest it writes and the public key it prints must be exactly what
+// the updater's check accepts; a wrong call, a version not of its form or a key of another kind
+// writes no manifest. Skipped where the openssl command is missing.
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -10,6 +11,7 @@
 
 #include "tests/support/TestSupport.h"
 #include "tests/updater/TestKeys.h"
+#include "updater/ReleaseManifest.h"
 #include "updater/UpdateSignature.h"
 
 namespace {
@@ -51,29 +53,39 @@ class SignRelease : public testing::Test {
   QString FRelease;
 };
 
-TEST_F(SignRelease, WritesTheSignatureTheUpdaterAcceptsAndPrintsItsKey) {
-  Write(QStringLiteral("Veroq_Std_Setup.exe.sig"), "an older signature");
-  const TScriptRun run = RunSignRelease({FKeyFile, FRelease});
+TEST_F(SignRelease, WritesTheManifestTheUpdaterAcceptsAndPrintsItsKey) {
+  const QString manifestFile = FRelease + QStringLiteral(".manifest");
+  Write(QStringLiteral("Veroq_Std_Setup.exe.manifest"), "an older manifest");
+  const TScriptRun run = RunSignRelease({FKeyFile, FRelease, QStringLiteral("1.0.11.0")});
   ASSERT_EQ(run.ExitCode, 0);
   EXPECT_EQ(run.Output, FKey.PublicKeyBase64().toLatin1() + '\n');
 
-  const QByteArray signature = TestSupport::ReadFile(FRelease + QStringLiteral(".sig"));
-  EXPECT_EQ(signature.size(), kSignatureSize);
   const TSignatureChecker checker(QString::fromLatin1(run.Output.trimmed()), {});
-  EXPECT_FALSE(checker.Verify(FRelease, kRelease, signature));
+  TReleaseManifest manifest;
+  const TUpdateFailure failure = ReadSignedManifest(TestSupport::ReadFile(manifestFile), checker,
+                                                    QStringLiteral("manifest"), manifest);
+  ASSERT_FALSE(failure) << failure->Message.toStdString();
+  EXPECT_EQ(manifest.FileName, QStringLiteral("Veroq_Std_Setup.exe"));
+  EXPECT_EQ(manifest.Size, kRelease.size());
+  EXPECT_EQ(manifest.Sha256, QCryptographicHash::hash(kRelease, QCryptographicHash::Sha256));
+  EXPECT_EQ(manifest.Version, QVersionNumber({1, 0, 11, 0}));
 }
 
-TEST_F(SignRelease, RefusesWithoutWritingASignature) {
+TEST_F(SignRelease, RefusesWithoutWritingAManifest) {
   const QString notAKey = Write(QStringLiteral("notes.txt"), "not a key\n");
-  const QList<QStringList> calls{{FKeyFile},
-                                 {FKeyFile, FRelease, FRelease},
-                                 {notAKey, FRelease},
-                                 {FFolder.filePath(QStringLiteral("missing.pem")), FRelease}};
+  const QString version = QStringLiteral("1.0.11");
+  const QList<QStringList> calls{
+      {FKeyFile, FRelease},
+      {FKeyFile, FRelease, version, version},
+      {FKeyFile, FRelease, QStringLiteral("1.0.11-beta")},
+      {FKeyFile, FRelease, QString()},
+      {notAKey, FRelease, version},
+      {FFolder.filePath(QStringLiteral("missing.pem")), FRelease, version}};
   for (const QStringList& call : calls) {
     const TScriptRun run = RunSignRelease(call);
     EXPECT_NE(run.ExitCode, 0) << call.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(run.Output, QByteArray());
-    EXPECT_FALSE(QFileInfo::exists(FRelease + QStringLiteral(".sig")));
+    EXPECT_FALSE(QFileInfo::exists(FRelease + QStringLiteral(".manifest")));
   }
 }
 

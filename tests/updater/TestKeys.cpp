@@ -6,6 +6,7 @@
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 
+#include <QCryptographicHash>
 #include <cstdio>
 #include <cstdlib>
 
@@ -90,4 +91,21 @@ QByteArray TTestKey::Sign(const QByteArray& data) const {
           "Ed25519 signing");
   EVP_MD_CTX_free(context);
   return signature;
+}
+
+QByteArray ManifestLines(const QString& fileName, const QByteArray& release,
+                         const QString& version) {
+  return "format=veroq-release-manifest-1\nfile=" + fileName.toUtf8() +
+         "\nsize=" + QByteArray::number(release.size()) +
+         "\nsha256=" + QCryptographicHash::hash(release, QCryptographicHash::Sha256).toHex() +
+         "\nversion=" + version.toLatin1() + "\n";
+}
+
+QByteArray SignManifest(const TTestKey& key, const QByteArray& lines) {
+  return lines + "signature=" + key.Sign(lines).toBase64() + "\n";
+}
+
+QByteArray SignedManifest(const TTestKey& key, const QString& fileName, const QByteArray& release,
+                          const QString& version) {
+  return SignManifest(key, ManifestLines(fileName, release, version));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Ed25519 keypairs for the updater's tests, made with OpenSSL: a new one per test, or one restored
-// from its raw private half (the build-time key of the test build of Update, TestReleaseKey.h).
+// from its raw private half (the build-time key of the test build of Update, TestReleaseKey.h);
+// and the signed release manifests the tests serve.
 
 #include <QByteArray>
 #include <QString>
@@ -27,3 +28,13 @@ class TTestKey {
   };
   std::unique_ptr<evp_pkey_st, TFree> FKey;
 };
+
+// The manifest lines of `release`, named `fileName`, at `version` (format in
+// updater/ReleaseManifest.h), without the signature line.
+QByteArray ManifestLines(const QString& fileName, const QByteArray& release,
+                         const QString& version);
+// `lines` followed by the signature line of `key`, as scripts/sign-release writes a manifest.
+QByteArray SignManifest(const TTestKey& key, const QByteArray& lines);
+// ManifestLines signed with `key`.
+QByteArray SignedManifest(const TTestKey& key, const QString& fileName, const QByteArray& release,
+                          const QString& version);

@@ -1,23 +1,29 @@
 // The built programs end to end, against a server on 127.0.0.1 that keeps answering while they run.
 // The test build Update_testkey differs from Update only in its compiled-in publisher key, a
 // keypair made at build time (TestReleaseKey.h holds its private half), so a release signed here is
-// genuine for it; the real Update must refuse that same release.
+// genuine for it; the real Update must refuse that same release. A run stopped by a signal leaves
+// no private folder, and a run while another holds the folder is refused.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTextStream>
 
 #include "tests/support/TestSupport.h"
 #include "tests/updater/TestKeys.h"
 #include "tests/updater/TestReleaseKey.h"
 #include "tests/updater/UpdaterTestServer.h"
+#include "updater/UpdateRun.h"
 
 namespace {
 
 const QByteArray kOldSetup = "#!/bin/sh\n# the setup program of the previous release\n";
 const QString kTargetName = QStringLiteral("Veroq_Std_Setup.exe");
+// Newer than any version the program is built with.
+const QString kReleaseVersion = QStringLiteral("999.0");
 
 struct TProgramRun {
   bool Finished = false;
@@ -45,17 +51,25 @@ TProgramRun RunProgram(const QString& program, const QStringList& arguments,
 class UpdateProgram : public testing::Test {
  protected:
   void SetUp() override {
-    const TTestKey releaseKey(QByteArray::fromBase64(kTestReleasePrivateKey));
-    FServer.Set("/setup", Response("200 OK", kStubProgram));
-    FServer.Set("/setup.sig", Response("200 OK", releaseKey.Sign(kStubProgram)));
+    FServer.Set("/Veroq_Std_Setup.exe", Response("200 OK", kStubProgram));
+    FServer.Set("/Veroq_Std_Setup.exe.manifest",
+                Response("200 OK",
+                         SignedManifest(FReleaseKey, kTargetName, kStubProgram, kReleaseVersion)));
     QFile old(Target());
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write(kOldSetup);
   }
   QString Target() const { return FFolder.filePath(kTargetName); }
-  QString SetupUrl() const { return FServer.Url(QStringLiteral("/setup")); }
+  QString SetupUrl() const { return FServer.Url(QStringLiteral("/Veroq_Std_Setup.exe")); }
   bool MarkerExists() const { return QFileInfo::exists(FFolder.filePath(kMarkerName)); }
+  // The entries of the target's folder whose names begin with `prefix`.
+  QStringList Entries(const QString& prefix = {}) const {
+    return QDir(FFolder.path())
+        .entryList({prefix + QLatin1Char('*')},
+                   QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  }
 
+  const TTestKey FReleaseKey{QByteArray::fromBase64(kTestReleasePrivateKey)};
   QTemporaryDir FFolder;
   TTestServer FServer;
 };
@@ -94,8 +108,69 @@ TEST_F(UpdateProgram, OneArgumentDoesNothing) {
   ASSERT_TRUE(run.Finished);
   EXPECT_EQ(run.ExitCode, 0);
   EXPECT_EQ(run.Output, QByteArray());
-  EXPECT_EQ(QDir(FFolder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-            QStringList{kTargetName});
+  EXPECT_EQ(Entries(), QStringList{kTargetName});
+}
+
+// The test build started in the target's folder, held in the middle of the download: the server
+// sends the headers and the first part of the body, then waits a minute for the rest (the
+// program's silence limit is 30 seconds).
+class HeldUpdateProgram : public UpdateProgram {
+ protected:
+  void SetUp() override {
+    UpdateProgram::SetUp();
+    FRelease = QByteArray(2000, '#');
+    FServer.Set(
+        "/Veroq_Std_Setup.exe.manifest",
+        Response("200 OK", SignedManifest(FReleaseKey, kTargetName, FRelease, kReleaseVersion)));
+    FServer.SetTrickled("/Veroq_Std_Setup.exe", Response("200 OK", FRelease), 2, 60'000);
+    FProcess.setWorkingDirectory(FFolder.path());
+    FProcess.start(QStringLiteral(VEROQ_UPDATE_TESTKEY_PROGRAM), {SetupUrl(), kTargetName});
+    ASSERT_TRUE(FProcess.waitForStarted());
+    ASSERT_TRUE(WaitUntil([this] { return DownloadStarted(); }, 30'000));
+    WaitUntil([] { return false; }, 300);  // for the first part of the body to arrive
+  }
+  void TearDown() override {
+    if (FProcess.state() == QProcess::NotRunning) return;
+    FProcess.kill();
+    FProcess.waitForFinished();
+  }
+  // The file being downloaded exists in the private folder, and its body is being sent.
+  bool DownloadStarted() const {
+    const QStringList folders = Entries(QStringLiteral(".update-"));
+    return folders.size() == 1 && FServer.Requests("/Veroq_Std_Setup.exe") == 1 &&
+           QFileInfo::exists(FFolder.filePath(folders[0] + QLatin1Char('/') + kTargetName));
+  }
+
+  QByteArray FRelease;
+  QProcess FProcess;
+};
+
+class StoppedUpdateProgram : public HeldUpdateProgram, public testing::WithParamInterface<int> {};
+
+TEST_P(StoppedUpdateProgram, RemovesItsPrivateFolder) {
+  ::kill(static_cast<pid_t>(FProcess.processId()), GetParam());
+  ASSERT_TRUE(WaitUntil([this] { return FProcess.state() == QProcess::NotRunning; }, 30'000));
+  EXPECT_EQ(FProcess.exitStatus(), QProcess::CrashExit);  // ended by the signal itself
+  EXPECT_EQ(Entries(QStringLiteral(".update-")), QStringList());
+  EXPECT_EQ(TestSupport::ReadFile(Target()), kOldSetup);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StoppedUpdateProgram, testing::Values(SIGTERM, SIGINT),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return std::string(info.param == SIGTERM ? "SIGTERM" : "SIGINT");
+                         });
+
+TEST_F(HeldUpdateProgram, ASecondRunOnTheSameFolderIsRefused) {
+  TUpdateSettings settings;
+  settings.PublisherKey = FReleaseKey.PublicKeyBase64();
+  settings.OwnVersion = QStringLiteral("1.0");
+  QString printed;
+  QTextStream output(&printed);
+  EXPECT_EQ(RunUpdate({SetupUrl(), Target()}, settings, output), kUpdateFailed);
+  EXPECT_TRUE(printed.startsWith(QStringLiteral("ELockError: "))) << printed.toStdString();
+  EXPECT_EQ(TestSupport::ReadFile(Target()), kOldSetup);
+  EXPECT_EQ(Entries(QStringLiteral(".update-")).size(), 1);  // the first run's, untouched
+  EXPECT_TRUE(FProcess.state() != QProcess::NotRunning);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// RunUpdate in the test process against a server on 127.0.0.1: one table of runs, from bad
-// arguments through download and signature failures to a verified file that is started, checking
-// the exit code, the printed line, the target, its backup and what was left in its folder.
+// RunUpdate in the test process against servers on 127.0.0.1 (plain http and https): one table of
+// runs, from bad arguments through download, redirect, manifest and version failures to a verified
+// file that is started, checking the exit code, the printed line, the target, its backup and what
+// was left in its folder.
 #include "updater/UpdateRun.h"
 
 #include <gtest/gtest.h>
@@ -19,18 +20,41 @@ namespace {
 const QByteArray kOldSetup = "#!/bin/sh\n# the setup program of the previous release\n";
 const QByteArray kStaleBackup = "a backup left by an earlier run";
 const QString kTargetName = QStringLiteral("Veroq_Std_Setup.exe");
+const QString kOwnVersion = QStringLiteral("1.0.10.0");
+const QString kNewVersion = QStringLiteral("1.0.11");
+const QString kPath = QStringLiteral("/Veroq_Std_Setup.exe");
+const QByteArray kPathBytes = kPath.toLatin1();
+const QByteArray kManifestPath = kPathBytes + ".manifest";
 
-enum class TAddress { Server, Unreachable, HttpElsewhere, OneArgument, BlankTarget };
+enum class TAddress {
+  Http,   // the release on the plain http server
+  Https,  // the release on the https server
+  Unreachable,
+  HttpElsewhere,        // plain http to another machine
+  DamagedWithPassword,  // an address that does not parse, with a user name and password
+  OneArgument,
+  BlankTarget,
+};
 enum class TServe {
   Valid,
-  Tampered,
-  WrongKey,
-  MissingSignature,
-  MalformedSignature,
+  Tampered,  // the file altered after it was signed
+  WrongKey,  // the manifest signed with another key
+  MissingManifest,
+  UnsignedManifest,  // the manifest lines without their signature line
+  OtherFile,         // a genuine manifest of the same bytes, for another file name
+  SameVersion,
+  OlderVersion,
+  Shorter,  // less than the manifest's size arrives
+  Longer,   // more than the manifest's size arrives
   NotFound,
-  RedirectToHttp,
+  ControlsInReason,  // an error status whose reason phrase holds C1 control characters
   Silent,
-  TooLarge,
+  TooLarge,        // a genuine manifest of a file over the size cap
+  RedirectToHttp,  // from https to plain http
+  FiveRedirects,   // a chain of five https redirects
+  SixRedirects,
+  RedirectLoop,
+  SlowRun,  // manifest and file each within the silence limit, together past the run's deadline
 };
 enum class TBefore { OldTarget, NoTarget, StaleBackupOnly };  // the target's folder before the run
 enum class TBackup { None, Old, Stale };                      // the backup after the run
@@ -52,28 +76,52 @@ const TCase kCases[] = {
      TBackup::None},
     {"PlainHttpToAnotherMachine", TAddress::HttpElsewhere, TServe::Valid, TBefore::OldTarget,
      "EAddressError", false, TBackup::None},
+    {"DamagedAddressPrintedWithoutPassword", TAddress::DamagedWithPassword, TServe::Valid,
+     TBefore::OldTarget, "EAddressError", false, TBackup::None},
     {"Unreachable", TAddress::Unreachable, TServe::Valid, TBefore::OldTarget, "EDownloadError",
      false, TBackup::Old},
-    {"NotFound", TAddress::Server, TServe::NotFound, TBefore::OldTarget, "EDownloadError", false,
+    {"NotFound", TAddress::Http, TServe::NotFound, TBefore::OldTarget, "EDownloadError", false,
      TBackup::Old},
-    {"NeverAnswers", TAddress::Server, TServe::Silent, TBefore::OldTarget, "EDownloadError", false,
-     TBackup::Old},
-    {"TooLarge", TAddress::Server, TServe::TooLarge, TBefore::OldTarget, "EDownloadError", false,
-     TBackup::Old},
-    {"RedirectToPlainHttp", TAddress::Server, TServe::RedirectToHttp, TBefore::OldTarget,
+    {"ControlCharactersInReason", TAddress::Http, TServe::ControlsInReason, TBefore::OldTarget,
      "EDownloadError", false, TBackup::Old},
-    {"TamperedByte", TAddress::Server, TServe::Tampered, TBefore::OldTarget, "ESignatureError",
-     false, TBackup::Old},
-    {"WrongKey", TAddress::Server, TServe::WrongKey, TBefore::OldTarget, "ESignatureError", false,
+    {"NeverAnswers", TAddress::Http, TServe::Silent, TBefore::OldTarget, "EDownloadError", false,
      TBackup::Old},
-    {"MissingSignature", TAddress::Server, TServe::MissingSignature, TBefore::OldTarget,
+    {"TooLarge", TAddress::Http, TServe::TooLarge, TBefore::OldTarget, "EDownloadError", false,
+     TBackup::Old},
+    {"Longer", TAddress::Http, TServe::Longer, TBefore::OldTarget, "EDownloadError", false,
+     TBackup::Old},
+    {"Shorter", TAddress::Http, TServe::Shorter, TBefore::OldTarget, "ESignatureError", false,
+     TBackup::Old},
+    {"TamperedByte", TAddress::Http, TServe::Tampered, TBefore::OldTarget, "ESignatureError", false,
+     TBackup::Old},
+    {"WrongKey", TAddress::Http, TServe::WrongKey, TBefore::OldTarget, "ESignatureError", false,
+     TBackup::Old},
+    {"MissingManifest", TAddress::Http, TServe::MissingManifest, TBefore::OldTarget,
+     "EDownloadError", false, TBackup::Old},
+    {"UnsignedManifest", TAddress::Http, TServe::UnsignedManifest, TBefore::OldTarget,
      "ESignatureError", false, TBackup::Old},
-    {"MalformedSignature", TAddress::Server, TServe::MalformedSignature, TBefore::OldTarget,
+    {"SignedForAnotherFile", TAddress::Http, TServe::OtherFile, TBefore::OldTarget,
      "ESignatureError", false, TBackup::Old},
-    {"StaleBackupNotRestored", TAddress::Server, TServe::NotFound, TBefore::StaleBackupOnly,
+    {"SameVersion", TAddress::Http, TServe::SameVersion, TBefore::OldTarget, "EVersionError", false,
+     TBackup::Old},
+    {"OlderVersion", TAddress::Http, TServe::OlderVersion, TBefore::OldTarget, "EVersionError",
+     false, TBackup::Old},
+    {"RedirectToPlainHttp", TAddress::Https, TServe::RedirectToHttp, TBefore::OldTarget,
+     "EDownloadError", false, TBackup::Old},
+    {"SixRedirects", TAddress::Https, TServe::SixRedirects, TBefore::OldTarget, "EDownloadError",
+     false, TBackup::Old},
+    {"RedirectLoop", TAddress::Https, TServe::RedirectLoop, TBefore::OldTarget, "EDownloadError",
+     false, TBackup::Old},
+    {"OneDeadlineForTheWholeRun", TAddress::Http, TServe::SlowRun, TBefore::OldTarget,
+     "EDownloadError", false, TBackup::Old},
+    {"StaleBackupNotRestored", TAddress::Http, TServe::NotFound, TBefore::StaleBackupOnly,
      "EDownloadError", false, TBackup::Stale},
-    {"Valid", TAddress::Server, TServe::Valid, TBefore::OldTarget, nullptr, true, TBackup::Old},
-    {"ValidFirstInstall", TAddress::Server, TServe::Valid, TBefore::NoTarget, nullptr, true,
+    {"Valid", TAddress::Http, TServe::Valid, TBefore::OldTarget, nullptr, true, TBackup::Old},
+    {"ValidOverHttps", TAddress::Https, TServe::Valid, TBefore::OldTarget, nullptr, true,
+     TBackup::Old},
+    {"FiveHttpsRedirects", TAddress::Https, TServe::FiveRedirects, TBefore::OldTarget, nullptr,
+     true, TBackup::Old},
+    {"ValidFirstInstall", TAddress::Http, TServe::Valid, TBefore::NoTarget, nullptr, true,
      TBackup::None},
 };
 
@@ -84,14 +132,20 @@ class RunUpdateTable : public testing::TestWithParam<TCase> {
   void SetUp() override {
     FTarget = FFolder.filePath(kTargetName);
     FBackup = FTarget + QStringLiteral(".bak");
-    Serve(GetParam().Serve);
+    Serve(GetParam().Address == TAddress::Https ? FHttps : FHttp, GetParam().Serve);
     if (GetParam().Before == TBefore::OldTarget) WriteBytes(FTarget, kOldSetup);
     if (GetParam().Before == TBefore::StaleBackupOnly) WriteBytes(FBackup, kStaleBackup);
   }
 
-  void Serve(TServe serve) {
-    const QByteArray signature = FKey.Sign(kStubProgram);
+  QByteArray Manifest(const QByteArray& release, const QString& version = kNewVersion) const {
+    return SignedManifest(FKey, kTargetName, release, version);
+  }
+
+  // Serves the release's file and manifest as the case says. Redirects are served for both, each
+  // chain ending at its own copy of the answer.
+  void Serve(TTestServer& server, TServe serve) {
     QByteArray body = kStubProgram;
+    QByteArray manifest = Manifest(body);
     switch (serve) {
       case TServe::Valid:
         break;
@@ -99,39 +153,84 @@ class RunUpdateTable : public testing::TestWithParam<TCase> {
         body[body.size() - 2] = 'X';
         break;
       case TServe::WrongKey:
-        FServer.Set("/setup.sig", Ok(TTestKey().Sign(body)));
+        manifest = SignedManifest(TTestKey(), kTargetName, body, kNewVersion);
         break;
-      case TServe::MissingSignature:
+      case TServe::MissingManifest:
+        manifest.clear();
         break;
-      case TServe::MalformedSignature:
-        FServer.Set("/setup.sig", Ok(signature.toBase64()));
+      case TServe::UnsignedManifest:
+        manifest = ManifestLines(kTargetName, body, kNewVersion);
+        break;
+      case TServe::OtherFile:
+        manifest = SignedManifest(FKey, QStringLiteral("Veroq_Pro_Setup.exe"), body, kNewVersion);
+        break;
+      case TServe::SameVersion:
+        manifest = Manifest(body, kOwnVersion);
+        break;
+      case TServe::OlderVersion:
+        manifest = Manifest(body, QStringLiteral("1.0.9.5"));
+        break;
+      case TServe::Shorter:
+        body.chop(5);
+        break;
+      case TServe::Longer:
+        body += "rm -rf ~\n";
         break;
       case TServe::NotFound:
-        FServer.Set("/setup", Response("404 Not Found", "<html>No such page</html>"));
+        server.Set(kPathBytes, Response("404 Not Found", "<html>No such page</html>"));
+        server.Set(kManifestPath, Response("200 OK", manifest));
         return;
-      case TServe::RedirectToHttp:
-        FServer.Set(
-            "/setup",
-            Response("302 Found", {},
-                     "Location: " + FServer.Url(QStringLiteral("/final")).toLatin1() + "\r\n"));
-        FServer.Set("/final", Ok(body));
-        FServer.Set("/final.sig", Ok(signature));
-        FServer.Set("/setup.sig", Ok(signature));
+      case TServe::ControlsInReason:
+        server.Set(kManifestPath, Response("404 Not\x85 Found \x9b"
+                                           "31m",
+                                           "gone"));
         return;
       case TServe::Silent:
-        FServer.Set("/setup", {}, true);
+        server.Set(kManifestPath, {}, true);
         return;
       case TServe::TooLarge:
         body = QByteArray(10'000, 'x');
+        manifest = Manifest(body);
         break;
+      case TServe::RedirectToHttp:
+        ServeChain(server, kManifestPath, 1, FHttp.Url(QStringLiteral("/final.manifest")));
+        FHttp.Set("/final.manifest", Response("200 OK", manifest));
+        return;
+      case TServe::FiveRedirects:
+      case TServe::SixRedirects: {
+        const int hops = serve == TServe::FiveRedirects ? 5 : 6;
+        ServeChain(server, kManifestPath, hops, server.Url(QStringLiteral("/final.manifest")));
+        ServeChain(server, kPathBytes, hops, server.Url(QStringLiteral("/final")));
+        server.Set("/final.manifest", Response("200 OK", manifest));
+        server.Set("/final", Response("200 OK", body));
+        return;
+      }
+      case TServe::RedirectLoop:
+        server.Set(kManifestPath, RedirectTo(server.Url(QStringLiteral("/elsewhere"))));
+        server.Set("/elsewhere", RedirectTo(server.Url(kPath + QStringLiteral(".manifest"))));
+        return;
+      case TServe::SlowRun:
+        // Each answer takes about 1.2 s, a piece every 0.3 s: within the silence limit of 1 s
+        // and the run's 2 s each, but not together.
+        server.SetTrickled(kManifestPath, Response("200 OK", manifest), 5, 300);
+        server.SetTrickled(kPathBytes, Response("200 OK", body), 5, 300);
+        return;
     }
-    FServer.Set("/setup", Ok(body));
-    if (serve == TServe::Valid || serve == TServe::Tampered)
-      FServer.Set("/setup.sig", Ok(signature));
-    if (serve == TServe::TooLarge) FServer.Set("/setup.sig", Ok(FKey.Sign(body)));
+    server.Set(kPathBytes, Response("200 OK", body));
+    if (!manifest.isEmpty()) server.Set(kManifestPath, Response("200 OK", manifest));
   }
 
-  static QByteArray Ok(const QByteArray& body) { return Response("200 OK", body); }
+  // `hops` redirects: from `path` through /hop1`path` ... to `final`.
+  static void ServeChain(TTestServer& server, const QByteArray& path, int hops,
+                         const QString& final) {
+    QByteArray from = path;
+    for (int hop = 1; hop <= hops; ++hop) {
+      const QByteArray next = "/hop" + QByteArray::number(hop) + path;
+      server.Set(from, RedirectTo(hop == hops ? final : server.Url(QString::fromLatin1(next))));
+      from = next;
+    }
+  }
+
   static void WriteBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -139,18 +238,21 @@ class RunUpdateTable : public testing::TestWithParam<TCase> {
   }
 
   QStringList Arguments() const {
-    const QString setupUrl = FServer.Url(QStringLiteral("/setup"));
     switch (GetParam().Address) {
-      case TAddress::Server:
-        return {setupUrl, FTarget, QStringLiteral("ignored")};
+      case TAddress::Http:
+        return {FHttp.Url(kPath), FTarget, QStringLiteral("ignored")};
+      case TAddress::Https:
+        return {FHttps.Url(kPath), FTarget};
       case TAddress::Unreachable:
         return {UnreachableUrl(), FTarget};
       case TAddress::HttpElsewhere:
-        return {QStringLiteral("http://192.0.2.1/setup"), FTarget};
+        return {QStringLiteral("http://user:secret@192.0.2.1/setup"), FTarget};
+      case TAddress::DamagedWithPassword:
+        return {QStringLiteral("https://user:secret@exa mple.com/setup"), FTarget};
       case TAddress::OneArgument:
-        return {setupUrl};
+        return {FHttp.Url(kPath)};
       case TAddress::BlankTarget:
-        return {setupUrl, QStringLiteral(" \t ")};
+        return {FHttp.Url(kPath), QStringLiteral(" \t ")};
     }
     return {};
   }
@@ -158,9 +260,10 @@ class RunUpdateTable : public testing::TestWithParam<TCase> {
   TUpdateSettings Settings() const {
     TUpdateSettings settings;
     settings.PublisherKey = FKey.PublicKeyBase64();
+    settings.OwnVersion = kOwnVersion;
     settings.Download.ConnectTimeoutMs = 1'000;
-    settings.Download.TotalTimeoutMs = 10'000;
     settings.Download.SizeCap = 4096;
+    settings.RunTimeoutMs = GetParam().Serve == TServe::SlowRun ? 2'000 : 10'000;
     return settings;
   }
 
@@ -173,7 +276,8 @@ class RunUpdateTable : public testing::TestWithParam<TCase> {
   QString FTarget;
   QString FBackup;
   TTestKey FKey;
-  TTestServer FServer;
+  TTestServer FHttp;
+  TTestServer FHttps{TScheme::Https};
 };
 
 TEST_P(RunUpdateTable, Run) {
@@ -191,7 +295,10 @@ TEST_P(RunUpdateTable, Run) {
     EXPECT_TRUE(printed.startsWith(QLatin1String(c.ErrorClass) + QStringLiteral(": ")))
         << printed.toStdString();
     EXPECT_TRUE(printed.endsWith(QLatin1Char('\n')));
-    EXPECT_EQ(printed.count(QLatin1Char('\n')), 1) << printed.toStdString();
+    // One line, with no control character of any kind before its end.
+    for (const QChar ch : printed.chopped(1))
+      EXPECT_NE(ch.category(), QChar::Other_Control) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QLatin1String("secret"))) << printed.toStdString();
   }
 
   if (c.Started) {
@@ -215,6 +322,17 @@ TEST_P(RunUpdateTable, Run) {
       break;
   }
 
+  // Each address of a followed chain was asked for once.
+  if (c.Serve == TServe::FiveRedirects) {
+    for (const QByteArray& path : {kManifestPath, kPathBytes}) {
+      EXPECT_EQ(FHttps.Requests(path), 1);
+      for (int hop = 1; hop < 5; ++hop)
+        EXPECT_EQ(FHttps.Requests("/hop" + QByteArray::number(hop) + path), 1) << hop;
+    }
+    EXPECT_EQ(FHttps.Requests("/final.manifest"), 1);
+    EXPECT_EQ(FHttps.Requests("/final"), 1);
+  }
+
   // Nothing but the target, its backup and the stub's marker: no private folder is left behind.
   const QStringList allowed{kTargetName, kTargetName + QStringLiteral(".bak"), kMarkerName};
   for (const QString& name :
@@ -234,11 +352,23 @@ TEST_P(RunUpdateTable, Run) {
 INSTANTIATE_TEST_SUITE_P(Cases, RunUpdateTable, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<TCase>& info) { return info.param.Name; });
 
-TEST(ErrorLine, KeepsToOneLine) {
-  const TUpdateError error{TUpdateErrorClass::File,
-                           QStringLiteral("Cannot create the file /tmp/a\nb\r: denied.")};
+TEST(ErrorLine, ReplacesEveryControlCharacter) {
+  const TUpdateError error{
+      TUpdateErrorClass::File,
+      QStringLiteral("Cannot create the file /tmp/a\nb\r\x7f\u0085\u009b: denied.")};
   EXPECT_EQ(ErrorLine(error),
-            QStringLiteral("EFileError: Cannot create the file /tmp/a b : denied."));
+            QStringLiteral("EFileError: Cannot create the file /tmp/a b    : denied."));
+}
+
+TEST(AddressWithoutUserInfo, RemovesOnlyTheUserInfo) {
+  const QList<std::pair<QString, QString>> cases{
+      {"https://user:secret@example.com/setup", "https://example.com/setup"},
+      {"https://user:se@cret@exa mple.com:8443/a@b?c@d", "https://exa mple.com:8443/a@b?c@d"},
+      {"https://example.com/path@x", "https://example.com/path@x"},
+      {"https://user@host#frag@x", "https://host#frag@x"},
+      {"not an address user@host", "not an address user@host"},
+  };
+  for (const auto& [address, shown] : cases) EXPECT_EQ(AddressWithoutUserInfo(address), shown);
 }
 
 }  // namespace

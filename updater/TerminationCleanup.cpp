@@ -1,0 +1,56 @@
+// The signal handler of TerminationCleanup.h and the paths it removes, kept in fixed buffers so
+// that the handler needs no allocation. A flag published after the buffers (with a signal fence)
+// tells the handler whether they hold a complete registration.
+#include "updater/TerminationCleanup.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstring>
+
+namespace {
+
+constexpr qsizetype kMaxPath = 4096;
+char GFolder[kMaxPath];
+char GFile[kMaxPath];
+volatile std::sig_atomic_t GRegistered = 0;
+
+extern "C" void RemoveAndStop(int signalNumber) {
+  if (GRegistered != 0) {
+    ::unlink(GFile);
+    ::rmdir(GFolder);
+  }
+  struct sigaction byDefault {};
+  byDefault.sa_handler = SIG_DFL;
+  sigemptyset(&byDefault.sa_mask);
+  ::sigaction(signalNumber, &byDefault, nullptr);
+  ::raise(signalNumber);  // delivered once the handler returns, with the default action
+}
+
+void Copy(char* buffer, const QByteArray& path) {
+  std::memcpy(buffer, path.constData(), static_cast<size_t>(path.size()));
+  buffer[path.size()] = '\0';
+}
+
+}  // namespace
+
+void InstallTerminationCleanup() {
+  struct sigaction action {};
+  action.sa_handler = RemoveAndStop;
+  sigemptyset(&action.sa_mask);
+  sigaddset(&action.sa_mask, SIGTERM);
+  sigaddset(&action.sa_mask, SIGINT);
+  ::sigaction(SIGTERM, &action, nullptr);
+  ::sigaction(SIGINT, &action, nullptr);
+}
+
+void SetTerminationCleanup(const QByteArray& folder, const QByteArray& file) {
+  GRegistered = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  if (folder.isEmpty() || folder.size() >= kMaxPath || file.size() >= kMaxPath) return;
+  Copy(GFolder, folder);
+  Copy(GFile, file);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  GRegistered = 1;
+}

@@ -1,0 +1,15 @@
+#pragma once
+// Removal of the run's private download folder when SIGTERM or SIGINT stops the program: those
+// signals end the process without running destructors, which would leave the folder and its
+// partial download next to the target. The handler calls only unlink, rmdir, sigaction and raise,
+// which are safe in a signal handler.
+
+#include <QByteArray>
+
+// Installs the handler for SIGTERM and SIGINT; main() calls it once, before RunUpdate. Having
+// removed what is registered, the handler ends the program by the same signal.
+void InstallTerminationCleanup();
+
+// Registers the private folder and the one file it may hold (native paths) for the handler, in
+// place of what was registered before; empty texts register nothing.
+void SetTerminationCleanup(const QByteArray& folder, const QByteArray& file);
