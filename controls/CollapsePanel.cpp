@@ -60,6 +60,14 @@ void TCollapsePanel::SetTitleAignment(Qt::Alignment value) { FTitleBar->SetAlign
 
 QSize TCollapsePanel::sizeHint() const { return {300, FHeight}; }
 
+// Folded, the panel asks its host for the title bar only: the margins of a layout holding the
+// contents would keep it higher.
+QSize TCollapsePanel::minimumSizeHint() const {
+  QSize hint = TWubPanel::minimumSizeHint();
+  if (FCollapse) hint.setHeight(FHeight);
+  return hint;
+}
+
 void TCollapsePanel::resizeEvent(QResizeEvent* event) {
   TWubPanel::resizeEvent(event);
   FHeight = height();
@@ -81,7 +89,9 @@ void TCollapsePanel::SetCollapse(bool value) {
   FCollapse = value;
   // The steps run without painting in between; only the final height reaches the screen.
   setUpdatesEnabled(false);
+  if (value) HideContents();
   for (const int step : steps) SetPanelHeight(step);
+  if (!value) ShowContents();
   setUpdatesEnabled(true);
   if (QWidget* host = parentWidget(); host && host->layout()) host->layout()->activate();
   update();
@@ -93,6 +103,23 @@ void TCollapsePanel::SetPanelHeight(int height) {
   FHeight = height;
   resize(width(), height);
   updateGeometry();
+}
+
+// A layout holding the contents would keep the panel at the contents' minimum height and squeeze
+// them into what is left, so folding hides them (leaving alone those the host hid itself).
+void TCollapsePanel::HideContents() {
+  for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    const bool hiddenByHost = child->isHidden() && child->testAttribute(Qt::WA_WState_ExplicitShowHide);
+    if (child == FTitleBar || hiddenByHost) continue;
+    FFoldedContents.append(child);
+    child->hide();
+  }
+}
+
+void TCollapsePanel::ShowContents() {
+  for (const QPointer<QWidget>& child : std::as_const(FFoldedContents))
+    if (child) child->show();
+  FFoldedContents.clear();
 }
 
 bool TCollapsePanel::eventFilter(QObject* watched, QEvent* event) {

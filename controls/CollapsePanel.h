@@ -7,6 +7,7 @@
 #include "controls/WubPanel.h"
 
 #include <QList>
+#include <QPointer>
 
 // Heights a fold walks through from `designHeight` down to `titleBottom` (the title bar's bottom
 // + 2): designHeight - 1, then every 16 pixels lower while at or above titleBottom, then titleBottom.
@@ -34,12 +35,14 @@ class TCollapsePanel : public TWubPanel {
   int DesignHeight() const { return FDesignHeight; }
   void SetDesignHeight(int value) { FDesignHeight = value; }
   // Folding and unfolding ask OnCollapse first (which may veto), walk the heights, relayout the
-  // host and raise OnAfterCollapse.
+  // host and raise OnAfterCollapse. Folding hides the contents (the children below the title bar,
+  // laid out or not), unfolding shows them again.
   bool Collapse() const { return FCollapse; }
   void SetCollapse(bool value);
 
   TWubPanel* TitleBar() const { return FTitleBar; }
   QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
 
  signals:
   void OnTitleClick(TCollapsePanel* sender);
@@ -52,10 +55,13 @@ class TCollapsePanel : public TWubPanel {
 
  private:
   void SetPanelHeight(int height);
+  void HideContents();
+  void ShowContents();
 
   TWubPanel* FTitleBar;
   QColor FTitleColor;
   int FDesignHeight = 130;
   int FHeight = 130;  // the height the panel asks its host for
   bool FCollapse = false;
+  QList<QPointer<QWidget>> FFoldedContents;  // the children folding hid
 };

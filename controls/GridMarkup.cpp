@@ -5,6 +5,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QRegularExpression>
 
 namespace {
 
@@ -84,12 +85,14 @@ int QtFlags(unsigned format) {
   return flags;
 }
 
-// CR LF and lone CR become line feeds; on a single line every break becomes a blank.
+// CR LF and lone CR become line feeds; on a single line every break becomes a blank; wrapped
+// lines keep era signs with their numbers.
 QString TextForFormat(const QString& text, unsigned format) {
   QString result = text;
   result.replace(u"\r\n"_qs, u"\n"_qs);
   result.replace(u'\r', u'\n');
   if (format & tfSingleLine) result.replace(u'\n', u' ');
+  else if (format & tfWordBreak) result = KeepEraSignsWithNumbers(result);
   return result;
 }
 
@@ -173,6 +176,30 @@ void ParseMarkup(QPainter& canvas, QString& text, unsigned& format, int& frameWi
     canvas.fillRect(cellRect, *markup.BackColor);
   }
   format |= markup.Format;
+}
+
+QString KeepEraSignsWithNumbers(const QString& text) {
+  // A digit, blanks or tabs, then an era sign that is a word of its own: Hijri (هـ, ه), Gregorian
+  // (م), either one before the era (ق.هـ, ق.م, also written with a blank after the dot), or the
+  // English AH, AD, BC, BCE, CE.
+  static const QRegularExpression era(
+      u"(?<=\\d)[ \\t]+((?:ق\\.?[ \\t]*)?(?:هـ|ه|م)|AH|AD|BCE|BC|CE)(?![\\p{L}\\p{M}\\p{Nd}])"_qs,
+      QRegularExpression::UseUnicodePropertiesOption);
+  if (!text.contains(u' ') && !text.contains(u'\t')) return text;
+  QString result;
+  qsizetype done = 0;
+  for (auto it = era.globalMatch(text); it.hasNext();) {
+    const QRegularExpressionMatch match = it.next();
+    QString sign = match.captured(1);
+    sign.replace(u' ', QChar(0x00A0));
+    sign.replace(u'\t', QChar(0x00A0));
+    result += QStringView(text).mid(done, match.capturedStart() - done);
+    result += QChar(0x00A0) + sign;
+    done = match.capturedEnd();
+  }
+  if (done == 0) return text;
+  result += QStringView(text).mid(done);
+  return result;
 }
 
 int DrawTextNoPrefix(QPainter& canvas, const QString& text, const QRect& rect, unsigned format) {

@@ -64,8 +64,14 @@ QColor DarkenShade(const QColor& color, int amount);
 void ParseMarkup(QPainter& canvas, QString& text, unsigned& format, int& frameWidth, QColor& frameColor,
                  bool& hasFrame, const QRect& cellRect);
 
+// `text` with the blanks between a number and the era sign after it ("1375 هـ", "1955 م",
+// "50 ق.م", "1375 AH") made no-break spaces, so that word wrapping never puts the sign on a line of
+// its own. Line breaks are kept.
+QString KeepEraSignsWithNumbers(const QString& text);
+
 // Draws `text` in `rect` with the painter's font and pen colour following the format flags (never
-// with mnemonics) and returns the height of the drawn text.
+// with mnemonics) and returns the height of the drawn text. Word-wrapped texts keep era signs with
+// their numbers (KeepEraSignsWithNumbers).
 int DrawTextNoPrefix(QPainter& canvas, const QString& text, const QRect& rect, unsigned format);
 
 // The text's height for `format` within `rect`'s width, measured as DrawTextNoPrefix would draw it.

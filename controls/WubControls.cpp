@@ -25,23 +25,28 @@ TWubCustomMemo::TWubCustomMemo(QWidget* parent) : QPlainTextEdit(parent) {
   connect(this, &QPlainTextEdit::textChanged, this, &TWubCustomMemo::TextChanged);
   connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
           [this](int position) { emit OnVScrollChange(this, position); });
+  // The direction inherited from the parent or the application at creation comes with no change
+  // event.
+  FRightToLeft = RightToLeft();
   ApplyDirection();
 }
 
+bool TWubCustomMemo::RightToLeft() const { return layoutDirection() == Qt::RightToLeft; }
+
 void TWubCustomMemo::SetRightToLeft(bool value) {
-  if (value == FRightToLeft) return;
+  if (value == RightToLeft()) return;
   setLayoutDirection(value ? Qt::RightToLeft : Qt::LeftToRight);  // changeEvent does the rest
   QTextCursor cursor = textCursor();
   cursor.movePosition(QTextCursor::End);
   setTextCursor(cursor);
 }
 
+// Every change of the effective direction, set on the box or inherited from its parent or the
+// application, arrives here.
 void TWubCustomMemo::changeEvent(QEvent* event) {
   QPlainTextEdit::changeEvent(event);
-  if (event->type() != QEvent::LayoutDirectionChange) return;
-  const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
-  if (rightToLeft == FRightToLeft) return;
-  FRightToLeft = rightToLeft;
+  if (event->type() != QEvent::LayoutDirectionChange || RightToLeft() == FRightToLeft) return;
+  FRightToLeft = RightToLeft();
   ApplyDirection();
   emit OnBIDIChange(this);
 }

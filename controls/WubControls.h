@@ -20,9 +20,11 @@ class TWubCustomMemo : public QPlainTextEdit {
 
   explicit TWubCustomMemo(QWidget* parent = nullptr);
 
-  // Reading direction. Setting a new one mirrors the box (text, alignment, scroll bar side), puts
-  // the caret at the end with nothing selected and raises OnBIDIChange; the same one does nothing.
-  bool RightToLeft() const { return FRightToLeft; }
+  // Reading direction: the box's effective layout direction, whether set on it or inherited from
+  // its parent or the application. Setting a new one mirrors the box (text, alignment, scroll bar
+  // side) and puts the caret at the end with nothing selected; the same one does nothing. Every
+  // change, set or inherited, raises OnBIDIChange.
+  bool RightToLeft() const;
   void SetRightToLeft(bool value);
   // On: every text change sets RightToLeft by FirstStrongIsRTL (switching on applies it at once).
   bool AutoBiDI() const { return FAutoBiDI; }
@@ -85,7 +87,7 @@ class TWubCustomMemo : public QPlainTextEdit {
   void TextChanged();
   void ApplyDirection();
 
-  bool FRightToLeft = false;
+  bool FRightToLeft = false;  // the direction the text is laid out in
   bool FAutoBiDI = false;
   bool FNoCopy = false;
   bool FNoPaste = false;

@@ -3,11 +3,13 @@
 // paginations. The page drawing is in WubGridPrintLRender.cpp, the preview in fgpPreview_L.cpp.
 #include "controls/WubGridPrintL.h"
 
+#include "controls/GridMarkup.h"
 #include "controls/PrinterPort.h"
 #include "controls/fgpPreview_L.h"
 #include "controls/fgpPrint.h"
 #include "controls/wubGrid.h"
 #include "foundation/QivUtil.h"
+#include "foundation/uLocal.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -15,6 +17,8 @@
 
 #include <algorithm>
 #include <cmath>
+
+using Tr::_;
 
 namespace {
 
@@ -130,7 +134,8 @@ void ApplyLanguageLines(const QStringList& lines, int index, TKitTexts& texts) {
 
 // ---- The component ----
 
-TWubGridPrintL::TWubGridPrintL() : FMeasurer(std::make_shared<TQtPrintTextMeasurer>()) {}
+TWubGridPrintL::TWubGridPrintL()
+    : Caption(_("Preview")), FMeasurer(std::make_shared<TQtPrintTextMeasurer>()) {}
 
 TWubGridPrintL::~TWubGridPrintL() = default;
 
@@ -241,7 +246,7 @@ QString TWubGridPrintL::PrintedCellText(int col, int row) const {
   if (UpperCaseText(text) == u"TRUE") return RightToLeftGrid() ? u"نعم"_qs : u"Yes"_qs;
   text.replace(u"\r\n"_qs, u"\n"_qs);
   text.replace(u'\r', u'\n');
-  return TrimText(text);
+  return KeepEraSignsWithNumbers(TrimText(text));
 }
 
 int TWubGridPrintL::DataTextFlags() const {

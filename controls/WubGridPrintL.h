@@ -28,7 +28,9 @@
 #include <functional>
 #include <memory>
 
+class QDate;
 class QPainter;
+class QTime;
 class TfrmGPPreview;
 class TWubGrid;
 
@@ -209,7 +211,7 @@ class TWubGridPrintL {
   bool Active() const { return FActive; }
   // True paginates and shows the preview modally; it returns false when the preview closes.
   void SetActive(bool value);
-  QString Caption = QStringLiteral("Preview");  // the preview window's caption
+  QString Caption;  // the preview window's caption; "Preview" in the loaded language at creation
   // Chooses the built-in texts and the language part index.
   Qt::LayoutDirection BiDiMode = Qt::LeftToRight;
   bool IsRightToLeft() const { return BiDiMode == Qt::RightToLeft; }
@@ -294,7 +296,8 @@ class TWubGridPrintL {
   QFont DataFont() const;
   QFont HeaderFont() const;
   // A data cell's text as printed: "TRUE" in any letter case prints as "Yes" ("نعم" in a
-  // right-to-left grid); trimmed; line breaks as line feeds.
+  // right-to-left grid); trimmed; line breaks as line feeds; era signs kept with their numbers
+  // (KeepEraSignsWithNumbers, controls/GridMarkup.h).
   QString PrintedCellText(int col, int row) const;
   // Qt text flags of data cells and of the column header captions.
   int DataTextFlags() const;
@@ -308,6 +311,10 @@ class TWubGridPrintL {
   double ScaleX() const { return FScaleX; }
   double ScaleY() const { return FScaleY; }
   QColor FrameColor() const { return FFrameColor; }  // $808080
+  // What a band section prints: its caption, the current page number, or today's date or the
+  // current time (BandDateText, BandTimeText), embedded in their own reading direction in a
+  // right-to-left grid.
+  QString SectionText(const TSection& section) const;
 
  private:
   void Paginate(const TPageFrame& frame);
@@ -320,7 +327,6 @@ class TWubGridPrintL {
   void DrawTexts(QPainter& canvas, const QRectF& margin);
   void DrawHeaderRow(QPainter& canvas, const TPageFrame& frame, double zoom);
   void DrawDataRows(QPainter& canvas, const TPageFrame& frame, double zoom, bool onPaper);
-  QString SectionText(const TSection& section) const;
 
   bool FActive = false;
   TWubGrid* FGrid = nullptr;
@@ -342,6 +348,14 @@ class TWubGridPrintL {
   QColor FFrameColor = QColor(0x80, 0x80, 0x80);
   TfrmGPPreview* FPreview = nullptr;
 };
+
+// ---- Dates and times of the bands (WubGridPrintLRender.cpp) ----
+
+// A date or time as the bands print it and the page setup's section boxes show it, in the loaded
+// language's locale (LanguageLocale, foundation/uLocal.h: its month names and digits): the
+// locale's long date without the weekday ("١٥ ديسمبر ٢٠٢٦"), its long time without the time zone.
+QString BandDateText(const QDate& date);
+QString BandTimeText(const QTime& time);
 
 // ---- Print fonts and lines (WubGridPrintLRender.cpp) ----
 

@@ -4,8 +4,10 @@
 // rows are placed exactly as the pagination placed them.
 #include "controls/WubGridPrintL.h"
 
+#include "controls/GridMarkup.h"
 #include "controls/wubGrid.h"
 #include "foundation/QivUtil.h"
+#include "foundation/uLocal.h"
 
 #include <QDate>
 #include <QHash>
@@ -50,6 +52,29 @@ QString WithLineFeeds(QString text) {
   text.replace(u"\r\n"_qs, u"\n"_qs);
   text.replace(u'\r', u'\n');
   return text;
+}
+
+// A date or time format without its unquoted runs of at least `minRun` letters `field` (the
+// weekday "dddd", the time zone "t"), and without the separators and empty brackets they leave.
+QString WithoutFieldRuns(const QString& format, QChar field, int minRun) {
+  QString result;
+  bool quoted = false;
+  for (qsizetype i = 0; i < format.size();) {
+    const QChar c = format.at(i);
+    qsizetype run = 1;
+    if (c == u'\'') quoted = !quoted;
+    else if (!quoted)
+      while (i + run < format.size() && format.at(i + run) == c) ++run;
+    if (quoted || c != field || run < minRun) result += format.mid(i, run);
+    i += run;
+  }
+  result.remove(u"()"_qs);
+  const QString separators = u" ,\u060C()"_qs;
+  qsizetype first = 0;
+  qsizetype last = result.size();
+  while (first < last && separators.contains(result.at(first))) ++first;
+  while (last > first && separators.contains(result.at(last - 1))) --last;
+  return result.mid(first, last - first);
 }
 
 }  // namespace
@@ -136,10 +161,22 @@ void TWubGridPrintL::RenderPage(QPainter& canvas, double zoom) {
   canvas.restore();
 }
 
+// ---- Dates and times of the bands ----
+
+QString BandDateText(const QDate& date) {
+  const QLocale locale = LanguageLocale();
+  return locale.toString(date, WithoutFieldRuns(locale.dateFormat(QLocale::LongFormat), u'd', 3));
+}
+
+QString BandTimeText(const QTime& time) {
+  const QLocale locale = LanguageLocale();
+  return locale.toString(time, WithoutFieldRuns(locale.timeFormat(QLocale::LongFormat), u't', 1));
+}
+
 // Dates and times keep their own order inside right-to-left reading (an embedding of the
 // locale's direction), so "3:45:12 PM" does not become "PM 3:45:12".
 QString TWubGridPrintL::SectionText(const TSection& section) const {
-  const QLocale locale;
+  const QLocale locale = LanguageLocale();
   const auto embedded = [&](const QString& text) -> QString {
     if (!RightToLeftGrid()) return text;
     const QChar start = locale.textDirection() == Qt::RightToLeft ? QChar(0x202B) : QChar(0x202A);
@@ -148,8 +185,8 @@ QString TWubGridPrintL::SectionText(const TSection& section) const {
   switch (section.CaptionType) {
     case ctText: return section.Caption;
     case ctPageNumber: return QString::number(FCurrentPage);
-    case ctDate: return embedded(locale.toString(QDate::currentDate(), QLocale::ShortFormat));
-    case ctTime: return embedded(locale.toString(QTime::currentTime(), QLocale::LongFormat));
+    case ctDate: return embedded(BandDateText(QDate::currentDate()));
+    case ctTime: return embedded(BandTimeText(QTime::currentTime()));
   }
   return QString();
 }
@@ -222,7 +259,7 @@ void TWubGridPrintL::DrawTexts(QPainter& canvas, const QRectF& margin) {
     canvas.save();
     canvas.setClipRect(rect, Qt::IntersectClip);
     canvas.drawText(rect, TextFormatFlags(block.Alignment, RightToLeftGrid()) | Qt::TextWordWrap | Qt::AlignTop,
-                    WithLineFeeds(block.Text().join(u'\n')));
+                    KeepEraSignsWithNumbers(WithLineFeeds(block.Text().join(u'\n'))));
     canvas.restore();
   }
 }

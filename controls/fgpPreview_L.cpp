@@ -14,7 +14,6 @@
 #include <QDate>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -79,8 +78,8 @@ QString SectionBoxText(const TSection& section) {
   switch (section.CaptionType) {
     case ctText: return section.Caption;
     case ctPageNumber: return u"1"_qs;
-    case ctDate: return QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
-    case ctTime: return QLocale().toString(QTime::currentTime(), QLocale::LongFormat);
+    case ctDate: return BandDateText(QDate::currentDate());
+    case ctTime: return BandTimeText(QTime::currentTime());
   }
   return QString();
 }

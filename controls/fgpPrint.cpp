@@ -1,41 +1,17 @@
 #include "controls/fgpPrint.h"
 
+#include "foundation/uLocal.h"
+
 #include <algorithm>
 #include <array>
-#include <utility>
+
+using Tr::_;
 
 namespace {
 
-// Names of the Windows paper numbers, used where the printer names none.
-constexpr std::array<std::pair<int, const char*>, 27> kPaperNames{{
-    {1, "Letter 8 1/2 x 11 in"},
-    {2, "Letter 8 1/2 x 11 in"},
-    {3, "Tabloid 11 x 17 in"},
-    {4, "Ledger 17 x 11 in"},
-    {5, "Legal 8 1/2 x 14 in"},
-    {6, "Statement 5 1/2 x 8 1/2 in"},
-    {7, "Executive 7 1/2 x 10 in"},
-    {8, "A3 297 x 420 mm"},
-    {9, "A4 210 x 297 mm"},
-    {10, "A4 210 x 297 mm"},
-    {11, "A5 148 x 210 mm"},
-    {12, "B4 250 x 354"},
-    {13, "B5 182 x 257 mm"},
-    {14, "Folio 8 1/2 x 13 in"},
-    {15, "Quarto 215 x 275 mm"},
-    {16, "10x14 in"},
-    {17, "11x17 in"},
-    {18, "Note 8 1/2 x 11 in"},
-    {19, "Envelope #9 3 7/8 x 8 7/8 in"},
-    {20, "Envelope #10 4 1/8 x 9 1/2 in"},
-    {21, "Envelope #11 4 1/2 x 10 3/8 in"},
-    {22, "Envelope #12 4 3/4 x 11 in"},
-    {23, "Envelope #14 5 x 11 1/2 in"},
-    {24, "C size sheet"},
-    {25, "D size sheet"},
-    {26, "E size sheet"},
-    {256, "User Defined Size"},
-}};
+// The Windows paper numbers that have a name of their own (see PaperNumberName).
+constexpr std::array<int, 27> kNamedPapers{1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,
+                                           15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 256};
 
 // Qt's sheet of a Windows paper number; invalid for numbers Qt does not know.
 QPageSize StandardSize(int paperNumber) {
@@ -46,9 +22,36 @@ QPageSize StandardSize(int paperNumber) {
 }  // namespace
 
 QString PaperNumberName(int paperNumber) {
-  for (const auto& [number, name] : kPaperNames)
-    if (number == paperNumber) return QString::fromLatin1(name);
-  return QStringLiteral("Unknown Paper Size");
+  switch (paperNumber) {
+    case 1:
+    case 2: return _("Letter 8 1/2 x 11 in");
+    case 3: return _("Tabloid 11 x 17 in");
+    case 4: return _("Ledger 17 x 11 in");
+    case 5: return _("Legal 8 1/2 x 14 in");
+    case 6: return _("Statement 5 1/2 x 8 1/2 in");
+    case 7: return _("Executive 7 1/2 x 10 in");
+    case 8: return _("A3 297 x 420 mm");
+    case 9:
+    case 10: return _("A4 210 x 297 mm");
+    case 11: return _("A5 148 x 210 mm");
+    case 12: return _("B4 250 x 354 mm");
+    case 13: return _("B5 182 x 257 mm");
+    case 14: return _("Folio 8 1/2 x 13 in");
+    case 15: return _("Quarto 215 x 275 mm");
+    case 16: return _("10x14 in");
+    case 17: return _("11x17 in");
+    case 18: return _("Note 8 1/2 x 11 in");
+    case 19: return _("Envelope #9 3 7/8 x 8 7/8 in");
+    case 20: return _("Envelope #10 4 1/8 x 9 1/2 in");
+    case 21: return _("Envelope #11 4 1/2 x 10 3/8 in");
+    case 22: return _("Envelope #12 4 3/4 x 11 in");
+    case 23: return _("Envelope #14 5 x 11 1/2 in");
+    case 24: return _("C size sheet");
+    case 25: return _("D size sheet");
+    case 26: return _("E size sheet");
+    case 256: return _("User Defined Size");
+    default: return _("Unknown Paper Size");
+  }
 }
 
 TPrintX::TPrintX(TPrinterPort& port) : FPort(port) {}
@@ -71,7 +74,7 @@ void TPrintX::Refresh() {
   }
   // Without the printer's list: the table's sheets, each sheet once (the "small" variants and the
   // second number of the same sheet print on the paper of the first).
-  for (const auto& [number, name] : kPaperNames) {
+  for (const int number : kNamedPapers) {
     const QPageSize size = StandardSize(number);
     if (!size.isValid()) continue;
     const bool known = std::any_of(FPaperSizes.cbegin(), FPaperSizes.cend(), [&](const QPageSize& s) {

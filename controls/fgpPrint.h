@@ -15,8 +15,8 @@
 
 #include <optional>
 
-// The name of a Windows paper number: "A4 210 x 297 mm" for 9, "Unknown Paper Size" for a number
-// the table does not hold.
+// The name of a Windows paper number in the loaded language: "A4 210 x 297 mm" for 9, "Unknown
+// Paper Size" for a number the table does not hold.
 QString PaperNumberName(int paperNumber);
 
 class TPrintX {

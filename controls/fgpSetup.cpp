@@ -2,6 +2,7 @@
 
 #include "controls/fgpPrint.h"
 #include "foundation/QivUtil.h"
+#include "foundation/uLocal.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,6 +26,8 @@
 #include <QVBoxLayout>
 
 #include <array>
+
+using Tr::_;
 
 namespace {
 
@@ -54,8 +57,7 @@ QComboBox* NewSectionBox(QWidget* parent, const char* name) {
   box->setObjectName(QString::fromLatin1(name));
   box->setEditable(true);
   box->setInsertPolicy(QComboBox::NoInsert);
-  box->addItems({QStringLiteral("Text"), QStringLiteral("Page Number"), QStringLiteral("Date"),
-                 QStringLiteral("Time")});
+  box->addItems({_("Text"), _("Page Number"), _("Date"), _("Time")});
   box->setCurrentIndex(-1);
   box->setEditText(QString());
   return box;
@@ -67,10 +69,12 @@ QLabel* NewLabel(const QString& text, QWidget* parent) {
   return label;
 }
 
-// The tool bar's pictures, drawn so that they need no image files.
+// The tool bar's pictures, drawn so that they need no image files. The style buttons show the
+// first letter of their own hint ("داكن", "مائل", "تخطيط") in their style, so the picture speaks
+// the dialog's language.
 enum class TToolPicture { Font, Bold, Italic, Underline, AlignLeft, AlignCenter, AlignRight };
 
-QIcon ToolIcon(TToolPicture picture) {
+QIcon ToolIcon(TToolPicture picture, const QString& hint) {
   QPixmap pixmap(20, 20);
   pixmap.fill(Qt::transparent);
   QPainter painter(&pixmap);
@@ -82,6 +86,7 @@ QIcon ToolIcon(TToolPicture picture) {
     painter.setFont(font);
     painter.drawText(QRect(0, 0, 20, 19), Qt::AlignCenter, text);
   };
+  const QString initial = hint.left(1);
   auto lines = [&](Qt::Alignment side) {
     for (int i = 0; i < 4; ++i) {
       const int width = (i % 2 == 0) ? 14 : 9;
@@ -97,16 +102,18 @@ QIcon ToolIcon(TToolPicture picture) {
       painter.drawLine(4, 18, 16, 18);
       break;
     case TToolPicture::Bold:
-      font.setBold(true);
-      letter(QStringLiteral("B"));
+      font.setWeight(QFont::Black);
+      letter(initial);
       break;
     case TToolPicture::Italic:
-      font.setItalic(true);
-      letter(QStringLiteral("I"));
+      // Slanted by hand: Arabic fonts seldom have an italic face.
+      painter.setTransform(QTransform(1, 0, -0.3, 1, 3, 0));
+      letter(initial);
       break;
     case TToolPicture::Underline:
-      font.setUnderline(true);
-      letter(QStringLiteral("U"));
+      letter(initial);
+      painter.setPen(QPen(QColor(40, 40, 40), 1.6));
+      painter.drawLine(4, 18, 16, 18);
       break;
     case TToolPicture::AlignLeft: lines(Qt::AlignLeft); break;
     case TToolPicture::AlignCenter: lines(Qt::AlignHCenter); break;
@@ -119,7 +126,7 @@ QToolButton* NewToolButton(QWidget* parent, const char* name, TToolPicture pictu
                            const QString& hint) {
   auto* button = new QToolButton(parent);
   button->setObjectName(QString::fromLatin1(name));
-  button->setIcon(ToolIcon(picture));
+  button->setIcon(ToolIcon(picture, hint));
   button->setToolTip(hint);
   button->setAutoRaise(true);
   return button;

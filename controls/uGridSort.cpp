@@ -6,11 +6,62 @@
 #include <QDate>
 #include <QHash>
 #include <QLocale>
+#include <QRegularExpression>
 #include <algorithm>
 #include <optional>
 #include <vector>
 
 namespace {
+
+// A date key year * 10000 + month * 100 + day (0 for a part not given), so partial and full dates
+// sort together.
+qint64 DateKey(int year, int month, int day) { return qint64(year) * 10000 + month * 100 + day; }
+
+// The forms the program writes dates in (YmdToText, YmdToPartialText): day, month and year, or
+// month and a four-digit year, or a four-digit year, with the same "-", "/", "\" or "." between the parts, 00 for a
+// part not given; Arabic-Indic or Persian digits; an era sign after it ("1375 هـ").
+std::optional<qint64> ParseProgramDate(const QString& text) {
+  static const QRegularExpression form(
+      uR"(^(?:(?:(\d{1,2})([-/.\\]))?(\d{1,2})([-/.\\]))?(\d{1,4})(?:[ \x{00A0}]*(?:هـ|ه|م))?$)"_qs);
+  const QRegularExpressionMatch match = form.match(text);
+  if (!match.hasMatch()) return std::nullopt;
+  const bool hasMonth = match.hasCaptured(3);
+  const bool hasDay = match.hasCaptured(1);
+  // Without a day the year has four digits, so that plain and decimal numbers are no dates.
+  if (!hasDay && match.capturedLength(5) != 4) return std::nullopt;
+  if (hasDay && match.captured(2) != match.captured(4)) return std::nullopt;
+  const int month = hasMonth ? match.captured(3).toInt() : 0;
+  const int day = hasDay ? match.captured(1).toInt() : 0;
+  if (month > 12 || day > 31) return std::nullopt;
+  return DateKey(match.captured(5).toInt(), month, day);
+}
+
+// The locale's short form, and the same with a four-digit year where it writes two.
+std::optional<qint64> ParseLocaleShortDate(const QString& text) {
+  static const QStringList formats = [] {
+    const QString shortForm = QLocale::system().dateFormat(QLocale::ShortFormat);
+    QStringList list{shortForm};
+    if (!shortForm.contains(QLatin1String("yyyy")) && shortForm.contains(QLatin1String("yy"))) {
+      QString longYear = shortForm;
+      list.append(longYear.replace(QLatin1String("yy"), QLatin1String("yyyy")));
+    }
+    return list;
+  }();
+  for (const QString& format : formats) {
+    const QDate date = QDate::fromString(text, format);
+    if (date.isValid()) return DateKey(date.year(), date.month(), date.day());
+  }
+  return std::nullopt;
+}
+
+// The date key of a cell text: the program's own forms first (they are what the grids show), then
+// the locale's short form.
+std::optional<qint64> ParseDate(const QString& text) {
+  const QString trimmed = TrimText(text);
+  if (trimmed.isEmpty()) return std::nullopt;
+  if (const std::optional<qint64> date = ParseProgramDate(NormalizeDigits(trimmed))) return date;
+  return ParseLocaleShortDate(trimmed);
+}
 
 // What the comparison needs to know of one text, worked out at most once per text during a sort.
 class TSortKey {
@@ -36,11 +87,11 @@ class TSortKey {
     return FIsFloat ? FReal == 0.0 : FInteger == 0;
   }
 
-  // The Julian day of the text as a short date, or nothing.
+  // The date key of the text (ParseDate), or nothing.
   std::optional<qint64> Date() {
     if (!FDateDone) {
       FDateDone = true;
-      FDate = ParseShortDate(FText);
+      FDate = ParseDate(FText);
     }
     return FDate;
   }
@@ -65,26 +116,6 @@ class TSortKey {
       const qint64 value = plain.toLongLong(&ok);
       FInteger = ok ? value : 0;
     }
-  }
-
-  static std::optional<qint64> ParseShortDate(const QString& text) {
-    // The locale's short form, and the same with a four-digit year where it writes two.
-    static const QStringList formats = [] {
-      const QString shortForm = QLocale::system().dateFormat(QLocale::ShortFormat);
-      QStringList list{shortForm};
-      if (!shortForm.contains(QLatin1String("yyyy")) && shortForm.contains(QLatin1String("yy"))) {
-        QString longYear = shortForm;
-        list.append(longYear.replace(QLatin1String("yy"), QLatin1String("yyyy")));
-      }
-      return list;
-    }();
-    const QString trimmed = TrimText(text);
-    if (trimmed.isEmpty()) return std::nullopt;
-    for (const QString& format : formats) {
-      const QDate date = QDate::fromString(trimmed, format);
-      if (date.isValid()) return date.toJulianDay();
-    }
-    return std::nullopt;
   }
 
   QString FText;
@@ -145,7 +176,7 @@ struct TSortRecord {
 class TMergeSorter {
  public:
   TMergeSorter(const QList<int>& order, const QStringList& texts, bool ascending)
-      : FTexts(texts), FAscending(ascending) {
+      : FTexts(texts), FAscending(ascending), FDates(std::size_t(texts.size())) {
     FRecords.reserve(order.size());
     for (const int index : order) FRecords.push_back(MakeRecord(index));
     FBuffer.resize(FRecords.size() / 2 + 1);
@@ -192,9 +223,10 @@ class TMergeSorter {
         }
         return SameText(a, b) ? 0 : -1;
       }
-      TSortKey x(FTexts[a.Index]);
-      TSortKey y(FTexts[b.Index]);
-      return CompareKeys(x, y);
+      if (SameText(a, b)) return 0;
+      if (const std::optional<qint64>& x = DateOf(a.Index))
+        if (const std::optional<qint64>& y = DateOf(b.Index)) return *x > *y ? 1 : -1;
+      return QString::compare(FTexts[a.Index], FTexts[b.Index]) > 0 ? 1 : -1;
     }
     if (a.Prefix[0] != b.Prefix[0]) return a.Prefix[0] > b.Prefix[0] ? 1 : -1;
     if (a.Prefix[1] != b.Prefix[1]) return a.Prefix[1] > b.Prefix[1] ? 1 : -1;
@@ -204,6 +236,16 @@ class TMergeSorter {
       if (folded != 0) return folded > 0 ? 1 : -1;
     }
     return SameText(a, b) ? 0 : -1;
+  }
+
+  // The date of text `index`, parsed when first needed.
+  const std::optional<qint64>& DateOf(int index) const {
+    TDateSlot& slot = FDates[std::size_t(index)];
+    if (!slot.Parsed) {
+      slot.Parsed = true;
+      slot.Date = ParseDate(FTexts[index]);
+    }
+    return slot.Date;
   }
 
   bool SameText(const TSortRecord& a, const TSortRecord& b) const {
@@ -230,8 +272,14 @@ class TMergeSorter {
     while (i < leftCount) FRecords[k++] = FBuffer[i++];
   }
 
+  struct TDateSlot {
+    bool Parsed = false;
+    std::optional<qint64> Date;
+  };
+
   const QStringList& FTexts;
   bool FAscending;
+  mutable std::vector<TDateSlot> FDates;  // one per text
   QString FFolded;
   std::vector<TSortRecord> FRecords;
   std::vector<TSortRecord> FBuffer;

@@ -1,9 +1,9 @@
 #pragma once
 // Sorting of a grid's data rows by the text of one column: the cell-text comparison (numbers with
-// thousands commas, dates in the locale's short date form, plain text) and a stable top-down merge
-// sort on row indices. The comparison is not a strict weak ordering (it gives 0 only for identical
-// texts), so it must only be used with MergeSortIndices, never with std::sort. TWubGridModel's
-// SortColumn (controls/WubGridModel.h) calls SortGridByColumn.
+// thousands commas, dates in the program's forms or the locale's short date form, plain text) and
+// a stable top-down merge sort on row indices. The comparison is not a strict weak ordering (it
+// gives 0 only for identical texts), so it must only be used with MergeSortIndices, never with
+// std::sort. TWubGridModel's SortColumn (controls/WubGridModel.h) calls SortGridByColumn.
 
 #include <QList>
 #include <QString>
@@ -13,8 +13,10 @@ class TWubGridModel;
 
 // -1, 0 or +1. 0 only for identical texts. When A starts with a digit, "," or ".": both as numbers
 // (commas removed; with "." a floating-point number, else a 64-bit integer; invalid counts as 0)
-// when both are non-zero, else both as short dates when both are, else ordinal; otherwise the first
-// 100 characters of both, ASCII upper-cased, ordinal. Only A's first character picks the branch.
+// when both are non-zero, else both as dates when both are (the forms the program writes, such as
+// DD/MM/YYYY, MM-YYYY, YYYY or "1375 هـ", else the locale's short form), else ordinal; otherwise
+// the first 100 characters of both, ASCII upper-cased, ordinal. Only A's first character picks the
+// branch.
 int CompareCellTexts(const QString& A, const QString& B);
 
 // Sorts `order` (indices into `texts`) top-down: runs are merged with the right run's text compared

@@ -1,6 +1,7 @@
 // The message-box form: lays out and paints the box that TMsgBoxModel describes. The headline and
 // body are laid out by one routine that serves both measuring and painting, with the fonts that
-// draw them; the buttons are placed by hand with the box's fixed metrics.
+// draw them; the buttons are placed by hand with the box's fixed metrics. Their captions keep
+// their Arabic letters joined through the application's TJoinedMnemonicStyle (JoinedMnemonicStyle.h).
 #include "foundation/fMsg.h"
 
 #include <QFontMetricsF>
@@ -10,13 +11,12 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
-#include <QStyleOptionButton>
-#include <QStylePainter>
 #include <QTextLayout>
 #include <QToolButton>
 #include <QWindow>
 #include <QtMath>
 
+#include "foundation/JoinedMnemonicStyle.h"
 #include "foundation/QivUtil.h"
 
 namespace {
@@ -99,61 +99,6 @@ QStyle::StandardPixmap IconPixmap(TMsgIcon icon) {
   return QStyle::SP_MessageBoxCritical;
 }
 
-// The caption without its "&" marks ("&&" stands for "&"), and the position of the accelerator
-// letter in it (-1 when there is none).
-QString WithoutAccelerator(const QString& caption, int* accelerator = nullptr) {
-  QString plain;
-  int position = -1;
-  for (qsizetype i = 0; i < caption.size(); ++i) {
-    if (caption.at(i) == QLatin1Char('&') && i + 1 < caption.size()) {
-      ++i;
-      if (caption.at(i) != QLatin1Char('&') && position < 0) position = int(plain.size());
-    }
-    plain.append(caption.at(i));
-  }
-  if (accelerator) *accelerator = position;
-  return plain;
-}
-
-// A push button that draws its caption as one shaped run and underlines the accelerator letter
-// itself: the style's mnemonic drawing splits the run at the letter, which breaks Arabic joining.
-class TMsgPushButton final : public QPushButton {
- public:
-  using QPushButton::QPushButton;
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QStylePainter painter(this);
-    QStyleOptionButton option;
-    initStyleOption(&option);
-    option.text.clear();
-    painter.drawControl(QStyle::CE_PushButton, option);
-
-    int accelerator = -1;
-    QTextLayout layout(WithoutAccelerator(text(), &accelerator), font(), this);
-    QTextOption textOption(Qt::AlignHCenter);
-    textOption.setTextDirection(Qt::LayoutDirectionAuto);
-    layout.setTextOption(textOption);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    if (line.isValid()) {
-      line.setLineWidth(width());
-      line.setPosition(QPointF(0, (height() - line.height()) / 2));
-    }
-    layout.endLayout();
-    if (!line.isValid()) return;
-    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
-    layout.draw(&painter, QPointF());
-    if (accelerator < 0 || !style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this)) return;
-    const qreal from = line.cursorToX(accelerator);
-    const qreal to = line.cursorToX(accelerator + 1);
-    const QFontMetricsF metrics(font(), this);
-    const qreal y = line.y() + line.ascent() + metrics.underlinePos();
-    painter.setPen(QPen(painter.pen().color(), metrics.lineWidth()));
-    painter.drawLine(QPointF(qMin(from, to), y), QPointF(qMax(from, to), y));
-  }
-};
-
 }  // namespace
 
 QFont MsgHeadlineFont(int flags) { return CalibriFont((flags & MB_RIGHT) ? 14 : 12); }
@@ -165,7 +110,7 @@ TfrmMsg::TfrmMsg(QWidget* parent)
   setFocusPolicy(Qt::StrongFocus);
   setWindowOpacity(0.96);
   auto makeButton = [this](const char* name, TMsgButton role) {
-    auto* button = new TMsgPushButton(this);
+    auto* button = new QPushButton(this);
     button->setObjectName(QLatin1String(name));
     button->setFocusPolicy(Qt::NoFocus);  // the form keeps the keyboard and asks the model
     button->setAutoDefault(false);

@@ -87,6 +87,16 @@ int TLocal::FirstBySource(const QString& text) const { return Lookup(FBySource, 
 
 // ---- Loading ----
 
+QLocale LanguageLocale() {
+  const QString name = TrimText(Local.TargetLang.Name);
+  if (name.isEmpty()) return QLocale();
+  for (int language = QLocale::C + 1; language <= QLocale::LastLanguage; ++language)
+    if (QLocale::languageToString(QLocale::Language(language)).compare(name, Qt::CaseInsensitive) == 0)
+      return QLocale(QLocale::Language(language));
+  const QLocale byCode(name);
+  return byCode.language() == QLocale::C ? QLocale() : byCode;
+}
+
 bool LoadLocalization(const QString& fileName, QString* error) {
   TSML sml;
   if (!SmlLoadFromFile(sml, fileName)) {

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -72,6 +73,11 @@ extern TLocal Local;
 // a reported error (Local unchanged); one without `translations` keeps its header and has no
 // units (error reported, result true).
 bool LoadLocalization(const QString& fileName, QString* error = nullptr);
+
+// The locale of the loaded language, for dates, times and digits shown in it: the Qt language
+// whose English name (or code) is the file's target_lang, with Qt's default country for it
+// ("Arabic" gives ar_EG). The system's locale when no language is loaded or Qt does not know it.
+QLocale LanguageLocale();
 
 namespace Tr {
 

@@ -6,8 +6,11 @@
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
+#include <QFormLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 TEST(CollapsePanel, HeightStepsWalkSixteenPixelsAtATime) {
@@ -38,6 +41,64 @@ TEST(CollapsePanel, FoldsToTheTitleAndUnfoldsToTheDesignHeight) {
   low.SetDesignHeight(50);
   low.SetCollapse(false);
   EXPECT_EQ(low.height(), 200);
+}
+
+namespace {
+
+// A data-sheet section: four edit boxes laid out below the title bar by the panel's own layout,
+// and a fifth the host hid.
+struct TSection {
+  TCollapsePanel* Panel = new TCollapsePanel;
+  QList<TWubEdit*> Edits;
+  TWubEdit* Unused = new TWubEdit;
+
+  explicit TSection(bool formLayout) {
+    QLayout* contents = formLayout ? static_cast<QLayout*>(new QFormLayout(Panel)) : new QVBoxLayout(Panel);
+    contents->setContentsMargins(8, TCollapsePanel::kTitleHeight + 6, 8, 8);
+    for (int i = 0; i < 4; ++i) {
+      Edits.append(new TWubEdit);
+      if (auto* rows = qobject_cast<QFormLayout*>(contents))
+        rows->addRow(new QLabel(QStringLiteral("\u0627\u0644\u062D\u0642\u0644")), Edits.last());
+      else
+        contents->addWidget(Edits.last());
+    }
+    contents->addWidget(Unused);
+    Unused->hide();
+  }
+  int VisibleEdits() const {
+    return int(std::count_if(Edits.begin(), Edits.end(), [](const TWubEdit* edit) { return edit->isVisible(); }));
+  }
+};
+
+}  // namespace
+
+TEST(CollapsePanel, PanelWithLaidOutContentsFoldsToItsTitle) {
+  for (const bool formLayout : {false, true}) {
+    QWidget sheet;
+    auto* column = new QVBoxLayout(&sheet);
+    TSection section(formLayout), early(formLayout);
+    column->addWidget(section.Panel);
+    column->addWidget(early.Panel);
+    column->addStretch();
+    early.Panel->SetCollapse(true);  // folded before the sheet is first shown
+    sheet.resize(320, 500);
+    sheet.show();
+    EXPECT_EQ(early.Panel->height(), 28);
+    EXPECT_EQ(early.VisibleEdits(), 0);
+    const int laidOut = section.Panel->height();
+    ASSERT_GT(laidOut, 100);
+
+    section.Panel->SetCollapse(true);
+    EXPECT_EQ(section.Panel->height(), section.Panel->TitleBar()->geometry().bottom() + 1 + 2);
+    EXPECT_EQ(section.Panel->height(), 28);
+    EXPECT_TRUE(section.Panel->TitleBar()->isVisible());
+    EXPECT_EQ(section.VisibleEdits(), 0);
+
+    section.Panel->SetCollapse(false);
+    EXPECT_EQ(section.Panel->height(), laidOut);
+    EXPECT_EQ(section.VisibleEdits(), 4);
+    EXPECT_FALSE(section.Unused->isVisible());
+  }
 }
 
 TEST(CollapsePanel, OnCollapseCanVeto) {

@@ -118,6 +118,35 @@ TEST(GridMarkup, AmpersandIsDrawnNotEaten) {
   EXPECT_GT(withAmp.second - withAmp.first, plain.second - plain.first + 8);
 }
 
+TEST(GridMarkup, EraSignsStayWithTheirNumbers) {
+  const QString nbsp(QChar(0x00A0));
+  const struct {
+    QString Text;
+    QString Expected;
+  } cases[] = {
+      {u"ولد سنة 1375 هـ"_qs, u"ولد سنة 1375"_qs + nbsp + u"هـ"_qs},
+      {u"1375  هـ، 1955 م)"_qs, u"1375"_qs + nbsp + u"هـ، 1955"_qs + nbsp + u"م)"_qs},
+      {u"١٣٧٥ ه"_qs, u"١٣٧٥"_qs + nbsp + u"ه"_qs},
+      {u"50 ق.م"_qs, u"50"_qs + nbsp + u"ق.م"_qs},
+      {u"50 ق. هـ"_qs, u"50"_qs + nbsp + u"ق."_qs + nbsp + u"هـ"_qs},
+      {u"1375 AH"_qs, u"1375"_qs + nbsp + u"AH"_qs},
+      {u"5 مرات"_qs, u"5 مرات"_qs},          // a word starting like a sign
+      {u"سنة هـ"_qs, u"سنة هـ"_qs},          // no number before it
+      {u"1375\nهـ"_qs, u"1375\nهـ"_qs},    // a line break of the text stays
+  };
+  for (const auto& c : cases) EXPECT_EQ(KeepEraSignsWithNumbers(c.Text), c.Expected) << c.Text.toStdString();
+}
+
+TEST(GridMarkup, WrappedCellsKeepEraSignsWithTheirNumbers) {
+  // Wide enough for the number but not for the number and its sign: the sign must not wrap alone.
+  const QFont font(u"DejaVu Sans"_qs, 10);
+  const QFontMetrics metrics(font);
+  const QString text = u"1375 هـ"_qs;
+  const QRect narrow(0, 0, metrics.horizontalAdvance(u"1375 "_qs) + 1, 200);
+  const unsigned format = tfWordBreak | tfRtlReading;
+  EXPECT_EQ(TextHeightForFormat(font, text, narrow, format), TextHeightForFormat(font, u"1375"_qs, narrow, format));
+}
+
 TEST(GridMarkup, FrameRectPath) {
   QImage image(20, 20, QImage::Format_RGB32);
   image.fill(Qt::white);

@@ -4,14 +4,19 @@
 
 #include "tests/support/TestSupport.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
-#include <QKeyEvent>
-#include <QImage>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -33,6 +38,50 @@ void TypeText(QWidget* widget, const QString& text) {
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
     QApplication::sendEvent(widget, &release);
   }
+}
+
+// Sets the application's layout direction while it lives, as the program started in a
+// right-to-left language does, and restores the earlier one.
+class TApplicationDirection {
+ public:
+  explicit TApplicationDirection(Qt::LayoutDirection direction) : FSaved(QGuiApplication::layoutDirection()) {
+    QGuiApplication::setLayoutDirection(direction);
+  }
+  ~TApplicationDirection() { QGuiApplication::setLayoutDirection(FSaved); }
+  TApplicationDirection(const TApplicationDirection&) = delete;
+  TApplicationDirection& operator=(const TApplicationDirection&) = delete;
+
+ private:
+  Qt::LayoutDirection FSaved;
+};
+
+// Whether the box reads in the given direction: its RightToLeft, the direction its text is laid
+// out in and the side it is aligned to (the right for right-to-left).
+testing::AssertionResult ReadsInDirection(const TWubCustomMemo& box, bool rightToLeft) {
+  const QTextOption option = box.document()->defaultTextOption();
+  const Qt::Alignment side = option.alignment() & (Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter);
+  if (box.RightToLeft() != rightToLeft) return testing::AssertionFailure() << "RightToLeft() is " << box.RightToLeft();
+  if (option.textDirection() != (rightToLeft ? Qt::RightToLeft : Qt::LeftToRight))
+    return testing::AssertionFailure() << "the text is laid out in the other direction";
+  if (side != (rightToLeft ? Qt::AlignRight : Qt::AlignLeft))
+    return testing::AssertionFailure() << "the text is aligned to " << int(side);
+  return testing::AssertionSuccess();
+}
+
+// Pixels of a grabbed box that differ from its background, in its left and its right half
+// (a few pixels of frame left out).
+struct TInk {
+  int Left = 0, Right = 0;
+};
+
+TInk InkOfHalves(QWidget& box) {
+  const QImage image = box.grab().toImage();
+  TInk ink;
+  const QRgb background = image.pixel(image.width() / 2, image.height() / 2);
+  for (int y = 4; y < image.height() - 3; ++y)
+    for (int x = 5; x < image.width() - 5; ++x)
+      if (image.pixel(x, y) != background) (x < image.width() / 2 ? ink.Left : ink.Right)++;
+  return ink;
 }
 
 }  // namespace
@@ -199,16 +248,71 @@ TEST(WubControls, TextHintIsDrawnAtTheReadingStart) {
     edit.resize(300, 30);
     edit.SetRightToLeft(rightToLeft);
     edit.SetTextHint(QStringLiteral("Hint"));
-    const QImage image = edit.grab().toImage();
-    int leftInk = 0, rightInk = 0;
-    const QRgb background = image.pixel(image.width() / 2, image.height() / 2);
-    for (int y = 0; y < image.height(); ++y)
-      for (int x = 5; x < image.width() - 5; ++x)
-        if (image.pixel(x, y) != background && y > 3 && y < image.height() - 3)
-          (x < image.width() / 2 ? leftInk : rightInk)++;
+    const TInk ink = InkOfHalves(edit);
     if (rightToLeft)
-      EXPECT_GT(rightInk, leftInk * 4);
+      EXPECT_GT(ink.Right, ink.Left * 4);
     else
-      EXPECT_GT(leftInk, rightInk * 4);
+      EXPECT_GT(ink.Left, ink.Right * 4);
+  }
+}
+
+// In the program started in a right-to-left language the boxes inherit the direction and get no
+// change notice for it.
+TEST(WubControls, BoxesCreatedInARightToLeftApplicationReadRightToLeft) {
+  const TApplicationDirection application(Qt::RightToLeft);
+  QWidget form;
+  auto* memo = new TWubMemo(&form);
+  TWubEdit edit;
+  EXPECT_TRUE(ReadsInDirection(*memo, true));
+  EXPECT_TRUE(ReadsInDirection(edit, true));
+
+  // A mixed line starts at the right end and its closing full stop stands at the left end.
+  const QString line = QStringLiteral(
+      "\u0648\u0644\u062F \u0641\u064A \u0645\u0643\u0629 \u0627\u0644\u0645\u0643\u0631\u0645\u0629 "
+      "\u0633\u0646\u0629 1375 \u0647\u0640 (1955 \u0645).");
+  memo->resize(500, 60);
+  memo->SetText(line);
+  const QTextBlock block = memo->document()->firstBlock();
+  memo->document()->documentLayout()->blockBoundingRect(block);  // lays the block out
+  const QTextLine row = block.layout()->lineAt(0);
+  QList<qreal> edges;
+  for (int i = 0; i <= line.size(); ++i) edges.append(row.cursorToX(i));
+  EXPECT_EQ(edges.first(), *std::max_element(edges.begin(), edges.end()));
+  EXPECT_EQ(edges.last(), *std::min_element(edges.begin(), edges.end()));
+
+  edit.resize(300, 30);
+  edit.SetTextHint(QStringLiteral("\u0627\u0644\u0627\u0633\u0645"));
+  const TInk ink = InkOfHalves(edit);
+  EXPECT_GT(ink.Right, ink.Left * 4);
+}
+
+TEST(WubControls, BoxFollowsItsParentsDirection) {
+  const TApplicationDirection application(Qt::RightToLeft);
+  QWidget form;
+  auto* memo = new TWubMemo(&form);
+  QSignalSpy changed(memo, &TWubCustomMemo::OnBIDIChange);
+  form.setLayoutDirection(Qt::LeftToRight);
+  EXPECT_TRUE(ReadsInDirection(*memo, false));
+  EXPECT_EQ(changed.count(), 1);
+  form.setLayoutDirection(Qt::RightToLeft);
+  EXPECT_TRUE(ReadsInDirection(*memo, true));
+  EXPECT_EQ(changed.count(), 2);
+
+  QWidget leftToRight;
+  leftToRight.setLayoutDirection(Qt::LeftToRight);
+  memo->setParent(&leftToRight);
+  EXPECT_TRUE(ReadsInDirection(*memo, false));
+  EXPECT_EQ(changed.count(), 3);
+}
+
+TEST(WubControls, SetRightToLeftRoundTripsInBothApplicationDirections) {
+  for (const Qt::LayoutDirection direction : {Qt::RightToLeft, Qt::LeftToRight}) {
+    const TApplicationDirection application(direction);
+    TWubEdit edit;
+    for (const bool rightToLeft : {true, false, true}) {
+      edit.SetRightToLeft(rightToLeft);
+      EXPECT_TRUE(ReadsInDirection(edit, rightToLeft));
+      EXPECT_EQ(edit.layoutDirection(), rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    }
   }
 }

@@ -9,6 +9,7 @@
 #include "tests/controls/FakePrinterPort.h"
 #include "tests/support/TestSupport.h"
 
+#include <QDate>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
@@ -117,6 +118,41 @@ TEST(WubGridPrintLParts, DefaultsAndPageLimits) {
   EXPECT_EQ(print.PageEnd(), 4);
 }
 
+// The caption and the dates and times of the bands follow the loaded language, not the machine's
+// locale: its month names and digits, no weekday and no time zone.
+TEST(WubGridPrintLTexts, CaptionDatesAndTimesFollowTheLoadedLanguage) {
+  const QDate date(2026, 12, 15);
+  const QTime time(8, 10, 48);
+  const struct {
+    const char* File;
+    QLocale::Language Language;
+    const char* Caption;
+  } cases[] = {{"arabic.local", QLocale::Arabic, "معاينة"},
+               {"persian.local", QLocale::Persian, "Preview"},
+               {"english.local", QLocale::English, "Preview"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.File);
+    const TestSupport::TBuiltinLanguage language(QString::fromLatin1(c.File));
+    const QLocale locale(c.Language);
+    EXPECT_EQ(TWubGridPrintL().Caption, QString::fromUtf8(c.Caption));
+    const QString dateText = BandDateText(date);
+    EXPECT_TRUE(dateText.contains(locale.monthName(12))) << dateText.toStdString();
+    EXPECT_TRUE(dateText.contains(locale.toString(15))) << dateText.toStdString();
+    const QString year = locale.toString(2026).remove(locale.groupSeparator());
+    EXPECT_TRUE(dateText.contains(year)) << dateText.toStdString();
+    EXPECT_FALSE(dateText.contains(locale.dayName(date.dayOfWeek()))) << dateText.toStdString();
+    const QString timeText = BandTimeText(time);
+    EXPECT_TRUE(timeText.contains(locale.toString(time, u"m:ss"_qs))) << timeText.toStdString();
+    EXPECT_FALSE(timeText.contains(u"UTC"_qs)) << timeText.toStdString();
+    EXPECT_FALSE(timeText.contains(u'(')) << timeText.toStdString();
+    TWubGrid grid;
+    grid.SetRightToLeft(true);
+    TWubGridPrintL print;
+    print.SetGrid(&grid);
+    EXPECT_TRUE(print.SectionText({ctDate, QString()}).contains(locale.monthName(QDate::currentDate().month())));
+  }
+}
+
 TEST(WubGridPrintLTexts, BuiltInLinesWrittenBackLeaveLanguageTextEmpty) {
   TWubGridPrintL print;
   print.SetLanguageText(BuiltInLanguageLines());
@@ -220,6 +256,34 @@ TEST(WubGridPrintLColumns, TrueCellsPrintAsYes) {
   EXPECT_EQ(print.PrintedCellText(3, 1), u"False"_qs);
   grid.SetRightToLeft(true);
   EXPECT_EQ(print.PrintedCellText(1, 1), u"نعم"_qs);
+}
+
+// A Hijri year and its era sign are measured (and so drawn) on one line even where the cell could
+// break between them.
+TEST(WubGridPrintLColumns, EraSignsAreNotWrappedAwayFromTheirNumbers) {
+  TWubGrid grid;
+  grid.setFont(QFont(u"DejaVu Sans"_qs, 9));
+  TWubGridPrintL print;
+  print.SetGrid(&grid);
+  const TQtPrintTextMeasurer measurer;
+  const QFont font = print.DataFont();
+  const int flags = print.DataTextFlags();
+  const QString hijri = u"1375 هـ"_qs;
+  const double line = measurer.TextHeight(font, u"1375"_qs, 1000, flags);
+  // The widest text width at which the plain text wraps.
+  int width = 300;
+  while (width > 1 && measurer.TextHeight(font, hijri, width, flags) <= line) --width;
+  ASSERT_GT(measurer.TextHeight(font, hijri, width, flags), line);
+  ASSERT_EQ(measurer.TextHeight(font, u"1375"_qs, width, flags), line);
+
+  grid.SetColCount(2);
+  grid.SetRowCount(3);
+  grid.SetColumnWidths({20, width + 10});  // the text stands 5 pixels in from both sides
+  grid.SetCells(1, 1, hijri);
+  grid.SetCells(1, 2, u"1375"_qs);
+  const QList<TColumnSlot> columns = print.ColumnSlots(QRectF(0, 0, 1000, 1000));
+  EXPECT_EQ(print.MeasureRowHeight(1, columns), print.MeasureRowHeight(2, columns));
+  EXPECT_EQ(print.PrintedCellText(1, 1), u"1375"_qs + QChar(0x00A0) + u"هـ"_qs);
 }
 
 // ---- Pagination ----

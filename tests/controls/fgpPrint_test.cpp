@@ -33,12 +33,27 @@ TEST(TPrintX, PaperNumberNames) {
   } cases[] = {
       {1, "Letter 8 1/2 x 11 in"},  {2, "Letter 8 1/2 x 11 in"},
       {9, "A4 210 x 297 mm"},       {10, "A4 210 x 297 mm"},
-      {12, "B4 250 x 354"},         {22, "Envelope #12 4 3/4 x 11 in"},
+      {12, "B4 250 x 354 mm"},      {22, "Envelope #12 4 3/4 x 11 in"},
       {26, "E size sheet"},         {256, "User Defined Size"},
       {0, "Unknown Paper Size"},    {27, "Unknown Paper Size"},
       {-1, "Unknown Paper Size"},
   };
   for (const auto& c : cases) EXPECT_EQ(PaperNumberName(c.Number), QLatin1String(c.Name)) << c.Number;
+}
+
+TEST(TPrintX, PaperNumberNamesAreTranslated) {
+  const TestSupport::TBuiltinLanguage arabic(u"arabic.local"_qs);
+  EXPECT_EQ(PaperNumberName(9), u"A4 210 × 297 مم"_qs);
+  EXPECT_EQ(PaperNumberName(1), u"رسالة 8 1/2 × 11 بوصة"_qs);
+  EXPECT_EQ(PaperNumberName(999), u"حجم ورق غير معروف"_qs);
+  // With the table's sheets offered, no name is left in English.
+  TFakePrinterPort port;
+  port.Printers.insert(QString(), {});
+  TPrintX printX(port);
+  const QStringList names = printX.PaperNames();
+  ASSERT_FALSE(names.isEmpty());
+  for (const QString& name : names)
+    EXPECT_FALSE(name.contains(u" in"_qs) || name.contains(u" mm"_qs)) << name.toStdString();
 }
 
 TEST(TPrintX, PapersAndNamesOfThePrinter) {

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -318,6 +319,49 @@ TEST(TfrmWubSetup, CheckBoxesShowTheBandBoxes) {
   dialog.chckHeader->click();
   EXPECT_TRUE(dialog.txtHeader->isHidden());
   dialog.reject();
+}
+
+TEST(TfrmWubSetup, SectionItemsAreInTheLoadedLanguage) {
+  const TestSupport::TBuiltinLanguage arabic(u"arabic.local"_qs);
+  TFakePrinterPort port = MakePort();
+  TfrmWubSetup dialog(nullptr, &port);
+  for (const QComboBox* box : {dialog.cmbHeaderLeft, dialog.cmbHeaderMiddle, dialog.cmbHeaderRight,
+                               dialog.cmbFooterLeft, dialog.cmbFooterMiddle, dialog.cmbFooterRight}) {
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i) items.append(box->itemText(i));
+    EXPECT_EQ(items, (QStringList{u"نص"_qs, u"رقم الصفحة"_qs, u"التاريخ"_qs, u"الوقت"_qs})) << box->objectName().toStdString();
+  }
+}
+
+// The style buttons show the first letter of their Arabic hints in their style, not B, I and U.
+TEST(TfrmWubSetup, StyleButtonsShowTheirOwnLetters) {
+  TFakePrinterPort port = MakePort();
+  TfrmWubSetup dialog(nullptr, &port);
+  const auto picture = [](const QToolButton* button) { return button->icon().pixmap(20, 20).toImage(); };
+  const auto latin = [](const char* letter, bool bold, bool italic) {
+    QImage image(20, 20, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(40, 40, 40), 1.6));
+    QFont font(u"Liberation Serif"_qs);
+    font.setPixelSize(15);
+    font.setBold(bold);
+    font.setItalic(italic);
+    painter.setFont(font);
+    painter.drawText(QRect(0, 0, 20, 19), Qt::AlignCenter, QString::fromLatin1(letter));
+    return image;
+  };
+  const QImage bold = picture(dialog.btBold);
+  const QImage italic = picture(dialog.btItalic);
+  const QImage underline = picture(dialog.btUnderline);
+  ASSERT_FALSE(bold.isNull());
+  EXPECT_NE(bold, italic);
+  EXPECT_NE(italic, underline);
+  EXPECT_NE(bold.convertToFormat(QImage::Format_ARGB32_Premultiplied), latin("B", true, false));
+  EXPECT_NE(italic.convertToFormat(QImage::Format_ARGB32_Premultiplied), latin("I", false, true));
+  for (const QToolButton* button : {dialog.btBold, dialog.btItalic, dialog.btUnderline})
+    EXPECT_TRUE(button->text().isEmpty()) << button->objectName().toStdString();
 }
 
 TEST(TfrmWubSetup, PicturesOfTheTabs) {

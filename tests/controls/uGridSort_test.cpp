@@ -41,6 +41,41 @@ TEST(uGridSortCompare, TableOfCases) {
   EXPECT_EQ(CompareCellTexts(longB, longA), -1);
 }
 
+// The date forms the program writes, whatever the machine's locale: day, month and year with any
+// of its separators, month and year, a bare four-digit year, 00 for a part not given, Arabic-Indic
+// digits and an era sign after the date.
+TEST(uGridSortCompare, DatesInTheProgramsForms) {
+  struct TCase {
+    const char* a;
+    const char* b;
+    int expected;
+  };
+  const TCase cases[] = {
+      {"01/09/1976", "02/08/1911", 1},
+      {"02/08/1911", "03/07/1966", -1},
+      {"03/07/1966", "01/09/1976", -1},
+      {"31-12-1999", "01-01-2000", -1},
+      {"15.03.1950", "14.04.1950", -1},
+      {"05\\06\\1950", "04\\07\\1950", -1},
+      {"1/9/1976", "12/08/1976", 1},         // one-digit parts
+      {"00/00/1950", "01/01/1950", -1},      // parts not given come first
+      {"05-1950", "12-04-1950", 1},          // month and year
+      {"1950", "05-1950", -1},               // a bare year
+      {"1951", "12/12/1950", 1},
+      {"٠١/٠٩/١٩٧٦", "02/08/1911", 1},      // Arabic-Indic digits
+      {"12/03/1375 هـ", "01/05/1374 هـ", 1},  // Hijri dates with their era sign
+      {"1375 هـ", "1374 هـ", 1},
+      {"02/08/1911", "abc", -1},             // not both dates: compared as texts
+      {"01/13/1976", "02/01/1976", -1},      // month 13: no date, texts ("01" < "02")
+      {"01/09-1976", "02/08/1911", -1},      // mixed separators: no date
+      {"10.5", "09/1950", 1},                // a decimal number is no month and year
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.a) + " vs " + c.b);
+    EXPECT_EQ(CompareCellTexts(QString::fromUtf8(c.a), QString::fromUtf8(c.b)), c.expected);
+  }
+}
+
 QStringList SortedColumn(TWubGridModel& grid, int col) {
   QStringList texts;
   for (int row = grid.FixedRows(); row < grid.RowCount(); ++row) texts.append(grid.Cells(col, row));
@@ -67,6 +102,17 @@ TEST(uGridSortGrid, NumbersAndKeysTravel) {
   grid.SortByColumn(1, true);
   EXPECT_EQ(SortedColumn(grid, 1), (QStringList{"1,500", "999", "100", "10", "9"}));
   EXPECT_EQ(grid.Row(), 1);
+}
+
+TEST(uGridSortGrid, DateColumnsSortByDate) {
+  TWubGridModel grid;
+  FillColumn(grid, {"01/09/1976", "02/08/1911", "03/07/1966", "1950", "05/1950", "00/00/1900"});
+  grid.SortByColumn(1, false);
+  EXPECT_EQ(SortedColumn(grid, 1),
+            (QStringList{"00/00/1900", "02/08/1911", "1950", "05/1950", "03/07/1966", "01/09/1976"}));
+  grid.SortByColumn(1, true);
+  EXPECT_EQ(SortedColumn(grid, 1),
+            (QStringList{"01/09/1976", "03/07/1966", "05/1950", "1950", "02/08/1911", "00/00/1900"}));
 }
 
 TEST(uGridSortGrid, IdenticalTextsKeepTheirOrderInBothDirections) {

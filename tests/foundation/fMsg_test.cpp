@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleFactory>
 #include <QTimer>
 #include <QSignalSpy>
 #include <QTest>
@@ -17,6 +18,7 @@
 #include <QtMath>
 #include <memory>
 
+#include "foundation/JoinedMnemonicStyle.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -217,6 +219,8 @@ void SaveLook(const TMsgBoxRequest& request, const QString& fileName) {
 }
 
 TEST(fMsgLook, SavesArabicQuestionAndEnglishErrorPictures) {
+  const QString style = QApplication::style()->name();
+  InstallJoinedMnemonicStyle();  // as at start-up, so the buttons' Arabic captions stay joined
   QList<TMsgBoxRequest> requests;
   SetMsgBoxAnswerer([&](const TMsgBoxRequest& request) {
     requests.append(request);
@@ -232,6 +236,7 @@ TEST(fMsgLook, SavesArabicQuestionAndEnglishErrorPictures) {
   ASSERT_EQ(requests.size(), 2);
   SaveLook(requests.at(0), QStringLiteral("msgbox-arabic-yesnocancel.png"));
   SaveLook(requests.at(1), QStringLiteral("msgbox-english-error.png"));
+  QApplication::setStyle(QStyleFactory::create(style));
 }
 
 }  // namespace

@@ -208,3 +208,19 @@ TEST_F(uLocalTest, IndexedLookupsEqualTheScanInFileOrder) {
     for (const QString& text : words) ASSERT_EQ(_(text), scan(text)) << "round " << round;
   }
 }
+
+TEST_F(uLocalTest, LanguageLocaleFollowsTheTargetLanguage) {
+  const struct {
+    const char* Name;
+    QLocale::Language Language;
+  } cases[] = {{"Arabic", QLocale::Arabic}, {"persian", QLocale::Persian}, {" Urdu ", QLocale::Urdu},
+               {"English", QLocale::English}, {"ar", QLocale::Arabic}};
+  for (const auto& c : cases) {
+    Local.TargetLang.Name = c.Name;
+    EXPECT_EQ(LanguageLocale().language(), c.Language) << c.Name;
+  }
+  for (const char* unknown : {"", "Test", "Klingonish"}) {
+    Local.TargetLang.Name = unknown;
+    EXPECT_EQ(LanguageLocale(), QLocale()) << unknown;
+  }
+}

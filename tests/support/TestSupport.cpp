@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "foundation/uLocal.h"
 #include "foundation/uMsgBox.h"
+#include "foundation/u_Localize.h"
 
 namespace TestSupport {
 
@@ -22,6 +24,12 @@ QByteArray ReadFile(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+TBuiltinLanguage::TBuiltinLanguage(const QString& fileName) {
+  LoadLocalization(BuiltinLanguageResource(fileName));
+}
+
+TBuiltinLanguage::~TBuiltinLanguage() { Local.Clear(); }
 
 TMsgBoxRecorder::TMsgBoxRecorder(int answer) {
   SetMsgBoxAnswerer([this, answer](const TMsgBoxRequest& request) {

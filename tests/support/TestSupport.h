@@ -27,6 +27,15 @@ class TMsgBoxRecorder {
   QStringList Texts;
 };
 
+// Loads a built-in language file ("arabic.local") into Local while it lives; Local is cleared after.
+class TBuiltinLanguage {
+ public:
+  explicit TBuiltinLanguage(const QString& fileName);
+  ~TBuiltinLanguage();
+  TBuiltinLanguage(const TBuiltinLanguage&) = delete;
+  TBuiltinLanguage& operator=(const TBuiltinLanguage&) = delete;
+};
+
 }  // namespace TestSupport
 
 // Lets GoogleTest print texts readably in failure messages.
