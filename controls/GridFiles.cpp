@@ -4,6 +4,7 @@
 #include "controls/WubGridModel.h"
 #include "controls/uGridSort.h"
 #include "foundation/QivUtil.h"
+#include "foundation/SafeSave.h"
 #include "foundation/TextFile.h"
 #include "foundation/uLocal.h"
 
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QTemporaryFile>
@@ -85,6 +85,12 @@ QString ReadField(const QString& text, qsizetype& pos, QChar delimiter, bool csv
   QString value = text.mid(pos, end - pos);
   pos = end;
   return value;
+}
+
+// Whether lines that start with `comment` are comments. Not when the mark is the delimiter (every
+// line would be one), nor in a comma file when it is the double quote, which opens a quoted field.
+bool MarksComments(QChar comment, QChar delimiter, bool csv) {
+  return !comment.isNull() && comment != delimiter && !(csv && comment == QLatin1Char('"'));
 }
 
 bool NeedsCsvQuotes(const QString& field, QChar delimiter) {
@@ -171,11 +177,6 @@ bool WriteWorkbook(const TWubGridModel& grid, const QString& path, const QString
   return workbook_close(book.release()) == LXW_NO_ERROR;
 }
 
-bool WriteFileSafely(const QString& fileName, const QByteArray& bytes) {
-  QSaveFile file(fileName);
-  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-}
-
 }  // namespace
 
 QChar GridFieldDelimiter(const QString& name) {
@@ -196,7 +197,7 @@ bool DecodeGridFileBytes(const QByteArray& bytes, QString& text) {
 }
 
 QList<QStringList> ParseGridText(const QString& text, QChar delimiter, QChar comment, bool csv) {
-  const bool comments = comment != delimiter && !comment.isNull();
+  const bool comments = MarksComments(comment, delimiter, csv);
   QList<QStringList> records;
   qsizetype pos = 0;
   while (pos < text.size()) {
@@ -205,8 +206,7 @@ QList<QStringList> ParseGridText(const QString& text, QChar delimiter, QChar com
       pos = SkipLineEnd(text, pos);
       continue;
     }
-    QStringList fields;
-    if (!records.isEmpty()) fields.reserve(records.back().size());  // lines mostly have the same width
+    QStringList fields;  // no room reserved: one wide line must not widen the others
     for (;;) {
       fields.append(ReadField(text, pos, delimiter, csv));
       if (pos < text.size() && text[pos] == delimiter) {
@@ -215,14 +215,14 @@ QList<QStringList> ParseGridText(const QString& text, QChar delimiter, QChar com
       }
       break;
     }
-    records.append(fields);
+    records.append(std::move(fields));
     pos = SkipLineEnd(text, pos);
   }
   return records;
 }
 
 QString GridLineText(const QStringList& fields, QChar delimiter, QChar comment, bool csv) {
-  const bool comments = comment != delimiter && !comment.isNull();
+  const bool comments = MarksComments(comment, delimiter, csv);
   QStringList out;
   out.reserve(fields.size());
   for (qsizetype i = 0; i < fields.size(); ++i) {
@@ -290,7 +290,8 @@ TGridFileResult TWubGridModel::LoadFromFile(const QString& FileName, bool Header
   const bool csvFile = FileName.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive);
   const QChar delimiter = csvFile ? QLatin1Char(',') : GridFieldDelimiter(FieldDelimiter);
   const QChar comment = CommentDelimiter.isEmpty() ? QChar() : CommentDelimiter.front();
-  const QList<QStringList> records = ParseGridText(text, delimiter, comment, delimiter == QLatin1Char(','));
+  QList<QStringList> records = ParseGridText(text, delimiter, comment, delimiter == QLatin1Char(','));
+  text.clear();
 
   BeginUpdate();
   ClearData();
@@ -303,8 +304,12 @@ TGridFileResult TWubGridModel::LoadFromFile(const QString& FileName, bool Header
   for (int i = 0; i < records.size(); ++i) {
     const int row = firstRow + i;
     if (row < 0) continue;  // a header line for a grid without a header row
+    // A row holds the cells up to its last field only, so memory follows the cells in the file.
+    QStringList& fields = records[i];
     QStringList& cells = FRows[row].Cells;
-    for (int f = 0; f < records[i].size(); ++f) cells[FixedCols() + f] = records[i][f];
+    if (cells.size() < FixedCols() + fields.size()) cells.resize(FixedCols() + fields.size());
+    std::move(fields.begin(), fields.end(), cells.begin() + FixedCols());
+    fields.clear();
   }
   NotifyData();
   EndUpdate();
@@ -324,21 +329,20 @@ TGridFileResult TWubGridModel::SaveToFile(const QString& FileName, bool IncludeH
   const QChar comment = CommentDelimiter.isEmpty() ? QChar() : CommentDelimiter.front();
   const bool csv = delimiter == QLatin1Char(',');
   // Written line by line: the whole text is never held twice (UTF-16 and UTF-8) in memory.
-  QSaveFile file(FileName);
-  bool written = file.open(QIODevice::WriteOnly) && file.write("\xEF\xBB\xBF") == 3;
+  TSafeSave file(FileName);
+  bool written = file.Open() && file.Write("\xEF\xBB\xBF");
   for (int row = IncludeHeader ? 0 : FixedRows(); written && row < RowCount(); ++row) {
     QStringList fields;
     bool cancel = false;  // a Cancel ends this row only
     for (int col = FixedCols(); col < ColCount(); ++col) {
-      QString s = StripMarkup(FRows[row].Cells[col]);
+      QString s = StripMarkup(Cells(col, row));
       if (OnExport) OnExport(TExportTarget::etText, col, row, s, cancel);
       if (cancel) break;
       fields.append(s);
     }
-    const QByteArray line = (GridLineText(fields, delimiter, comment, csv) + QLatin1String("\r\n")).toUtf8();
-    written = file.write(line) == line.size();
+    written = file.Write((GridLineText(fields, delimiter, comment, csv) + QLatin1String("\r\n")).toUtf8());
   }
-  if (!written || !file.commit()) {
+  if (!written || !file.Commit()) {
     result.Error = FileMessage(_(QStringLiteral("Cannot write the file \"%s\".")), FileName);
     return result;
   }
@@ -356,7 +360,7 @@ TGridFileResult TWubGridModel::ExportToExcel(const QString& FileName, const QStr
     return result;
   }
   const THourglass hourglass;
-  // libxlsxwriter writes its own file: write a temporary one, then put it in place with QSaveFile.
+  // libxlsxwriter writes its own file: write a temporary one, then put it in place safely.
   QTemporaryFile scratch(GridExportFolder() + QStringLiteral("/export-XXXXXX.xlsx"));
   if (!scratch.open()) {
     result.Error = FileMessage(_(QStringLiteral("Cannot create the spreadsheet \"%s\".")), target.isEmpty() ? scratch.fileTemplate() : target);
@@ -374,7 +378,7 @@ TGridFileResult TWubGridModel::ExportToExcel(const QString& FileName, const QStr
   }
   if (target != scratch.fileName()) {
     QFile written(scratch.fileName());
-    if (!written.open(QIODevice::ReadOnly) || !WriteFileSafely(target, written.readAll())) {
+    if (!written.open(QIODevice::ReadOnly) || !SaveFileSafely(target, written.readAll())) {
       result.Error = FileMessage(_(QStringLiteral("Cannot write the file \"%s\".")), target);
       return result;
     }

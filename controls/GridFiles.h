@@ -20,9 +20,10 @@ QChar GridFieldDelimiter(const QString& name);
 bool DecodeGridFileBytes(const QByteArray& bytes, QString& text);
 
 // The records of a grid text: lines split at CR LF, LF or CR; empty lines and lines starting with
-// `comment` (unless it equals the delimiter) skipped. With `csv`, fields that begin with a double
-// quote run to the matching quote (line breaks and delimiters inside it kept, "" read as one
-// quote, text after the closing quote dropped); a quote never closed leaves the field as written.
+// `comment` skipped (unless the mark is the delimiter, or with `csv` the double quote that opens a
+// quoted field). With `csv`, fields that begin with a double quote run to the matching quote (line
+// breaks and delimiters inside it kept, "" read as one quote, text after the closing quote
+// dropped); a quote never closed leaves the field as written.
 QList<QStringList> ParseGridText(const QString& text, QChar delimiter, QChar comment, bool csv);
 
 // One line of a grid file (without the line end) that ParseGridText reads back as `fields`: with

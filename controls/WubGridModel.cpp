@@ -15,9 +15,14 @@ TWubGridModel::~TWubGridModel() = default;
 
 TWubGridModel::TRow TWubGridModel::NewRow() const {
   TRow row;
-  row.Cells = QStringList(FColCount, QString());
   row.Height = FDefaultRowHeight;
   return row;
+}
+
+QString& TWubGridModel::CellRef(int col, int row) {
+  QStringList& cells = FRows[row].Cells;
+  if (cells.size() <= col) cells.resize(col + 1);
+  return cells[col];
 }
 
 // ---- Notification ----
@@ -68,7 +73,8 @@ void TWubGridModel::SetColCount(int count) {
   if (count == FColCount) return;
   FColCount = count;
   FColWidths.resize(count, FDefaultColWidth);
-  for (TRow& row : FRows) row.Cells.resize(count);
+  for (TRow& row : FRows)
+    if (row.Cells.size() > count) row.Cells.resize(count);
   FFixedCols = std::min(FFixedCols, count - 1);
   ClampCurrent();
   NotifyLayout();
@@ -102,18 +108,20 @@ void TWubGridModel::ClampCurrent() {
 
 QString TWubGridModel::Cells(int col, int row) const {
   if (row < 0 || row >= RowCount() || col < 0 || col >= FColCount) return {};
-  return FRows[row].Cells[col];
+  return FRows[row].Cells.value(col);
 }
 
 void TWubGridModel::SetCells(int col, int row, const QString& text) {
   if (row < 0 || row >= RowCount() || col < 0 || col >= FColCount) return;
-  FRows[row].Cells[col] = text;
+  CellRef(col, row) = text;
   NotifyData();
 }
 
 QStringList TWubGridModel::Rows(int row) const {
   if (row < 0 || row >= RowCount()) return QStringList(FColCount, QString());
-  return FRows[row].Cells;
+  QStringList cells = FRows[row].Cells;
+  cells.resize(FColCount);
+  return cells;
 }
 
 int TWubGridModel::RowKey(int row) const { return row >= 0 && row < RowCount() ? FRows[row].Key : 0; }
@@ -198,14 +206,14 @@ void TWubGridModel::SetColumnWidths(const QList<int>& widths) {
 void TWubGridModel::SetColumnCaptions(const QStringList& captions) {
   if (RowCount() == 0) return;
   for (int i = 0; i < std::min(int(captions.size()), FColCount); ++i)
-    if (captions[i] != QLatin1String("@")) FRows[0].Cells[i] = captions[i];
+    if (captions[i] != QLatin1String("@")) CellRef(i, 0) = captions[i];
   NotifyData();
 }
 
 int TWubGridModel::ColByCaption(const QString& caption) const {
   const QString wanted = AsciiUpperCase(caption);
   for (int col = 0; col < FColCount; ++col)
-    if (AsciiUpperCase(FRows[0].Cells[col]) == wanted) return col;
+    if (AsciiUpperCase(Cells(col, 0)) == wanted) return col;
   return -1;
 }
 
@@ -215,7 +223,7 @@ void TWubGridModel::RemoveRow(int ARow) {
   if (BeforeRowDelete) BeforeRowDelete(FRow, accept);
   if (!accept) return;
   if (ARow == FFixedRows && ARow + 1 == RowCount()) {
-    FRows[ARow].Cells.fill(QString());
+    FRows[ARow].Cells.clear();
     FRows[ARow].Key = 0;
     NotifyData();
   } else {
@@ -260,7 +268,7 @@ void TWubGridModel::MoveRow(int FromRow, int ToRow) {
 void TWubGridModel::ClearData() {
   for (int row = FFixedRows; row < RowCount(); ++row) {
     TRow& r = FRows[row];
-    for (int col = FFixedCols; col < FColCount; ++col) r.Cells[col].clear();
+    if (r.Cells.size() > FFixedCols) r.Cells.resize(FFixedCols);
     r.Key = 0;
     r.Height = FDefaultRowHeight;
   }
@@ -269,13 +277,13 @@ void TWubGridModel::ClearData() {
 }
 
 void TWubGridModel::ClearFixedRows() {
-  for (int row = 0; row < FFixedRows; ++row) FRows[row].Cells.fill(QString());
+  for (int row = 0; row < FFixedRows; ++row) FRows[row].Cells.clear();
   NotifyData();
 }
 
 void TWubGridModel::ClearFixedCols() {
   for (TRow& r : FRows)
-    for (int col = 0; col < FFixedCols; ++col) r.Cells[col].clear();
+    for (int col = 0; col < std::min(FFixedCols, int(r.Cells.size())); ++col) r.Cells[col].clear();
   NotifyData();
 }
 
@@ -287,7 +295,8 @@ void TWubGridModel::ClearAll() {
 
 void TWubGridModel::ClearSelection() {
   for (int row = FSelection.Top; row <= FSelection.Bottom; ++row)
-    for (int col = FSelection.Left; col <= FSelection.Right; ++col) FRows[row].Cells[col].clear();
+    for (int col = FSelection.Left; col <= std::min(FSelection.Right, int(FRows[row].Cells.size()) - 1); ++col)
+      FRows[row].Cells[col].clear();
   NotifyData();
 }
 
@@ -303,8 +312,8 @@ void TWubGridModel::SetSampleData(bool value) {
   const QStringList line{QString(), QStringLiteral("Column1"), QStringLiteral("Column2"),
                          QStringLiteral("Column3"), QStringLiteral("Column4")};
   for (int col = 0; col < std::min(FColCount, int(header.size())); ++col) {
-    FRows[0].Cells[col] = header[col];
-    for (int row = 1; row <= std::min(4, RowCount() - 1); ++row) FRows[row].Cells[col] = line[col];
+    CellRef(col, 0) = header[col];
+    for (int row = 1; row <= std::min(4, RowCount() - 1); ++row) CellRef(col, row) = line[col];
   }
   NotifyData();
 }
@@ -318,7 +327,7 @@ QString TWubGridModel::CopyText() const {
   for (int row = firstRow; row <= FSelection.Bottom; ++row) {
     QStringList fields;
     for (int col = FSelection.Left; col <= FSelection.Right; ++col)
-      if (IsColumnVisible(col)) fields.append(StripMarkup(FRows[row].Cells[col]));
+      if (IsColumnVisible(col)) fields.append(StripMarkup(Cells(col, row)));
     lines.append(fields.join(QLatin1Char('\t')));
   }
   return lines.join(QLatin1String("\r\n"));

@@ -222,11 +222,12 @@ class TWubGridModel : public QObject {
  private:
   friend class TGridRowAccess;
   struct TRow {
-    QStringList Cells;  // ColCount entries
+    QStringList Cells;  // up to ColCount entries: the cells after the last one held are empty
     int Key = 0;
     int Height = 17;
   };
   TRow NewRow() const;
+  QString& CellRef(int col, int row);  // the cell of a valid column and row, its list grown to hold it
   bool IsDataRow(int row) const { return row >= FFixedRows && row < RowCount(); }
   void NotifyData();
   void NotifyLayout();

@@ -4,6 +4,7 @@
 
 #include "controls/fgpSetup.h"
 #include "controls/wubGrid.h"
+#include "foundation/JoinedMnemonicStyle.h"
 #include "foundation/uLocal.h"
 #include "foundation/uMsgBox.h"
 
@@ -48,11 +49,6 @@ QCursor ZoomCursor() {
   }
   painter.end();
   return QCursor(pixmap, 9, 9);
-}
-
-QString WithoutMnemonic(QString caption) {
-  caption.remove(u'&');
-  return caption;
 }
 
 TWubCustomMemo::TAlignment ToMemoAlignment(TAlignment alignment, bool exchange) {
@@ -374,7 +370,7 @@ void TfrmGPPreview::LayoutToolBar() {
   int height = 0;
   for (QPushButton* button : {btNext, btPrevious, btZoom, btPrint, btSetup, btClose}) {
     const QSize hint = button->sizeHint();
-    const int width = std::max(metrics.horizontalAdvance(WithoutMnemonic(button->text()) + u"  "_qs), hint.width());
+    const int width = std::max(metrics.horizontalAdvance(WithoutAccelerator(button->text()) + u"  "_qs), hint.width());
     const int left = rightToLeft ? pnlToolBar->width() - x - width : x;
     button->setGeometry(left, 6, width, hint.height());
     x += width + 10;

@@ -4,15 +4,35 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QStorageInfo>
+
+#include <unistd.h>
 
 TTreeFileKind DetectTreeFileKind(const QString& fileName) {
+  const QFileInfo info(fileName);
+  if (!info.exists()) return TTreeFileKind::Missing;
+  if (info.isDir()) return TTreeFileKind::Folder;
+  if (!info.isFile()) return TTreeFileKind::Other;  // a device or pipe (never opened: it could block)
   QFile file(fileName);
-  if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly)) return TTreeFileKind::Missing;
+  if (!file.open(QIODevice::ReadOnly)) return TTreeFileKind::Unreadable;
   const QByteArray head = file.read(100);
   static const QByteArray sqliteMagic("SQLite format 3\0", 16);
   if (head.startsWith(sqliteMagic)) return TTreeFileKind::SqliteDatabase;
   if (head.mid(4, 15) == QByteArrayLiteral("Standard Jet DB")) return TTreeFileKind::JetDatabase;
   return TTreeFileKind::Other;
+}
+
+bool IsTreeFileWritable(const QString& fileName) {
+  // access() asks the kernel with this process's rights, so root, access lists and read-only
+  // mounts count as they will when writing; file modes alone would not tell.
+  const QFileInfo info(fileName);
+  return ::access(QFile::encodeName(info.absoluteFilePath()).constData(), W_OK) == 0 &&
+         ::access(QFile::encodeName(info.absolutePath()).constData(), W_OK | X_OK) == 0;
+}
+
+bool IsDiskFull(const QString& path) {
+  const QStorageInfo storage(QFileInfo(path).absolutePath());
+  return storage.isValid() && storage.bytesAvailable() < 64 * 1024;
 }
 
 QString TreeLockFileName(const QString& treeFileName) {
@@ -31,7 +51,14 @@ TTreeLock::~TTreeLock() { Release(); }
 TTreeLock::TResult TTreeLock::Acquire() {
   if (FLock->isLocked()) return TResult::Locked;
   if (FLock->tryLock(0)) return TResult::Locked;
-  return FLock->error() == QLockFile::LockFailedError ? TResult::InUse : TResult::Failed;
+  switch (FLock->error()) {
+    case QLockFile::LockFailedError:
+      return TResult::InUse;
+    case QLockFile::PermissionError:
+      return TResult::ReadOnly;
+    default:
+      return TResult::Failed;
+  }
 }
 
 void TTreeLock::Release() {

@@ -17,6 +17,7 @@ const QString DetailsTable = QStringLiteral("ftDetails");
 const QChar LF = QLatin1Char('\n');
 const QChar CR = QLatin1Char('\r');
 const QChar Equals = QLatin1Char('=');
+const QChar Backslash = QLatin1Char('\\');
 
 // The lines of a memo, each ended by LF, CR or CRLF; a break at the very end adds no empty line.
 QStringList MemoLines(const QString& text) {
@@ -43,6 +44,47 @@ QString OneLine(const QString& value) {
   text.replace(CR, QLatin1Char(' '));
   text.replace(LF, QLatin1Char(' '));
   return text;
+}
+
+// A net-account name as written before the "=" that ends it: each "=" inside the name gets a
+// backslash in front, and the backslashes just before an "=" (or before the name's end) are
+// doubled, as the command line does with quotes. So a name of an older memo reads as before unless
+// it ends with a backslash.
+QString EscapeAccountName(const QString& name) {
+  QString text;
+  qsizetype backslashes = 0;
+  for (const QChar c : name) {
+    if (c == Equals) text += QString(backslashes + 1, Backslash);
+    backslashes = c == Backslash ? backslashes + 1 : 0;
+    text += c;
+  }
+  return text + QString(backslashes, Backslash);
+}
+
+// Splits an accounts line at the first "=" after an even run of backslashes: the unescaped name
+// before it and the rest. False when the line has no such "=".
+bool SplitAccountLine(const QString& line, QString& name, QString& value) {
+  name.clear();
+  qsizetype backslashes = 0;
+  for (qsizetype i = 0; i < line.size(); ++i) {
+    const QChar c = line.at(i);
+    if (c == Backslash) {
+      ++backslashes;
+      continue;
+    }
+    if (c == Equals) {
+      name += QString(backslashes / 2, Backslash);
+      if (backslashes % 2 == 0) {
+        value = line.mid(i + 1);
+        return true;
+      }
+    } else {
+      name += QString(backslashes, Backslash);
+    }
+    name += c;
+    backslashes = 0;
+  }
+  return false;
 }
 
 // The address fields with their memo keys, in memo order.
@@ -134,19 +176,18 @@ QString FormatAddressText(const TMail_Address& Address) {
 void ParseNetAccounts(const QString& Text, TItem_Value_List& Accounts) {
   Accounts.clear();
   for (const QString& line : MemoLines(Text)) {
-    TItem_Value account;
-    const qsizetype equals = line.indexOf(Equals);
-    if (equals >= 0) {
-      account.name = TrimText(line.left(equals));
-      account.value = TrimText(line.mid(equals + 1));
-    }
-    Accounts.append(account);
+    QString name, value;
+    if (SplitAccountLine(line, name, value))
+      Accounts.append({TrimText(name), TrimText(value)});
+    else
+      Accounts.append(TItem_Value());
   }
 }
 
 QString FormatNetAccountsMemo(const TItem_Value_List& Accounts) {
   QString text;
-  for (const TItem_Value& account : Accounts) text += OneLine(account.name) + Equals + OneLine(account.value) + LF;
+  for (const TItem_Value& account : Accounts)
+    text += EscapeAccountName(OneLine(account.name)) + Equals + OneLine(account.value) + LF;
   return text;
 }
 

@@ -10,7 +10,10 @@
 // Memo formats (they are the file format and round-trip exactly):
 // - address: nine "key=value" lines in the order name, street_1, street_2, neighborhood, city,
 //   state, country, postal_code, location, joined by LF without a final LF;
-// - net accounts: one "name=value" line per account, each ended by LF.
+// - net accounts: one "name=value" line per account, each ended by LF. The value may hold "=";
+//   an "=" inside the name is written "\=", and backslashes just before an "=" or the separator
+//   are doubled ("a=b" is written "a\=b", "x\" is written "x\\"), so every name reads back
+//   exactly. Memos written before read as they did, except a name that ended with a backslash.
 // Readers accept LF, CR and CRLF. A line break inside a value is written as a blank, so a value can
 // never split into a line of another key.
 //
@@ -33,8 +36,8 @@ QString FormatAddressMemo(const TMail_Address& Address);
 // trimmed (inner empty lines stay).
 QString FormatAddressText(const TMail_Address& Address);
 // Accounts becomes one entry per line of Text (a final line break ends the last line and adds no
-// entry): name before the first "=", value after it, both trimmed; a line without "=" gives an
-// entry with empty name and value.
+// entry): name before the first unescaped "=", value after it, both trimmed; a line without one
+// gives an entry with empty name and value.
 void ParseNetAccounts(const QString& Text, TItem_Value_List& Accounts);
 QString FormatNetAccountsMemo(const TItem_Value_List& Accounts);
 // For display: "name: value" and LF for each account whose name is not blank; the whole trimmed.

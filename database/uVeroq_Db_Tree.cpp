@@ -19,6 +19,7 @@
 #include <QPoint>
 #include <QTextEdit>
 #include <memory>
+#include <sqlite3.h>
 
 using Tr::_;
 
@@ -50,6 +51,43 @@ void ShowOpenError(const QString& path, const QString& reason) {
   ShowErrorLTR(_("Could not recognize the database.") + CR + path + QLatin1Char('|') + WrapLines(reason, 60));
 }
 
+QString DiskFullText() { return _("The disk is full. Free some space and try again."); }
+
+QString ReadOnlyText() {
+  return _("The tree file is read-only. Allow writing to the file and its folder, or copy it to a folder where "
+           "you can write, then open it again.");
+}
+
+// The primary SQLite result code of an error text of the data module, which has the form
+// "message|code\rextended code\rSQLite\rstatement"; 0 when the text has no code.
+int SqliteCodeOf(const QString& error) {
+  const qsizetype tag = error.indexOf(QStringLiteral("\rSQLite\r"));
+  if (tag < 0) return 0;
+  const qsizetype codeEnd = error.lastIndexOf(QLatin1Char('\r'), tag - 1);
+  const qsizetype bar = codeEnd < 0 ? -1 : error.lastIndexOf(QLatin1Char('|'), codeEnd);
+  return bar < 0 ? 0 : error.mid(bar + 1, codeEnd - bar - 1).toInt();
+}
+
+// Shows why opening failed with the data module's error `reason`: a full disk, a read-only file and
+// a damaged file get their own message; anything else shows the engine's text under `headline`.
+void ShowOpenFailure(const QString& path, const QString& reason,
+                     const QString& headline = _("Could not recognize the database.")) {
+  switch (SqliteCodeOf(reason)) {
+    case SQLITE_FULL:
+      ShowError(DiskFullText() + QLatin1Char('|') + path);
+      return;
+    case SQLITE_READONLY:
+      ShowError(ReadOnlyText() + QLatin1Char('|') + path);
+      return;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+      ShowError(_("The tree file is damaged.") + QLatin1Char('|') + path);
+      return;
+    default:
+      ShowErrorLTR(headline + CR + path + QLatin1Char('|') + WrapLines(reason, 60));
+  }
+}
+
 }  // namespace
 
 // ---- Creating ----
@@ -61,35 +99,46 @@ bool CreateTreeDatabase(const QString& FileName, QString* error) {
     return false;
   }
   CloseTreeDatabase();
-  if (!dm.CreateDatabase(path, TreeApplicationId)) {
-    if (error) *error = dm.LastError;
-    return false;
-  }
+  // The database and the journal SQLite may leave beside it: what did not exist before is ours.
+  QStringList made;
+  for (const QString& name : {path, QString(path + QStringLiteral("-journal"))})
+    if (!QFileInfo::exists(name)) made.append(name);
   QString reason;
-  const bool ok = dm.Connect(path) && CreateTreeSchema(&reason);
+  const bool ok = dm.CreateDatabase(path, TreeApplicationId) && dm.Connect(path) && CreateTreeSchema(&reason);
   if (!ok && reason.isEmpty()) reason = dm.LastError;
   dm.Disconnect();
-  if (!ok) {
-    QFile::remove(path);  // our own half-made file
-    if (error) *error = reason;
-  }
-  return ok;
+  if (ok) return true;
+  for (const QString& name : std::as_const(made)) QFile::remove(name);  // our own half-made files
+  if (error) *error = SqliteCodeOf(reason) == SQLITE_FULL ? DiskFullText() : reason;
+  return false;
 }
 
 void CreateTreeFolder(const TTreeProperty& Prop, QString& Path, QString* error) {
   Path.clear();
   const QString folder = Prop.path + QLatin1Char('/') + Prop.folder;
   QDir dir(folder);
-  if (!dir.exists() && !QDir(Prop.path).mkdir(Prop.folder)) {
+  const QString photos = QStringLiteral("photos");
+  const bool madeFolder = !dir.exists();
+  if (madeFolder && !QDir(Prop.path).mkdir(Prop.folder)) {
     if (error) *error = _("Could not create the folder.") + CR + folder;
     return;
   }
-  if (!dir.exists(QStringLiteral("photos")) && !dir.mkdir(QStringLiteral("photos"))) {
-    if (error) *error = _("Could not create the folder.") + CR + dir.filePath(QStringLiteral("photos"));
+  const bool madePhotos = !dir.exists(photos);
+  // On failure the folders made here go again (rmdir removes only empty ones).
+  auto removeMade = [&] {
+    if (madePhotos) dir.rmdir(photos);
+    if (madeFolder) QDir(Prop.path).rmdir(Prop.folder);
+  };
+  if (madePhotos && !dir.mkdir(photos)) {
+    if (error) *error = _("Could not create the folder.") + CR + dir.filePath(photos);
+    removeMade();
     return;
   }
   const QString fileName = dir.filePath(Prop.file_name);
-  if (CreateTreeDatabase(fileName, error)) Path = QFileInfo(fileName).absoluteFilePath();
+  if (CreateTreeDatabase(fileName, error))
+    Path = QFileInfo(fileName).absoluteFilePath();
+  else
+    removeMade();
 }
 
 bool InitNewTree(TTreeProperty& Prop) {
@@ -128,7 +177,7 @@ namespace {
 // its schema in one transaction. Shows the error and returns false when refused.
 bool OpenLockedTree(const QString& path) {
   if (!dm.Connect(path)) {
-    ShowOpenError(path, dm.LastError);
+    ShowOpenFailure(path, dm.LastError);
     return false;
   }
   // The share-deny open of old: with the exclusive locking mode the lock that BEGIN EXCLUSIVE takes
@@ -139,7 +188,7 @@ bool OpenLockedTree(const QString& path) {
     if (reason.contains(QStringLiteral("locked"), Qt::CaseInsensitive))
       ShowError(_("This tree is open in another window.") + QLatin1Char('|') + path);
     else
-      ShowOpenError(path, reason);
+      ShowOpenFailure(path, reason);
     return false;
   }
   // Checks and the upgrade run inside this transaction; a refusal rolls everything back.
@@ -150,14 +199,20 @@ bool OpenLockedTree(const QString& path) {
     }
   } rollback;
   TQuery query;
-  if (!dm.OpenQuery(query, QStringLiteral("PRAGMA application_id")) ||
-      (query.AsInteger(0) != 0 && query.AsInteger(0) != TreeApplicationId)) {
+  if (!dm.OpenQuery(query, QStringLiteral("PRAGMA application_id"))) {
+    ShowOpenFailure(path, dm.LastError);
+    return false;
+  }
+  if (query.AsInteger(0) != 0 && query.AsInteger(0) != TreeApplicationId) {
     ShowError(_("Could not recognize the database.") + QLatin1Char('|') + path + CR + _("The file is not a tree file."));
     return false;
   }
   query.Close();
   if (!dm.TableExists(QStringLiteral("ftTreeInfo"))) {
-    ShowError(_("Could not recognize the database.") + QLatin1Char('|') + path);
+    if (dm.LastError.isEmpty())
+      ShowError(_("Could not recognize the database.") + QLatin1Char('|') + path);
+    else
+      ShowOpenFailure(path, dm.LastError);  // the schema could not be read
     return false;
   }
   if (!dm.OpenQuery(query, QStringLiteral("PRAGMA quick_check")) || query.AsText(0) != QStringLiteral("ok")) {
@@ -175,11 +230,11 @@ bool OpenLockedTree(const QString& path) {
                 QLatin1Char('|') + path);
       return false;
     case TSchemaCheck::Failed:
-      ShowErrorLTR(_("Could not upgrade the tree file.") + CR + path + QLatin1Char('|') + WrapLines(reason, 60));
+      ShowOpenFailure(path, reason, _("Could not upgrade the tree file."));
       return false;
   }
   if (!dm.ExecSql(QStringLiteral("COMMIT"))) {
-    ShowOpenError(path, dm.LastError);
+    ShowOpenFailure(path, dm.LastError);
     return false;
   }
   rollback.Active = false;
@@ -195,6 +250,12 @@ bool OpenTreeDatabase(const QString& FileName) {
     case TTreeFileKind::Missing:
       ShowOpenError(path, _("File not found."));
       return false;
+    case TTreeFileKind::Folder:
+      ShowError(_("This is a folder, not a tree file.") + QLatin1Char('|') + path);
+      return false;
+    case TTreeFileKind::Unreadable:
+      ShowError(_("The tree file cannot be read: you have no permission to read it.") + QLatin1Char('|') + path);
+      return false;
     case TTreeFileKind::JetDatabase:
       ShowError(_("This tree file was made by the older version of the program. This format cannot be opened yet.") +
                 QLatin1Char('|') + path);
@@ -205,6 +266,12 @@ bool OpenTreeDatabase(const QString& FileName) {
     case TTreeFileKind::SqliteDatabase:
       break;
   }
+  // Every open writes (the lock file, the journal, upgrades, the last person shown) and the views
+  // have no read-only mode: a tree that cannot be written is refused before anything is tried.
+  if (!IsTreeFileWritable(path)) {
+    ShowError(ReadOnlyText() + QLatin1Char('|') + path);
+    return false;
+  }
   auto lock = std::make_unique<TTreeLock>(path);
   switch (lock->Acquire()) {
     case TTreeLock::TResult::Locked:
@@ -212,8 +279,12 @@ bool OpenTreeDatabase(const QString& FileName) {
     case TTreeLock::TResult::InUse:
       ShowError(_("This tree is open in another window.") + QLatin1Char('|') + path);
       return false;
+    case TTreeLock::TResult::ReadOnly:
+      ShowError(ReadOnlyText() + QLatin1Char('|') + path);
+      return false;
     case TTreeLock::TResult::Failed:
-      ShowOpenError(path, _("The folder of the tree file cannot be written."));
+      ShowError((IsDiskFull(path) ? DiskFullText() : _("The folder of the tree file cannot be written.")) +
+                QLatin1Char('|') + path);
       return false;
   }
   if (!OpenLockedTree(path)) {

@@ -17,10 +17,12 @@
 
 // Creates Prop.path + "/" + Prop.folder (one level: the base path must exist) when missing, its
 // "photos" folder, and the tree database Prop.file_name in it. Path receives the new file's path,
-// or stays empty when a folder or the database could not be created (`error` says why).
+// or stays empty when a folder or the database could not be created (`error` says why); the
+// folders made by this call are then removed again.
 void CreateTreeFolder(const TTreeProperty& Prop, QString& Path, QString* error = nullptr);
-// Creates a new, closed tree database with the whole schema. Refuses a path that exists; a file it
-// created and could not complete is removed again.
+// Creates a new, closed tree database with the whole schema. Refuses a path that exists. When the
+// database cannot be completed (a full disk), every file it created is removed again, so the same
+// name can be tried again.
 bool CreateTreeDatabase(const QString& FileName, QString* error = nullptr);
 // Seeds a freshly opened new tree in one transaction: new owner and global parent ids in Prop, the
 // header, the family section, the first person under it and the pseudo-root (order 1000) under the
@@ -31,8 +33,9 @@ bool InitNewTree(TTreeProperty& Prop);
 
 // Closes the open tree, then opens FileName for exclusive use: no other window or program can open
 // it until CloseTreeDatabase. Shows an error box and returns false (leaving no tree open and the
-// file unchanged) when the file is missing, in use, a Windows-era tree, not a tree file, damaged,
-// from a newer program or cannot be upgraded.
+// file unchanged) when the file is missing, a folder, unreadable, read-only (the file or its
+// folder: a tree is only opened where it can be written), in use, a Windows-era tree, not a tree
+// file, damaged, from a newer program, on a full disk or cannot be upgraded; each has its message.
 bool OpenTreeDatabase(const QString& FileName);
 // Stores LastId (when not blank) as the person shown last, closes the connection and frees the file.
 // Does nothing when no tree is open.

@@ -7,7 +7,6 @@
 #include <QLocale>
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -15,7 +14,6 @@ namespace {
 constexpr qint64 kFirstGregorianDay = 2299161;  // 15 October 1582; the day before is 4 October (Julian)
 constexpr qint64 kFirstDateTimeDay = 1721426;   // 1 January 1, the first day of the date-time type
 constexpr qint64 kLastDateTimeDay = 5373484;    // 31 December 9999, its last day
-constexpr double kDateTimeDayLimit = 1e9;       // beyond this many days a date-time is refused
 
 struct CalendarDate {
   qint64 Year;
@@ -93,8 +91,9 @@ void EncodeJulianDay(qint64 jd, TDateTime& out) {
 }
 
 bool JulianDayOfDateTime(TDateTime value, qint64& jd) {
-  if (!std::isfinite(value) || std::fabs(value) >= kDateTimeDayLimit) return false;
-  jd = QDateFromDateTime(value).toJulianDay();
+  const QDate day = QDateFromDateTime(value);
+  if (!day.isValid()) return false;
+  jd = day.toJulianDay();
   return true;
 }
 
@@ -114,6 +113,7 @@ QString NameOf(const std::array<QString, N>& names, int number) {
 }  // namespace
 
 void GregorianToHijri(int year, int month, int day, MultiDate& date) {
+  if (year < -kGregorianYearLimit || year > kGregorianYearLimit) return;  // the Hijri year would not fit
   const int workDay = std::clamp(day, 1, 31);
   const int workMonth = month >= 1 && month <= 12 ? month : 12;
   const bool gregorian = IsGregorianReckoning(year, workMonth, workDay);

@@ -6,12 +6,16 @@
 // the Gregorian calendar from 15 October 1582 (the next day). Both calendars count years
 // astronomically: year 0 is the year before year 1 (1 BC, or the year before 1 AH), -1 the one
 // before that. The Hijri side is the arithmetic calendar with 1 Muharram 1 = Julian Day 1948440
-// (16 July 622, Julian) and 11 leap years in 30. Every routine works for any date; only the
-// date-time fields are limited to the years 1 to 9999 of the date-time type.
+// (16 July 622, Julian) and 11 leap years in 30. HijriToGregorian takes any year,
+// GregorianToHijri the years -kGregorianYearLimit to kGregorianYearLimit (beyond them the Hijri
+// year would not fit its field), DateToHijri and WeekDayOf the supported date-time range of
+// QivUtil.h; the date-time fields are limited to the years 1 to 9999.
 
 #include <QString>
 
 #include "foundation/QivUtil.h"
+
+constexpr int kGregorianYearLimit = 2000000000;
 
 // One date in both calendars. A day or month of 0 means "not given" (a partial date).
 struct MultiDate {
@@ -43,12 +47,13 @@ struct MultiDate {
 // day and month as given. GDate is set when
 // the year, month and day form a valid date of their calendar within the date-time range; HDate
 // when the Hijri year, month and day (or the day before) form a valid Gregorian date in the years
-// 1 to 9999. Otherwise these fields keep the values they had.
+// 1 to 9999. Otherwise these fields keep the values they had. A year beyond kGregorianYearLimit
+// either way leaves `date` as it was.
 void GregorianToHijri(int year, int month, int day, MultiDate& date);
 
 // Runs GregorianToHijri on the day of `value` (its whole part), read as a Julian-calendar date
-// before 15 October 1582. A value that is not a finite number of days within about 2.7 million
-// years of 1899 leaves `date` as it was.
+// before 15 October 1582. A value outside the supported date-time range (IsDateTimeInRange), NaN
+// or an infinity leaves `date` as it was.
 void DateToHijri(TDateTime value, MultiDate& date);
 
 // Fills `date` from a Hijri date. A day of 0 or less counts as 1 and one above 30 as 30; a month

@@ -31,15 +31,23 @@ using TDateTime = double;
 
 // ---- Date-time values ----
 
+// The supported date-time range: the days of the years -214748 to 214748 (proleptic Gregorian,
+// numbered as QDate numbers them, without a year 0), the years an integer date can hold. A value
+// outside it, NaN or an infinity is no date: QDateFromDateTime gives an invalid QDate, DateToYmd 0
+// and DateToJetText the empty text.
+constexpr int kDateTimeYearLimit = 214748;
+bool IsDateTimeInRange(TDateTime value);
+
 // Date-time of a proleptic Gregorian date; false (and `out` untouched) when the date is invalid or
 // outside the years 1 to 9999.
 bool TryEncodeDate(int year, int month, int day, TDateTime& out);
 TDateTime DateTimeFromQDate(const QDate& date);
-QDate QDateFromDateTime(TDateTime value);  // the calendar day of the value (its whole part)
+// The calendar day of the value (its whole part); invalid outside the supported range.
+QDate QDateFromDateTime(TDateTime value);
 
 // ---- Integer dates: YYYYMMDD, 00 month or day = not given, 0 = no date, negative = before the era ----
 
-int DateToYmd(TDateTime value);
+int DateToYmd(TDateTime value);  // 0 outside the supported date-time range
 QString YmdToText(int ymd, QChar separator);         // "DD-MM-YYYY" (00 parts shown); empty for 0
 QString YmdToPartialText(int ymd, QChar separator);  // "YYYY", "MM-YYYY" or "DD-MM-YYYY"; empty for 0
 // A day-month-year text read from its end: the year is the run of digits at the end (its first four
@@ -55,7 +63,8 @@ int TextToYmdLoose(const QString& text);  // the same without the year cut and t
 //   before to's month (in to's year) - min(from's day, L), so 31 Jan to 1 Mar 2000 is 0, 1, 1;
 // - when to lies before from, all three are 0.
 void YmdDifference(int fromYmd, int toYmd, int& years, int& months, int& days);
-QString DateToJetText(TDateTime value);   // "M/D/YYYY", the inner text of an SQL date literal
+// "M/D/YYYY", the inner text of an SQL date literal; empty outside the supported range.
+QString DateToJetText(TDateTime value);
 // A day-month-year text with "-", "/", "\" or "." between the parts ("2020" alone is 1 January);
 // blank or zero parts count as 1; 0 when the text has no digit or is not a valid date of the years
 // 1 to 9999. Arabic-Indic and Persian digits count as digits.

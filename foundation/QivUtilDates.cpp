@@ -82,9 +82,19 @@ bool TryEncodeDate(int year, int month, int day, TDateTime& out) {
 
 TDateTime DateTimeFromQDate(const QDate& date) { return TDateTime(kDateTimeEpoch.daysTo(date)); }
 
+bool IsDateTimeInRange(TDateTime value) {
+  static const double first = double(kDateTimeEpoch.daysTo(QDate(-kDateTimeYearLimit, 1, 1)));
+  static const double last = double(kDateTimeEpoch.daysTo(QDate(kDateTimeYearLimit, 12, 31)));
+  // The whole part (toward zero) must be one of those days; NaN fails both comparisons.
+  return value > first - 1 && value < last + 1;
+}
+
 // The whole part counts toward zero, as in the stored form where the fraction is the time of day
 // whatever the sign.
-QDate QDateFromDateTime(TDateTime value) { return kDateTimeEpoch.addDays(qint64(std::trunc(value))); }
+QDate QDateFromDateTime(TDateTime value) {
+  if (!IsDateTimeInRange(value)) return QDate();
+  return kDateTimeEpoch.addDays(qint64(std::trunc(value)));
+}
 
 QString NormalizeDigits(const QString& text) {
   QString result = text;
@@ -98,6 +108,7 @@ QString NormalizeDigits(const QString& text) {
 
 int DateToYmd(TDateTime value) {
   const QDate date = QDateFromDateTime(value);
+  if (!date.isValid()) return 0;
   const int monthDay = date.month() * 100 + date.day();
   return date.year() < 0 ? -(-date.year() * 10000 + monthDay) : date.year() * 10000 + monthDay;
 }
@@ -155,6 +166,7 @@ void YmdDifference(int fromYmd, int toYmd, int& years, int& months, int& days) {
 
 QString DateToJetText(TDateTime value) {
   const QDate date = QDateFromDateTime(value);
+  if (!date.isValid()) return QString();
   return QString::number(date.month()) + QLatin1Char('/') + QString::number(date.day()) + QLatin1Char('/') +
          QString::number(date.year());
 }

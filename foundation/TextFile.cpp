@@ -22,30 +22,40 @@ bool DecodeWithIconv(const QByteArray& bytes, const char* codePage, bool replace
   if (cd == reinterpret_cast<iconv_t>(-1)) return false;
   const std::unique_ptr<void, TIconvCloser> closer(cd);
 
-  // Two UTF-16 units per byte cover every code page of up to one character a byte.
-  text.resize(bytes.size() * 2 + 2);
+  // One UTF-16 unit a byte is the usual need; the room grows when a byte gives several letters
+  // (a TSCII byte gives up to four units).
+  text.resize(bytes.size() + 16);
+  size_t written = 0;  // bytes of output
+  const auto convert = [&](char** in, size_t* inLeft) {
+    for (;;) {
+      char* out = reinterpret_cast<char*>(text.data()) + written;
+      size_t outLeft = size_t(text.size()) * sizeof(char16_t) - written;
+      const size_t result = iconv(cd, in, inLeft, &out, &outLeft);
+      written = size_t(out - reinterpret_cast<char*>(text.data()));
+      if (result != size_t(-1)) return true;
+      if (errno != E2BIG) return false;
+      text.resize(text.size() * 2);
+    }
+  };
   char* in = const_cast<char*>(bytes.constData());
   size_t inLeft = size_t(bytes.size());
-  char* out = reinterpret_cast<char*>(text.data());
-  size_t outLeft = size_t(text.size()) * sizeof(char16_t);
-  while (inLeft > 0) {
-    if (iconv(cd, &in, &inLeft, &out, &outLeft) != size_t(-1)) break;
-    if (!replaceInvalid || (errno != EILSEQ && errno != EINVAL) || outLeft < sizeof(char16_t)) {
+  while (!convert(&in, &inLeft)) {
+    if (!replaceInvalid || (errno != EILSEQ && errno != EINVAL)) {
       text.clear();
       return false;
     }
+    if (size_t(text.size()) * sizeof(char16_t) - written < sizeof(char16_t)) text.resize(text.size() * 2);
     const char16_t replacement = QChar::ReplacementCharacter;
-    memcpy(out, &replacement, sizeof replacement);
-    out += sizeof replacement;
-    outLeft -= sizeof replacement;
+    memcpy(reinterpret_cast<char*>(text.data()) + written, &replacement, sizeof replacement);
+    written += sizeof replacement;
     ++in;
     --inLeft;
   }
-  if (iconv(cd, nullptr, nullptr, &out, &outLeft) == size_t(-1)) {
+  if (!convert(nullptr, nullptr)) {
     text.clear();
     return false;
   }
-  text.resize((out - reinterpret_cast<char*>(text.data())) / qsizetype(sizeof(char16_t)));
+  text.resize(qsizetype(written / sizeof(char16_t)));
   return true;
 }
 

@@ -6,15 +6,13 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
-#include <cerrno>
-#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "foundation/ErrorReport.h"
+#include "foundation/SafeSave.h"
 #include "foundation/TextFile.h"
 
 namespace {
@@ -38,6 +36,24 @@ TNode MakeNode(QString name, QString value) {
   node.Name = std::move(name);
   node.Value = std::move(value);
   return node;
+}
+
+enum class TVisit { Descend, Skip, Stop };
+
+// Walks `root` and its subtree in depth-first pre-order (a node before its children, children in
+// order) without recursion; visit(node, depth) tells whether to go below the node, skip its
+// subtree or stop the walk. Root has depth 0.
+template <typename Visit>
+void WalkTree(const TNode& root, Visit visit) {
+  std::vector<std::pair<const TNode*, qsizetype>> pending{{&root, 0}};
+  while (!pending.empty()) {
+    const auto [node, depth] = pending.back();
+    pending.pop_back();
+    const TVisit next = visit(*node, depth);
+    if (next == TVisit::Stop) return;
+    if (next == TVisit::Skip) continue;
+    for (qsizetype i = node->Children.size(); i-- > 0;) pending.emplace_back(&node->Children[i], depth + 1);
+  }
 }
 
 // ---- Splitting a document into lines ----
@@ -252,59 +268,86 @@ class TReader {
     return true;
   }
 
-  // Reads the nodes of one level, at the 1-based column `column`, from line i into `parent`;
-  // returns the index of the line at which the level ends.
+  // What reading one line of a level leads to.
+  enum class TStep {
+    Next,      // go on with the same level at the new line index
+    Children,  // read the level below the level's last node from the new line index
+    End,       // the level ends at this line
+  };
+
+  // Reads the nodes of one level, at the 1-based column `column`, from line i into `parent`, with
+  // the levels below them; returns the index of the line at which the level ends. The open levels
+  // are kept on a stack of their own: deep nesting takes no recursion.
   qsizetype ReadLevel(qsizetype i, TNode& parent, qsizetype column) {
-    const qsizetype count = FLines.size();
-    while (i < count) {
-      const QStringView line = FLines[i];
-      if (IsBlank(line)) {
-        ++parent.BlankLines;
-        ++i;
+    struct TLevel {
+      TNode* Parent;
+      qsizetype Column;
+      std::unique_ptr<TNode> Dropped;  // the parent, when the lines have no node to belong to
+    };
+    std::vector<TLevel> levels;
+    levels.push_back({&parent, column, nullptr});
+    for (;;) {
+      TLevel& level = levels.back();
+      const TStep step = ReadLine(i, *level.Parent, level.Column);
+      if (step == TStep::Next) continue;
+      if (step == TStep::End) {
+        levels.pop_back();
+        if (levels.empty()) return i;
         continue;
       }
-      if (column > 1 && !IsBlank(line.left(column - 1))) return i;  // belongs to an outer level
-      if (line[column - 1] == u' ') return i;                        // indented deeper than a step
-      if (ToggledComment(line) || FSml.InComment) {
-        ++i;
-        continue;
+      // The level below the last node; without a node its lines are read and dropped.
+      TLevel below{nullptr, level.Column + 2, nullptr};
+      if (level.Parent->Children.isEmpty()) {
+        below.Dropped = std::make_unique<TNode>();
+        below.Parent = below.Dropped.get();
+      } else {
+        below.Parent = &level.Parent->Children.last();
       }
-      TSplit split = SplitNodeText(line.mid(column - 1));
-      if (split.Joins || split.JoinsLine) {
-        if (!parent.Children.isEmpty()) {
-          TNode& previous = parent.Children.last();
-          previous.Value += (split.Joins ? QStringView(u" ") : kLineBreak) + split.Value;
-        }
-        // Children may follow the last continuation line of their node.
-        i = ReadChildren(i + 1, parent, column);
-        continue;
-      }
-      if (split.HasName) {
-        parent.Children.append(MakeNode(std::move(split.Name), std::move(split.Value)));
-        if (split.Separator > 0) {
-          QString more;
-          const qsizetype end = ReadValueLines(i + 1, column + split.Separator, more);
-          if (!more.isEmpty()) {
-            TNode& node = parent.Children.last();
-            node.Value += more;
-            if (IsBlank(FLines[end - 1])) ++node.BlankLines;
-            i = end;
-            continue;
-          }
-        }
-      }
-      i = ReadChildren(i + 1, parent, column);
+      levels.push_back(std::move(below));
     }
-    return i;
   }
 
-  // Reads the level below the last child of `parent`; without a child its lines are read and dropped.
-  qsizetype ReadChildren(qsizetype i, TNode& parent, qsizetype column) {
-    if (parent.Children.isEmpty()) {
-      TNode dropped;
-      return ReadLevel(i, dropped, column + 2);
+  // Reads line i of the level at `column` into `parent` and moves i on.
+  TStep ReadLine(qsizetype& i, TNode& parent, qsizetype column) {
+    if (i >= FLines.size()) return TStep::End;
+    const QStringView line = FLines[i];
+    if (IsBlank(line)) {
+      ++parent.BlankLines;
+      ++i;
+      return TStep::Next;
     }
-    return ReadLevel(i, parent.Children.last(), column + 2);
+    if (column > 1 && !IsBlank(line.left(column - 1))) return TStep::End;  // belongs to an outer level
+    if (line[column - 1] == u' ') return TStep::End;                        // indented deeper than a step
+    if (ToggledComment(line) || FSml.InComment) {
+      ++i;
+      return TStep::Next;
+    }
+    TSplit split = SplitNodeText(line.mid(column - 1));
+    if (split.Joins || split.JoinsLine) {
+      if (!parent.Children.isEmpty()) {
+        TNode& previous = parent.Children.last();
+        previous.Value += (split.Joins ? QStringView(u" ") : kLineBreak) + split.Value;
+      }
+      // Children may follow the last continuation line of their node.
+      ++i;
+      return TStep::Children;
+    }
+    if (split.HasName) {
+      parent.Children.append(MakeNode(std::move(split.Name), std::move(split.Value)));
+      if (split.Separator > 0) {
+        QString more;
+        const qsizetype end = ReadValueLines(i + 1, column + split.Separator, more);
+        if (!more.isEmpty()) {
+          TNode& node = parent.Children.last();
+          node.Value += more;
+          if (IsBlank(FLines[end - 1])) ++node.BlankLines;
+          i = end;
+          return TStep::Next;
+        }
+      }
+    }
+    ++i;
+    return TStep::Children;
   }
 
   // Reads value lines, indented beyond the separator column `separator`, from line k: each adds
@@ -378,9 +421,12 @@ bool ReadsBack(QStringView line, QStringView name, QStringView firstLine) {
 }
 
 // About the size of the written text, so the writer's buffer rarely grows.
-qsizetype EstimatedSize(const TNode& node, qsizetype indent) {
-  qsizetype size = indent + node.Name.size() + node.Value.size() + 5 + 2 * qsizetype(qMax(node.BlankLines, 0));
-  for (const TNode& child : node.Children) size += EstimatedSize(child, indent + 2);
+qsizetype EstimatedSize(const TNode& root) {
+  qsizetype size = 0;
+  WalkTree(root, [&size](const TNode& node, qsizetype depth) {
+    size += 2 * depth + node.Name.size() + node.Value.size() + 5 + 2 * qsizetype(qMax(node.BlankLines, 0));
+    return TVisit::Descend;
+  });
   return size;
 }
 
@@ -388,8 +434,20 @@ class TWriter {
  public:
   explicit TWriter(qsizetype capacity) { FText.reserve(capacity); }
 
+  // Writes `root` and its subtree; a node with an empty name is left out with its children.
+  void Write(const TNode& root) {
+    WalkTree(root, [this](const TNode& node, qsizetype depth) {
+      if (node.Name.isEmpty()) return TVisit::Skip;
+      WriteNode(node, 2 * depth);
+      return TVisit::Descend;
+    });
+  }
+
+  QString Text() const { return FText; }
+
+ private:
+  // The node's own lines: the node line, the further lines of its value, its empty lines.
   void WriteNode(const TNode& node, qsizetype indent) {
-    if (node.Name.isEmpty()) return;
     const QList<QStringView> lines = SplitValueLines(node.Value);
     BeginLine(indent);
     AppendNodeLine(node, lines.first());
@@ -404,12 +462,8 @@ class TWriter {
       EndLine();
     }
     for (int k = 0; k < node.BlankLines; ++k) EndLine();
-    for (const TNode& child : node.Children) WriteNode(child, indent + 2);
   }
 
-  QString Text() const { return FText; }
-
- private:
   void BeginLine(qsizetype indent) { FText.resize(FText.size() + indent, u' '); }
   void EndLine() { FText += kLineBreak; }
 
@@ -448,15 +502,57 @@ TNode AddChild(TNode& parent, TNode child) {
   return parent.Children.last();
 }
 
-const TNode* FindBelow(const TNode& node, const QString& upperName) {
-  for (const TNode& child : node.Children) {
-    if (UpperCaseText(child.Name) == upperName) return &child;
-    if (const TNode* found = FindBelow(child, upperName)) return found;
-  }
-  return nullptr;
+const TNode* FindBelow(const TNode& root, const QString& upperName) {
+  const TNode* found = nullptr;
+  WalkTree(root, [&](const TNode& node, qsizetype depth) {
+    if (depth == 0 || UpperCaseText(node.Name) != upperName) return TVisit::Descend;
+    found = &node;
+    return TVisit::Stop;
+  });
+  return found;
+}
+
+// True when a node that would be written has a name that cannot be.
+bool HasUnwritableName(const TNode& root) {
+  bool found = false;
+  WalkTree(root, [&found](const TNode& node, qsizetype) {
+    if (node.Name.isEmpty()) return TVisit::Skip;
+    found = !SmlCanWriteName(node.Name);
+    return found ? TVisit::Stop : TVisit::Descend;
+  });
+  return found;
 }
 
 }  // namespace
+
+// ---- Nodes ----
+
+TNode::~TNode() {
+  if (Children.isEmpty() || !Children.isDetached()) return;
+  // Frees the subtree one node at a time: each node's children are taken out before it goes, so
+  // no destructor runs into the next level. Children still shared with a copy stay alive.
+  QList<TNode> pending = std::move(Children);
+  while (!pending.isEmpty()) {
+    QList<TNode> children = std::move(pending.last().Children);
+    pending.removeLast();
+    if (children.isEmpty() || !children.isDetached()) continue;
+    for (TNode& child : children) pending.append(std::move(child));
+  }
+}
+
+bool TNode::operator==(const TNode& other) const {
+  std::vector<std::pair<const TNode*, const TNode*>> pending{{this, &other}};
+  while (!pending.empty()) {
+    const auto [a, b] = pending.back();
+    pending.pop_back();
+    if (a->Name != b->Name || a->Value != b->Value || a->WriteEquals != b->WriteEquals ||
+        a->BlankLines != b->BlankLines || a->Children.size() != b->Children.size())
+      return false;
+    if (a->Children.constData() == b->Children.constData()) continue;  // the same shared children
+    for (qsizetype i = 0; i < a->Children.size(); ++i) pending.emplace_back(&a->Children[i], &b->Children[i]);
+  }
+  return true;
+}
 
 // ---- Reading and writing ----
 
@@ -494,25 +590,30 @@ bool SmlLoad(TSML& sml) {
 void SmlParse(TSML& sml, QStringView text) { TReader(sml, text).Run(); }
 
 QString SmlText(const TSML& sml) {
-  TWriter writer(EstimatedSize(sml.Root, 0));
-  writer.WriteNode(sml.Root, 0);
+  TWriter writer(EstimatedSize(sml.Root));
+  writer.Write(sml.Root);
   return writer.Text();
 }
+
+bool SmlCanWriteName(QStringView name) { return !name.contains(u'\r') && !name.contains(u'\n'); }
 
 bool SmlSave(TSML& sml) {
   if (IsBlank(sml.FileName)) return false;
   const QString text = SmlText(sml);
   QString reason;
-  if (IsReadOnlyFile(sml.FileName)) {
+  if (HasUnwritableName(sml.Root)) {
+    // Written, the name's second line would read as a node of its own and end the document there.
+    reason = QStringLiteral("A node name holds a line break.\r");
+  } else if (IsReadOnlyFile(sml.FileName)) {
     reason = QStringLiteral("Access denied.\r");
   } else {
-    QSaveFile file(sml.FileName);
     const QByteArray bytes = QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) {
+    QString error;
+    if (SaveFileSafely(sml.FileName, bytes, &error)) {
       sml.Error.clear();
       return true;
     }
-    reason = file.errorString() + u'\r';
+    reason = error + u'\r';
   }
   const qsizetype lines = text.count(kLineBreak);
   const QString message = QStringLiteral("Cannot save file. \rLines: ") + QString::number(lines) + u'\r' + reason +

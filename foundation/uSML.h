@@ -17,7 +17,7 @@
 // more pair of double quotes. Names and value lines that read back as they stand are written plainly.
 // Files written before the escape existed read as they did, except that a ">" or ">|" line may now be
 // followed by the children (and empty lines) of the node it continues. Line breaks inside a value
-// read back as CR LF; a name must not hold a line break.
+// read back as CR LF; a name cannot hold a line break (SmlSave refuses such a tree).
 
 #include <QByteArray>
 #include <QList>
@@ -28,7 +28,9 @@
 
 #include "foundation/QivUtil.h"
 
-// One node: a value record, copied whole on assignment, return and insertion.
+// One node: a value record, copied whole on assignment, return and insertion (the children are
+// shared until one copy changes). Comparing and freeing walk the tree without recursion, so a
+// document nested tens of thousands of levels deep needs no more stack than a flat one.
 struct TNode {
   QString Name;              // a node with an empty name is never written
   QString Value;             // may hold line breaks (CR LF)
@@ -36,7 +38,14 @@ struct TNode {
   int BlankLines = 0;        // empty lines after the node's own line(s)
   QList<TNode> Children;     // in file order
 
-  bool operator==(const TNode&) const = default;
+  TNode() = default;
+  TNode(const TNode&) = default;
+  TNode(TNode&&) noexcept = default;
+  TNode& operator=(const TNode&) = default;
+  TNode& operator=(TNode&&) noexcept = default;
+  ~TNode();
+
+  bool operator==(const TNode& other) const;
 };
 
 // One document.
@@ -62,9 +71,11 @@ bool SmlLoad(TSML& sml);
 void SmlParse(TSML& sml, QStringView text);
 // The text of Root as SmlSave writes it, without the byte-order mark; every line ends with CR LF.
 QString SmlText(const TSML& sml);
+// True when `name` can be written as a node name: it holds no line break (CR or LF).
+bool SmlCanWriteName(QStringView name);
 // Writes Root to FileName through a temporary file, so a failed save leaves the old file whole.
 // False when FileName is blank, or (with Error set and the failure reported through ReportError)
-// when the file cannot be written.
+// when a name in the tree holds a line break or the file cannot be written.
 bool SmlSave(TSML& sml);
 
 // ---- Lookups (names compared without letter case); each returns a copy ----

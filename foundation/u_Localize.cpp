@@ -2,12 +2,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTranslator>
 #include <QWidget>
 #include <algorithm>
@@ -15,6 +15,7 @@
 
 #include "foundation/AppPaths.h"
 #include "foundation/QivUtil.h"
+#include "foundation/SafeSave.h"
 #include "foundation/TextFile.h"
 #include "foundation/uLocal.h"
 #include "foundation/u_Options.h"
@@ -48,7 +49,7 @@ void InstallQtTranslation() {
   static std::unique_ptr<QTranslator> translator;
   if (translator) QCoreApplication::removeTranslator(translator.get());
   translator = std::make_unique<QTranslator>();
-  const QLocale locale(Local.TargetLang.Name);
+  const QLocale locale = LanguageLocale();
   if (locale.language() == QLocale::C) return;
   if (translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
@@ -76,12 +77,8 @@ void ExtractBuiltinLanguages() {
     const QString target = LangsFolder() + QLatin1Char('/') + QLatin1String(builtin.FileName);
     if (QFileInfo::exists(target)) continue;
     QFile source(QString::fromLatin1(builtin.Resource));
-    if (!source.open(QIODevice::ReadOnly)) continue;
-    QSaveFile file(target);
-    if (file.open(QIODevice::WriteOnly)) {
-      file.write(source.readAll());
-      file.commit();
-    }
+    // A copy that cannot be written whole is not left behind: the built-in file serves instead.
+    if (source.open(QIODevice::ReadOnly)) SaveFileSafely(target, source.readAll());
   }
 }
 

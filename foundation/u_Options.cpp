@@ -10,6 +10,7 @@
 #include "foundation/QivUtil.h"
 #include "foundation/uSML.h"
 
+#include <tuple>
 #include <utility>
 
 TOptions Options;
@@ -23,6 +24,9 @@ const QString kLastOpenedProject = QStringLiteral("Last Opened Project");
 const QString kFeaturedPersonId = QStringLiteral("Featured Person Id");
 const QString kFeaturedPersonText = QStringLiteral("Featured Person Text");
 const QString kFeaturedSearchWord = QStringLiteral("Featured Search Word");
+const QString kWebSiteAddress = QStringLiteral("Web Site Address");
+const QString kContactAddress = QStringLiteral("Contact Address");
+const QString kUpdateFolderAddress = QStringLiteral("Update Folder Address");
 const QString kOpenLastTreeOnStartup = QStringLiteral("Open last Tree on startup");
 const QString kTreeFontSize = QStringLiteral("Tree Font Size");
 const QString kLevelsHasColors = QStringLiteral("Levels Has Colors");
@@ -40,12 +44,36 @@ QString LanguageFileFromStored(const QString& stored) {
   return QDir::cleanPath(path);
 }
 
-// The path from the base folder when the file lies below it, else the path unchanged.
+// The path from the base folder when the file lies below it, else the path unchanged. A relative
+// path that starts with ":" gets "./" before it, so it never reads back as a Qt resource path.
 QString LanguageFileToStored(const QString& path) {
   if (path.isEmpty()) return path;
   const QString base = AppPaths::BaseFolder() + u'/';
   const QString clean = QDir::cleanPath(path);
-  return clean.startsWith(base) ? clean.mid(base.size()) : path;
+  if (!clean.startsWith(base)) return path;
+  const QString relative = clean.mid(base.size());
+  return relative.startsWith(u':') ? QStringLiteral("./") + relative : relative;
+}
+
+// The section entries as nodes. A name holding a line break cannot be stored in the file: such a
+// section is left out (it takes its default place and visibility when read back) and reported.
+TNode SectionsNode() {
+  TNode sections;
+  sections.Name = kDataSections;
+  QStringList leftOut;
+  for (const TSection_Display& section : Options.SectionDisplay) {
+    if (SmlCanWriteName(section.Name))
+      SmlAddChildBool(sections, section.Name, !section.Hidden);
+    else
+      leftOut.append(QString(section.Name).replace(u'\r', u' ').replace(u'\n', u' '));
+  }
+  if (!leftOut.isEmpty()) {
+    ReportWarning(kWarningCaption,
+                  QStringLiteral("These data-sheet sections have a line break in their names and are not stored in the "
+                                 "options file: %1")
+                      .arg(leftOut.join(QStringLiteral(", "))));
+  }
+  return sections;
 }
 
 void ReadOptions(const TSML& sml) {
@@ -60,6 +88,12 @@ void ReadOptions(const TSML& sml) {
   Options.FeaturedPersonId = SmlGetChildValue(root, kFeaturedPersonId);
   Options.FeaturedPersonText = SmlGetChildValue(root, kFeaturedPersonText);
   Options.FeaturedSearchWord = SmlGetChildValue(root, kFeaturedSearchWord);
+  for (const auto& [key, value] : {std::pair{&kWebSiteAddress, &Options.WebSiteAddress},
+                                   std::pair{&kContactAddress, &Options.ContactAddress},
+                                   std::pair{&kUpdateFolderAddress, &Options.UpdateFolderAddress}}) {
+    const QString stored = SmlGetChildValue(root, *key);
+    if (!stored.isEmpty()) *value = stored;
+  }
   const TNode sections = SmlFindNode(sml, kDataSections);
   for (const TNode& section : sections.Children) Options.SectionDisplay.append({section.Name, !TextToBool(section.Value)});
 }
@@ -108,12 +142,14 @@ bool SaveOptions() {
                                    std::pair{kFeaturedPersonText, Options.FeaturedPersonText},
                                    std::pair{kFeaturedSearchWord, Options.FeaturedSearchWord}})
     if (!value.isEmpty()) SmlAddChild(root, key, value);
-  if (!Options.SectionDisplay.isEmpty()) {
-    TNode sections;
-    sections.Name = kDataSections;
-    for (const TSection_Display& section : Options.SectionDisplay) SmlAddChildBool(sections, section.Name, !section.Hidden);
-    SmlAddChildNode(root, sections);
-  }
+  // The addresses are written only when they differ from their defaults.
+  const TOptions defaults;
+  for (const auto& [key, value, standard] :
+       {std::tuple{kWebSiteAddress, Options.WebSiteAddress, defaults.WebSiteAddress},
+        std::tuple{kContactAddress, Options.ContactAddress, defaults.ContactAddress},
+        std::tuple{kUpdateFolderAddress, Options.UpdateFolderAddress, defaults.UpdateFolderAddress}})
+    if (value != standard) SmlAddChild(root, key, value);
+  if (!Options.SectionDisplay.isEmpty()) SmlAddChildNode(root, SectionsNode());
   return SmlSave(sml);
 }
 

@@ -1,11 +1,10 @@
 #include "mainwindow/u_Gedcom.h"
 
-#include "foundation/TextFile.h"
+#include "mainwindow/u_GedcomEncoding.h"
 
 #include <QFile>
 #include <QHash>
 #include <QStringDecoder>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -61,104 +60,75 @@ bool IsBlank(QChar c) { return c.unicode() <= 0x20; }
 bool IsDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
 // TrimText of a view, without building the untrimmed text first.
-QString Trimmed(QStringView text) {
+QStringView TrimmedView(QStringView text) {
   qsizetype first = 0;
   qsizetype last = text.size();
   while (first < last && IsBlank(text[first])) ++first;
   while (last > first && IsBlank(text[last - 1])) --last;
-  return text.mid(first, last - first).toString();
+  return text.mid(first, last - first);
 }
 
-// "@I1@" to "I1"; a value that is no pointer stays as it is, trimmed.
+QString Trimmed(QStringView text) { return TrimmedView(text).toString(); }
+
+// "@I1@" to "I1"; a value that is no pointer stays as it is, trimmed. GEDCOM 7's "@VOID@" points at
+// no record on purpose and gives "".
 QString PointerXref(QStringView value) {
   QString text = Trimmed(value);
   if (text.size() >= 2 && text.startsWith(QLatin1Char('@'))) {
     const qsizetype end = text.indexOf(QLatin1Char('@'), 1);
-    return end < 0 ? text.mid(1) : text.mid(1, end - 1);
+    text = end < 0 ? text.mid(1) : text.mid(1, end - 1);
+    if (text == QLatin1String("VOID")) text.clear();
   }
   return text;
+}
+
+// Appends a line value with its at signs unescaped: "@@" stands for "@" (in GEDCOM 7 only at the
+// start of the value).
+void AppendUnescaped(QString& text, QStringView value, bool gedcom7) {
+  if (gedcom7) {
+    text += value.startsWith(u"@@") ? value.mid(1) : value;
+    return;
+  }
+  // Looking for single at signs first is much faster than looking for the pair.
+  qsizetype from = 0;
+  for (qsizetype at; (at = value.indexOf(u'@', from)) >= 0 && at + 1 < value.size();) {
+    if (value[at + 1] == u'@') {
+      text += value.first(at + 1);
+      value = value.mid(at + 2);
+      from = 0;
+    } else {
+      from = at + 1;
+    }
+  }
+  text += value;
+}
+
+QString Unescaped(QStringView value, bool gedcom7) {
+  QString text;
+  AppendUnescaped(text, value, gedcom7);
+  return text;
+}
+
+// The given name and surname written in a NAME value: the surname stands between slashes, the given
+// name before them (or after them, when nothing stands before).
+void SplitName(const QString& name, QString& given, QString& surname) {
+  const qsizetype open = name.indexOf(QLatin1Char('/'));
+  if (open < 0) {
+    given = Trimmed(name);
+    surname.clear();
+    return;
+  }
+  const qsizetype close = name.indexOf(QLatin1Char('/'), open + 1);
+  surname = Trimmed(QStringView(name).mid(open + 1, close < 0 ? -1 : close - open - 1));
+  given = Trimmed(QStringView(name).left(open));
+  if (given.isEmpty() && close >= 0) given = Trimmed(QStringView(name).mid(close + 1));
 }
 
 bool IsPointer(QStringView value) {
   const QString text = Trimmed(value);
   return text.size() >= 3 && text.startsWith(QLatin1Char('@')) && text.endsWith(QLatin1Char('@')) &&
-         !text.startsWith(QLatin1String("@#")) && !text.contains(QLatin1Char(' '));
-}
-
-// ---- Encodings ----
-
-// ANSEL 0xA1..0xFE; 0 for an undefined byte. 0xE0 and above are combining marks.
-constexpr char16_t AnselTable[0xFF - 0xA1] = {
-    0x0141, 0x00D8, 0x0110, 0x00DE, 0x00C6, 0x0152, 0x02B9, 0x00B7,  // A1-A8
-    0x266D, 0x00AE, 0x00B1, 0x01A0, 0x01AF, 0x02BC, 0,              // A9-AF
-    0x02BB, 0x0142, 0x00F8, 0x0111, 0x00FE, 0x00E6, 0x0153, 0x02BA,  // B0-B7
-    0x0131, 0x00A3, 0x00F0, 0,      0x01A1, 0x01B0, 0x25A1, 0x25A0,  // B8-BF
-    0x00B0, 0x2113, 0x2117, 0x00A9, 0x266F, 0x00BF, 0x00A1, 0x00DF,  // C0-C7
-    0x20AC, 0,      0,      0,      0,      0x0065, 0x006F, 0x00DF,  // C8-CF
-    0,      0,      0,      0,      0,      0,      0,      0,       // D0-D7
-    0,      0,      0,      0,      0,      0,      0,      0,       // D8-DF
-    0x0309, 0x0300, 0x0301, 0x0302, 0x0303, 0x0304, 0x0306, 0x0307,  // E0-E7
-    0x0308, 0x030C, 0x030A, 0xFE20, 0xFE21, 0x0315, 0x030B, 0x0310,  // E8-EF
-    0x0327, 0x0328, 0x0323, 0x0324, 0x0325, 0x0333, 0x0332, 0x0326,  // F0-F7
-    0x031C, 0x032E, 0xFE22, 0xFE23, 0,      0,      0x0313,          // F8-FE
-};
-
-bool DecodeWith(QStringConverter::Encoding encoding, QByteArrayView bytes, QString& text) {
-  QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
-  text = decoder.decode(bytes);
-  return !decoder.hasError();
-}
-
-// The header's value of a level-1 tag (CHAR, LANG), read from the bytes as Latin-1 up to the next
-// record; empty when absent.
-QString HeaderValue(const QString& head, const char* tag) {
-  qsizetype start = 0;
-  bool first = true;
-  while (start < head.size()) {
-    qsizetype end = start;
-    while (end < head.size() && head.at(end) != QLatin1Char('\n') && head.at(end) != QLatin1Char('\r'))
-      ++end;
-    TGedcomLine line;
-    if (ParseGedcomLine(QStringView(head).mid(start, end - start), line)) {
-      if (line.level == 0 && !first) break;
-      first = false;
-      if (line.level == 1 && IsTag(line.tag, tag)) return UpperCaseText(Trimmed(line.value));
-    }
-    start = end + 1;
-  }
-  return QString();
-}
-
-// Header character sets read as UTF-8 first: UTF-8 itself, Unicode, and ASCII or ANSI, whose files
-// often are UTF-8 in fact (each falls back when the bytes are not).
-bool IsUtf8Charset(const QString& charset) {
-  return charset.isEmpty() || charset.startsWith(QLatin1String("UTF")) || charset == QLatin1String("UNICODE") ||
-         charset == QLatin1String("ASCII") || charset == QLatin1String("ANSI") ||
-         charset.startsWith(QLatin1String("IBM WIN"));
-}
-
-// windows-1256 for Arabic-script files, else windows-1252: the header's language decides, then
-// whether windows-1252 maps every byte, then whether high letters stand in runs (Arabic words in
-// windows-1256 are runs of bytes from 0xC0 on; Latin words seldom have three accented letters in a row).
-QString DecodeAnsi(const QByteArray& bytes, const QString& language) {
-  QString text;
-  const bool arabicLanguage = language.contains(QLatin1String("ARABIC")) ||
-                              language.contains(QLatin1String("PERSIAN")) ||
-                              language.contains(QLatin1String("FARSI")) || language.contains(QLatin1String("URDU"));
-  if (!arabicLanguage && DecodeCodePage(bytes, "WINDOWS-1252", text)) {
-    int run = 0;
-    bool arabicRuns = false;
-    for (const char byte : bytes) {
-      run = uchar(byte) >= 0xC0 ? run + 1 : 0;
-      if (run >= 3) {
-        arabicRuns = true;
-        break;
-      }
-    }
-    if (!arabicRuns) return text;
-  }
-  if (DecodeCodePage(bytes, "WINDOWS-1256", text)) return text;
-  return QString::fromLatin1(bytes);
+         !text.startsWith(QLatin1String("@#")) && !text.startsWith(QLatin1String("@@")) &&
+         !text.contains(QLatin1Char(' '));
 }
 
 // ---- Line splitting ----
@@ -277,17 +247,20 @@ class TGedcomReader {
     return j;
   }
 
+  // A line's value, trimmed and unescaped.
+  QString Value(const TGedcomLine& line) const { return Unescaped(TrimmedView(line.value), Gedcom7); }
+
   // The value of line i with its CONT (new line) and CONC (joined as written) lines.
   QString ReadText(size_t i) const {
-    QString text = Record[i].value.toString();
+    QString text = Unescaped(Record[i].value, Gedcom7);
     const size_t end = EndOf(i);
     for (size_t j = i + 1; j < end; ++j) {
       if (Record[j].level != Record[i].level + 1) continue;
       if (IsTag(Record[j].tag, "CONT")) {
         text += QLatin1String("\r\n");
-        text += Record[j].value;
+        AppendUnescaped(text, Record[j].value, Gedcom7);
       } else if (IsTag(Record[j].tag, "CONC")) {
-        text += Record[j].value;
+        AppendUnescaped(text, Record[j].value, Gedcom7);
       }
     }
     return TrimText(text);
@@ -313,7 +286,7 @@ class TGedcomReader {
       } else if (IsTag(line.tag, "TIME")) {
         event.time = Trimmed(line.value);
       } else if (IsTag(line.tag, "PLAC")) {
-        event.place.texts[8] = Trimmed(line.value);
+        event.place.texts[8] = Value(line);
       }
     }
     return event;
@@ -331,10 +304,22 @@ class TGedcomReader {
       if (!head.xref.isEmpty()) NoteTexts.insert(UpperCaseText(head.xref.toString()), ReadText(0));
     } else if (IsTag(head.tag, "TRLR")) {
       sawTrailer = true;
+    } else if (IsTag(head.tag, "HEAD")) {
+      ReadHeader();
     } else if (!IsKnownRecord(head.tag)) {
       Warn(head.lineNo, "A record of unknown type was skipped: %s", head.tag.toString());
     }
     Record.clear();
+  }
+
+  // GEDCOM 7 escapes at signs differently: its version is GEDC.VERS.
+  void ReadHeader() {
+    for (size_t i = 1; i < Record.size(); ++i) {
+      if (Record[i].level != 1 || !IsTag(Record[i].tag, "GEDC")) continue;
+      const size_t end = EndOf(i);
+      for (size_t j = i + 1; j < end; ++j)
+        if (Record[j].level == 2 && IsTag(Record[j].tag, "VERS")) Gedcom7 = Trimmed(Record[j].value).startsWith(u'7');
+    }
   }
 
   // The number of events of the record, so that its event list is allocated once: growing lists of
@@ -347,7 +332,7 @@ class TGedcomReader {
   }
 
   static bool IsKnownRecord(QStringView tag) {
-    static const char* const known[] = {"HEAD", "SOUR", "REPO", "OBJE", "SUBM", "SUBN"};
+    static const char* const known[] = {"SOUR", "REPO", "OBJE", "SUBM", "SUBN"};
     for (const char* k : known)
       if (IsTag(tag, k)) return true;
     return tag.startsWith(QLatin1Char('_'));
@@ -378,15 +363,15 @@ class TGedcomReader {
       const TGedcomLine& line = Record[i];
       const QStringView tag = line.tag;
       if (IsTag(tag, "NOTE")) {
-        if (IsPointer(line.value))
-          notes.append({PointerXref(line.value), true});
-        else
+        if (!IsPointer(line.value))
           notes.append({ReadText(i), false});
+        else if (QString xref = PointerXref(line.value); !xref.isEmpty())
+          notes.append({std::move(xref), true});
         continue;
       }
       if (line.level == 1) {
         inPrimaryName = false;
-        const QString value = Trimmed(line.value);
+        const QString value = Value(line);
         if (IsTag(tag, "NAME")) {
           if (!haveName) {
             person.data.name = value;
@@ -403,11 +388,17 @@ class TGedcomReader {
           if (const TGEvent_Tags* row = FindEventTag(tag)) person.data.events.append(ReadEvent(i, *row));
         }
       } else if (line.level == 2 && inPrimaryName) {
-        ReadNamePiece(tag, Trimmed(line.value), person.data, true);
+        ReadNamePiece(tag, Value(line), person.data, true);
       }
     }
+    if (person.data.given_name.isEmpty() || person.data.surname.isEmpty()) {
+      QString given, surname;
+      SplitName(person.data.name, given, surname);
+      if (person.data.given_name.isEmpty()) person.data.given_name = given;
+      if (person.data.surname.isEmpty()) person.data.surname = surname;
+    }
     person.data.record_xref = person.xref;
-    if (!notes.isEmpty()) PendingNotes.insert(int(Lists.persons.size()), notes);
+    if (!notes.isEmpty()) PendingNotes.emplace_back(int(Lists.persons.size()), std::move(notes));
     Lists.personXrefs.append(person.xref);
     Lists.persons.append(std::move(person));
   }
@@ -436,7 +427,9 @@ class TGedcomReader {
       if (IsTag(line.tag, "HUSB")) family.husband_xref = PointerXref(line.value);
       else if (IsTag(line.tag, "WIFE")) family.wife_xref = PointerXref(line.value);
       else if (IsTag(line.tag, "SUBM")) family.submitter_xref = PointerXref(line.value);
-      else if (IsTag(line.tag, "CHIL")) family.children.append(PointerXref(line.value));
+      else if (IsTag(line.tag, "CHIL")) {
+        if (QString xref = PointerXref(line.value); !xref.isEmpty()) family.children.append(std::move(xref));
+      }
       else if (const TGEvent_Tags* row = FindEventTag(line.tag)) family.events.append(ReadEvent(i, *row));
     }
     Lists.familyXrefs.append(family.xref);
@@ -458,24 +451,34 @@ class TGedcomReader {
       family.husband_id = PersonIdOf(family.husband_xref);
       family.wife_id = PersonIdOf(family.wife_xref);
     }
-    for (TGedPerson& person : Lists.persons) {
-      TSpouse parents;
+    // The family of a child: its FAMC, else the first family that lists it by CHIL.
+    std::vector<int> childOf(size_t(Lists.persons.size()), -1);
+    for (int f = 0; f < Lists.families.size(); ++f) {
+      for (const QString& child : Lists.families.at(f).children) {
+        const auto found = PersonIndex.constFind(UpperCaseText(child));
+        if (found == PersonIndex.constEnd()) Warn(0, "A link names a record that is not in the file: %s", child);
+        else if (childOf[size_t(*found)] < 0) childOf[size_t(*found)] = f;
+      }
+    }
+    for (qsizetype p = 0; p < Lists.persons.size(); ++p) {
+      TGedPerson& person = Lists.persons[p];
+      int family = childOf[size_t(p)];
       if (!person.famc.isEmpty()) {
         const auto found = FamilyIndex.constFind(UpperCaseText(person.famc));
-        if (found != FamilyIndex.constEnd()) {
-          const TGedFamily& family = Lists.families.at(*found);
-          parents.father_id = family.husband_id;
-          parents.mother_id = family.wife_id;
-        } else {
-          Warn(0, "A link names a record that is not in the file: %s", person.famc);
-        }
+        if (found != FamilyIndex.constEnd()) family = *found;
+        else Warn(0, "A link names a record that is not in the file: %s", person.famc);
+      }
+      TSpouse parents;
+      if (family >= 0) {
+        parents.father_id = Lists.families.at(family).husband_id;
+        parents.mother_id = Lists.families.at(family).wife_id;
       }
       person.data.father_id = parents.father_id.isEmpty() ? QStringLiteral("-1") : parents.father_id;
       person.data.mother_id = parents.mother_id.isEmpty() ? QStringLiteral("0") : parents.mother_id;
     }
-    for (auto it = PendingNotes.constBegin(); it != PendingNotes.constEnd(); ++it) {
+    for (const auto& [person, pieces] : PendingNotes) {
       QStringList texts;
-      for (const TNotePiece& piece : it.value()) {
+      for (const TNotePiece& piece : pieces) {
         if (!piece.pointer) {
           texts.append(piece.text);
           continue;
@@ -489,7 +492,8 @@ class TGedcomReader {
         }
       }
       texts.removeAll(QString());
-      Lists.persons[it.key()].data.note = texts.join(QLatin1String("\r\n"));
+      // One text (the common case) moves in whole: a note can be large.
+      Lists.persons[person].data.note = texts.size() == 1 ? std::move(texts.front()) : texts.join(QLatin1String("\r\n"));
     }
   }
 
@@ -498,7 +502,8 @@ class TGedcomReader {
   QHash<QString, int> PersonIndex;  // upper-cased xref to index in persons
   QHash<QString, int> FamilyIndex;
   QHash<QString, QString> NoteTexts;  // upper-cased note xref to its text
-  QHash<int, QList<TNotePiece>> PendingNotes;
+  std::vector<std::pair<int, QList<TNotePiece>>> PendingNotes;  // by person index, in file order
+  bool Gedcom7 = false;
 };
 
 }  // namespace
@@ -516,77 +521,6 @@ QString& TPlaceTexts::operator[](int index) {
   if (index == Count - 1) return FLast;
   if (FOthers.isEmpty()) FOthers.resize(Count - 1);
   return FOthers[index];
-}
-
-QString DecodeAnsel(const QByteArray& bytes, bool& exact) {
-  QString text;
-  text.reserve(bytes.size());
-  QString marks;  // combining marks waiting for their base letter
-  bool anyMark = false;
-  for (const char byte : bytes) {
-    const uchar b = uchar(byte);
-    char16_t c = b;
-    if (b >= 0x80) {
-      c = b >= 0xA1 && b <= 0xFE ? AnselTable[b - 0xA1] : 0;
-      if (c == 0) {
-        c = QChar::ReplacementCharacter;
-        exact = false;
-      }
-    }
-    if (b >= 0xE0 && c != QChar::ReplacementCharacter) {
-      marks += QChar(c);
-      anyMark = true;
-      continue;
-    }
-    text += QChar(c);
-    if (!marks.isEmpty() && c != u'\r' && c != u'\n') {
-      text += marks;
-      marks.clear();
-    }
-  }
-  text += marks;
-  return anyMark ? text.normalized(QString::NormalizationForm_C) : text;
-}
-
-QString DecodeGedcomBytes(const QByteArray& bytes, bool& exact) {
-  exact = true;
-  QString text;
-  if (bytes.startsWith("\xEF\xBB\xBF")) {
-    exact = DecodeWith(QStringConverter::Utf8, QByteArrayView(bytes).sliced(3), text);
-    return text;
-  }
-  // UTF-16 by its mark, or without one by the zero byte beside the first "0".
-  const bool le = bytes.startsWith("\xFF\xFE") || (bytes.size() >= 2 && bytes[0] != 0 && bytes[1] == 0);
-  const bool be = bytes.startsWith("\xFE\xFF") || (bytes.size() >= 2 && bytes[0] == 0 && bytes[1] != 0);
-  if (le || be) {
-    const bool mark = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
-    QByteArrayView body = QByteArrayView(bytes).sliced(mark ? 2 : 0);
-    if (body.size() % 2 != 0) {
-      exact = false;
-      body.chop(1);
-    }
-    if (!DecodeWith(le ? QStringConverter::Utf16LE : QStringConverter::Utf16BE, body, text)) exact = false;
-    return text;
-  }
-
-  const QString head = QString::fromLatin1(bytes.left(8192));
-  const QString charset = HeaderValue(head, "CHAR");
-  const QString language = UpperCaseText(HeaderValue(head, "LANG"));
-  if (charset == QLatin1String("ANSEL")) return DecodeAnsel(bytes, exact);
-  if (IsUtf8Charset(charset)) {
-    // ASCII files often carry ANSI letters, and UTF-8 ones stray code-page bytes: each falls back.
-    if (DecodeWith(QStringConverter::Utf8, bytes, text)) return text;
-    if (charset.startsWith(QLatin1String("UTF")) || charset == QLatin1String("UNICODE")) exact = false;
-    return DecodeAnsi(bytes, language);
-  }
-  // A code page named by the header (IBMPC, MACINTOSH, ISO-8859-x, CP1250 ...).
-  const QByteArray name = charset == QLatin1String("IBMPC")       ? QByteArray("CP437")
-                          : charset == QLatin1String("MACINTOSH") ? QByteArray("MACINTOSH")
-                                                                  : charset.toLatin1();
-  if (DecodeCodePage(bytes, name.constData(), text)) return text;
-  exact = false;
-  if (DecodeWith(QStringConverter::Utf8, bytes, text)) return text;
-  return DecodeAnsi(bytes, language);
 }
 
 bool ParseGedcomLine(QStringView text, TGedcomLine& line) {
@@ -636,16 +570,18 @@ int ParseGedcomDate(const QString& input) {
   QStringList tokens = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
   for (QString& token : tokens)
     if (token.endsWith(QLatin1Char('.')) && token != QLatin1String("B.C.")) token.chop(1);
-  if (!tokens.isEmpty()) {
-    if (tokens.front() == QLatin1String("JULIAN")) calendar = Calendar::Julian, tokens.removeFirst();
-    else if (tokens.front() == QLatin1String("GREGORIAN")) tokens.removeFirst();
-    else if (tokens.front() == QLatin1String("HEBREW") || tokens.front() == QLatin1String("FRENCH_R"))
-      return 0;
+  // The first date of a period or range: drop the qualifiers and the calendar word (GEDCOM 7 writes
+  // it after the qualifier), stop at TO or AND.
+  while (!tokens.isEmpty()) {
+    const QString& token = tokens.front();
+    if (token == QLatin1String("JULIAN")) calendar = Calendar::Julian;
+    else if (token == QLatin1String("HEBREW") || token == QLatin1String("FRENCH_R") || token.startsWith(u'_'))
+      calendar = Calendar::Other;
+    else if (token != QLatin1String("GREGORIAN") && token != QLatin1String("TO") && !IsQualifier(token))
+      break;
+    tokens.removeFirst();
   }
   if (calendar == Calendar::Other) return 0;
-  // The first date of a period or range: drop the qualifier, stop at TO or AND.
-  while (!tokens.isEmpty() && IsQualifier(tokens.front())) tokens.removeFirst();
-  if (!tokens.isEmpty() && tokens.front() == QLatin1String("TO")) tokens.removeFirst();
   for (qsizetype k = 0; k < tokens.size(); ++k)
     if (tokens[k] == QLatin1String("TO") || tokens[k] == QLatin1String("AND") || tokens[k] == QLatin1String("-")) {
       tokens = tokens.mid(0, k);
@@ -712,13 +648,36 @@ class TGedcomParser {
   }
 
  private:
+  // The level a line that fails the grammar starts with; -1 when it starts with none, -2 when blank.
+  static int LeadingLevel(QStringView text) {
+    qsizetype i = 0;
+    while (i < text.size() && (IsBlank(text[i]) || text[i] == QChar(0xFEFF))) ++i;
+    if (i == text.size()) return -2;
+    const qsizetype start = i;
+    while (i < text.size() && IsDigit(text[i])) ++i;
+    return i == start || i - start > 2 ? -1 : text.mid(start, i - start).toInt();
+  }
+
   void AddLine(QStringView lineText, int lineNo) {
     TGedcomLine line;
     if (!ParseGedcomLine(lineText, line)) {
-      bool blank = true;
-      for (const QChar c : lineText) blank = blank && IsBlank(c);
-      if (!blank) Lists.warnings.append({lineNo, QStringLiteral("This line does not follow the GEDCOM grammar and was skipped."), QString()});
+      const int level = LeadingLevel(lineText);
+      if (level == -2) return;
+      Lists.warnings.append({lineNo, QStringLiteral("This line does not follow the GEDCOM grammar and was skipped."), QString()});
+      if (level >= 0) {  // the lines under it belong to it, not to the structure before it
+        DamagedLevel = level;
+        WarnedDamaged = false;
+      }
       return;
+    }
+    if (DamagedLevel >= 0) {
+      if (line.level > DamagedLevel) {
+        if (!WarnedDamaged)
+          Lists.warnings.append({lineNo, QStringLiteral("The lines under a damaged line were skipped."), QString()});
+        WarnedDamaged = true;
+        return;
+      }
+      DamagedLevel = -1;
     }
     if (line.level > 0 && !InRecord) return;  // lines before the first record belong to none
     if (line.level > PreviousLevel + 1)
@@ -732,18 +691,35 @@ class TGedcomParser {
   TGedcomLists& Lists;
   TGedcomReader Reader;
   int PreviousLevel = -1;
+  int DamagedLevel = -1;  // level of the last line that failed the grammar, while its lines follow
+  bool WarnedDamaged = false;
   bool InRecord = false;
   int NextLineNo = 1;
 };
 
-// Where the decoded text can be cut: the start of the last level-0 line ("0" right after a line
-// end) at or after `from`; -1 when there is none.
-qsizetype LastRecordStart(const QString& text, qsizetype from) {
-  for (qsizetype i = text.size() - 2; i > from && i > 0; --i)
-    if (text.at(i) == u'0' && (text.at(i + 1) == u' ' || text.at(i + 1) == u'\t') &&
-        (text.at(i - 1) == u'\n' || text.at(i - 1) == u'\r'))
-      return i;
-  return -1;
+bool IsLineEndChar(QChar c) { return c == u'\n' || c == u'\r'; }
+
+// Where decoded text can be cut for the parser: the start of its last complete level-0 line that
+// follows the grammar, so that every record, and every damaged record with its lines, lies within
+// one piece; -1 when there is none. Line starts before `scanned` were rejected by earlier calls, so
+// only text added since is looked at; `scanned` moves on past what this call looked at.
+qsizetype FindCut(const QString& text, qsizetype& scanned) {
+  qsizetype end = text.size();  // after the last line end: later lines are not complete
+  while (end > scanned && !IsLineEndChar(text.at(end - 1))) --end;
+  if (end <= scanned) return -1;
+  qsizetype cut = -1;
+  for (qsizetype i = end - 1; i >= qMax(scanned, qsizetype(1)); --i) {
+    if (text.at(i) != u'0' || !IsLineEndChar(text.at(i - 1))) continue;
+    qsizetype lineEnd = i;
+    while (!IsLineEndChar(text.at(lineEnd))) ++lineEnd;
+    TGedcomLine line;
+    if (ParseGedcomLine(QStringView(text).mid(i, lineEnd - i), line) && line.level == 0) {
+      cut = i;
+      break;
+    }
+  }
+  scanned = end;
+  return cut;
 }
 
 // True when the bytes end inside a UTF-8 sequence (a file cut off in the middle of a letter).
@@ -757,39 +733,54 @@ bool EndsInsideUtf8Sequence(const QByteArray& bytes) {
   return false;
 }
 
-// True when the file is read as UTF-8 (see DecodeGedcomBytes): a UTF-8 mark, or no UTF-16 text and a
-// header that names UTF-8, Unicode, ASCII, ANSI or nothing. `markSize` gets the mark's length.
-bool IsUtf8File(const QByteArray& head, int& markSize) {
-  markSize = head.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-  if (markSize) return true;
-  if (head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF") || (head.size() >= 2 && (head[0] == 0 || head[1] == 0)))
-    return false;
-  return IsUtf8Charset(HeaderValue(QString::fromLatin1(head), "CHAR"));
+bool HasNonAscii(const QByteArray& bytes) {
+  for (const char b : bytes)
+    if (uchar(b) >= 0x80) return true;
+  return false;
+}
+
+// The file's bytes up to the end of its header, or the whole file when that ends first.
+QByteArray PeekHeader(QFile& file) {
+  for (qint64 size = 64 * 1024;; size *= 4) {
+    const QByteArray head = file.peek(size);
+    bool complete = false;
+    const QByteArrayView header = GedcomHeaderBytes(head, complete);
+    if (complete || head.size() < size) return header.toByteArray();
+  }
+}
+
+void WarnGuessedCharset(TGedcomLists& lists, qsizetype at, const QString& charset) {
+  lists.warnings.insert(at, {0, QStringLiteral("The file's character set was guessed from its contents: %s"), charset});
 }
 
 // Reads a UTF-8 file piece by piece, so that neither its bytes nor its whole text are held while
 // the records are read. False when the file is not valid UTF-8 (nothing is then kept in `lists`).
-bool ReadUtf8Pieces(QFile& file, int markSize, TGedcomLists& lists, bool& ok) {
-  constexpr qint64 PieceBytes = 1 << 20;
+bool ReadUtf8Pieces(QFile& file, const TGedcomUtf8Reading& reading, qint64 pieceBytes, TGedcomLists& lists,
+                    bool& ok) {
   QStringDecoder decoder(QStringConverter::Utf8);  // keeps a letter split between two pieces
   TGedcomParser parser(lists);
   QString pending;
+  qsizetype scanned = 0;
+  bool nonAscii = false;
   QByteArray bytes;
-  file.seek(markSize);
+  file.seek(reading.markSize);
   while (!file.atEnd()) {
-    bytes = file.read(PieceBytes);
+    bytes = file.read(pieceBytes);
     if (bytes.isEmpty()) break;
+    nonAscii = nonAscii || HasNonAscii(bytes);
     pending += decoder.decode(bytes);
     if (decoder.hasError()) return false;
-    const qsizetype cut = LastRecordStart(pending, 0);
+    const qsizetype cut = FindCut(pending, scanned);
     if (cut > 0) {
       parser.Feed(QStringView(pending).first(cut));
       pending.remove(0, cut);
+      scanned -= cut;
     }
   }
   if (file.error() != QFileDevice::NoError || EndsInsideUtf8Sequence(bytes)) return false;
   parser.Feed(pending);
   ok = parser.Finish();
+  if (reading.guessed && nonAscii) WarnGuessedCharset(lists, 0, QStringLiteral("UTF-8"));  // as decoding comes first
   return true;
 }
 
@@ -802,24 +793,24 @@ bool ParseGedcomRecords(const QString& text, TGedcomLists& lists) {
 }
 
 bool ReadGedcomBytes(QByteArray bytes, TGedcomLists& lists) {
-  bool exact = true;
-  const QString text = DecodeGedcomBytes(bytes, exact);
+  const TGedcomText decoded = DecodeGedcomBytes(bytes);
   bytes = QByteArray();
-  if (!exact)
+  if (!decoded.guessed.isEmpty()) WarnGuessedCharset(lists, lists.warnings.size(), decoded.guessed);
+  if (!decoded.exact)
     lists.warnings.append({0, QStringLiteral("Some characters could not be decoded and were replaced."), QString()});
-  return ParseGedcomRecords(text, lists);
+  return ParseGedcomRecords(decoded.text, lists);
 }
 
-bool ReadGedcom(const QString& fileName, TGedcomLists& lists) {
+bool ReadGedcom(const QString& fileName, TGedcomLists& lists, qint64 pieceBytes) {
   lists = TGedcomLists();
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly)) {
     lists.warnings.append({0, QStringLiteral("The file cannot be read."), QString()});
     return false;
   }
-  int markSize = 0;
+  const TGedcomUtf8Reading reading = GedcomUtf8Reading(PeekHeader(file));
   bool ok = false;
-  if (IsUtf8File(file.peek(8192), markSize) && ReadUtf8Pieces(file, markSize, lists, ok)) return ok;
+  if (reading.utf8 && ReadUtf8Pieces(file, reading, pieceBytes, lists, ok)) return ok;
   // Another encoding, or bytes that are not UTF-8 after all: the whole file with its fallbacks.
   lists = TGedcomLists();
   file.seek(0);

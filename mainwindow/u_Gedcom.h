@@ -2,7 +2,8 @@
 // The GEDCOM reader: reads a *.ged file into in-memory individuals (TGedPerson) and families
 // (TGedFamily) and links them (spouses to new person ids, children to their parents, note pointers
 // to note records). Lines are read by the GEDCOM grammar (level, optional xref, tag, value); the
-// text encoding comes from a byte-order mark or the header's CHAR line (ANSEL included). The reader
+// text encoding comes from a byte-order mark or the header's CHAR line (ANSEL included) with the
+// file's evidence (u_GedcomEncoding.h). The reader
 // needs Qt Core only, shows nothing and writes nothing into a tree: problems come back as warnings
 // whose texts are English sources for `_`, translated when shown.
 
@@ -119,9 +120,13 @@ Q_DECLARE_TYPEINFO(TGedcomWarning, Q_RELOCATABLE_TYPE);
 
 // ---- Entry points ----
 
+// The size of the pieces a UTF-8 file is read in.
+constexpr qint64 GedcomPieceBytes = 1 << 20;
+
 // Reads a GEDCOM file. False (lists empty apart from a warning) when the file is missing,
 // unreadable or holds no GEDCOM record; a damaged file is read as far as it goes, with warnings.
-bool ReadGedcom(const QString& fileName, TGedcomLists& lists);
+// The result does not depend on `pieceBytes`, which tests make small.
+bool ReadGedcom(const QString& fileName, TGedcomLists& lists, qint64 pieceBytes = GedcomPieceBytes);
 TGedcomLists ImportGedcom(const QString& fileName);
 // The same on the bytes of a file. Bytes handed over (moved in) are released once decoded, so a
 // large file is not held twice while its records are read.
@@ -130,14 +135,6 @@ bool ReadGedcomBytes(QByteArray bytes, TGedcomLists& lists);
 bool ParseGedcomRecords(const QString& text, TGedcomLists& lists);
 
 // ---- Pieces, public for their own tests ----
-
-// Decodes a GEDCOM file's bytes: a byte-order mark decides, else the header's CHAR (UTF-8, UNICODE,
-// ANSEL, ASCII, ANSI and code-page names), else UTF-8 when valid, else windows-1252 or windows-1256.
-// `exact` is false when bytes had to be replaced or the encoding was guessed against the header.
-QString DecodeGedcomBytes(const QByteArray& bytes, bool& exact);
-// ANSEL (with its combining marks written before the base letter) to Unicode in composed form;
-// an undefined byte becomes U+FFFD and clears `exact`.
-QString DecodeAnsel(const QByteArray& bytes, bool& exact);
 
 // One GEDCOM line by its grammar: level (one or two digits), optional @xref@, tag, optional value.
 // Leading blanks and tabs are allowed; the tag keeps its case. Views point into `text`.
@@ -153,7 +150,8 @@ bool ParseGedcomLine(QStringView text, TGedcomLine& line);
 // A GEDCOM date value as an integer date YYYYMMDD with 00 for parts not given; 0 for a date phrase,
 // an empty or unreadable value, or a calendar that has no integer form here (Hebrew, French
 // republican, Roman, unknown). Qualifiers give the date they qualify (the first date of a period or
-// range); Julian dates after the calendar reform are converted to the Gregorian calendar.
+// range), before or after a calendar word; Julian dates after the calendar reform are converted to
+// the Gregorian calendar.
 int ParseGedcomDate(const QString& text);
 
 bool IsEventTag(QStringView tag);

@@ -71,6 +71,44 @@ void BM_ReadGedcom(benchmark::State& state) {
   state.counters["lines"] = double(lines);
 }
 
+// A file whose one note record is bigger than many pieces (range(0) MB of CONC lines), read through
+// the file (range(1) = 0) and through its bytes (1): both must stay linear in the record's size.
+void BM_ReadGedcomLargeRecord(benchmark::State& state) {
+  const qint64 noteBytes = state.range(0) << 20;
+  const bool throughBytes = state.range(1) != 0;
+  QTemporaryDir folder;
+  const QString fileName = folder.filePath(QStringLiteral("large.ged"));
+  {
+    QByteArray bytes = "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME A /B/\n1 NOTE @N1@\n0 @N1@ NOTE start\n";
+    bytes.reserve(noteBytes + 4096);
+    const QByteArray line = "1 CONC " + QByteArray(120, 'x') + " \xD9\x85\xD8\xAD\xD9\x85\xD8\xAF\n";
+    while (bytes.size() < noteBytes) bytes += line;
+    bytes += "0 TRLR\n";
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) state.SkipWithError("cannot write");
+  }
+  for (auto _ : state) {
+    auto lists = std::make_unique<TGedcomLists>();
+    if (throughBytes) {
+      QFile file(fileName);
+      if (!file.open(QIODevice::ReadOnly)) state.SkipWithError("cannot read");
+      ReadGedcomBytes(file.readAll(), *lists);
+    } else {
+      ReadGedcom(fileName, *lists);
+    }
+    benchmark::DoNotOptimize(lists->persons.value(0).data.note.size());
+    state.PauseTiming();
+    lists.reset();
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(state.iterations() * noteBytes);
+}
+
 }  // namespace
 
 BENCHMARK(BM_ReadGedcom)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ReadGedcomLargeRecord)
+    ->ArgNames({"MB", "bytes"})
+    ->Args({10, 0})->Args({10, 1})->Args({50, 0})->Args({50, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);

@@ -1,6 +1,7 @@
 #include "controls/GridFiles.h"
 
 #include "controls/WubGridModel.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TestSupport.h"
 
 #include <QFile>
@@ -61,6 +62,20 @@ TEST(GridFilesParse, TableOfLines) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(ParseGridText(c.text, c.csv ? QLatin1Char(',') : QLatin1Char('\t'), QLatin1Char(';'), c.csv), c.expected);
   }
+}
+
+// A double quote as the comment mark of a comma file: a line that opens with a quoted field is data.
+TEST(GridFilesParse, AQuoteCommentMarkNeverTakesAQuotedFieldForAComment) {
+  const QChar comma = QLatin1Char(','), quote = QLatin1Char('"');
+  EXPECT_EQ(ParseGridText(QStringLiteral("\"a,b\",c\r\n\"\"\r\nd\r\n"), comma, quote, true),
+            (QList<QStringList>{{"a,b", "c"}, {""}, {"d"}}));
+  const QList<QStringList> rows = {{"\"quoted\"", "x"}, {"", ""}, {"", "y"}, {"plain", ""}};
+  QString text;
+  for (const QStringList& fields : rows) text += GridLineText(fields, comma, quote, true) + QStringLiteral("\r\n");
+  EXPECT_EQ(ParseGridText(text, comma, quote, true), rows);
+  // In a tab file quotes are plain text, and a quote still marks comments.
+  EXPECT_EQ(ParseGridText(QStringLiteral("\"note\r\na\r\n"), QLatin1Char('\t'), quote, false),
+            (QList<QStringList>{{"a"}}));
 }
 
 TEST(GridFilesParse, DayMonthYearDates) {
@@ -125,6 +140,41 @@ TEST(GridFilesLoad, MissingFileLeavesTheGridAndSaysSo) {
   EXPECT_FALSE(result.Ok);
   EXPECT_FALSE(result.Error.isEmpty());
   EXPECT_EQ(grid.Cells(1, 1), "kept");
+}
+
+// One very wide line among many short ones: each row keeps only the cells its line has, so the
+// memory follows the file (rows times the widest line would be tens of gigabytes here).
+TEST(GridFilesLoad, AWideLineAmongShortOnesTakesNoRoomInTheOthers) {
+  constexpr int kWidth = 40000, kRows = 40000;
+  QByteArray bytes = "first" + QByteArray(kWidth - 1, ',') + "last\r\n";
+  for (int i = 0; i < kRows; ++i) bytes += "x\r\n";
+  const QString file = WriteFile(QStringLiteral("wide.csv"), bytes);
+  TWubGridModel grid;
+  ASSERT_TRUE(grid.LoadFromFile(file, false).Ok);
+  EXPECT_EQ(grid.ColCount(), kWidth + 1);
+  EXPECT_EQ(grid.RowCount(), kRows + 2);
+  EXPECT_EQ(grid.Cells(1, 1), "first");
+  EXPECT_EQ(grid.Cells(kWidth, 1), "last");
+  EXPECT_EQ(grid.Cells(1, kRows + 1), "x");
+  EXPECT_EQ(grid.Cells(kWidth, kRows + 1), "");
+  EXPECT_EQ(grid.Rows(kRows + 1).size(), kWidth + 1);
+}
+
+TEST(GridFilesSave, AFullDiskFailsAndKeepsTheOldFile) {
+  TestSupport::TSmallDisk disk(HomeFolder() + QStringLiteral("/disk"));
+  if (!disk.Mounted()) GTEST_SKIP() << "needs root to mount a small tmpfs";
+  TWubGridModel grid;
+  Fill(grid, {{"Name", "Path"}, {"Tree", "/a/b.vrq"}});
+  const QString file = disk.Folder() + QStringLiteral("/trees.dat");
+  ASSERT_TRUE(grid.SaveToFile(file, false).Ok);
+  const QByteArray old = ReadFile(file);
+  disk.FillLeaving(4096);
+  grid.SetRowCount(400);
+  for (int row = 1; row < 400; ++row) grid.SetCells(2, row, QStringLiteral("/trees/family number %1.vrq").arg(row));
+  const TGridFileResult result = grid.SaveToFile(file, false);
+  EXPECT_FALSE(result.Ok);
+  EXPECT_FALSE(result.Error.isEmpty());
+  EXPECT_EQ(ReadFile(file), old);
 }
 
 TEST(GridFilesSave, OnExportCancelEndsOneRowOnly) {

@@ -43,7 +43,8 @@ TEST(TPrintX, PaperNumberNames) {
 
 TEST(TPrintX, PaperNumberNamesAreTranslated) {
   const TestSupport::TBuiltinLanguage arabic(u"arabic.local"_qs);
-  EXPECT_EQ(PaperNumberName(9), u"A4 210 × 297 مم"_qs);
+  // A right-to-left mark after the Latin sheet name keeps the sizes after it in reading order.
+  EXPECT_EQ(PaperNumberName(9), u"A4 \u200F210 × 297 مم"_qs);
   EXPECT_EQ(PaperNumberName(1), u"رسالة 8 1/2 × 11 بوصة"_qs);
   EXPECT_EQ(PaperNumberName(999), u"حجم ورق غير معروف"_qs);
   // With the table's sheets offered, no name is left in English.

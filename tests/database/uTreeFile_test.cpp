@@ -1,5 +1,7 @@
-// Tree files: recognition, creating and seeding, exclusive opening (also against a second process),
-// refusing files unchanged, closing, the header, the pseudo-root, stamps and compaction.
+// Tree files: recognition, creating and seeding (also on a full disk), exclusive opening (also
+// against a second process), refusing files unchanged with a message naming the cause (damaged,
+// read-only, a folder, unreadable, a full disk), closing, the header, the pseudo-root, stamps and
+// compaction.
 #include "database/uTreeFile.h"
 
 #include "database/dmADO.h"
@@ -12,11 +14,53 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
+
+// A small tmpfs mounted below the home folder while it lives, to fill up or make read-only.
+// Mounting needs root (or the right to mount): check Mounted and skip without it.
+class TScratchDisk {
+ public:
+  TScratchDisk() : Folder(TestSupport::HomeFolder() + QStringLiteral("/disk")) {
+    QDir().mkpath(Folder);
+    Mounted = ::mount("tmpfs", Native().constData(), "tmpfs", 0, "size=1m") == 0;
+  }
+  ~TScratchDisk() {
+    if (Mounted) ::umount2(Native().constData(), MNT_DETACH);
+  }
+  TScratchDisk(const TScratchDisk&) = delete;
+  TScratchDisk& operator=(const TScratchDisk&) = delete;
+
+  // Writes a file until no byte more fits.
+  void Fill() {
+    QFile file(FillerPath());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return;
+    const QByteArray block(4096, 'x');
+    while (file.write(block) > 0) {
+    }
+  }
+  void Free() { QFile::remove(FillerPath()); }
+  bool MakeReadOnly() { return ::mount(nullptr, Native().constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0; }
+
+  const QString Folder;
+  bool Mounted = false;
+
+ private:
+  QByteArray Native() const { return QFile::encodeName(Folder); }
+  QString FillerPath() const { return Folder + QStringLiteral("/filler"); }
+};
+
+bool MayWrite(const QString& path) { return ::access(QFile::encodeName(path).constData(), W_OK) == 0; }
+bool MayRead(const QString& path) { return ::access(QFile::encodeName(path).constData(), R_OK) == 0; }
+void SetMode(const QString& path, mode_t mode) { ::chmod(QFile::encodeName(path).constData(), mode); }
 
 class TreeFileTest : public testing::Test {
  protected:
@@ -80,7 +124,7 @@ TEST_F(TreeFileTest, RecognisesFilesByTheirFirstBytes) {
   for (const auto& c : cases)
     EXPECT_EQ(DetectTreeFileKind(TestSupport::WriteFile(QStringLiteral("f.bin"), c.bytes)), c.kind);
   EXPECT_EQ(DetectTreeFileKind(TestSupport::HomeFolder() + QStringLiteral("/none.vrq")), TTreeFileKind::Missing);
-  EXPECT_EQ(DetectTreeFileKind(TestSupport::HomeFolder()), TTreeFileKind::Missing);
+  EXPECT_EQ(DetectTreeFileKind(TestSupport::HomeFolder()), TTreeFileKind::Folder);
 }
 
 TEST_F(TreeFileTest, NewTreeHasItsThreeRows) {
@@ -135,6 +179,25 @@ TEST_F(TreeFileTest, RefusedFilesStayUnchanged) {
   ASSERT_TRUE(dm.Connect(newerPath));
   ASSERT_TRUE(dm.ExecSql(QStringLiteral("PRAGMA user_version = 99")));
   dm.Disconnect();
+  // Damaged trees: cut short, or with a broken page size or broken page headers.
+  const QString treePath = NewTree(QStringLiteral("whole.vrq"));
+  ASSERT_TRUE(dm.Connect(treePath));
+  ASSERT_TRUE(dm.ExecSql(QStringLiteral(
+      "INSERT INTO ftTreeInfo (oid) VALUES (1); WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n "
+      "WHERE x < 3000) INSERT INTO ftPerson (person_id, person_name) SELECT printf('{%08d}', x), 'name' FROM n")));
+  dm.Disconnect();
+  const QByteArray tree = TestSupport::ReadFile(treePath);
+  ASSERT_GT(tree.size(), 20 * 4096);
+  const QString halfPath = TestSupport::WriteFile(QStringLiteral("half.vrq"), tree.left(tree.size() / 2));
+  const QString shortPath = TestSupport::WriteFile(QStringLiteral("short.vrq"), tree.left(3 * 4096));
+  QByteArray bytes = tree;
+  bytes[16] = 1;  // page size 259
+  bytes[17] = 3;
+  const QString pageSizePath = TestSupport::WriteFile(QStringLiteral("pagesize.vrq"), bytes);
+  bytes = tree;
+  for (qsizetype page = 2 * 4096; page < bytes.size(); page += 4096)
+    for (int i = 0; i < 8; ++i) bytes[page + i] = char(13 + i);
+  const QString pagesPath = TestSupport::WriteFile(QStringLiteral("pages.vrq"), bytes);
 
   const struct {
     QString path;
@@ -145,6 +208,10 @@ TEST_F(TreeFileTest, RefusedFilesStayUnchanged) {
       {emptyPath, QStringLiteral("Could not recognize the database.")},
       {foreignPath, QStringLiteral("Could not recognize the database.")},
       {newerPath, QStringLiteral("This tree file was made by a newer version")},
+      {halfPath, QStringLiteral("The tree file is damaged.|")},
+      {shortPath, QStringLiteral("The tree file is damaged.|")},
+      {pageSizePath, QStringLiteral("The tree file is damaged.|")},
+      {pagesPath, QStringLiteral("The tree file is damaged.|")},
   };
   for (const auto& c : cases) {
     const QByteArray before = TestSupport::ReadFile(c.path);
@@ -157,6 +224,91 @@ TEST_F(TreeFileTest, RefusedFilesStayUnchanged) {
     EXPECT_EQ(TestSupport::ReadFile(c.path), before) << c.path.toStdString();
     EXPECT_FALSE(QFile::exists(TreeLockFileName(c.path)));
   }
+}
+
+TEST_F(TreeFileTest, CreatingOnAFullDiskLeavesNothingBehindSoARetryWorks) {
+  TScratchDisk disk;
+  if (!disk.Mounted) GTEST_SKIP() << "mounting a small tmpfs needs root";
+  disk.Fill();
+  TTreeProperty prop;
+  prop.path = disk.Folder;
+  prop.folder = QStringLiteral("family");
+  prop.file_name = QStringLiteral("family.vrq");
+  QString path, error;
+  CreateTreeFolder(prop, path, &error);
+  EXPECT_TRUE(path.isEmpty());
+  EXPECT_EQ(error, QStringLiteral("The disk is full. Free some space and try again."));
+  EXPECT_FALSE(QFileInfo::exists(disk.Folder + QStringLiteral("/family")));
+  const QString file = disk.Folder + QStringLiteral("/tree.vrq");
+  EXPECT_FALSE(CreateTreeDatabase(file, &error));
+  EXPECT_EQ(QDir(disk.Folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+            QStringList{QStringLiteral("filler")});
+
+  disk.Free();
+  EXPECT_TRUE(CreateTreeDatabase(file, &error)) << error.toStdString();
+  CreateTreeFolder(prop, path, &error);
+  EXPECT_EQ(path, disk.Folder + QStringLiteral("/family/family.vrq")) << error.toStdString();
+}
+
+TEST_F(TreeFileTest, OpeningOnAFullDiskSaysSo) {
+  TScratchDisk disk;
+  if (!disk.Mounted) GTEST_SKIP() << "mounting a small tmpfs needs root";
+  const QString path = disk.Folder + QStringLiteral("/tree.vrq");
+  ASSERT_TRUE(CreateTreeDatabase(path));
+  const QByteArray before = TestSupport::ReadFile(path);
+  disk.Fill();
+  EXPECT_FALSE(OpenTreeDatabase(path));
+  EXPECT_FALSE(IsTreeOpen());
+  EXPECT_EQ(Messages, QStringList{QStringLiteral("The disk is full. Free some space and try again.|") + path});
+  EXPECT_EQ(TestSupport::ReadFile(path), before);
+}
+
+TEST_F(TreeFileTest, AReadOnlyTreeIsRefusedWithItsOwnMessage) {
+  const QString headline = QStringLiteral("The tree file is read-only.");
+  int tried = 0;
+  auto expectRefused = [&](const QString& path) {
+    ++tried;
+    const QByteArray before = TestSupport::ReadFile(path);
+    Messages.clear();
+    EXPECT_FALSE(OpenTreeDatabase(path));
+    EXPECT_FALSE(IsTreeOpen());
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages.at(0).startsWith(headline)) << Messages.at(0).toStdString();
+    EXPECT_TRUE(Messages.at(0).endsWith(QLatin1Char('|') + path));
+    EXPECT_EQ(TestSupport::ReadFile(path), before);
+    EXPECT_FALSE(QFile::exists(TreeLockFileName(path)));
+  };
+  // File and folder modes stop writes unless the tests run as root.
+  const QString file = NewTree(QStringLiteral("file.vrq"));
+  SetMode(file, 0444);
+  if (!MayWrite(file)) expectRefused(file);
+  ASSERT_TRUE(QDir(TestSupport::HomeFolder()).mkdir(QStringLiteral("folder")));
+  const QString folder = TestSupport::HomeFolder() + QStringLiteral("/folder");
+  const QString inFolder = NewTree(QStringLiteral("folder/tree.vrq"));
+  SetMode(folder, 0555);
+  if (!MayWrite(folder)) expectRefused(inFolder);
+  SetMode(folder, 0755);
+  // A read-only mount stops root too.
+  TScratchDisk disk;
+  const QString mounted = disk.Folder + QStringLiteral("/tree.vrq");
+  if (disk.Mounted && CreateTreeDatabase(mounted) && disk.MakeReadOnly()) expectRefused(mounted);
+  if (tried == 0) GTEST_SKIP() << "running as root without the right to mount";
+}
+
+TEST_F(TreeFileTest, AFolderOrAnUnreadableFileHasItsOwnMessage) {
+  const QString folder = TestSupport::HomeFolder() + QStringLiteral("/folder.vrq");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  EXPECT_FALSE(OpenTreeDatabase(folder));
+  EXPECT_EQ(Messages, QStringList{QStringLiteral("This is a folder, not a tree file.|") + folder});
+
+  const QString file = NewTree(QStringLiteral("secret.vrq"));
+  SetMode(file, 0);
+  if (MayRead(file)) GTEST_SKIP() << "root reads every file";
+  EXPECT_EQ(DetectTreeFileKind(file), TTreeFileKind::Unreadable);
+  Messages.clear();
+  EXPECT_FALSE(OpenTreeDatabase(file));
+  EXPECT_EQ(Messages,
+            QStringList{QStringLiteral("The tree file cannot be read: you have no permission to read it.|") + file});
 }
 
 TEST_F(TreeFileTest, AnOpenTreeIsRefusedToASecondProcessAndFreeAfterClosing) {

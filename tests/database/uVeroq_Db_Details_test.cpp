@@ -56,6 +56,16 @@ TEST(AddressMemo, ReadsKeysInAnyOrderAndKeepsWhatIsAbsent) {
   EXPECT_EQ(address, expected);
 }
 
+TEST(AddressMemo, ValuesHoldingEqualsSignsAndBackslashesRoundTrip) {
+  TMail_Address address;
+  address.name = QStringLiteral("=lead");
+  address.city = QStringLiteral("a\\=b=");
+  address.location = QStringLiteral("q=1&r=\\");
+  TMail_Address read;
+  ParseAddress(FormatAddressMemo(address), read);
+  EXPECT_EQ(read, address);
+}
+
 TEST(AddressMemo, ALineBreakInAValueCannotStartAnotherKey) {
   TMail_Address address;
   address.street_1 = QStringLiteral("1 Main St\ncity=Elsewhere");
@@ -82,6 +92,37 @@ TEST(NetAccountsMemo, OneLinePerAccountEachEndedByALineFeed) {
     EXPECT_EQ(read, accounts);
     EXPECT_EQ(FormatNetAccountsMemo(read), memo);
   }
+}
+
+TEST(NetAccountsMemo, NamesHoldingEqualsSignsAndBackslashesRoundTrip) {
+  const struct {
+    const char* Name;
+    const char* Line;
+  } cases[] = {
+      {"a=b", "a\\=b=v=w"},
+      {"==", "\\=\\==v=w"},
+      {"x\\", "x\\\\=v=w"},
+      {"x\\=y", "x\\\\\\=y=v=w"},
+      {"C:\\dir", "C:\\dir=v=w"},  // a backslash before anything else stays single
+      {"\\\\", "\\\\\\\\=v=w"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TItem_Value_List accounts = {{QString::fromUtf8(c.Name), QStringLiteral("v=w")}};
+    const QString memo = FormatNetAccountsMemo(accounts);
+    EXPECT_EQ(memo, QString::fromUtf8(c.Line) + QLatin1Char('\n'));
+    TItem_Value_List read;
+    ParseNetAccounts(memo, read);
+    EXPECT_EQ(read, accounts);
+  }
+  // Memos written before read as they did: the first "=" ends the name.
+  TItem_Value_List read;
+  ParseNetAccounts(QStringLiteral("Site=https://x.org/?a=1\nC:\\x=y\n\\only=z"), read);
+  EXPECT_EQ(read, (TItem_Value_List{{QStringLiteral("Site"), QStringLiteral("https://x.org/?a=1")},
+                                    {QStringLiteral("C:\\x"), QStringLiteral("y")},
+                                    {QStringLiteral("\\only"), QStringLiteral("z")}}));
+  ParseNetAccounts(QStringLiteral("a\\=b"), read);  // only an escaped sign: no name ends
+  EXPECT_EQ(read, (TItem_Value_List{{}}));
 }
 
 TEST(NetAccountsMemo, EveryLineIsAnEntryTrimmed) {

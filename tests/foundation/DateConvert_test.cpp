@@ -7,6 +7,7 @@
 #include <QCalendar>
 #include <QDate>
 #include <QStringList>
+#include <cstdlib>
 #include <limits>
 
 #include "tests/support/TestSupport.h"
@@ -239,6 +240,51 @@ TEST(DateConvertDateFields, DateToHijriReadsJulianDatesBefore1582) {
   DateToHijri(std::numeric_limits<double>::quiet_NaN(), untouched);
   DateToHijri(1e300, untouched);
   EXPECT_EQ(untouched.GYear, 77);
+}
+
+TEST(DateConvertRange, YearsBeyondTheSupportedRangeLeaveTheRecord) {
+  // Gregorian years at the limit convert, the Hijri year growing past them without wrapping.
+  for (const int year : {kGregorianYearLimit, -kGregorianYearLimit}) {
+    SCOPED_TRACE(year);
+    MultiDate date;
+    GregorianToHijri(year, 6, 15, date);
+    EXPECT_EQ(date.GYear, year);
+    EXPECT_GT(qint64(date.HYear) * year, qint64(year) * year);  // same sign, larger magnitude
+    MultiDate back;
+    HijriToGregorian(date.HYear, date.HMonth, date.HDay, back);
+    EXPECT_EQ(GregorianOf(back), (Ymd{year, 6, 15}));
+  }
+  const int beyond[] = {kGregorianYearLimit + 1, -kGregorianYearLimit - 1, std::numeric_limits<int>::max(),
+                        std::numeric_limits<int>::min()};
+  for (const int year : beyond) {
+    SCOPED_TRACE(year);
+    MultiDate untouched;
+    untouched.HYear = 77;
+    GregorianToHijri(year, 1, 1, untouched);
+    EXPECT_EQ(untouched.HYear, 77);
+    EXPECT_EQ(untouched.GYear, 0);
+  }
+  // Hijri years of any size land on Gregorian years that fit.
+  for (const int year : {std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}) {
+    MultiDate date;
+    HijriToGregorian(year, 12, 30, date);
+    EXPECT_EQ(date.HYear, year);
+    EXPECT_GT(qint64(date.GYear) * year, 0);
+    EXPECT_LT(std::abs(qint64(date.GYear)), std::abs(qint64(year)));
+  }
+
+  // DateToHijri and WeekDayOf follow the date-time range.
+  const TDateTime last = DateTimeFromQDate(QDate(kDateTimeYearLimit, 12, 31));
+  MultiDate inRange;
+  DateToHijri(last, inRange);
+  EXPECT_EQ(GregorianOf(inRange), (Ymd{kDateTimeYearLimit, 12, 31}));
+  EXPECT_NE(WeekDayOf(last), 0);
+  MultiDate untouched;
+  untouched.GYear = 77;
+  DateToHijri(last + 1, untouched);
+  EXPECT_EQ(untouched.GYear, 77);
+  EXPECT_EQ(WeekDayOf(last + 1), 0);
+  EXPECT_EQ(WeekDayOf(-1e300), 0);
 }
 
 TEST(DateConvertDateFields, Centuries) {

@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <climits>
+#include <limits>
 
 #include "foundation/Version.h"
 #include "tests/support/TestSupport.h"
@@ -50,6 +51,32 @@ TEST(QivUtilDates, DateToYmdTakesTheCalendarDay) {
   EXPECT_EQ(DateToYmd(Date(2023, 5, 7) + 0.75), 20230507);
   EXPECT_EQ(DateToYmd(Date(1, 1, 1)), 10101);
   EXPECT_EQ(DateToYmd(DateTimeFromQDate(QDate(-5, 3, 1))), -50301);  // before the era: the year is negative
+}
+
+TEST(QivUtilDates, DateTimesOutsideTheSupportedRangeAreNoDate) {
+  const struct {
+    TDateTime Value;
+    int Ymd;
+    const char* Jet;
+  } cases[] = {
+      {Date(kDateTimeYearLimit, 12, 31) + 0.99, 2147481231, "12/31/214748"},
+      {Date(-kDateTimeYearLimit, 1, 1), -2147480101, "1/1/-214748"},
+      {Date(kDateTimeYearLimit + 1, 1, 1), 0, ""},
+      {Date(-kDateTimeYearLimit - 1, 12, 31), 0, ""},
+      {Date(-kDateTimeYearLimit, 1, 1) - 1, 0, ""},
+      {1e300, 0, ""},
+      {-1e300, 0, ""},
+      {std::numeric_limits<double>::infinity(), 0, ""},
+      {-std::numeric_limits<double>::infinity(), 0, ""},
+      {std::numeric_limits<double>::quiet_NaN(), 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Value);
+    EXPECT_EQ(IsDateTimeInRange(c.Value), c.Ymd != 0);
+    EXPECT_EQ(QDateFromDateTime(c.Value).isValid(), c.Ymd != 0);
+    EXPECT_EQ(DateToYmd(c.Value), c.Ymd);
+    EXPECT_EQ(DateToJetText(c.Value), QString::fromUtf8(c.Jet));
+  }
 }
 
 TEST(QivUtilDates, TextToYmdReadsFromTheEnd) {

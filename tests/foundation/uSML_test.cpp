@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QThread>
+#include <functional>
+#include <memory>
 #include <random>
 
 #include "foundation/ErrorReport.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -395,4 +399,80 @@ TEST(uSMLFile, ReadOnlyFileIsAccessDenied) {
   EXPECT_EQ(TestSupport::ReadFile(path), "old");
   ASSERT_EQ(reporter.Reports.size(), 1);
   EXPECT_EQ(reporter.Reports[0].Text, "Cannot save file. \rLines: 1\rAccess denied.\r" + path);
+}
+
+TEST(uSMLFile, SaveOnAFullDiskFailsAndKeepsTheOldFile) {
+  TestSupport::TSmallDisk disk(TestSupport::HomeFolder() + "/disk");
+  if (!disk.Mounted()) GTEST_SKIP() << "needs root to mount a small tmpfs";
+  TSML sml;
+  sml.FileName = disk.Folder() + "/options.sml";
+  sml.Root = Node("Options", "", 0, {Node("a", "1")});
+  ASSERT_TRUE(SmlSave(sml));
+  const QByteArray old = TestSupport::ReadFile(sml.FileName);
+  disk.FillLeaving(4096);
+  // About 10 KB: the whole text fits in the write buffer, so only the final flush meets the full disk.
+  for (int i = 0; i < 200; ++i) SmlAddChild(sml.Root, QStringLiteral("Key %1").arg(i), QString(40, u'v'));
+  TRecordingReporter reporter;
+  EXPECT_FALSE(SmlSave(sml));
+  EXPECT_EQ(TestSupport::ReadFile(sml.FileName), old);
+  ASSERT_EQ(reporter.Reports.size(), 1);
+  EXPECT_EQ(reporter.Reports[0].Caption, "Save Failed");
+}
+
+TEST(uSMLFile, ANameWithALineBreakIsNotSaved) {
+  const QString path = TestSupport::WriteFile("doc.sml", "old");
+  TRecordingReporter reporter;
+  for (const char* name : {"two\r\nlines", "a\nb", "a\rb"}) {
+    SCOPED_TRACE(name);
+    TSML sml;
+    sml.FileName = path;
+    sml.Root = Node("R", "", 0, {Node("Sections", "", 0, {Node(name, "true"), Node("later", "true")})});
+    EXPECT_FALSE(SmlSave(sml));
+    EXPECT_EQ(TestSupport::ReadFile(path), "old");
+    EXPECT_TRUE(sml.Error.contains("A node name holds a line break.")) << sml.Error.toStdString();
+  }
+  EXPECT_EQ(reporter.Reports.size(), 3);
+  // A node with an empty name is never written, nor its subtree: its children do not matter.
+  TSML sml;
+  sml.FileName = path;
+  sml.Root = Node("R", "", 0, {Node("", "", 0, {Node("a\nb")})});
+  EXPECT_TRUE(SmlSave(sml));
+  EXPECT_TRUE(SmlCanWriteName(u"one line"));
+  EXPECT_FALSE(SmlCanWriteName(u"a\nb"));
+}
+
+// Runs `work` on a thread with a small stack, where recursing once per level of a deep document
+// would overflow it.
+void RunOnSmallStack(std::function<void()> work) {
+  const std::unique_ptr<QThread> thread(QThread::create(std::move(work)));
+  thread->setStackSize(128 * 1024);
+  thread->start();
+  thread->wait();
+}
+
+TEST(uSMLDeep, DeepNestingIsReadWrittenSearchedComparedAndFreedWithoutRecursion) {
+  constexpr int kDepth = 3000;
+  QString text;
+  for (int d = 0; d < kDepth; ++d) text += QString(2 * d, u' ') + u'n' + QString::number(d) + QStringLiteral("\r\n");
+  int depth = 0;
+  bool writtenAsRead = false, found = false, equal = false, copyDiffers = false;
+  RunOnSmallStack([&] {
+    TSML sml;
+    SmlParse(sml, text);
+    const TNode* node = &sml.Root;
+    for (depth = 1; !node->Children.isEmpty(); ++depth) node = &node->Children.first();
+    writtenAsRead = SmlText(sml) == text;
+    found = SmlFindNode(sml, QStringLiteral("N%1").arg(kDepth - 1)).Name == QStringLiteral("n%1").arg(kDepth - 1);
+    TSML reread;
+    SmlParse(reread, SmlText(sml));
+    equal = reread.Root == sml.Root;
+    TNode copy = sml.Root;
+    copy.Children[0].Children[0].Name = "changed";
+    copyDiffers = !(copy == sml.Root) && sml.Root.Children[0].Children[0].Name == "n2";
+  });
+  EXPECT_EQ(depth, kDepth);
+  EXPECT_TRUE(writtenAsRead);
+  EXPECT_TRUE(found);
+  EXPECT_TRUE(equal);
+  EXPECT_TRUE(copyDiffers);
 }

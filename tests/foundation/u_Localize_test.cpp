@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QLibraryInfo>
 #include <QGuiApplication>
 #include <QWidget>
 
 #include "foundation/uLocal.h"
 #include "foundation/u_Options.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -45,6 +49,10 @@ TEST_F(u_LocalizeTest, FirstStartWritesTheBuiltinFilesAndLoadsArabic) {
   EXPECT_EQ(Local.TargetLang.Name, "Arabic");
   EXPECT_TRUE(Local.TargetLang.IsRTL);
   EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::RightToLeft);
+  // Qt's own dialog buttons speak the language too, where Qt ships its translation.
+  if (QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_ar.qm")) {
+    EXPECT_NE(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
+  }
 }
 
 TEST_F(u_LocalizeTest, AnEditedFileIsNotOverwritten) {
@@ -61,6 +69,21 @@ TEST_F(u_LocalizeTest, AnUnwritableLangsFolderFallsBackToTheBuiltinCopy) {
   InitLocalization();
   EXPECT_EQ(Local.TargetLang.Name, "Arabic");
   EXPECT_EQ(CurrentLanguageFile, BuiltinLanguageResource("arabic.local"));
+}
+
+TEST_F(u_LocalizeTest, AFullDiskLeavesNoCutLanguageFile) {
+  TestSupport::TSmallDisk disk(LangsFolder());
+  if (!disk.Mounted()) GTEST_SKIP() << "needs root to mount a small tmpfs";
+  disk.FillLeaving(8192);
+  InitLocalization();
+  int missing = 0;
+  for (const QString name : {"english.local", "arabic.local", "urdu.local", "persian.local"}) {
+    const QString path = LangsFolder() + "/" + name;
+    if (!QFile::exists(path)) ++missing;
+    else EXPECT_EQ(TestSupport::ReadFile(path), ResourceBytes(BuiltinLanguageResource(name))) << name.toStdString();
+  }
+  EXPECT_GT(missing, 0);
+  EXPECT_EQ(Local.TargetLang.Name, "Arabic");
 }
 
 TEST_F(u_LocalizeTest, ApplyLanguageRecordsTheFileAndRunsTheListeners) {

@@ -8,6 +8,7 @@
 
 #include "foundation/AppPaths.h"
 #include "foundation/ErrorReport.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -185,5 +186,49 @@ TEST_F(u_Options, FailedSaveKeepsOptionsInMemory) {
   EXPECT_EQ(Options, SampleOptions());
   ASSERT_EQ(Reports.size(), 1);
   EXPECT_EQ(Reports[0].Kind, TReportKind::Error);
+  EXPECT_EQ(Reports[0].Caption, "Save Failed");
+}
+
+TEST_F(u_Options, ALanguageFolderStartingWithAColonIsNotAResourcePath) {
+  Options.LanguageFile = AppPaths::BaseFolder() + "/:langs/mine.local";
+  ASSERT_TRUE(SaveOptions());
+  Options = TOptions();
+  LoadOptions();
+  EXPECT_EQ(Options.LanguageFile, AppPaths::BaseFolder() + "/:langs/mine.local");
+  // A built-in language stays a resource path.
+  Options.LanguageFile = ":/langs/english.local";
+  ASSERT_TRUE(SaveOptions());
+  Options = TOptions();
+  LoadOptions();
+  EXPECT_EQ(Options.LanguageFile, ":/langs/english.local");
+}
+
+TEST_F(u_Options, ASectionNameWithALineBreakIsLeftOutAndTheRestKept) {
+  Options = SampleOptions();
+  Options.SectionDisplay = {{"Names", false}, {"Two\r\nlines", true}, {"Dates", true}};
+  ASSERT_TRUE(SaveOptions());
+  ASSERT_EQ(Reports.size(), 1);
+  EXPECT_EQ(Reports[0].Kind, TReportKind::Warning);
+  EXPECT_TRUE(Reports[0].Text.contains("Two  lines")) << Reports[0].Text.toStdString();
+  Reports.clear();
+  Options = TOptions();
+  LoadOptions();
+  TOptions expected = SampleOptions();
+  expected.SectionDisplay = {{"Names", false}, {"Dates", true}};
+  EXPECT_EQ(Options, expected);
+  EXPECT_TRUE(Reports.isEmpty());
+}
+
+TEST_F(u_Options, SaveOnAFullDiskFailsAndKeepsTheOldFile) {
+  TestSupport::TSmallDisk disk(AppPaths::UserFolder());
+  if (!disk.Mounted()) GTEST_SKIP() << "needs root to mount a small tmpfs";
+  Options = SampleOptions();
+  ASSERT_TRUE(SaveOptions());
+  const QByteArray old = OptionsFileBytes();
+  disk.FillLeaving(4096);
+  for (int i = 0; i < 150; ++i) Options.SectionDisplay.append({QStringLiteral("Section number %1").arg(i), i % 2 == 0});
+  EXPECT_FALSE(SaveOptions());
+  EXPECT_EQ(OptionsFileBytes(), old);
+  ASSERT_EQ(Reports.size(), 1);
   EXPECT_EQ(Reports[0].Caption, "Save Failed");
 }

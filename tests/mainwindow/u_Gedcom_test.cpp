@@ -2,9 +2,11 @@
 // damaged input and a generated file of a few thousand persons.
 
 #include "mainwindow/u_Gedcom.h"
+#include "mainwindow/u_GedcomEncoding.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QRandomGenerator>
 #include <QStringEncoder>
 #include <QStringList>
@@ -346,4 +348,207 @@ TEST(GedcomFile, PiecesReadAsTheWholeFile) {
   ASSERT_EQ(lists.persons.size(), 20000);
   EXPECT_EQ(lists.persons[4999].data.note, QStringLiteral("ملاحظة\r\n5000"));
   EXPECT_TRUE(HasWarning(lists, "This line does not follow the GEDCOM grammar and was skipped."));
+}
+
+namespace {
+
+QByteArray UnicodeFile(const QByteArray& header, const QByteArray& records) {
+  return "0 HEAD\n" + header + records + "0 TRLR\n";
+}
+
+// Persons, events and warnings in a form two reads can be compared by.
+QStringList Summary(const TGedcomLists& lists) {
+  QStringList lines;
+  for (const TGedPerson& p : lists.persons) {
+    QString line = p.xref + '|' + p.data.name + '|' + p.data.given_name + '|' + p.data.surname + '|' + p.data.sex +
+                   '|' + p.data.note + '|' + p.famc + '|' + p.fams + '|' + (p.data.father_id == "-1" ? "-" : "f") +
+                   (p.data.mother_id == "0" ? "-" : "m");
+    for (const TGEvent& e : p.data.events)
+      line += '|' + e.name + ':' + e.place.texts[8] + ':' + QString::number(e.dates.value(0).value) + ':' + e.time;
+    lines << line;
+  }
+  for (const TGedFamily& f : lists.families)
+    lines << f.xref + '|' + f.husband_xref + '|' + f.wife_xref + '|' + f.children.join(',') + '|' +
+                 QString::number(f.events.size());
+  for (const TGedcomWarning& w : lists.warnings) lines << QString::number(w.line) + ' ' + w.text + ' ' + w.value;
+  return lines;
+}
+
+}  // namespace
+
+// A combining mark written right before a line end waits for the letter that starts the value of
+// a continuation line; before any other line it stays on its own line. No line is lost.
+TEST(GedcomEncoding, AnselMarkBeforeLineEnd) {
+  const QByteArray bytes = "0 HEAD\r\n1 CHAR ANSEL\r\n0 @I1@ INDI\r\n1 NAME Jos\xE2\r\n1 NOTE M\xE8\r\n2 CONC uller\r\n"
+                           "2 CONT \xE2\r\n2 CONC e\r\n1 SEX M\r\n0 TRLR\r\n";
+  TGedcomLists lists;
+  ASSERT_TRUE(ReadGedcomBytes(bytes, lists));
+  ASSERT_EQ(lists.persons.size(), 1);
+  const TGedPerson& p = lists.persons[0];
+  EXPECT_EQ(p.data.note, QString::fromUtf8("M\u00FCller\r\n\u00E9"));
+  EXPECT_EQ(p.data.sex, "m");
+  EXPECT_EQ(p.data.name, QString::fromUtf8("Jo\u015B"));  // no letter follows: the mark stays on its line
+  EXPECT_FALSE(HasWarning(lists, "This line does not follow the GEDCOM grammar and was skipped."));
+}
+
+// Encodings decided by the header and the whole file: a stray byte in UTF-8 is replaced alone; a
+// code-page file is read by the evidence of all its words, with a warning that it was guessed; the
+// header is read to its end for CHAR; code pages whose bytes give several letters decode.
+TEST(GedcomEncoding, HeaderAndEvidence) {
+  const QByteArray utf8Name = QString::fromUtf8("J\u00F6rg /M\u00FCller/").toUtf8();
+  const QByteArray longHeader = "1 NOTE " + QByteArray(10000, 'x') + "\n1 CHAR ANSEL\n";
+  const char* replaced = "Some characters could not be decoded and were replaced.";
+  const char* guessed = "The file's character set was guessed from its contents: %s";
+  struct Case {
+    const char* label;
+    QByteArray bytes;
+    QString name;
+    QString note;
+    const char* warning;  // expected, or nullptr for none about the encoding
+    QString charset;
+  } cases[] = {
+      {"utf-8 with a stray byte", UnicodeFile("1 CHAR UTF-8\n", "0 @I1@ INDI\n1 NAME " + utf8Name + "\n1 NOTE a\xFFz\n"),
+       QString::fromUtf8("J\u00F6rg /M\u00FCller/"), QString::fromUtf8("a\uFFFDz"), replaced, QString()},
+      {"utf-8 without CHAR, stray byte",
+       UnicodeFile("", "0 @I1@ INDI\n1 NAME " + utf8Name + "\n1 NOTE " + utf8Name + "\xE9\n"),
+       QString::fromUtf8("J\u00F6rg /M\u00FCller/"), QString::fromUtf8("J\u00F6rg /M\u00FCller/\uFFFD"), replaced,
+       QString()},
+      {"windows-1252 with a run of three letters",
+       UnicodeFile("1 CHAR ANSI\n", "0 @I1@ INDI\n1 NAME \xD1\xFA\xF1" "ez /Garc\xED" "a/\n1 NOTE Se\xF1" "or\n"),
+       QString::fromUtf8("\u00D1\u00FA\u00F1ez /Garc\u00EDa/"), QString::fromUtf8("Se\u00F1or"), guessed,
+       "windows-1252"},
+      {"windows-1256 by its words",
+       UnicodeFile("1 CHAR ANSI\n", "0 @I1@ INDI\n1 NAME \xE3\xCD\xE3\xCF /\xD3\xE1\xED\xE3/\n1 NOTE \xE3\xDF\xC9\n"),
+       QString::fromUtf8("\u0645\u062D\u0645\u062F /\u0633\u0644\u064A\u0645/"), QString::fromUtf8("\u0645\u0643\u0629"),
+       guessed, "windows-1256"},
+      {"utf-8 under CHAR ANSI", UnicodeFile("1 CHAR ANSI\n", "0 @I1@ INDI\n1 NAME " + utf8Name + "\n"),
+       QString::fromUtf8("J\u00F6rg /M\u00FCller/"), QString(), guessed, "UTF-8"},
+      {"CHAR after 8 KB of header", UnicodeFile(longHeader, "0 @I1@ INDI\n1 NAME J\xE8org\n"),
+       QString::fromUtf8("J\u00F6rg"), QString(), nullptr, QString()},
+      {"TSCII, four letters a byte", UnicodeFile("1 CHAR TSCII\n", "0 @I1@ INDI\n1 NAME " + QByteArray(100, '\x82') + "\n"),
+       QString::fromUtf8("\u0BB8\u0BCD\u0BB0\u0BC0").repeated(100), QString(), nullptr, QString()},
+  };
+  for (const Case& c : cases) {
+    TGedcomLists lists;
+    ASSERT_TRUE(ReadGedcomBytes(c.bytes, lists)) << c.label;
+    ASSERT_EQ(lists.persons.size(), 1) << c.label;
+    EXPECT_EQ(lists.persons[0].data.name, c.name) << c.label;
+    EXPECT_EQ(lists.persons[0].data.note, c.note) << c.label;
+    QStringList warnings;
+    for (const TGedcomWarning& w : lists.warnings)
+      if (w.text == QLatin1String(replaced) || w.text == QLatin1String(guessed)) warnings << w.text + ' ' + w.value;
+    const QStringList expected = c.warning ? QStringList{QLatin1String(c.warning) + ' ' + c.charset} : QStringList();
+    EXPECT_EQ(warnings, expected) << c.label;
+    TGedcomLists fromFile;
+    ReadGedcom(TestSupport::WriteFile("case.ged", c.bytes), fromFile, 64);
+    EXPECT_EQ(Summary(fromFile), Summary(lists)) << c.label;
+  }
+}
+
+TEST(GedcomRecords, ChildrenLinkedByChilAndFamcWins) {
+  const TGedcomLists lists = Parse(Lines({
+      "0 @I1@ INDI", "0 @I2@ INDI", "0 @I3@ INDI", "0 @I4@ INDI", "0 @I5@ INDI", "1 FAMC @F2@",
+      "0 @F1@ FAM", "1 HUSB @I1@", "1 WIFE @I2@", "1 CHIL @I3@", "1 CHIL @I5@",
+      "0 @F2@ FAM", "1 HUSB @I4@", "0 TRLR"}));
+  ASSERT_EQ(lists.persons.size(), 5);
+  EXPECT_EQ(lists.persons[2].data.father_id, lists.persons[0].data.id);
+  EXPECT_EQ(lists.persons[2].data.mother_id, lists.persons[1].data.id);
+  EXPECT_EQ(lists.persons[4].data.father_id, lists.persons[3].data.id);
+  EXPECT_EQ(lists.persons[4].data.mother_id, "0");
+}
+
+// Names split from the NAME value when no GIVN or SURN says otherwise; "@@" stands for "@" (in
+// GEDCOM 7 only at the start of a value); @VOID@ points at nothing on purpose.
+TEST(GedcomRecords, NamePartsEscapesAndVoidPointers) {
+  const TGedcomLists lists = Parse(Lines({
+      "0 HEAD", "1 GEDC", "2 VERS 5.5.1", "0 @I1@ INDI", "1 NAME John Henry /Doe/ Jr", "1 FAMC @VOID@",
+      "0 @I2@ INDI", "1 NAME /Wang/ Wei", "1 NOTE write to a@@b.org", "2 CONT @@home",
+      "0 @I3@ INDI", "1 NAME Ann /Lee/", "2 GIVN Annie", "0 @I4@ INDI", "1 NAME Mononym", "1 NOTE @@x@@",
+      "0 @F1@ FAM", "1 HUSB @VOID@", "1 WIFE @I3@", "1 CHIL @VOID@", "1 CHIL @I4@", "0 TRLR"}));
+  ASSERT_EQ(lists.persons.size(), 4);
+  struct Expected {
+    const char* given;
+    const char* surname;
+  } expected[] = {{"John Henry", "Doe"}, {"Wei", "Wang"}, {"Annie", "Lee"}, {"Mononym", ""}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(lists.persons[i].data.given_name, expected[i].given) << i;
+    EXPECT_EQ(lists.persons[i].data.surname, expected[i].surname) << i;
+  }
+  EXPECT_EQ(lists.persons[1].data.note, "write to a@b.org\r\n@home");
+  EXPECT_EQ(lists.persons[3].data.note, "@x@");  // an escaped text, no pointer
+  EXPECT_EQ(lists.families[0].husband_xref, "");
+  EXPECT_EQ(lists.families[0].children, QStringList{"I4"});
+  EXPECT_EQ(lists.persons[3].data.mother_id, lists.persons[2].data.id);
+  EXPECT_FALSE(HasWarning(lists, "A link names a record that is not in the file: %s"));
+
+  const TGedcomLists v7 = Parse(Lines({"0 HEAD", "1 GEDC", "2 VERS 7.0", "0 @I1@ INDI", "1 NOTE @@me and a@@b", "0 TRLR"}));
+  ASSERT_EQ(v7.persons.size(), 1);
+  EXPECT_EQ(v7.persons[0].data.note, "@me and a@@b");
+}
+
+TEST(GedcomDate, Gedcom7CalendarAfterQualifier) {
+  struct Case {
+    const char* text;
+    int value;
+  } cases[] = {
+      {"FROM GREGORIAN 730", 7300000},       {"ABT JULIAN 26 AUG 918", 9180826},
+      {"BEF JULIAN 1 MAR 1700", 17000312},   {"BET GREGORIAN 1 JAN 1900 AND GREGORIAN 1905", 19000101},
+      {"AFT HEBREW 1 TSH 5780", 0},          {"TO FRENCH_R 1 VEND 1", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseGedcomDate(QString::fromLatin1(c.text)), c.value) << c.text;
+}
+
+// A damaged level-0 line takes its own lines with it, whichever way the file is read.
+TEST(GedcomRecords, DamagedRecordKeepsItsLines) {
+  const QByteArray bytes = "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME A\n0 @I2 INDI\n1 SEX F\n1 BIRT\n2 DATE 1900\n"
+                           "0 @I3@ INDI\n1 NAME C\n0 TRLR\n";
+  TGedcomLists whole;
+  ASSERT_TRUE(ReadGedcomBytes(bytes, whole));
+  ASSERT_EQ(whole.persons.size(), 2);
+  EXPECT_EQ(whole.persons[0].data.sex, "");
+  EXPECT_TRUE(whole.persons[0].data.events.isEmpty());
+  EXPECT_EQ(whole.persons[1].data.name, "C");
+  EXPECT_TRUE(HasWarning(whole, "The lines under a damaged line were skipped."));
+  for (const qint64 piece : {8, 40, 64}) {
+    TGedcomLists pieces;
+    ReadGedcom(TestSupport::WriteFile("damaged.ged", bytes), pieces, piece);
+    EXPECT_EQ(Summary(pieces), Summary(whole)) << piece;
+  }
+}
+
+// Reading a file piece by piece and reading its bytes give the same persons, events and warnings
+// on mutated files, with pieces small enough that every kind of line falls on an edge.
+TEST(GedcomFuzz, FileAndBytesAgree) {
+  QByteArray seed = "0 HEAD\n1 CHAR UTF-8\n1 GEDC\n2 VERS 5.5.1\n";
+  for (int i = 1; i <= 6; ++i) {
+    const QByteArray n = QByteArray::number(i);
+    seed += "0 @I" + n + "@ INDI\n1 NAME " + QStringLiteral("عمر").toUtf8() + n + " /B/\n1 SEX F\n1 BIRT\n2 DATE ABT " +
+            "JULIAN 1 JAN 1" + n + "00\n2 PLAC P" + n + "\n1 NOTE n@@" + n + "\n2 CONC x\n2 CONT y\n1 FAMC @F" +
+            QByteArray::number(i / 2) + "@\n1 NOTE @N1@\n";
+  }
+  seed += "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n1 MARR\n2 DATE 1900\n0 @N1@ NOTE x\n1 CONC y\n0 TRLR\n";
+  QRandomGenerator random(4711);
+  const char alphabet[] = "0123 @#IFNAMTRLCHDE\n\r\t/\xD8";
+  const QString fileName = TestSupport::WriteFile("fuzz.ged", QByteArray());
+  for (int round = 0; round < 1000; ++round) {
+    QByteArray bytes = seed;
+    const int edits = 1 + int(random.bounded(8));
+    for (int e = 0; e < edits; ++e) {
+      const int at = int(random.bounded(bytes.size() + 1));
+      switch (random.bounded(4)) {
+        case 0: bytes.insert(at, alphabet[random.bounded(int(sizeof alphabet - 1))]); break;
+        case 1: if (at < bytes.size()) bytes.remove(at, 1 + int(random.bounded(4))); break;
+        case 2: bytes.insert(at, "\n0 "); break;
+        default: if (at < bytes.size()) bytes[at] = "0 @\n"[random.bounded(4)]; break;
+      }
+    }
+    TGedcomLists whole, pieces;
+    ReadGedcomBytes(bytes, whole);
+    QFile file(fileName);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+    file.close();
+    ReadGedcom(fileName, pieces, 16 + random.bounded(200));
+    ASSERT_EQ(Summary(pieces), Summary(whole)) << bytes.toStdString();
+  }
 }
