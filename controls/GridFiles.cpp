@@ -4,7 +4,7 @@
 #include "controls/WubGridModel.h"
 #include "controls/uGridSort.h"
 #include "foundation/QivUtil.h"
-#include "foundation/SafeSave.h"
+#include "platform/SafeSave.h"
 #include "foundation/TextFile.h"
 #include "foundation/uLocal.h"
 

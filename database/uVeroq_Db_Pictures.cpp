@@ -7,6 +7,7 @@
 #include "database/uVeroq_Db_Names.h"
 #include "database/uVeroq_Db_Tree.h"
 #include "foundation/QivUtil.h"
+#include "platform/SafeSave.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -14,7 +15,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QPainter>
-#include <QSaveFile>
 #include <algorithm>
 
 namespace {
@@ -55,16 +55,13 @@ bool SameBytes(const QString& path1, const QString& path2) {
 // Writes a copy of source as target through a temporary file, so a failed copy leaves no half file.
 bool CopyFileSafely(const QString& source, const QString& target) {
   QFile in(source);
-  QSaveFile out(target);
-  if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) return false;
+  TSafeSave out(target);
+  if (!in.open(QIODevice::ReadOnly) || !out.Open()) return false;
   while (!in.atEnd()) {
     const QByteArray chunk = in.read(CopyChunk);
-    if (chunk.isEmpty() || out.write(chunk) != chunk.size()) {
-      out.cancelWriting();
-      return false;
-    }
+    if (chunk.isEmpty() || !out.Write(chunk)) return false;
   }
-  return out.commit();
+  return out.Commit();
 }
 
 bool PicturesFolderHolds(const QFileInfo& file) {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "foundation/ErrorReport.h"
-#include "foundation/SafeSave.h"
+#include "platform/SafeSave.h"
 #include "foundation/TextFile.h"
 
 namespace {

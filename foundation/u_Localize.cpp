@@ -15,7 +15,7 @@
 
 #include "foundation/AppPaths.h"
 #include "foundation/QivUtil.h"
-#include "foundation/SafeSave.h"
+#include "platform/SafeSave.h"
 #include "foundation/TextFile.h"
 #include "foundation/uLocal.h"
 #include "foundation/u_Options.h"

@@ -6,12 +6,12 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QXmlStreamWriter>
 #include <algorithm>
 
 #include "foundation/QivUtil.h"
+#include "platform/SafeSave.h"
 #include "foundation/uLocal.h"
 
 using Tr::_;
@@ -37,13 +37,7 @@ bool WriteFileIfChanged(const QString& path, const QByteArray& bytes) {
   if (existing.open(QIODevice::ReadOnly) && existing.readAll() == bytes) return true;
   existing.close();
   if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (file.write(bytes) != bytes.size()) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  return SaveFileSafely(path, bytes);
 }
 
 QByteArray ResourceBytes(const QString& name) {

@@ -6,6 +6,8 @@
 // longer chain with status 100 and no error.
 #include "platform/HttpClient.h"
 
+#include "platform/SafeSave.h"
+
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QHostAddress>
@@ -15,7 +17,6 @@
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
 #include <QTimer>
 #include <algorithm>
 #include <climits>
@@ -270,29 +271,24 @@ THttpResult THttpClient::GetText(const QUrl& url) {
 
 THttpResult THttpClient::GetToFile(const QUrl& url, const QString& fileName) {
   THttpResult result;
-  QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly)) {
+  TSafeSave file(fileName);
+  if (!file.Open()) {
     result.ErrorKind = THttpError::File;
-    result.Error =
-        QStringLiteral("Cannot create the file %1: %2").arg(fileName, file.errorString());
+    result.Error = QStringLiteral("Cannot create the file %1: %2").arg(fileName, file.ErrorString());
     return result;
   }
   qint64 written = 0;
   result = RunGet(url, FOptions, FOptions.FileSizeCap, [&](const QByteArray& bytes) {
-    if (file.write(bytes) != bytes.size())
-      return QStringLiteral("Cannot write the file %1: %2").arg(fileName, file.errorString());
+    if (!file.Write(bytes))
+      return QStringLiteral("Cannot write the file %1: %2").arg(fileName, file.ErrorString());
     written += bytes.size();
     return QString();
   });
-  if (!result.Ok) {
-    file.cancelWriting();
-    return result;
-  }
-  if (!file.commit()) {
+  if (!result.Ok) return result;  // the temporary file goes with `file`
+  if (!file.Commit()) {
     result.Ok = false;
     result.ErrorKind = THttpError::File;
-    result.Error =
-        QStringLiteral("Cannot replace the file %1: %2").arg(fileName, file.errorString());
+    result.Error = QStringLiteral("Cannot replace the file %1: %2").arg(fileName, file.ErrorString());
     return result;
   }
   result.BytesWritten = written;

@@ -1,4 +1,4 @@
-#include "foundation/SafeSave.h"
+#include "platform/SafeSave.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Safe saves through QSaveFile, with every write, the flush and the sync checked before the commit.
-#include "foundation/SafeSave.h"
+#include "platform/SafeSave.h"
 
 #include <cerrno>
 #include <cstring>
