@@ -9,40 +9,109 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QStorageInfo>
+#include <array>
 #include <sqlite3.h>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 Tdm dm;
 
-// Free prepared statements of one connection, by SQL text. Statements in use are not in it.
+// The prepared statements of one connection, by SQL text. An entry is lent to one TStatement at a
+// time and comes back reset, its bindings cleared, when that statement is released. Entries are
+// never moved or removed while the cache lives (a node container that only grows to MaxSize), so
+// statements and the builders hold entries by address. An entry also keeps the UTF-8 texts bound to
+// its statement, which SQLite then reads in place instead of copying them.
+struct TCachedStatement {
+  sqlite3_stmt* Stmt = nullptr;
+  bool InUse = false;
+  std::vector<std::string> Texts;  // one per parameter; bound as SQLITE_STATIC
+};
+
 class TStatementCache {
  public:
-  static constexpr int MaxSize = 256;
+  static constexpr size_t MaxSize = 256;
   explicit TStatementCache(sqlite3* db) : Db(db) {}
-  ~TStatementCache() { Clear(); }
+  ~TStatementCache() {
+    // Statements lent out finalize themselves once they see the cache gone; the texts they were
+    // bound to go with the cache, so their bindings go first.
+    for (auto& [sql, entry] : Entries)
+      if (entry.InUse)
+        sqlite3_clear_bindings(entry.Stmt);
+      else
+        sqlite3_finalize(entry.Stmt);
+  }
 
-  sqlite3_stmt* Take(const QString& sql) {
-    auto it = Free.find(sql);
-    if (it == Free.end()) return nullptr;
-    sqlite3_stmt* stmt = it.value();
-    Free.erase(it);
-    return stmt;
+  // The free statement of sql, now lent out; nullptr when there is none.
+  TCachedStatement* Take(const QString& sql) {
+    const auto it = Entries.find(sql);
+    if (it == Entries.end() || it->second.InUse) return nullptr;
+    it->second.InUse = true;
+    return &it->second;
   }
-  void Give(const QString& sql, sqlite3_stmt* stmt) {
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-    if (Free.contains(sql) || Free.size() >= MaxSize) {
-      sqlite3_finalize(stmt);
-      return;
-    }
-    Free.insert(sql, stmt);
+  // Keeps a newly prepared statement, lent out at once; nullptr (the caller's statement then
+  // finalizes itself) when the text has an entry already or the cache is full.
+  TCachedStatement* Keep(const QString& sql, sqlite3_stmt* stmt) {
+    if (Entries.size() >= MaxSize) return nullptr;
+    const auto [it, inserted] = Entries.try_emplace(sql);
+    if (!inserted) return nullptr;
+    it->second.Stmt = stmt;
+    it->second.InUse = true;
+    it->second.Texts.resize(size_t(sqlite3_bind_parameter_count(stmt)));
+    return &it->second;
   }
-  void Clear() {
-    for (sqlite3_stmt* stmt : std::as_const(Free)) sqlite3_finalize(stmt);
-    Free.clear();
+  static void Give(TCachedStatement* entry) {
+    sqlite3_reset(entry->Stmt);
+    sqlite3_clear_bindings(entry->Stmt);
+    entry->InUse = false;
   }
 
   sqlite3* Db;
-  QHash<QString, sqlite3_stmt*> Free;
+
+ private:
+  struct THash {
+    size_t operator()(const QString& text) const noexcept { return qHash(text); }
+  };
+  std::unordered_map<QString, TCachedStatement, THash> Entries;
+};
+
+// One statement shape of the builders (kind, table, fields, condition), its SQL text and the cache
+// entry of its statement once it has one.
+struct TBuiltSql {
+  int Kind = -1;
+  QString Table;
+  QStringList Fields;
+  QString Where;
+  QString Sql;
+  TCachedStatement* Statement = nullptr;
+};
+
+// The statements the builders made last, so that a write repeated in a loop neither rebuilds its
+// SQL text nor looks its statement up by that text.
+class TBuiltSqlMemo {
+ public:
+  enum TKind { Update, Insert, Delete };
+  // The memorised shape, or a new one with the text `build` makes.
+  template <typename TBuild>
+  TBuiltSql& Find(TKind kind, const QString& table, const QStringList& fields, qsizetype count, const QString& where,
+                  TBuild build) {
+    for (TBuiltSql& built : FEntries)
+      if (built.Kind == kind && built.Table == table && built.Fields.size() == count && built.Where == where &&
+          std::equal(built.Fields.cbegin(), built.Fields.cend(), fields.cbegin()))
+        return built;
+    TBuiltSql& built = FEntries[FNext];
+    FNext = (FNext + 1) % FEntries.size();
+    built = TBuiltSql{kind, table, count == fields.size() ? fields : fields.mid(0, count), where, build(), nullptr};
+    return built;
+  }
+  // The cache entries belong to one connection.
+  void ForgetStatements() {
+    for (TBuiltSql& built : FEntries) built.Statement = nullptr;
+  }
+
+ private:
+  std::array<TBuiltSql, 16> FEntries;
+  size_t FNext = 0;
 };
 
 namespace {
@@ -57,17 +126,52 @@ QString FormatError(sqlite3* db, int code, const QString& sql) {
 
 bool IsBlank(const QString& text) { return TrimText(text).isEmpty(); }
 
+// out := the UTF-8 form of text. A surrogate without its partner (invalid UTF-16) becomes U+FFFD;
+// handed to SQLite as UTF-16 it would take the next character into it.
+void ToUtf8(QStringView text, std::string& out) {
+  out.resize(size_t(text.size()) * 3);
+  char* to = out.data();
+  const char16_t* from = text.utf16();
+  const char16_t* const end = from + text.size();
+  while (from < end) {
+    char32_t c = *from++;
+    if (c < 0x80) {
+      *to++ = char(c);
+      continue;
+    }
+    if (c >= 0xD800 && c <= 0xDFFF) {
+      if (c <= 0xDBFF && from < end && *from >= 0xDC00 && *from <= 0xDFFF)
+        c = 0x10000 + ((c - 0xD800) << 10) + (*from++ - 0xDC00);
+      else
+        c = 0xFFFD;
+    }
+    if (c < 0x800) {
+      *to++ = char(0xC0 | (c >> 6));
+    } else if (c < 0x10000) {
+      *to++ = char(0xE0 | (c >> 12));
+      *to++ = char(0x80 | ((c >> 6) & 0x3F));
+    } else {  // two UTF-16 units give four bytes: within the room of six
+      *to++ = char(0xF0 | (c >> 18));
+      *to++ = char(0x80 | ((c >> 12) & 0x3F));
+      *to++ = char(0x80 | ((c >> 6) & 0x3F));
+    }
+    *to++ = char(0x80 | (c & 0x3F));
+  }
+  out.resize(size_t(to - out.data()));
+}
+
 }  // namespace
 
 // ---- TStatement ----
 
-TStatement::TStatement(sqlite3_stmt* stmt, const QString& sql, std::weak_ptr<TStatementCache> cache)
-    : FStmt(stmt), FSql(sql), FCache(std::move(cache)) {}
+TStatement::TStatement(sqlite3_stmt* stmt, const QString& sql, std::weak_ptr<TStatementCache> cache,
+                       TCachedStatement* entry)
+    : FStmt(stmt), FSql(sql), FCache(std::move(cache)), FEntry(entry) {}
 
 TStatement::~TStatement() { Release(); }
 
 TStatement::TStatement(TStatement&& other) noexcept
-    : FStmt(other.FStmt), FSql(std::move(other.FSql)), FCache(std::move(other.FCache)),
+    : FStmt(other.FStmt), FSql(std::move(other.FSql)), FCache(std::move(other.FCache)), FEntry(other.FEntry),
       FErrorCode(other.FErrorCode), FErrorText(std::move(other.FErrorText)),
       FColumnNames(std::move(other.FColumnNames)) {
   other.FStmt = nullptr;
@@ -79,6 +183,7 @@ TStatement& TStatement::operator=(TStatement&& other) noexcept {
     FStmt = other.FStmt;
     FSql = std::move(other.FSql);
     FCache = std::move(other.FCache);
+    FEntry = other.FEntry;
     FErrorCode = other.FErrorCode;
     FErrorText = std::move(other.FErrorText);
     FColumnNames = std::move(other.FColumnNames);
@@ -90,11 +195,12 @@ TStatement& TStatement::operator=(TStatement&& other) noexcept {
 void TStatement::Release() {
   FColumnNames.clear();
   if (!FStmt) return;
-  if (auto cache = FCache.lock())
-    cache->Give(FSql, FStmt);
+  if (FEntry && !FCache.expired())
+    TStatementCache::Give(FEntry);
   else
     sqlite3_finalize(FStmt);
   FStmt = nullptr;
+  FEntry = nullptr;
 }
 
 void TStatement::SetError(int code) {
@@ -114,6 +220,8 @@ bool TStatement::Bind(int index, const QVariant& value) {
         rc = sqlite3_bind_int(FStmt, index, value.toBool() ? 1 : 0);
         break;
       case QMetaType::Int:
+        rc = sqlite3_bind_int(FStmt, index, *static_cast<const int*>(value.constData()));
+        break;
       case QMetaType::UInt:
       case QMetaType::Long:
       case QMetaType::LongLong:
@@ -132,6 +240,9 @@ bool TStatement::Bind(int index, const QVariant& value) {
         rc = sqlite3_bind_blob64(FStmt, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
         break;
       }
+      case QMetaType::QString:
+        rc = BindText(index, *static_cast<const QString*>(value.constData()));
+        break;
       default: {
         QString text;
         if (value.typeId() == QMetaType::QDate)
@@ -140,7 +251,7 @@ bool TStatement::Bind(int index, const QVariant& value) {
           text = value.toDateTime().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         else
           text = value.toString();
-        rc = sqlite3_bind_text16(FStmt, index, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
+        rc = BindText(index, text);
       }
     }
   }
@@ -149,6 +260,19 @@ bool TStatement::Bind(int index, const QVariant& value) {
     return false;
   }
   return true;
+}
+
+int TStatement::BindText(int index, QStringView text) {
+  // Texts go in as UTF-8, the file's encoding, so SQLite converts nothing. A cached statement keeps
+  // them in its entry until they are bound anew or the bindings are cleared: SQLite reads them there.
+  if (FEntry && !FCache.expired()) {
+    std::string& utf8 = FEntry->Texts[size_t(index - 1)];
+    ToUtf8(text, utf8);
+    return sqlite3_bind_text64(FStmt, index, utf8.data(), utf8.size(), SQLITE_STATIC, SQLITE_UTF8);
+  }
+  thread_local std::string utf8;
+  ToUtf8(text, utf8);
+  return sqlite3_bind_text64(FStmt, index, utf8.data(), utf8.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
 bool TStatement::Bind(const QString& name, const QVariant& value) {
@@ -164,8 +288,12 @@ bool TStatement::BindAll(const TSqlParams& values) {
     FErrorText = QStringLiteral("Too many values for the statement|25\r25\rSQLite\r") + FSql.left(200);
     return false;
   }
-  for (int i = 0; i < values.size(); ++i)
-    if (!Bind(i + 1, values[i])) return false;
+  return BindFrom(1, values, values.size());
+}
+
+bool TStatement::BindFrom(int first, const TSqlParams& values, qsizetype count) {
+  for (qsizetype i = 0; i < count; ++i)
+    if (!Bind(first + int(i), values[i])) return false;
   return true;
 }
 
@@ -214,9 +342,9 @@ bool TStatement::ColumnIsNull(int column) const {
 
 QString TStatement::ColumnText(int column) const {
   if (ColumnIsNull(column)) return QString();
-  const auto* text = static_cast<const char16_t*>(sqlite3_column_text16(FStmt, column));
-  const int bytes = sqlite3_column_bytes16(FStmt, column);
-  return text ? QString::fromUtf16(text, bytes / 2) : QString();
+  // The file's own UTF-8, decoded once by Qt: asking SQLite for UTF-16 would convert it twice.
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(FStmt, column));
+  return text ? QString::fromUtf8(text, sqlite3_column_bytes(FStmt, column)) : QString();
 }
 
 qint64 TStatement::ColumnInt64(int column) const {
@@ -273,7 +401,8 @@ QString TQuery::AsText(int column) const { return Eof() ? QString() : FStatement
 QString TQuery::AsText(const QString& name) const { return AsText(FieldIndex(name)); }
 int TQuery::AsInteger(int column) const { return Eof() ? 0 : FStatement.ColumnInt(column); }
 int TQuery::AsInteger(const QString& name) const { return AsInteger(FieldIndex(name)); }
-qint64 TQuery::AsInt64(const QString& name) const { return Eof() ? 0 : FStatement.ColumnInt64(FieldIndex(name)); }
+qint64 TQuery::AsInt64(int column) const { return Eof() ? 0 : FStatement.ColumnInt64(column); }
+qint64 TQuery::AsInt64(const QString& name) const { return AsInt64(FieldIndex(name)); }
 double TQuery::AsDouble(const QString& name) const { return Eof() ? 0 : FStatement.ColumnDouble(FieldIndex(name)); }
 
 bool TQuery::AsBool(const QString& name) const {
@@ -290,7 +419,7 @@ QVariant TQuery::Value(const QString& name) const { return Eof() ? QVariant() : 
 
 // ---- Tdm: connection ----
 
-Tdm::Tdm() = default;
+Tdm::Tdm() : FBuiltSql(std::make_unique<TBuiltSqlMemo>()) {}
 
 Tdm::~Tdm() { Disconnect(); }
 
@@ -324,6 +453,7 @@ bool Tdm::Connect(const QString& FileName, bool Create) {
 
 void Tdm::Disconnect() {
   FSharedQuery.Close();
+  FBuiltSql->ForgetStatements();
   FCache.reset();  // finalizes the free statements; statements still held finalize themselves
   if (FDb) sqlite3_close_v2(FDb);
   FDb = nullptr;
@@ -343,7 +473,7 @@ TStatement Tdm::Prepare(const QString& Sql) {
     LastError = QStringLiteral("No database is open|21\r21\rSQLite\r") + Sql.left(200);
     return TStatement();
   }
-  if (sqlite3_stmt* cached = FCache->Take(Sql)) return TStatement(cached, Sql, FCache);
+  if (TCachedStatement* cached = FCache->Take(Sql)) return TStatement(cached->Stmt, Sql, FCache, cached);
   const QByteArray utf8 = Sql.toUtf8();
   sqlite3_stmt* stmt = nullptr;
   const char* tail = nullptr;
@@ -354,7 +484,7 @@ TStatement Tdm::Prepare(const QString& Sql) {
     return TStatement();
   }
   ++FPreparedCount;
-  return TStatement(stmt, Sql, FCache);
+  return TStatement(stmt, Sql, FCache, FCache->Keep(Sql, stmt));
 }
 
 bool Tdm::OpenInto(TQuery& Query, const QString& Sql, const TSqlParams& Params) {
@@ -608,10 +738,25 @@ bool Tdm::CompactDatabase(const QString& FileName) {
 
 // ---- Tdm: statement builders ----
 
-int Tdm::RunChange(const QString& Sql, const TSqlParams& Params) {
-  TStatement statement = Prepare(Sql);
+TStatement Tdm::PrepareBuilt(TBuiltSql& Built) {
+  if (TCachedStatement* cached = Built.Statement; cached && !cached->InUse) {
+    cached->InUse = true;
+    return TStatement(cached->Stmt, Built.Sql, FCache, cached);
+  }
+  TStatement statement = Prepare(Built.Sql);
+  if (statement.FEntry) Built.Statement = statement.FEntry;
+  return statement;
+}
+
+int Tdm::RunChange(TBuiltSql& Built, const TSqlParams& Values, qsizetype Count, const TSqlParams& MoreValues) {
+  TStatement statement = PrepareBuilt(Built);
   if (!statement.IsValid()) return -1;
-  if (!statement.BindAll(Params) || !statement.Execute()) {
+  if (Count + MoreValues.size() > sqlite3_bind_parameter_count(statement.FStmt)) {
+    LastError = QStringLiteral("Too many values for the statement|25\r25\rSQLite\r") + Built.Sql.left(200);
+    return -1;
+  }
+  if (!statement.BindFrom(1, Values, Count) || !statement.BindFrom(int(Count) + 1, MoreValues, MoreValues.size()) ||
+      !statement.Execute()) {
     LastError = statement.ErrorText();
     return -1;
   }
@@ -623,11 +768,14 @@ int Tdm::UpdateRecords(const QString& Table, const QStringList& Fields, const TS
   LastError.clear();
   const qsizetype count = qMin(Fields.size(), Values.size());
   if (!FDb || count == 0) return 0;
-  QStringList pairs;
-  for (qsizetype i = 0; i < count; ++i) pairs << Fields[i] + QStringLiteral(" = ?");
-  QString sql = "UPDATE " + Table + "\r\nSET " + pairs.join(QStringLiteral(", "));
-  if (!IsBlank(Where)) sql += "\r\nWHERE " + Where;
-  const int changed = RunChange(sql, Values.mid(0, count) + WhereParams);
+  TBuiltSql& built = FBuiltSql->Find(TBuiltSqlMemo::Update, Table, Fields, count, Where, [&]() -> QString {
+    QStringList pairs;
+    for (qsizetype i = 0; i < count; ++i) pairs << Fields[i] + QStringLiteral(" = ?");
+    QString text = "UPDATE " + Table + "\r\nSET " + pairs.join(QStringLiteral(", "));
+    if (!IsBlank(Where)) text += "\r\nWHERE " + Where;
+    return text;
+  });
+  const int changed = RunChange(built, Values, count, WhereParams);
   return changed < 0 ? 0 : changed;
 }
 
@@ -635,19 +783,24 @@ int Tdm::InsertRecord(const QString& Table, const QStringList& Fields, const TSq
   LastError.clear();
   const qsizetype count = qMin(Fields.size(), Values.size());
   if (!FDb || count == 0) return 0;
-  const QStringList marks(count, QStringLiteral("?"));
-  const QString sql = "INSERT INTO " + Table + "\r\n(" + Fields.mid(0, count).join(QStringLiteral(", ")) +
-                      ")\r\nVALUES (" + marks.join(QStringLiteral(", ")) + ")";
-  const int changed = RunChange(sql, Values.mid(0, count));
+  TBuiltSql& built = FBuiltSql->Find(TBuiltSqlMemo::Insert, Table, Fields, count, QString(), [&]() -> QString {
+    const QStringList marks(count, QStringLiteral("?"));
+    return "INSERT INTO " + Table + "\r\n(" + Fields.mid(0, count).join(QStringLiteral(", ")) + ")\r\nVALUES (" +
+           marks.join(QStringLiteral(", ")) + ")";
+  });
+  const int changed = RunChange(built, Values, count);
   return changed < 0 ? 0 : changed;
 }
 
 int Tdm::DeleteRecords(const QString& Table, const QString& Where, const TSqlParams& WhereParams) {
   LastError.clear();
   if (!FDb) return -1;
-  QString sql = "DELETE FROM " + Table;
-  if (!IsBlank(Where)) sql += "\r\n WHERE " + Where;
-  return RunChange(sql, WhereParams);
+  TBuiltSql& built = FBuiltSql->Find(TBuiltSqlMemo::Delete, Table, QStringList(), 0, Where, [&]() -> QString {
+    QString text = "DELETE FROM " + Table;
+    if (!IsBlank(Where)) text += "\r\n WHERE " + Where;
+    return text;
+  });
+  return RunChange(built, WhereParams, WhereParams.size());
 }
 
 QString Tdm::QuoteSql(const QString& Text) { return SqlText(Text); }

@@ -22,10 +22,14 @@
 struct sqlite3;
 struct sqlite3_stmt;
 class TStatementCache;
+struct TCachedStatement;
+struct TBuiltSql;
+class TBuiltSqlMemo;
 
 // Values bound to the "?" marks of a statement, in order. A null or invalid QVariant binds NULL;
 // bool binds 1/0; integers bind as 64-bit integers; double as real; QByteArray as a blob; QDate as
-// "YYYY-MM-DD" and QDateTime as "YYYY-MM-DD HH:MM:SS" (local time); everything else as text.
+// "YYYY-MM-DD" and QDateTime as "YYYY-MM-DD HH:MM:SS" (local time); everything else as text, in
+// UTF-8, with each surrogate that has no partner (invalid UTF-16) replaced by U+FFFD.
 using TSqlParams = QVariantList;
 
 // One prepared statement. Prepared statements of a connection are cached by SQL text: a statement
@@ -77,13 +81,17 @@ class TStatement {
 
  private:
   friend class Tdm;
-  TStatement(sqlite3_stmt* stmt, const QString& sql, std::weak_ptr<TStatementCache> cache);
+  TStatement(sqlite3_stmt* stmt, const QString& sql, std::weak_ptr<TStatementCache> cache, TCachedStatement* entry);
   void Release();
   void SetError(int code);
+  int BindText(int index, QStringView text);
+  // Binds values[0..count) to the marks first, first + 1, ...
+  bool BindFrom(int first, const TSqlParams& values, qsizetype count);
 
   sqlite3_stmt* FStmt = nullptr;
   QString FSql;
   std::weak_ptr<TStatementCache> FCache;
+  TCachedStatement* FEntry = nullptr;  // the cache's entry this statement was lent from; null when not cached
   int FErrorCode = 0;
   QString FErrorText;
   mutable QStringList FColumnNames;  // filled by the first ColumnIndex: rows are read by name often
@@ -115,6 +123,7 @@ class TQuery {
   QString AsText(const QString& name) const;
   int AsInteger(int column) const;
   int AsInteger(const QString& name) const;
+  qint64 AsInt64(int column) const;
   qint64 AsInt64(const QString& name) const;
   double AsDouble(const QString& name) const;
   bool AsBool(const QString& name) const;  // non-zero number, or the text "True"/"true"/"1"
@@ -230,11 +239,16 @@ class Tdm {
  private:
   friend class TTransaction;
   bool OpenInto(TQuery& Query, const QString& Sql, const TSqlParams& Params);
-  int RunChange(const QString& Sql, const TSqlParams& Params);
+  // The statement of a built shape: its remembered cache entry when free, else by its text.
+  TStatement PrepareBuilt(TBuiltSql& Built);
+  // Runs the built statement with Values[0..Count) and then MoreValues bound; rows changed, -1 on
+  // an error.
+  int RunChange(TBuiltSql& Built, const TSqlParams& Values, qsizetype Count, const TSqlParams& MoreValues = {});
   QString ErrorTextOf(int code, const QString& Sql) const;
 
   sqlite3* FDb = nullptr;
   std::shared_ptr<TStatementCache> FCache;
+  std::unique_ptr<TBuiltSqlMemo> FBuiltSql;
   TQuery FSharedQuery;
   int FPreparedCount = 0;
   int FSavepointSerial = 0;

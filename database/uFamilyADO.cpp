@@ -3,6 +3,7 @@
 
 #include "database/dmADO.h"
 #include "database/uFamilyGlobal.h"
+#include "database/uVeroq_Db_Lists.h"
 #include "database/uVeroq_Db_Person.h"
 #include "database/uVeroq_Db_Search.h"
 #include "foundation/u_Options.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-QString IdKey(const QString& id) { return UpperCaseText(id); }
+QString IdKey(const QString& id) { return PersonIdKey(id); }
 
 // ---- Quick-access cache ----
 
@@ -120,110 +121,258 @@ TFeaturedPerson FeaturedPerson() {
 
 namespace {
 
-// One person as the name search sees him.
+// One person row as the name search sees it. Its texts are numbers into the index's table of
+// distinct texts (0 is the empty text): the passes compare numbers, and equal names are held once.
 struct TSearchPerson {
   QString id;
-  QString name;
-  QString other;
-  QString cognomen;
-  QString nickname;
-  QString last;
-  int father = -1;  // index of the father's row; -1 when he has no row
+  qint64 oid = 0;
+  int name = 0;
+  int other = 0;
+  int cognomen = 0;
+  int nickname = 0;
+  int last = 0;
+  QString father_key;  // the folded parent ids, to find the parents' rows again after changes
+  QString mother_key;
+  int father = -1;  // slot of the father's row; -1 when he has no row
   int mother = -1;
+  bool alive = true;  // false once the row is gone
 };
 
-// The person table in memory, by name. Temporary triggers of the connection count the changes
-// that matter to the search (rows added or removed, ids, parent links and name parts changed), so
-// the table is read again only after such a change; other edits (dates, notes, stamps) keep it.
-// The triggers and their counter live in the connection's temporary schema: a new connection has
-// none, and the table is read again.
+// The person table in memory, by name. Temporary triggers of the connection log the rows whose
+// search columns change (rows added or removed, ids, parent links and name parts), so before a
+// search only those rows are read again; other edits (dates, notes, stamps) log nothing. Rows
+// read while a transaction is open are read once more after it ended, as it may have been rolled
+// back. The log lives in the connection's temporary schema: a new connection has none, and the
+// table is read whole.
 class TNameIndex {
  public:
-  // Fresh rows of the open tree; empty when no tree is open or the table cannot be read.
-  const QList<TSearchPerson>& Rows() {
-    if (!IsFresh()) Load();
-    return FRows;
-  }
-  int IndexOf(const QString& id) const {
-    const auto it = FById.constFind(IdKey(id));
-    return it == FById.constEnd() ? -1 : *it;
-  }
+  // Brings the copy up to date with the open tree; false (and empty) when no tree is open or the
+  // table cannot be read.
+  bool Refresh();
+  const std::vector<TSearchPerson>& Slots() const { return FSlots; }
+  // The slots of the persons by name (code unit order), equal names in the order of their rows.
+  const std::vector<int>& Order() const { return FOrder; }
+  const QString& Text(int text) const { return FTexts.at(text); }
+  int TextCount() const { return int(FTexts.size()); }
+  int TextId(const QString& text) const { return FTextIds.value(text, -1); }  // -1: no row has it
+  int IndexOf(const QString& id) const { return FById.value(IdKey(id), -1); }
 
  private:
-  // The connection's count of changes; -1 while it has no watch.
-  static qint64 ChangeCount() {
-    TQuery query;
-    return dm.OpenQuery(query, QStringLiteral("SELECT changes FROM temp.veroq_name_search")) && !query.Eof()
-               ? query.Statement().ColumnInt64(0)
-               : -1;
-  }
   static bool Watch();
-  bool IsFresh() const { return FChanges >= 0 && dm.Connected() && ChangeCount() == FChanges; }
-  void Load();
+  void Clear();
+  bool Load();
+  bool ReadAgain(const QSet<qint64>& oids);
+  void Fill(TSearchPerson& person, const TQuery& query);
+  int Intern(const QString& text);
+  int Slot(const QString& key) const { return key.isEmpty() ? -1 : FById.value(key, -1); }
+  void Resolve(TSearchPerson& person) const {
+    person.father = Slot(person.father_key);
+    person.mother = Slot(person.mother_key);
+  }
+  bool NameBefore(int a, int b) const {
+    const TSearchPerson& x = FSlots[size_t(a)];
+    const TSearchPerson& y = FSlots[size_t(b)];
+    return x.name == y.name ? x.oid < y.oid : FTexts.at(x.name) < FTexts.at(y.name);
+  }
 
-  QList<TSearchPerson> FRows;
-  QHash<QString, int> FById;
-  qint64 FChanges = -1;  // the connection's change count when the rows were read; -1 = read again
+  std::vector<TSearchPerson> FSlots;  // a slot per row ever read; rows removed stay as dead slots
+  std::vector<int> FOrder;
+  QHash<QString, int> FById;  // folded id -> slot (the first row of an id)
+  QHash<qint64, int> FByOid;
+  QList<QString> FTexts;
+  QHash<QString, int> FTextIds;
+  bool FWatched = false;  // the log exists and the copy follows it
+  bool FExact = false;    // false after a whole read inside a transaction: read whole again
+  qint64 FSeen = 0;       // the last log entry taken for good
+  QSet<qint64> FProvisional;  // rows read inside a transaction
 };
 
+const QString SearchColumns = QStringLiteral(
+    "SELECT oid, Person_Id, Father_Id, Mother_Id, Person_Name, Other_Name, Cognomen, Nickname, Last_Name "
+    "FROM ftPerson");
+
 bool TNameIndex::Watch() {
-  if (ChangeCount() >= 0) return true;
-  const QString count = QStringLiteral(" ON main.ftPerson BEGIN UPDATE veroq_name_search SET changes = changes + 1; END;");
+  TQuery probe;
+  if (dm.OpenQuery(probe, QStringLiteral("SELECT 1 FROM temp.veroq_name_changes LIMIT 1"))) return true;
   QStringList changed;
-  for (const char* column : {"person_id", "father_id", "mother_id", "person_name", "other_name", "cognomen",
+  for (const char* column : {"oid", "person_id", "father_id", "mother_id", "person_name", "other_name", "cognomen",
                              "nickname", "last_name"})
     changed.append(QStringLiteral("OLD.%1 IS NOT NEW.%1 COLLATE BINARY").arg(QLatin1String(column)));
+  const QString log = QStringLiteral("INSERT INTO veroq_name_changes (row) VALUES ");
   TTransaction transaction(dm);
   return transaction.IsActive() &&
-         dm.ExecSql(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS veroq_name_search (changes INTEGER NOT NULL);"
-                                   "DELETE FROM temp.veroq_name_search;"
-                                   "INSERT INTO temp.veroq_name_search VALUES (0);"
-                                   "CREATE TEMP TRIGGER IF NOT EXISTS veroq_name_search_insert AFTER INSERT") +
-                    count + QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS veroq_name_search_delete AFTER DELETE") +
-                    count + QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS veroq_name_search_update AFTER UPDATE") +
-                    QStringLiteral(" ON main.ftPerson WHEN ") + changed.join(QStringLiteral(" OR ")) +
-                    QStringLiteral(" BEGIN UPDATE veroq_name_search SET changes = changes + 1; END;")) &&
+         dm.ExecSql(QStringLiteral("CREATE TEMP TABLE veroq_name_changes (seq INTEGER PRIMARY KEY, row INTEGER NOT NULL);"
+                                   "CREATE TEMP TRIGGER veroq_name_changes_insert AFTER INSERT ON main.ftPerson BEGIN ") +
+                    log + QStringLiteral("(NEW.oid); END;"
+                                         "CREATE TEMP TRIGGER veroq_name_changes_delete AFTER DELETE ON main.ftPerson BEGIN ") +
+                    log + QStringLiteral("(OLD.oid); END;"
+                                         "CREATE TEMP TRIGGER veroq_name_changes_update AFTER UPDATE ON main.ftPerson WHEN ") +
+                    changed.join(QStringLiteral(" OR ")) + QStringLiteral(" BEGIN ") + log +
+                    QStringLiteral("(OLD.oid); ") + log + QStringLiteral("(NEW.oid); END;")) &&
          transaction.Commit();
 }
 
-void TNameIndex::Load() {
-  FRows.clear();
+void TNameIndex::Clear() {
+  FSlots.clear();
+  FOrder.clear();
   FById.clear();
-  FChanges = -1;
+  FByOid.clear();
+  FTexts = {QString()};
+  FTextIds = {{QString(), 0}};
+  FWatched = false;
+  FProvisional.clear();
+}
+
+int TNameIndex::Intern(const QString& text) {
+  if (text.isEmpty()) return 0;
+  const auto it = FTextIds.constFind(text);
+  if (it != FTextIds.constEnd()) return *it;
+  FTexts.append(text);
+  FTextIds.insert(text, int(FTexts.size() - 1));
+  return int(FTexts.size() - 1);
+}
+
+// From a row of SearchColumns.
+void TNameIndex::Fill(TSearchPerson& person, const TQuery& query) {
+  person.oid = query.AsInt64(0);
+  person.id = query.AsText(1);
+  person.father_key = IdKey(query.AsText(2));
+  person.mother_key = IdKey(query.AsText(3));
+  person.name = Intern(query.AsText(4));
+  person.other = Intern(query.AsText(5));
+  person.cognomen = Intern(query.AsText(6));
+  person.nickname = Intern(query.AsText(7));
+  person.last = Intern(query.AsText(8));
+  person.alive = true;
+}
+
+bool TNameIndex::Load() {
+  Clear();
+  if (!dm.Connected()) return false;
   const bool watched = Watch();
-  const qint64 changes = ChangeCount();
   TQuery query;
-  if (!dm.OpenAdoQuery(query, QStringLiteral("SELECT Person_Id, Father_Id, Mother_Id, Person_Name, Other_Name, "
-                                             "Cognomen, Nickname, Last_Name FROM ftPerson ORDER BY oid")))
-    return;
-  QList<TSearchPerson> rows;
-  QStringList fathers, mothers;
+  if (watched && dm.OpenQuery(query, QStringLiteral("SELECT ifnull(max(seq), 0) FROM temp.veroq_name_changes")))
+    FSeen = query.AsInt64(0);
+  if (!dm.OpenAdoQuery(query, SearchColumns + QStringLiteral(" ORDER BY oid"))) return false;
   for (; !query.Eof(); query.Next()) {
-    rows.append({query.AsText(0), query.AsText(3), query.AsText(4), query.AsText(5), query.AsText(6),
-                 query.AsText(7)});
-    fathers.append(query.AsText(1));
-    mothers.append(query.AsText(2));
+    TSearchPerson person;
+    Fill(person, query);
+    const int slot = int(FSlots.size());
+    FByOid.insert(person.oid, slot);
+    FById.insert(IdKey(person.id), slot);  // ids are unique; of a damaged file's twins the last counts
+    FSlots.push_back(std::move(person));
   }
-  if (query.HasError()) return;
-  // By name (code unit order, which is the stored order for every name of the basic plane), equal
-  // names in the order of their rows.
-  QList<int> order(rows.size());
-  for (qsizetype i = 0; i < rows.size(); ++i) order[i] = int(i);
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return rows.at(a).name < rows.at(b).name; });
-  FRows.reserve(rows.size());
-  FById.reserve(rows.size());
-  for (const int i : order) {
-    FById.insert(IdKey(rows.at(i).id), int(FRows.size()));
-    FRows.append(std::move(rows[i]));
-    // Equal names share one copy: less memory, and the passes read fewer places.
-    if (FRows.size() > 1 && FRows.last().name == FRows.at(FRows.size() - 2).name)
-      FRows.last().name = FRows.at(FRows.size() - 2).name;
+  if (query.HasError()) {
+    Clear();
+    return false;
   }
-  for (qsizetype k = 0; k < FRows.size(); ++k) {
-    FRows[k].father = IndexOf(fathers.at(order.at(k)));
-    FRows[k].mother = IndexOf(mothers.at(order.at(k)));
+  FOrder.resize(FSlots.size());
+  for (size_t k = 0; k < FSlots.size(); ++k) {
+    Resolve(FSlots[k]);
+    FOrder[k] = int(k);
   }
-  if (watched) FChanges = changes;  // without a watch the table is read for every search
+  std::stable_sort(FOrder.begin(), FOrder.end(), [this](int a, int b) { return NameBefore(a, b); });
+  FWatched = watched;  // without a log the table is read for every search
+  FExact = !dm.InTransaction();
+  return true;
+}
+
+// Reads the rows `oids` again (a row that is gone leaves a dead slot) and puts them in place.
+bool TNameIndex::ReadAgain(const QSet<qint64>& oids) {
+  std::vector<int> changed;
+  bool relinkAll = false;  // an id went or changed: links to it must be found again
+  QSet<QString> newIds;    // ids that came: links to them may be found now
+  for (const qint64 oid : oids) {
+    TQuery query;
+    if (!dm.OpenQuery(query, SearchColumns + QStringLiteral(" WHERE oid = ?"), {oid})) return false;
+    const auto it = FByOid.constFind(oid);
+    if (query.Eof()) {
+      if (it != FByOid.constEnd() && FSlots[size_t(*it)].alive) {
+        FSlots[size_t(*it)].alive = false;
+        changed.push_back(*it);
+        relinkAll = true;
+      }
+      continue;
+    }
+    TSearchPerson fresh;
+    Fill(fresh, query);
+    const QString key = IdKey(fresh.id);
+    int slot;
+    if (it == FByOid.constEnd()) {
+      slot = int(FSlots.size());
+      FByOid.insert(oid, slot);
+      FSlots.push_back(std::move(fresh));
+    } else {
+      slot = *it;
+      TSearchPerson& person = FSlots[size_t(slot)];
+      if (person.alive && IdKey(person.id) != key) relinkAll = true;
+      person = std::move(fresh);
+    }
+    if (!FById.contains(key)) {
+      FById.insert(key, slot);
+      newIds.insert(key);
+    }
+    changed.push_back(slot);
+  }
+  if (relinkAll) {
+    FById.clear();
+    for (size_t k = 0; k < FSlots.size(); ++k)
+      if (FSlots[k].alive) FById.insert(IdKey(FSlots[k].id), int(k));
+    for (TSearchPerson& person : FSlots)
+      if (person.alive) Resolve(person);
+  } else {
+    for (const int slot : changed) Resolve(FSlots[size_t(slot)]);
+    if (!newIds.isEmpty())
+      for (TSearchPerson& person : FSlots)
+        if (person.alive && ((person.father < 0 && newIds.contains(person.father_key)) ||
+                             (person.mother < 0 && newIds.contains(person.mother_key))))
+          Resolve(person);
+  }
+  // Out of the name order, and back in at their new places.
+  std::vector<char> moved(FSlots.size(), 0);
+  for (const int slot : changed) moved[size_t(slot)] = 1;
+  std::erase_if(FOrder, [&](int slot) { return moved[size_t(slot)] != 0; });
+  std::sort(changed.begin(), changed.end());
+  changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+  for (const int slot : changed)
+    if (FSlots[size_t(slot)].alive)
+      FOrder.insert(std::upper_bound(FOrder.begin(), FOrder.end(), slot,
+                                     [this](int a, int b) { return NameBefore(a, b); }),
+                    slot);
+  return true;
+}
+
+bool TNameIndex::Refresh() {
+  if (!dm.Connected()) {
+    Clear();
+    return false;
+  }
+  if (!FWatched || !FExact) return Load();
+  TQuery query;
+  // A new connection has no log: the query fails and the table is read whole.
+  if (!dm.OpenQuery(query, QStringLiteral("SELECT seq, row FROM temp.veroq_name_changes WHERE seq > ? ORDER BY seq"),
+                    {FSeen}))
+    return Load();
+  QSet<qint64> oids = FProvisional;
+  qint64 last = FSeen;
+  for (; !query.Eof(); query.Next()) {
+    last = query.AsInt64(0);
+    oids.insert(query.AsInt64(1));
+  }
+  if (query.HasError()) return Load();
+  query.Close();
+  if (oids.isEmpty()) return true;
+  // Past some share of the table one read of it all is quicker.
+  if (oids.size() > qsizetype(FSlots.size() / 8) + 64 || !ReadAgain(oids)) return Load();
+  if (dm.InTransaction()) {
+    FProvisional = oids;
+  } else {
+    FProvisional.clear();
+    FSeen = last;
+    // The last entry stays, so the next entries are numbered after it.
+    dm.ExecSql(QStringLiteral("DELETE FROM temp.veroq_name_changes WHERE seq < ?"), {last});
+  }
+  return true;
 }
 
 TNameIndex& NameIndex() {
@@ -246,131 +395,169 @@ bool PhraseIsNameChain(const QString& P, const QString& name, const QString* con
   return TrimView(joined) == P;
 }
 
-// The collector of found ids: each once, in the order found.
+// The collector of found persons: each once, in the order found.
 class TFoundIds {
  public:
-  explicit TFoundIds(QStringList& result) : FResult(result) {}
-  void Take(const QString& id) {
-    if (FSeen.contains(id)) return;
-    FSeen.insert(id);
-    FResult.append(id);
+  TFoundIds(const TNameIndex& index, QStringList& result)
+      : FIndex(index), FResult(result), FTaken(index.Slots().size(), 0) {}
+  void Take(int slot) {
+    if (FTaken[size_t(slot)]) return;
+    FTaken[size_t(slot)] = 1;
+    FResult.append(FIndex.Slots()[size_t(slot)].id);
   }
   bool IsEmpty() const { return FResult.isEmpty(); }
 
  private:
+  const TNameIndex& FIndex;
   QStringList& FResult;
-  QSet<QString> FSeen;
+  std::vector<char> FTaken;
 };
 
+// The search text as numbers of the index's texts; -1 for a text no row has, which equals nothing.
 struct TSearchWords {
   QString S;  // as typed
   QStringList Words;
   QString P;  // the words joined by blanks, trimmed
+  int SId = -1;
+  int PId = -1;
+  QList<int> WordIds;
 };
 
-QString OwnNickname(const TSearchPerson& person) { return HideNickname ? QString() : person.nickname; }
+int OwnNickname(const TSearchPerson& person) { return HideNickname ? 0 : person.nickname; }
 
-bool IsGivenName(const TSearchPerson& person, const QString& text) {
-  return person.name == text || person.cognomen == text || person.other == text || OwnNickname(person) == text;
+bool IsGivenName(const TSearchPerson& person, int text) {
+  return text >= 0 && (person.name == text || person.cognomen == text || person.other == text ||
+                       OwnNickname(person) == text);
 }
 
 // Pass A over the persons with three ancestors' rows.
-void SearchLineage(const QList<TSearchPerson>& rows, const TSearchWords& w, TFoundIds& found) {
-  QList<int> withLine;  // rows with father, grandfather and great-grandfather, in name order
-  for (qsizetype i = 0; i < rows.size(); ++i) {
-    const int f = rows.at(i).father;
-    const int g = f < 0 ? -1 : rows.at(f).father;
-    if (g >= 0 && rows.at(g).father >= 0) withLine.append(int(i));
+void SearchLineage(const TNameIndex& index, const TSearchWords& w, TFoundIds& found) {
+  const std::vector<TSearchPerson>& rows = index.Slots();
+  std::vector<int> withLine;  // in name order
+  for (const int i : index.Order()) {
+    const int f = rows[size_t(i)].father;
+    const int g = f < 0 ? -1 : rows[size_t(f)].father;
+    if (g >= 0 && rows[size_t(g)].father >= 0) withLine.push_back(i);
   }
-  auto ancestor = [&](int row, int generation) {
-    int index = row;
-    for (int k = 0; k < generation; ++k) index = rows.at(index).father;
-    return &rows.at(index);
+  auto ancestor = [&](int row, int generation) -> const TSearchPerson& {
+    int slot = row;
+    for (int k = 0; k < generation; ++k) slot = rows[size_t(slot)].father;
+    return rows[size_t(slot)];
   };
-  // a. The phrase is the name, or the name and one to three ancestors' names.
+  // a. The phrase is the name, or the name and one to three ancestors' names. Every such phrase
+  // begins with the name, so only names the phrase begins with are tried.
+  std::vector<char> starts(size_t(index.TextCount()), 0);
+  for (int t = 0; t < index.TextCount(); ++t) {
+    const QStringView name = TrimView(index.Text(t));
+    starts[size_t(t)] = name.isEmpty() || w.P.startsWith(name);
+  }
   for (const int i : withLine) {
-    const TSearchPerson& person = rows.at(i);
-    const QStringView name = TrimView(person.name);
-    if (!name.isEmpty() && !w.P.startsWith(name)) continue;  // every chain begins with the name
-    const QString* names[3] = {&ancestor(i, 1)->name, &ancestor(i, 2)->name, &ancestor(i, 3)->name};
+    const TSearchPerson& person = rows[size_t(i)];
+    if (!starts[size_t(person.name)]) continue;
+    const QString* names[3] = {&index.Text(ancestor(i, 1).name), &index.Text(ancestor(i, 2).name),
+                               &index.Text(ancestor(i, 3).name)};
     for (int depth = 0; depth <= 3; ++depth)
-      if (PhraseIsNameChain(w.P, person.name, names, depth)) {
-        found.Take(person.id);
+      if (PhraseIsNameChain(w.P, index.Text(person.name), names, depth)) {
+        found.Take(i);
         break;
       }
   }
   // b, c. The first word (when every word is a name part of the line) or else the phrase names him.
-  const QString& first = w.Words.first();
+  const int first = w.WordIds.first();
   for (const int i : withLine) {
-    const TSearchPerson& person = rows.at(i);
+    const TSearchPerson& person = rows[size_t(i)];
     const bool byFirst = IsGivenName(person, first);
-    const bool byPhrase = IsGivenName(person, w.P);
+    const bool byPhrase = IsGivenName(person, w.PId);
     if (byFirst == byPhrase) {
-      if (byFirst) found.Take(person.id);
+      if (byFirst) found.Take(i);
       continue;
     }
-    const TSearchPerson& a1 = *ancestor(i, 1);
-    const TSearchPerson& a2 = *ancestor(i, 2);
-    const TSearchPerson& a3 = *ancestor(i, 3);
-    const QString ownNickname = OwnNickname(person);
+    const TSearchPerson& a1 = ancestor(i, 1);
+    const TSearchPerson& a2 = ancestor(i, 2);
+    const TSearchPerson& a3 = ancestor(i, 3);
     // The person's five name parts and each ancestor's four; ancestors' nicknames always count.
-    const QString* const columns[] = {&person.name, &person.other,  &person.cognomen, &ownNickname, &person.last,
-                                      &a1.name,     &a1.cognomen,   &a1.nickname,     &a1.last,     &a2.name,
-                                      &a2.cognomen, &a2.nickname,   &a2.last,         &a3.name,     &a3.cognomen,
-                                      &a3.nickname, &a3.last};
+    const int columns[] = {person.name, person.other, person.cognomen, OwnNickname(person), person.last,
+                           a1.name,     a1.cognomen,  a1.nickname,     a1.last,             a2.name,
+                           a2.cognomen, a2.nickname,  a2.last,         a3.name,             a3.cognomen,
+                           a3.nickname, a3.last};
     QString m;
-    for (const QString& word : w.Words)
-      for (const QString* column : columns)
-        if (*column == word) m += QLatin1Char(' ') + *column;
+    for (const int word : w.WordIds)
+      for (const int column : columns)
+        if (word >= 0 && column == word) m += QLatin1Char(' ') + index.Text(column);
     bool every = true;
     for (const QString& word : w.Words) every = every && m.contains(word);
-    if (every ? byFirst : byPhrase) found.Take(person.id);
+    if (every ? byFirst : byPhrase) found.Take(i);
   }
 }
 
 // Pass B over all persons.
-void SearchNames(const QList<TSearchPerson>& rows, const TSearchWords& w, TFoundIds& found) {
-  const QString& first = w.Words.first();
-  for (const TSearchPerson& person : rows) {
-    const QString nickname = OwnNickname(person);
+void SearchNames(const TNameIndex& index, const TSearchWords& w, TFoundIds& found) {
+  const std::vector<TSearchPerson>& rows = index.Slots();
+  const int first = w.WordIds.first();
+  const int second = w.Words.size() >= 2 ? w.WordIds.at(1) : -1;
+  // One word: the names that contain it.
+  std::vector<char> contains;
+  if (w.Words.size() == 1) {
+    contains.resize(size_t(index.TextCount()));
+    for (int t = 0; t < index.TextCount(); ++t) contains[size_t(t)] = index.Text(t).contains(w.Words.first());
+  }
+  auto is = [](int column, int text) { return text >= 0 && column == text; };
+  for (const int i : index.Order()) {
+    const TSearchPerson& person = rows[size_t(i)];
+    const int nickname = OwnNickname(person);
     const bool take =
-        w.P == person.name || w.P == person.cognomen || w.P == person.other || w.P == person.last ||
-        w.P == nickname || w.S == person.cognomen || w.S == person.other || w.S == person.last || w.S == nickname ||
-        (w.Words.size() >= 2 && first == person.name && person.mother >= 0 &&
-         rows.at(person.mother).name == w.Words.at(1)) ||
-        (w.Words.size() == 1 && person.name.contains(first));
-    if (take) found.Take(person.id);
+        is(person.name, w.PId) || is(person.cognomen, w.PId) || is(person.other, w.PId) || is(person.last, w.PId) ||
+        is(nickname, w.PId) || is(person.cognomen, w.SId) || is(person.other, w.SId) || is(person.last, w.SId) ||
+        is(nickname, w.SId) ||
+        (second >= 0 && is(person.name, first) && person.mother >= 0 && rows[size_t(person.mother)].name == second) ||
+        (!contains.empty() && contains[size_t(person.name)]);
+    if (take) found.Take(i);
   }
 }
 
 // Pass C: letter variants of the words.
-void SearchVariants(const QList<TSearchPerson>& rows, const TSearchWords& w, TFoundIds& found) {
-  QSet<QString> variants;
+void SearchVariants(const TNameIndex& index, const TSearchWords& w, TFoundIds& found) {
+  std::vector<char> variant(size_t(index.TextCount()), 0);
+  bool any = false;
   for (const QString& word : w.Words) {
     QStringList list;
     AddLetterVariants(word, list);
-    for (const QString& variant : list) variants.insert(variant);
+    for (const QString& text : list) {
+      const int id = index.TextId(text);
+      if (id > 0) {
+        variant[size_t(id)] = 1;
+        any = true;
+      }
+    }
   }
-  if (variants.isEmpty()) return;
-  for (const TSearchPerson& person : rows)
-    if (variants.contains(person.name) || variants.contains(person.cognomen) || variants.contains(person.other) ||
-        variants.contains(OwnNickname(person)))
-      found.Take(person.id);
+  if (!any) return;
+  for (const int i : index.Order()) {
+    const TSearchPerson& person = index.Slots()[size_t(i)];
+    if (variant[size_t(person.name)] || variant[size_t(person.cognomen)] || variant[size_t(person.other)] ||
+        variant[size_t(OwnNickname(person))])
+      found.Take(i);
+  }
 }
 
 }  // namespace
 
 void FindPersonIdsByName(const QString& S, const QStringList& Words, QStringList& Result) {
   Result.clear();
-  TSearchWords w{S, Words, TrimText(Words.join(QLatin1Char(' ')))};
+  TSearchWords w;
+  w.S = S;
+  w.Words = Words;
+  w.P = TrimText(Words.join(QLatin1Char(' ')));
   if (w.P.isEmpty()) return;
   TNameIndex& index = NameIndex();
-  const QList<TSearchPerson>& rows = index.Rows();
-  TFoundIds found(Result);
-  SearchLineage(rows, w, found);
+  if (!index.Refresh()) return;
+  w.SId = index.TextId(w.S);
+  w.PId = index.TextId(w.P);
+  for (const QString& word : w.Words) w.WordIds.append(index.TextId(word));
+  TFoundIds found(index, Result);
+  SearchLineage(index, w, found);
   if (found.IsEmpty()) {
-    SearchNames(rows, w, found);
-    SearchVariants(rows, w, found);
+    SearchNames(index, w, found);
+    SearchVariants(index, w, found);
   }
   const TFeaturedPerson featured = FeaturedPerson();
   if (!featured.SearchWord.isEmpty() && S == featured.SearchWord && !featured.PersonId.isEmpty() &&

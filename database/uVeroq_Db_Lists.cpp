@@ -274,9 +274,22 @@ void RefreshPersonRelationNames(const QString& PersonId) {
 
 TPersonCache PersonCache;
 
+QString PersonIdKey(const QString& id) {
+  bool lower = false;
+  for (const QChar c : id) {
+    if (c.unicode() >= 0x80) return UpperCaseText(id);
+    lower = lower || (c >= u'a' && c <= u'z');
+  }
+  if (!lower) return id;
+  QString key = id;
+  for (QChar& c : key)
+    if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - 0x20);
+  return key;
+}
+
 namespace {
 
-QString IdKey(const QString& id) { return UpperCaseText(id); }
+QString IdKey(const QString& id) { return PersonIdKey(id); }
 
 }  // namespace
 

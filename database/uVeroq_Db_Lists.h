@@ -89,6 +89,11 @@ void RefreshPersonRelationNames(const QString& PersonId);  // after the person's
 
 // ---- Person cache for descendant counting ----
 
+// The form of a person id under which the caches compare ids without case (UpperCaseText). Ids
+// are GUID texts: an id of ASCII letters and digits is folded without the Unicode tables, and one
+// already in upper case is returned as it is, without a copy.
+QString PersonIdKey(const QString& id);
+
 // One person row in the cache.
 struct TCachedPerson {
   QString person_id;

@@ -21,9 +21,11 @@ const QString NoPerson = QStringLiteral("0");
 
 bool TreeIsOpen() { return !TrimText(TreeFilePath).isEmpty(); }
 
-// One UPDATE of the person's row; stamped when a row was written.
+// One UPDATE of the person's row and its stamp, in one transaction: both are written or neither.
 bool UpdateStamped(const QString& PersonId, const QStringList& Fields, const TSqlParams& Values) {
-  return dm.UpdateRecords(PersonTable, Fields, Values, ById, {PersonId}) > 0 && StampPersonModified(PersonId);
+  TTransaction transaction(dm);
+  return transaction.IsActive() && dm.UpdateRecords(PersonTable, Fields, Values, ById, {PersonId}) > 0 &&
+         StampPersonModified(PersonId) && transaction.Commit();
 }
 
 // A parent id for a write: blank is "0".
@@ -321,22 +323,24 @@ TParentWrite SetParents(const QString& PersonId, const QString& FatherId, const 
 bool SwitchParents(const QString& PersonId) {
   if (TrimText(PersonId).isEmpty() || !PersonExists(PersonId)) return false;
   // SQLite evaluates every right-hand side on the old row, so one UPDATE exchanges the two.
-  return dm.ExecSql(QStringLiteral("UPDATE ftPerson SET Father_Id = Mother_Id, Mother_Id = Father_Id "
+  TTransaction transaction(dm);
+  return transaction.IsActive() &&
+         dm.ExecSql(QStringLiteral("UPDATE ftPerson SET Father_Id = Mother_Id, Mother_Id = Father_Id "
                                    "WHERE Person_Id = ?"),
                     {PersonId}) &&
-         StampPersonModified(PersonId);
+         StampPersonModified(PersonId) && transaction.Commit();
 }
 
 bool SwitchChildrenParents(const QString& ParentId) {
   // "0" and "-1" are nobody: exchanging their "children" would turn the whole tree about.
   const QString id = TrimText(ParentId);
   if (id.isEmpty() || id == NoPerson || id == QLatin1String("-1")) return false;
-  if (!dm.ExecSql(QStringLiteral("UPDATE ftPerson SET Father_Id = Mother_Id, Mother_Id = Father_Id "
-                                 "WHERE Father_Id = ?1 OR Mother_Id = ?1"),
-                  {ParentId}))
-    return false;
-  StampPersonModified(ParentId);
-  return true;
+  TTransaction transaction(dm);
+  return transaction.IsActive() &&
+         dm.ExecSql(QStringLiteral("UPDATE ftPerson SET Father_Id = Mother_Id, Mother_Id = Father_Id "
+                                   "WHERE Father_Id = ?1 OR Mother_Id = ?1"),
+                    {ParentId}) &&
+         StampPersonModified(ParentId) && transaction.Commit();
 }
 
 bool ClearCoupleChildrenMother(const QString& FatherId, const QString& MotherId) {

@@ -9,8 +9,9 @@
 //
 // Conventions: ids are bound values; "0" (or empty) is no person; a removed father becomes the
 // global parent, a removed mother "0". A write that is "stamped" sets Date_Modified and
-// User_Modified (StampPersonModified) after it succeeded. Nothing here throws or shows a window; a
-// failed query reads as no row, a failed write leaves the row as it was and says so by its result.
+// User_Modified (StampPersonModified) in the same transaction as the write: a failed stamp undoes
+// the write. Nothing here throws or shows a window; a failed query reads as no row, a failed write
+// leaves the row as it was and says so by its result.
 
 #include "database/dmADO.h"
 #include "database/uFamilyGlobal.h"
@@ -97,7 +98,8 @@ TParentWrite SetParents(const QString& PersonId, const QString& FatherId, const 
 // Exchanges Father_Id and Mother_Id of the row. Stamped.
 bool SwitchParents(const QString& PersonId);
 // Exchanges Father_Id and Mother_Id on every row where ParentId is one of the parents, in one
-// statement however many children there are (a parent changes gender). The parent's row is stamped.
+// statement however many children there are (a parent changes gender). The parent's row is stamped;
+// false, with nothing changed, when he has no row. "0", "-1" and blank are refused.
 bool SwitchChildrenParents(const QString& ParentId);
 // The couple's children lose their mother ("0"); nothing unless both ids are given. Not stamped.
 bool ClearCoupleChildrenMother(const QString& FatherId, const QString& MotherId);

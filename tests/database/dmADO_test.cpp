@@ -75,6 +75,60 @@ TEST_F(DmAdoTest, BuildersCutListsAndReportFailures) {
   EXPECT_EQ(Db.InsertRecord("ftPerson", kFields, {"a", "b", "c"}), 0);
 }
 
+// Builders remember the statements they made last: shapes that differ only in the table, the
+// number of fields used, a field or the condition must each run their own statement, also when
+// more shapes alternate than are remembered.
+TEST_F(DmAdoTest, BuiltStatementsFollowTheirShape) {
+  ASSERT_TRUE(Db.ExecSql("CREATE TABLE other (oid INTEGER PRIMARY KEY, person_id TEXT, notes TEXT)"));
+  for (int round = 0; round < 3; ++round)
+    for (int i = 0; i < 20; ++i) {
+      const QString id = QStringLiteral("%1-%2").arg(round).arg(i);
+      const QString notes = "n" + id, name = "p" + id, changed = "u" + id;
+      // "other" has no person_name: its list of values cuts the fields to two.
+      ASSERT_EQ(Db.InsertRecord(i % 2 ? "ftPerson" : "other", {"person_id", "notes", "person_name"},
+                                i % 2 ? TSqlParams{id, notes, name} : TSqlParams{id, notes}),
+                1);
+      const QString column = i % 3 ? QStringLiteral("notes") : QStringLiteral("person_id");
+      ASSERT_EQ(Db.UpdateRecords(i % 2 ? "ftPerson" : "other", {column}, {changed},
+                                 (i % 4 ? "person_id = ?" : "oid = ?"),
+                                 {i % 4 ? QVariant(id) : QVariant(Db.LastInsertRowId())}),
+                1);
+    }
+  const TSet people = Db.QueryToTable("SELECT person_id, notes, person_name FROM ftPerson WHERE oid = 2");
+  EXPECT_EQ(people.value(1), QStringList({"u0-3", "n0-3", "p0-3"}));
+  const TSet others = Db.QueryToTable("SELECT person_id, notes FROM other ORDER BY oid");
+  ASSERT_EQ(others.size(), 31);
+  EXPECT_EQ(others[1], QStringList({"u0-0", "n0-0"}));
+  EXPECT_EQ(others[2], QStringList({"0-2", "u0-2"}));
+  // Of the ten rows of a round, four (i 0, 6, 12, 18) had their person_id changed.
+  EXPECT_EQ(Db.DeleteRecords("other", "person_id LIKE '1-%'"), 6);
+  EXPECT_EQ(Db.DeleteRecords("other", "person_id LIKE 'u2-%'"), 4);
+}
+
+// A surrogate without its partner is invalid UTF-16: it is stored as U+FFFD and takes nothing
+// with it; a valid pair stays as it is.
+TEST_F(DmAdoTest, InvalidUtf16IsReplacedBeforeBinding) {
+  const struct {
+    QString Text;
+    QString Stored;
+  } cases[] = {
+      {QString::fromUtf16(u"\xD800x"), QString::fromUtf16(u"\xFFFDx")},
+      {QString::fromUtf16(u"a\xDC00z"), QString::fromUtf16(u"a\xFFFDz")},
+      {QString::fromUtf16(u"end\xDBFF"), QString::fromUtf16(u"end\xFFFD")},
+      {QString::fromUtf16(u"\xDC00\xD800"), QString::fromUtf16(u"\xFFFD\xFFFD")},
+      {QString::fromUtf16(u"\xD83D\xDE00!"), QString::fromUtf16(u"\xD83D\xDE00!")},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(Db.InsertRecord("ftPerson", {"person_name"}, {c.Text}), 1);
+    TQuery query;
+    ASSERT_TRUE(Db.OpenQuery(query, "SELECT person_name, length(person_name) FROM ftPerson WHERE oid = ?",
+                             {Db.LastInsertRowId()}));
+    EXPECT_EQ(query.AsText(0), c.Stored);
+    // Found again by the same invalid text, which is bound the same way.
+    EXPECT_TRUE(Db.HasRows("SELECT 1 FROM ftPerson WHERE person_name = ?", {c.Text}));
+  }
+}
+
 TEST_F(DmAdoTest, TableAndFieldExistIgnoreCase) {
   EXPECT_TRUE(Db.TableExists("FTPERSON"));
   EXPECT_TRUE(Db.TableExists("ftperson"));

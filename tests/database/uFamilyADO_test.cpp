@@ -183,3 +183,46 @@ TEST_F(NameSearchTest, SeesEveryChangeOfTheTree) {
   CloseTreeDatabase();
   EXPECT_EQ(Find(QStringLiteral("Ali")), QStringList());  // no tree open
 }
+
+// The search reads again only the rows that changed: changes made and searched inside a
+// transaction that is rolled back are forgotten, and a changed id is followed by its children's
+// links.
+TEST_F(NameSearchTest, FollowsChangedRowsThroughTransactionsAndIds) {
+  EXPECT_EQ(Find(QStringLiteral("Ali")), QStringList{Ids.Child1});
+  {
+    TTransaction transaction(dm);
+    ASSERT_TRUE(SetPersonColumn(Ids.Child1, QStringLiteral("person_name"), QStringLiteral("Zaid")));
+    EXPECT_EQ(Find(QStringLiteral("Zaid")), QStringList{Ids.Child1});
+    const QString added = InsertRawPerson({QStringLiteral("person_name")}, {QStringLiteral("Yasir")});
+    EXPECT_EQ(Find(QStringLiteral("Yasir")), QStringList{added});
+  }  // rolled back
+  EXPECT_EQ(Find(QStringLiteral("Zaid")), QStringList());
+  EXPECT_EQ(Find(QStringLiteral("Yasir")), QStringList());
+  EXPECT_EQ(Find(QStringLiteral("Ali")), QStringList{Ids.Child1});
+  {
+    TTransaction outer(dm);
+    {
+      TTransaction inner(dm);  // a savepoint, rolled back
+      ASSERT_TRUE(SetPersonColumn(Ids.Child1, QStringLiteral("person_name"), QStringLiteral("Zaid")));
+      EXPECT_EQ(Find(QStringLiteral("Zaid")), QStringList{Ids.Child1});
+    }
+    ASSERT_TRUE(SetPersonColumn(Ids.Child2, QStringLiteral("person_name"), QStringLiteral("Zaid")));
+    ASSERT_TRUE(outer.Commit());
+  }
+  EXPECT_EQ(Find(QStringLiteral("Zaid")), QStringList{Ids.Child2});
+  EXPECT_EQ(Find(QStringLiteral("Ali")), QStringList{Ids.Child1});
+
+  // The father takes a new id: his children lose him until their links name it.
+  EXPECT_EQ(Find(QStringLiteral("Ali Ahmad")), QStringList{Ids.Child1});
+  const QString renamed = QStringLiteral("{NEW-FATHER}");
+  ASSERT_TRUE(SetPersonColumn(Ids.Father, QStringLiteral("person_id"), renamed));
+  EXPECT_EQ(Find(QStringLiteral("Ali Ahmad")), QStringList());
+  ASSERT_TRUE(SetPersonColumn(Ids.Child1, QStringLiteral("father_id"), renamed.toLower()));
+  EXPECT_EQ(Find(QStringLiteral("Ali Ahmad")), QStringList{Ids.Child1});
+  // A new person whom an existing row names as father already.
+  ASSERT_TRUE(SetPersonColumn(Ids.Child2, QStringLiteral("father_id"), QStringLiteral("{LATER}")));
+  EXPECT_EQ(Find(QStringLiteral("Zaid Hamza")), QStringList());
+  InsertRawPerson({QStringLiteral("person_id"), QStringLiteral("person_name"), QStringLiteral("father_id")},
+                  {QStringLiteral("{LATER}"), QStringLiteral("Hamza"), renamed});
+  EXPECT_EQ(Find(QStringLiteral("Zaid Hamza")), QStringList{Ids.Child2});
+}

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -276,6 +277,55 @@ TEST_F(PersonTest, WritesStoreTextsUnchangedAndStamp) {
   EXPECT_TRUE(SetDisplayOrder(Ids.Child3, 5));
   EXPECT_EQ(Number(Ids.Child3, "display_order"), 5);
   EXPECT_FALSE(SetGender(QStringLiteral("{NOBODY}"), QStringLiteral("m")));
+}
+
+// The write and its stamp are one transaction: when the stamp is refused, the write is undone and
+// reported as failed.
+TEST_F(PersonTest, AFailedStampUndoesTheWrite) {
+  ASSERT_TRUE(dm.ExecSql(QStringLiteral("CREATE TRIGGER refuse_stamp BEFORE UPDATE OF date_modified ON ftPerson "
+                                        "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+  const QString id = Ids.Child3;
+  TPersonNames names;
+  names.person_name = QStringLiteral("changed");
+  TPerson person;
+  ReadPerson(id, person);
+  person.place_of_birth = QStringLiteral("changed");
+  person.date_of_birth_g = 19990101;
+  const struct {
+    const char* Name;
+    std::function<bool()> Write;
+  } writes[] = {
+      {"notes", [&] { return WritePersonNotes(id, QStringLiteral("changed")); }},
+      {"briefing", [&] { return WritePersonText(id, {QStringLiteral("changed"), QStringLiteral("changed")}); }},
+      {"person_name", [&] { return WritePersonNames(id, names); }},
+      {"date_of_birth_g", [&] { return WritePersonDates(person); }},
+      {"place_of_birth", [&] { return WritePersonPlaces(person); }},
+      {"is_dead", [&] { return SetIsDead(id, 1); }},
+      {"is_section", [&] { return SetIsSection(id, true); }},
+      {"gender", [&] { return SetGender(id, QStringLiteral("f")); }},
+      {"display_order", [&] { return SetDisplayOrder(id, 42); }},
+      {"order_by_father", [&] { return SetOrderByFather(id, 42); }},
+      {"order_by_mother", [&] { return SetOrderByMother(id, 42); }},
+      {"father_id", [&] { return SetFather(id, Ids.Grandfather) == TParentWrite::Written; }},
+      {"mother_id", [&] { return SetParents(id, Ids.Grandfather, Ids.Wife1) == TParentWrite::Written; }},
+      {"father_id", [&] { return SwitchParents(id); }},
+      {"last_name", [&] { return CopyFamilyNamesFromFather(id); }},
+  };
+  ASSERT_TRUE(SetPersonColumn(Ids.Father, QStringLiteral("last_name"), QStringLiteral("changed")));
+  ASSERT_TRUE(SetPersonColumn(id, QStringLiteral("mother_id"), Ids.Wife2));
+  for (const auto& write : writes) {
+    const QVariant before = PersonColumn(id, QString::fromLatin1(write.Name));
+    EXPECT_FALSE(write.Write()) << write.Name;
+    const QVariant after = PersonColumn(id, QString::fromLatin1(write.Name));
+    EXPECT_TRUE(after == before) << write.Name << ": " << after.toString().toStdString();
+    EXPECT_FALSE(dm.InTransaction()) << write.Name;
+  }
+  // The children's links stay as they were when the parent's stamp is refused.
+  EXPECT_FALSE(SwitchChildrenParents(Ids.Father));
+  EXPECT_EQ(GetFatherId(Ids.Child1), Ids.Father);
+  EXPECT_FALSE(ApplyFamilyNameToDescendants(Ids.Father, QStringLiteral("LastName"), true));
+  EXPECT_NE(Text(Ids.Child1, "last_name"), QStringLiteral("changed"));
+  EXPECT_FALSE(Stamped(id));
 }
 
 TEST_F(PersonTest, OrdersFillTheOtherOrdersThatAreNotSet) {

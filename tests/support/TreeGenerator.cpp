@@ -5,6 +5,7 @@
 #include "database/uVeroq_Db.h"
 #include "database/uVeroq_Db_Tree.h"
 
+#include <array>
 #include <random>
 
 namespace {
@@ -14,43 +15,81 @@ const char* const MaleNames[] = {"محمد", "أحمد", "علي", "حسن", "ح
 const char* const FemaleNames[] = {"فاطمة", "عائشة", "مريم", "نورة", "سارة", "هند", "زينب", "خديجة",
                                    "أسماء", "ليلى", "منى", "رقية"};
 
+template <std::size_t N>
+std::array<QString, N> Texts(const char* const (&names)[N]) {
+  std::array<QString, N> texts;
+  for (std::size_t i = 0; i < N; ++i) texts[i] = QString::fromUtf8(names[i]);
+  return texts;
+}
+
+// Writes the rows through the data module, as the program writes its rows.
+class TDataModuleSink : public TTreeRowSink {
+ public:
+  explicit TDataModuleSink(const TNewTree& tree)
+      : FOwnerId(tree.OwnerId), FStamp(CurrentStampText()), FPersonColumns(PersonRowColumns()),
+        FRelationColumns(RelationRowColumns()) {}
+  QString NewId() override { return NewGuidId(); }
+  bool AddPerson(const TGeneratedPerson& p) override {
+    return dm.InsertRecord(QStringLiteral("ftPerson"), FPersonColumns,
+                           {FOwnerId, p.Id, p.FatherId, p.MotherId, p.Gender, p.Name, p.BirthDate, p.OrderByFather,
+                            p.OrderByMother, p.IsSection ? 1 : 0, p.Notes, QString(), FStamp}) == 1;
+  }
+  bool AddRelation(const TGeneratedRelation& r) override {
+    return dm.InsertRecord(QStringLiteral("ftRelation"), FRelationColumns,
+                           {FOwnerId, r.PersonId1, r.PersonId2, r.Type, r.Order1, r.Order2, r.IsActive ? 1 : 0}) == 1;
+  }
+
+ private:
+  QString FOwnerId;
+  QString FStamp;
+  QStringList FPersonColumns;
+  QStringList FRelationColumns;
+};
+
 }  // namespace
 
-bool GenerateTree(const QString& FileName, int persons, unsigned seed, TGeneratedTree* tree) {
-  TGeneratedTree result;
-  result.FileName = FileName;
+QStringList PersonRowColumns() {
+  return {QStringLiteral("owner_id"),        QStringLiteral("person_id"),       QStringLiteral("father_id"),
+          QStringLiteral("mother_id"),       QStringLiteral("gender"),          QStringLiteral("person_name"),
+          QStringLiteral("date_of_birth_g"), QStringLiteral("order_by_father"), QStringLiteral("order_by_mother"),
+          QStringLiteral("is_section"),      QStringLiteral("notes"),           QStringLiteral("user_created"),
+          QStringLiteral("date_created")};
+}
+
+QStringList RelationRowColumns() {
+  return {QStringLiteral("owner_id"),         QStringLiteral("person_id_1"),      QStringLiteral("person_id_2"),
+          QStringLiteral("relation_type"),    QStringLiteral("relation_order_1"), QStringLiteral("relation_order_2"),
+          QStringLiteral("is_active")};
+}
+
+bool CreateNewTree(const QString& FileName, TNewTree& Tree) {
   TTreeProperty prop;
   prop.tree_name = QStringLiteral("Generated");
   if (!CreateTreeDatabase(FileName) || !OpenTreeDatabase(FileName) || !InitNewTree(prop)) return false;
-
   TQuery query;
-  if (!dm.OpenQuery(query, QStringLiteral("SELECT person_id FROM ftPerson WHERE father_id = '-1' AND "
-                                          "person_id <> ?"),
-                    {prop.global_parent_id}) || query.Eof())
+  if (!dm.OpenQuery(query, QStringLiteral("SELECT person_id FROM ftPerson WHERE father_id = '-1' AND person_id <> ?"),
+                    {prop.global_parent_id}) ||
+      query.Eof())
     return false;
-  const QString familyId = query.AsText(0);
-  query.Close();
+  Tree = TNewTree{FileName, prop.owner_id, query.AsText(0)};
+  return true;
+}
 
+bool GenerateTreeRows(const QString& FamilyId, int persons, unsigned seed, TTreeRowSink& Sink, TGeneratedTree* tree) {
+  static const auto maleNames = Texts(MaleNames);
+  static const auto femaleNames = Texts(FemaleNames);
+  const QString male = QStringLiteral("m"), female = QStringLiteral("f"), nobody = QStringLiteral("0");
+  TGeneratedTree result;
   std::mt19937 random(seed);
-  auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  auto below = [&](qsizetype n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
   const int generations = 5 + static_cast<int>(seed % 4);
   const int perGeneration = std::max(1, persons / generations);
-  const QString stamp = CurrentStampText();
-  const QStringList personFields = {
-      QStringLiteral("owner_id"),       QStringLiteral("person_id"),   QStringLiteral("father_id"),
-      QStringLiteral("mother_id"),      QStringLiteral("gender"),      QStringLiteral("person_name"),
-      QStringLiteral("date_of_birth_g"), QStringLiteral("order_by_father"), QStringLiteral("order_by_mother"),
-      QStringLiteral("is_section"),     QStringLiteral("notes"),       QStringLiteral("user_created"),
-      QStringLiteral("date_created")};
-  const QStringList relationFields = {QStringLiteral("owner_id"), QStringLiteral("person_id_1"),
-                                      QStringLiteral("person_id_2"), QStringLiteral("relation_type"),
-                                      QStringLiteral("relation_order_1"), QStringLiteral("relation_order_2"),
-                                      QStringLiteral("is_active")};
 
-  TTransaction transaction(dm);
-  QStringList fathers = {familyId}, mothers;        // of the generation before
+  QStringList fathers = {FamilyId}, mothers;  // of the generation before
   QStringList nextFathers, nextMothers;
   int generation = 0, inGeneration = 0;
+  TGeneratedPerson person;
+  TGeneratedRelation relation;
   for (int i = 0; i < persons; ++i) {
     if (inGeneration == perGeneration && generation + 1 < generations) {
       ++generation;
@@ -63,49 +102,67 @@ bool GenerateTree(const QString& FileName, int persons, unsigned seed, TGenerate
     ++inGeneration;
     // Now and then a section groups a branch.
     if (i % 97 == 96) {
-      const QString sectionId = NewGuidId();
-      if (dm.InsertRecord(QStringLiteral("ftPerson"), personFields,
-                          {prop.owner_id, sectionId, fathers.at(below(fathers.size())), QStringLiteral("0"),
-                           QStringLiteral("m"), QStringLiteral("فرع %1").arg(i), 0, 99, 99, 1, QString(),
-                           QString(), stamp}) != 1)
-        return false;
+      person = TGeneratedPerson{Sink.NewId(), fathers.at(below(fathers.size())), nobody, male,
+                                QStringLiteral("فرع %1").arg(i), 0, 99, 99, true, QString()};
+      if (!Sink.AddPerson(person)) return false;
       ++result.Sections;
     }
-    const bool male = below(2) == 0;
-    const QString id = NewGuidId();
-    const QString father = fathers.at(below(fathers.size()));
-    const QString mother = mothers.isEmpty() ? QStringLiteral("0") : mothers.at(below(mothers.size()));
-    const QString name = QString::fromUtf8(male ? MaleNames[below(std::size(MaleNames))]
-                                                : FemaleNames[below(std::size(FemaleNames))]);
-    const QString notes = below(10) == 0 ? QStringLiteral("ملاحظة رقم %1").arg(i) : QString();
-    if (dm.InsertRecord(QStringLiteral("ftPerson"), personFields,
-                        {prop.owner_id, id, father, mother, male ? QStringLiteral("m") : QStringLiteral("f"), name,
-                         (1850 + generation * 25 + below(20)) * 10000 + (1 + below(12)) * 100 + 1 + below(28),
-                         1 + below(9), 1 + below(9), 0, notes, QString(), stamp}) != 1)
-      return false;
+    const bool isMale = below(2) == 0;
+    person.Id = Sink.NewId();
+    person.FatherId = fathers.at(below(fathers.size()));
+    person.MotherId = mothers.isEmpty() ? nobody : mothers.at(below(mothers.size()));
+    person.Name = isMale ? maleNames[below(maleNames.size())] : femaleNames[below(femaleNames.size())];
+    person.Notes = below(10) == 0 ? QStringLiteral("ملاحظة رقم %1").arg(i) : QString();
+    person.Gender = isMale ? male : female;
+    person.BirthDate = (1850 + generation * 25 + below(20)) * 10000;
+    person.BirthDate += (1 + below(12)) * 100;
+    person.BirthDate += 1 + below(28);
+    person.OrderByFather = 1 + below(9);
+    person.OrderByMother = 1 + below(9);
+    person.IsSection = false;
+    if (!Sink.AddPerson(person)) return false;
+    const QString& id = person.Id;
     result.PersonIds.append(id);
-    (male ? result.Males : result.Females)++;
-    (male ? nextFathers : nextMothers).append(id);
+    (isMale ? result.Males : result.Females)++;
+    (isMale ? nextFathers : nextMothers).append(id);
     // Wives for some of the men of the generation, in their order.
-    if (!male && !nextFathers.isEmpty() && below(3) != 0) {
-      const QString husband = nextFathers.at(below(nextFathers.size()));
-      if (dm.InsertRecord(QStringLiteral("ftRelation"), relationFields,
-                          {prop.owner_id, husband, id, 0, 1, 1 + below(4), 1}) != 1)
-        return false;
+    if (!isMale && !nextFathers.isEmpty() && below(3) != 0) {
+      relation.PersonId1 = nextFathers.at(below(nextFathers.size()));
+      relation.PersonId2 = id;
+      relation.Type = 0;
+      relation.Order1 = 1;
+      relation.Order2 = 1 + below(4);
+      relation.IsActive = true;
+      if (!Sink.AddRelation(relation)) return false;
       ++result.Marriages;
     }
     // Milk relations: siblings (type 1) and a nursing mother (type 2).
     if (i > 10 && below(40) == 0) {
       const QString other = result.PersonIds.at(below(result.PersonIds.size() - 1));
       const bool nursing = !mothers.isEmpty() && below(2) == 0;
-      if (dm.InsertRecord(QStringLiteral("ftRelation"), relationFields,
-                          {prop.owner_id, nursing ? mothers.at(below(mothers.size())) : other, id, nursing ? 2 : 1,
-                           99, 99, 0}) != 1)
-        return false;
+      relation.PersonId1 = nursing ? mothers.at(below(mothers.size())) : other;
+      relation.PersonId2 = id;
+      relation.Type = nursing ? 2 : 1;
+      relation.Order1 = relation.Order2 = 99;
+      relation.IsActive = false;
+      if (!Sink.AddRelation(relation)) return false;
       ++result.MilkRelations;
     }
   }
-  if (!transaction.Commit()) return false;
-  if (tree) *tree = result;
+  if (tree) *tree = std::move(result);
   return true;
+}
+
+bool FillTree(const TNewTree& Tree, int persons, unsigned seed, TGeneratedTree* tree) {
+  TDataModuleSink sink(Tree);
+  TTransaction transaction(dm);
+  if (!transaction.IsActive() || !GenerateTreeRows(Tree.FamilyId, persons, seed, sink, tree) || !transaction.Commit())
+    return false;
+  if (tree) tree->FileName = Tree.FileName;
+  return true;
+}
+
+bool GenerateTree(const QString& FileName, int persons, unsigned seed, TGeneratedTree* tree) {
+  TNewTree newTree;
+  return CreateNewTree(FileName, newTree) && FillTree(newTree, persons, seed, tree);
 }

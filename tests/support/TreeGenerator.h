@@ -2,7 +2,10 @@
 // A deterministic tree for tests and benches: creates a tree file through the tree-file routines
 // (database/uVeroq_Db_Tree.h) and fills it with generated persons in one transaction: Arabic given
 // names, five to eight generations under the family section, marriages with their orders, milk
-// relations, sections and notes. The same seed and size always give the same rows.
+// relations, sections and notes. The same seed and size always give the same rows (ids apart).
+//
+// The rows are made by GenerateTreeRows and handed to a TTreeRowSink, so the same rows can be
+// written through the data module (GenerateTree) or by a bench straight through SQLite.
 
 #include <QString>
 #include <QStringList>
@@ -17,6 +20,59 @@ struct TGeneratedTree {
   int MilkRelations = 0;
 };
 
-// Creates FileName (which must not exist), opens it and adds `persons` persons from `seed`. The
-// tree is left open. False when a step failed.
+// One generated ftPerson row: the values of PersonRowColumns(), in that order, owner_id, user_created
+// and date_created being the same for every row.
+struct TGeneratedPerson {
+  QString Id;
+  QString FatherId;
+  QString MotherId;
+  QString Gender;
+  QString Name;
+  int BirthDate = 0;
+  int OrderByFather = 0;
+  int OrderByMother = 0;
+  bool IsSection = false;
+  QString Notes;
+};
+// One generated ftRelation row: the values of RelationRowColumns(), in that order.
+struct TGeneratedRelation {
+  QString PersonId1;
+  QString PersonId2;
+  int Type = 0;
+  int Order1 = 0;
+  int Order2 = 0;
+  bool IsActive = false;
+};
+
+// The columns the generator writes, owner_id first.
+QStringList PersonRowColumns();    // owner_id, person_id, ..., notes, user_created, date_created
+QStringList RelationRowColumns();  // owner_id, person_id_1, ..., is_active
+
+// Where generated rows go. Each call returns false to stop the generation.
+class TTreeRowSink {
+ public:
+  virtual ~TTreeRowSink() = default;
+  virtual QString NewId() = 0;  // a new person id
+  virtual bool AddPerson(const TGeneratedPerson& Person) = 0;
+  virtual bool AddRelation(const TGeneratedRelation& Relation) = 0;
+};
+
+// A new tree file, open, with the rows every new tree has.
+struct TNewTree {
+  QString FileName;
+  QString OwnerId;
+  QString FamilyId;  // the family section the generated persons descend from
+};
+// Creates FileName (which must not exist) and opens it as the current tree. False when a step failed.
+bool CreateNewTree(const QString& FileName, TNewTree& Tree);
+
+// Hands the rows of `persons` persons from `seed`, under FamilyId, to Sink (no transaction of its
+// own). False when the sink refused a row.
+bool GenerateTreeRows(const QString& FamilyId, int persons, unsigned seed, TTreeRowSink& Sink, TGeneratedTree* tree);
+
+// Writes the rows of GenerateTreeRows into the open tree through the data module, in one
+// transaction, with ids from NewGuidId.
+bool FillTree(const TNewTree& Tree, int persons, unsigned seed, TGeneratedTree* tree = nullptr);
+
+// CreateNewTree and FillTree. The tree is left open. False when a step failed.
 bool GenerateTree(const QString& FileName, int persons, unsigned seed, TGeneratedTree* tree = nullptr);
