@@ -1,0 +1,135 @@
+// The recent-trees list and its file; the start page (f_Start_Page.cpp) shows it.
+#include "mainwindow/uRecentTrees.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+#include "controls/GridFiles.h"
+#include "database/uFamilyGlobal.h"
+#include "foundation/AppPaths.h"
+#include "foundation/QivUtil.h"
+#include "platform/SafeSave.h"
+#include "foundation/uLocal.h"
+
+using Tr::_;
+
+namespace {
+
+const QChar kDelimiter = QLatin1Char('\t');
+const QChar kComment = QLatin1Char(';');
+
+// A stored path made absolute and clean; stored paths may use "\" separators.
+QString ExpandedPath(const QString& path) {
+  QString s = TrimText(path);
+  s.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  return QDir::cleanPath(QFileInfo(s).absoluteFilePath());
+}
+
+// A field as one line of the file: TAB, CR and LF would split the record, so they become blanks.
+QString OneLine(const QString& text) {
+  QString s = text;
+  for (QChar& c : s)
+    if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n')) c = QLatin1Char(' ');
+  return TrimText(s);
+}
+
+void FillPlaceholders(TRecentTree& tree) {
+  if (tree.TreeName.isEmpty()) tree.TreeName = _(QStringLiteral("[Untitled]"));
+  if (tree.Creator.isEmpty()) tree.Creator = _(QStringLiteral("[Not specified]"));
+}
+
+}  // namespace
+
+QString ShortDateText(double dateTime) {
+  if (dateTime == 0) return QString();
+  return QLocale::system().toString(QDateFromDateTime(dateTime), QLocale::ShortFormat);
+}
+
+TRecentTrees::TRecentTrees(const QString& fileName)
+    : FFileName(fileName.isEmpty() ? AppPaths::UserFolder() + QStringLiteral("/trees.dat") : fileName) {}
+
+const QList<TRecentTree>& TRecentTrees::Items() {
+  EnsureLoaded();
+  return FItems;
+}
+
+void TRecentTrees::EnsureLoaded() {
+  if (!FLoaded) Reload();
+}
+
+void TRecentTrees::Reload() {
+  FLoaded = true;
+  FUnreadable = false;
+  FItems.clear();
+  QFile file(FFileName);
+  if (!file.exists()) return;
+  QString text;
+  if (!file.open(QIODevice::ReadOnly) || !DecodeGridFileBytes(file.readAll(), text)) {
+    FUnreadable = true;
+    return;
+  }
+  for (const QStringList& fields : ParseGridText(text, kDelimiter, kComment, false)) {
+    TRecentTree tree;
+    tree.TreeName = TrimText(fields.value(0));
+    tree.Creator = TrimText(fields.value(1));
+    tree.Path = TrimText(fields.value(2));
+    tree.LastModified = TrimText(fields.value(3));
+    if (tree.Path.isEmpty()) continue;
+    FillPlaceholders(tree);
+    FItems.append(tree);
+  }
+}
+
+void TRecentTrees::AddRecentTree(const TTreeProperty& Prop) {
+  if (TrimText(Prop.path).isEmpty()) return;
+  EnsureLoaded();
+  const QString wanted = ExpandedPath(Prop.path);
+  qsizetype found = -1;
+  for (qsizetype i = 0; i < FItems.size() && found < 0; ++i)
+    if (ExpandedPath(FItems[i].Path) == wanted) found = i;
+  if (found >= 0) {
+    TRecentTree tree = FItems.takeAt(found);
+    tree.TreeName = OneLine(Prop.tree_name);
+    tree.Creator = OneLine(Prop.owner_name);
+    tree.LastModified = ShortDateText(Prop.last_modified);
+    FillPlaceholders(tree);
+    FItems.prepend(tree);
+  } else {
+    TRecentTree tree;
+    tree.TreeName = OneLine(Prop.tree_name);
+    tree.Creator = OneLine(Prop.owner_name);
+    tree.Path = OneLine(Prop.path);
+    FillPlaceholders(tree);
+    FItems.prepend(tree);
+  }
+  SaveRecentTrees();
+}
+
+void TRecentTrees::Remove(int index) {
+  EnsureLoaded();
+  if (index < 0 || index >= FItems.size()) return;
+  FItems.removeAt(index);
+  SaveRecentTrees();
+}
+
+bool TRecentTrees::SaveRecentTrees() {
+  EnsureLoaded();
+  if (FUnreadable) return false;
+  QDir().mkpath(QFileInfo(FFileName).absolutePath());
+  QByteArray bytes("\xEF\xBB\xBF");
+  for (const TRecentTree& tree : FItems) {
+    // The name is written between two blanks on each side, so a name starting with ";" is never
+    // read back as a comment.
+    const QStringList fields = {QStringLiteral("  ") + tree.TreeName + QStringLiteral("  "), OneLine(tree.Creator),
+                                OneLine(tree.Path), OneLine(tree.LastModified)};
+    bytes += (GridLineText(fields, kDelimiter, kComment, false) + QStringLiteral("\r\n")).toUtf8();
+  }
+  return SaveFileSafely(FFileName, bytes);
+}
+
+TRecentTrees& RecentTrees() {
+  static TRecentTrees trees;
+  return trees;
+}

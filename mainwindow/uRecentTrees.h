@@ -1,0 +1,57 @@
+#pragma once
+// The recent-trees list behind the start page (f_Start_Page.h): the trees opened lately, most
+// recent first, kept in the grid text file user/trees.dat (controls/GridFiles.h: UTF-8 with a BOM,
+// CR LF lines, TAB between the fields tree name, creator, file path and last-modified date, ";"
+// comment lines). The list is read from the file at its first use and written back after every
+// change, so trees opened from the command line, by the last-tree option, by New or changed in
+// Properties all reach the file, whichever window is open.
+
+#include <QList>
+#include <QString>
+
+struct TTreeProperty;
+
+struct TRecentTree {
+  QString TreeName;      // trimmed; "[Untitled]" when the stored name was empty
+  QString Creator;       // "[Not specified]" when the stored creator was empty
+  QString Path;          // the tree file as stored (never blank)
+  QString LastModified;  // in the user's short date form; empty until the tree is added again
+};
+
+class TRecentTrees {
+ public:
+  // `fileName` empty: user/trees.dat below the base folder (AppPaths).
+  explicit TRecentTrees(const QString& fileName = QString());
+
+  QString FileName() const { return FFileName; }
+  // The entries, most recent first; loads the file at the first call.
+  const QList<TRecentTree>& Items();
+  // True when the file holds at least one entry.
+  bool HasTrees() { return !Items().isEmpty(); }
+
+  // Reads the file again (a missing file gives an empty list). Lines with a blank path are dropped,
+  // empty names and creators get their placeholders.
+  void Reload();
+  // Puts a tree on top of the list, or updates its entry and moves it there (the stored path
+  // expanded to a full path equals Prop.path), then saves. Nothing when Prop.path is blank.
+  void AddRecentTree(const TTreeProperty& Prop);
+  // Removes the entry at `index` (0-based), then saves; nothing outside the list.
+  void Remove(int index);
+  // Writes the list (the user folder is created when missing). False when it cannot be written,
+  // and when the file could not be read at loading: its contents are kept rather than overwritten.
+  bool SaveRecentTrees();
+
+ private:
+  void EnsureLoaded();
+
+  QString FFileName;
+  QList<TRecentTree> FItems;
+  bool FLoaded = false;
+  bool FUnreadable = false;  // the file exists but could not be read or decoded
+};
+
+// The list the main form, the start-up and the start page share.
+TRecentTrees& RecentTrees();
+
+// The date of a date-time in the user's short date form; empty for 0.
+QString ShortDateText(double dateTime);

@@ -1,0 +1,153 @@
+// Tests of the recent-trees list and its file user/trees.dat: reading (comments, blank paths,
+// placeholders), the round trip, AddRecentTree's moves and dates, and the fields that must not
+// break the file.
+
+#include "mainwindow/uRecentTrees.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "database/uFamilyGlobal.h"
+#include "foundation/AppPaths.h"
+#include "foundation/uLocal.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using TestSupport::ReadFile;
+using TestSupport::WriteFile;
+
+TTreeProperty Tree(const QString& name, const QString& owner, const QString& path, double modified = 0) {
+  TTreeProperty prop;
+  prop.tree_name = name;
+  prop.owner_name = owner;
+  prop.path = path;
+  prop.last_modified = modified;
+  return prop;
+}
+
+QStringList Names(TRecentTrees& trees) {
+  QStringList names;
+  for (const TRecentTree& tree : trees.Items()) names.append(tree.TreeName);
+  return names;
+}
+
+// The names the file holds, read by a fresh list.
+QStringList NamesIn(const QString& file) {
+  TRecentTrees trees(file);
+  return Names(trees);
+}
+
+TEST(RecentTrees, DefaultFileIsInTheUserFolder) {
+  EXPECT_EQ(TRecentTrees().FileName(), AppPaths::UserFolder() + "/trees.dat");
+}
+
+TEST(RecentTrees, ReadsTheFileSkippingCommentsAndBlankPaths) {
+  const QString file = WriteFile("user/trees.dat",
+                                 "\xEF\xBB\xBF; recent trees\r\n"
+                                 "  Smith  \tAli\t/t/smith.vrq\t01/02/2024\r\n"
+                                 "NoPath\tOmar\t\t\r\n"
+                                 "\t\t/t/empty.vrq\t\r\n");
+  TestSupport::TBuiltinLanguage arabic("arabic.local");
+  TRecentTrees trees(file);
+  ASSERT_EQ(trees.Items().size(), 2);
+  EXPECT_EQ(trees.Items()[0].TreeName, "Smith");
+  EXPECT_EQ(trees.Items()[0].Creator, "Ali");
+  EXPECT_EQ(trees.Items()[0].Path, "/t/smith.vrq");
+  EXPECT_EQ(trees.Items()[0].LastModified, "01/02/2024");
+  EXPECT_EQ(trees.Items()[1].TreeName, Tr::_("[Untitled]"));
+  EXPECT_EQ(trees.Items()[1].Creator, Tr::_("[Not specified]"));
+  EXPECT_FALSE(trees.Items()[1].Creator.isEmpty());
+}
+
+TEST(RecentTrees, MissingFileIsAnEmptyList) {
+  TRecentTrees trees(TestSupport::HomeFolder() + "/user/trees.dat");
+  EXPECT_FALSE(trees.HasTrees());
+}
+
+TEST(RecentTrees, RoundTripKeepsTheFormat) {
+  TestSupport::TBuiltinLanguage arabic("arabic.local");
+  const QString file = TestSupport::HomeFolder() + "/new/user/trees.dat";
+  {
+    TRecentTrees trees(file);
+    trees.AddRecentTree(Tree("Smith", "Ali", "/t/smith.vrq"));
+    trees.AddRecentTree(Tree("شجرة آل محمد", "", "/t/m.vrq"));
+  }
+  EXPECT_EQ(ReadFile(file), QByteArray("\xEF\xBB\xBF"
+                                       "  شجرة آل محمد  \tغير محدد\t/t/m.vrq\t\r\n"
+                                       "  Smith  \tAli\t/t/smith.vrq\t\r\n"));
+  TRecentTrees again(file);
+  EXPECT_EQ(Names(again), (QStringList{"شجرة آل محمد", "Smith"}));
+  EXPECT_EQ(again.Items()[0].Creator, "غير محدد");
+}
+
+TEST(RecentTrees, AddingAgainMovesTheRowToTheTopAndFillsTheDate) {
+  const QString file = TestSupport::HomeFolder() + "/user/trees.dat";
+  TRecentTrees trees(file);
+  trees.AddRecentTree(Tree("A", "x", "/t/a.vrq"));
+  trees.AddRecentTree(Tree("B", "x", "/t/b.vrq"));
+  trees.AddRecentTree(Tree("C", "x", "/t/c.vrq"));
+  EXPECT_TRUE(trees.Items()[2].LastModified.isEmpty());
+  const double day = DateTimeFromQDate(QDate(2024, 3, 5));
+  trees.AddRecentTree(Tree("A renamed", "y", "/t/a.vrq", day));
+  EXPECT_EQ(Names(trees), (QStringList{"A renamed", "C", "B"}));
+  EXPECT_EQ(trees.Items()[0].Creator, "y");
+  EXPECT_EQ(trees.Items()[0].LastModified, ShortDateText(day));
+  EXPECT_FALSE(trees.Items()[0].LastModified.isEmpty());
+  EXPECT_EQ(NamesIn(file), Names(trees)) << "saved after the change";
+}
+
+TEST(RecentTrees, StoredRelativePathIsExpandedBeforeTheComparison) {
+  const QString file = WriteFile("user/trees.dat", "A\tx\ttrees/../trees/a.vrq\t\r\nB\tx\t/t/b.vrq\t\r\n");
+  TRecentTrees trees(file);
+  trees.AddRecentTree(Tree("A", "x", QDir::currentPath() + "/trees/a.vrq"));
+  EXPECT_EQ(Names(trees), (QStringList{"A", "B"}));
+}
+
+TEST(RecentTrees, BlankPathAddsNothing) {
+  TRecentTrees trees(TestSupport::HomeFolder() + "/user/trees.dat");
+  trees.AddRecentTree(Tree("A", "x", "  "));
+  EXPECT_FALSE(trees.HasTrees());
+  EXPECT_FALSE(QFile::exists(trees.FileName()));
+}
+
+TEST(RecentTrees, NamesThatCouldBreakTheFileAreWrittenSafely) {
+  const QString file = TestSupport::HomeFolder() + "/user/trees.dat";
+  {
+    TRecentTrees trees(file);
+    trees.AddRecentTree(Tree(";not a comment", "a\tb", "/t/1.vrq"));
+    trees.AddRecentTree(Tree("two\r\nlines", "c\nd", "/t/2.vrq"));
+  }
+  TRecentTrees again(file);
+  ASSERT_EQ(again.Items().size(), 2);
+  EXPECT_EQ(again.Items()[0].TreeName, "two  lines");
+  EXPECT_EQ(again.Items()[0].Creator, "c d");
+  EXPECT_EQ(again.Items()[0].Path, "/t/2.vrq");
+  EXPECT_EQ(again.Items()[1].TreeName, ";not a comment");
+  EXPECT_EQ(again.Items()[1].Creator, "a b");
+}
+
+TEST(RecentTrees, RemoveSavesTheList) {
+  const QString file = TestSupport::HomeFolder() + "/user/trees.dat";
+  TRecentTrees trees(file);
+  trees.AddRecentTree(Tree("A", "x", "/t/a.vrq"));
+  trees.AddRecentTree(Tree("B", "x", "/t/b.vrq"));
+  trees.Remove(5);
+  trees.Remove(0);
+  EXPECT_EQ(NamesIn(file), QStringList{"A"});
+}
+
+TEST(RecentTrees, AnUnreadableFileIsNotOverwritten) {
+  const QString file = WriteFile("user/trees.dat", "A\tx\t/t/a.vrq\t\r\n");
+  QFile::setPermissions(file, QFileDevice::WriteOwner);
+  if (QFile(file).open(QIODevice::ReadOnly)) GTEST_SKIP() << "running with rights that read every file";
+  TRecentTrees trees(file);
+  trees.AddRecentTree(Tree("B", "x", "/t/b.vrq"));
+  EXPECT_FALSE(trees.SaveRecentTrees());
+  QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  EXPECT_EQ(ReadFile(file), QByteArray("A\tx\t/t/a.vrq\t\r\n"));
+}
+
+}  // namespace
