@@ -1,0 +1,813 @@
+// The SQL person tree view: statements over the source description, the items, their presentation
+// (TPersonNodeDelegate), lazy loading, in-place rename and the drop of persons on a new parent.
+#include "mainwindow/uVeroqSqlTree.h"
+
+#include "database/dmADO.h"
+#include "database/uVeroq_Db_Kinship.h"
+#include "database/uVeroq_Db_Lists.h"
+#include "database/uVeroq_Db_Relations.h"
+#include "database/uVeroq_Db_Tree.h"
+#include "foundation/QivUtil.h"
+#include "foundation/uLocal.h"
+#include "foundation/uMsgBox.h"
+#include "foundation/u_Options.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QDragMoveEvent>
+#include <QHash>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSet>
+#include <QStyledItemDelegate>
+
+using Tr::_;
+
+namespace {
+
+constexpr int MaxTreeNameLength = 50;
+constexpr quint32 ErrorBackColor = 0xDDDDFF;
+constexpr quint32 RootColor = 0x008000;
+constexpr quint32 GlobalParentColor = 0x808080;
+constexpr quint32 HasMateColor = 0x800000;
+
+const quint32 LevelColors[10] = {0xFFCCFF, 0xE4C9C9, 0xAAFFD5, 0xC1D6FF, 0xFFBFDF,
+                                 0xC0DCC0, 0xF0CAA6, 0x5EAEFF, 0xDBB7FF, 0xD0EACC};
+
+// "Order_By_Father, Display_Order" as "p.Order_By_Father, p.Display_Order".
+QString Qualified(const QString& Columns) {
+  QStringList parts;
+  for (const QString& column : Columns.split(QLatin1Char(','), Qt::SkipEmptyParts))
+    parts << QStringLiteral("p.") + TrimText(column);
+  return parts.join(QStringLiteral(", "));
+}
+
+// The columns of a node row: the person, his option, whether he is married and has children.
+QString NodeSelect(const TTreeSource& S) {
+  const QString key = QStringLiteral("p.") + S.KeyField;
+  return QStringLiteral("SELECT ") + key + QStringLiteral(", p.") + S.NameField + QStringLiteral(", p.") +
+         S.GenderField + QStringLiteral(", p.Is_Dead, p.Is_Section, p.") + S.FatherField + QStringLiteral(", p.") +
+         S.MotherField +
+         QStringLiteral(", o.icon_id, o.color, o.title, o.hide_picture, o.hide_name, o.deny_publish"
+                        ", EXISTS (SELECT 1 FROM ftRelation r WHERE r.person_id_1 = ") +
+         key + QStringLiteral(" AND r.relation_type = 0) OR EXISTS (SELECT 1 FROM ftRelation r WHERE r.person_id_2 = ") +
+         key + QStringLiteral(" AND r.relation_type = 0), EXISTS (SELECT 1 FROM ") + S.TableName +
+         QStringLiteral(" c WHERE c.") + S.FatherField + QStringLiteral(" = ") + key +
+         QStringLiteral(") OR EXISTS (SELECT 1 FROM ") + S.TableName + QStringLiteral(" c WHERE c.") + S.MotherField +
+         QStringLiteral(" = ") + key + QStringLiteral(") FROM ") + S.TableName +
+         QStringLiteral(" p LEFT JOIN ftPersonOption o ON o.person_id = ") + key;
+}
+
+QList<TPersonNode> ReadNodes(const QString& Sql, const TSqlParams& Params) {
+  QList<TPersonNode> nodes;
+  TQuery q;
+  if (!dm.OpenQuery(q, Sql, Params)) return nodes;
+  for (; !q.Eof(); q.Next()) {
+    TPersonNode n;
+    n.person_id = q.AsText(0);
+    n.person_name = q.AsText(1);
+    n.gender = q.AsText(2);
+    n.is_dead = q.AsText(3) == QLatin1String("1");
+    n.is_section = q.AsText(4) == QLatin1String("1");
+    n.father_id = q.AsText(5);
+    n.mother_id = q.AsText(6);
+    n.icon_id = q.AsInteger(7);
+    n.font_color = q.AsInteger(8);
+    n.title = q.AsText(9);
+    n.hide_picture = q.AsInteger(10) != 0;
+    n.hide_name = q.AsInteger(11) != 0;
+    n.deny_publish = q.AsInteger(12) != 0;
+    n.has_marriage = q.AsInteger(13) != 0;
+    n.has_children = q.AsInteger(14) != 0;
+    if (IsMaleGender(n.gender)) n.gender = QStringLiteral("m");
+    else if (IsFemaleGender(n.gender)) n.gender = QStringLiteral("f");
+    nodes << n;
+  }
+  return nodes;
+}
+
+QString OrderClause(const QString& Order) {
+  return TrimText(Order).isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + Qualified(Order);
+}
+
+QString FilterClause(const TTreeSource& S) {
+  return TrimText(S.Filter).isEmpty() ? QString() : QStringLiteral(" AND (") + S.Filter + QStringLiteral(")");
+}
+
+}  // namespace
+
+// ---- Drag type ----
+
+QMimeData* NewPersonIdsMimeData(const QStringList& PersonIds) {
+  auto* data = new QMimeData;
+  data->setData(QString::fromLatin1(cPersonIdsMimeType), PersonIds.join(QLatin1Char('\n')).toUtf8());
+  return data;
+}
+
+QStringList PersonIdsFromMimeData(const QMimeData* Data) {
+  if (!Data || !Data->hasFormat(QString::fromLatin1(cPersonIdsMimeType))) return {};
+  return QString::fromUtf8(Data->data(QString::fromLatin1(cPersonIdsMimeType))).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// ---- Statements ----
+
+TTreeSource PersonTreeSource() {
+  TTreeSource s;
+  s.RootCaption = GetTreeName();
+  s.OwnerField = QStringLiteral("Owner_Id");
+  s.OwnerId = GetOwnerId();
+  s.GlobalParentField = QStringLiteral("Global_Parent_Id");
+  s.GlobalParentId = GetGlobalParentId();
+  s.TableName = QStringLiteral("ftPerson");
+  s.KeyField = QStringLiteral("Person_Id");
+  s.FatherField = QStringLiteral("Father_Id");
+  s.MotherField = QStringLiteral("Mother_Id");
+  s.NameField = QStringLiteral("Person_Name");
+  s.OrderByFields = QStringLiteral("Order_By_Father, Order_By_Mother, Display_Order");
+  s.GenderField = QStringLiteral("Gender");
+  return s;
+}
+
+QList<TPersonNode> QueryFirstLevel(const TTreeSource& S) {
+  const QString father = QStringLiteral("p.") + S.FatherField;
+  QString sql = NodeSelect(S) + QStringLiteral(" WHERE (") + father + QStringLiteral(" = '-1' OR ") + father +
+                QStringLiteral(" = '' OR ") + father + QStringLiteral(" IS NULL");
+  TSqlParams params;
+  if (!TrimText(S.GlobalParentId).isEmpty()) {
+    sql += QStringLiteral(" OR p.") + S.KeyField + QStringLiteral(" = ?");
+    params << S.GlobalParentId;
+  }
+  sql += QStringLiteral(")") + FilterClause(S) + OrderClause(S.OrderByFields);
+  return ReadNodes(sql, params);
+}
+
+QList<TPersonNode> QueryChildNodes(const TTreeSource& S, const QString& ParentId, const QString& Gender) {
+  if (!S.GlobalParentId.isEmpty() && SamePersonId(ParentId, S.GlobalParentId)) {
+    QList<TPersonNode> nodes = ReadNodes(NodeSelect(S) + QStringLiteral(" WHERE (p.") + S.FatherField +
+                                             QStringLiteral(" = ? OR p.") + S.MotherField + QStringLiteral(" = ?)") +
+                                             OrderClause(QStringLiteral("Order_By_Father, Display_Order")),
+                                         {ParentId, ParentId});
+    for (TPersonNode& n : nodes) n.back_color = -1;
+    return nodes;
+  }
+  const bool woman = LowerCaseText(Gender) == QLatin1String("f");
+  const QString own = woman ? S.MotherField : S.FatherField;
+  const QString other = woman ? S.FatherField : S.MotherField;
+  QList<TPersonNode> nodes =
+      ReadNodes(NodeSelect(S) + QStringLiteral(" WHERE p.") + own + QStringLiteral(" = ?") + FilterClause(S) +
+                    OrderClause(woman ? QStringLiteral("Order_By_Mother, Display_Order")
+                                      : QStringLiteral("Order_By_Father, Display_Order")),
+                {ParentId});
+  for (TPersonNode& n : nodes) n.back_color = -1;
+  QList<TPersonNode> wrong = ReadNodes(NodeSelect(S) + QStringLiteral(" WHERE p.") + other + QStringLiteral(" = ?") +
+                                           OrderClause(woman ? QStringLiteral("Order_By_Mother")
+                                                             : QStringLiteral("Order_By_Father")),
+                                       {ParentId});
+  for (TPersonNode& n : wrong) {
+    n.mark = QStringLiteral("Error");
+    n.back_color = int(ErrorBackColor);
+  }
+  return nodes + wrong;
+}
+
+int CountChildRows(const TTreeSource& S, const QString& ParentColumn, const QString& ParentId) {
+  TQuery q;
+  if (!dm.OpenQuery(q, QStringLiteral("SELECT COUNT(") + S.KeyField + QStringLiteral(") FROM ") + S.TableName +
+                           QStringLiteral(" WHERE ") + ParentColumn + QStringLiteral(" = ?"),
+                    {ParentId}) || q.Eof())
+    return 0;
+  return q.AsInteger(0);
+}
+
+QString StoredTreeName(const QString& Name) { return NormalizeSpaces(Name.left(MaxTreeNameLength)); }
+
+QString InsertChildPerson(const TTreeSource& S, const QString& ParentColumn, const QString& Gender,
+                          const QString& Name, const QString& ParentId) {
+  const QString id = NewGuidText();
+  const QString otherColumn = SameText(ParentColumn, S.FatherField) ? S.MotherField : S.FatherField;
+  const int rows = dm.InsertRecord(S.TableName,
+                                   {S.KeyField, ParentColumn, S.NameField, S.GenderField, S.OwnerField, otherColumn,
+                                    QStringLiteral("Date_Created"), QStringLiteral("User_Created")},
+                                   {id, ParentId, StoredTreeName(Name), Gender, S.OwnerId, QStringLiteral("0"),
+                                    CurrentStampText(), CurrentUserName});
+  return rows > 0 ? id : QStringLiteral("0");
+}
+
+bool RenameTreePerson(const TTreeSource& S, const QString& NewName, const QString& PersonId) {
+  const int rows = dm.UpdateRecords(
+      S.TableName, {S.NameField, QStringLiteral("Date_Modified"), QStringLiteral("User_Modified")},
+      {StoredTreeName(NewName), CurrentStampText(), CurrentUserName}, S.KeyField + QStringLiteral(" = ?"), {PersonId});
+  RefreshPersonRelationNames(PersonId);
+  return rows == 1;
+}
+
+bool SetNodeParent(const TTreeSource& S, const QString& Column, const QString& NewParentId, const QString& PersonId) {
+  if (SamePersonId(PersonId, NewParentId) || (!S.GlobalParentId.isEmpty() && SamePersonId(PersonId, S.GlobalParentId)))
+    return false;
+  return dm.UpdateRecords(S.TableName, {Column, QStringLiteral("Date_Modified"), QStringLiteral("User_Modified")},
+                          {NewParentId, CurrentStampText(), CurrentUserName}, S.KeyField + QStringLiteral(" = ?"),
+                          {PersonId}) == 1;
+}
+
+QString NewChildName(const QString& Gender, int Number) {
+  return (LowerCaseText(Gender) == QLatin1String("f") ? QStringLiteral("ابنة ") : QStringLiteral("ابن ")) +
+         QString::number(Number);
+}
+
+// ---- Presentation ----
+
+int NodeIconIndex(const TPersonNode& Node) {
+  if (Node.icon_id != 0) return Node.icon_id;
+  if (Node.is_section) return 1;
+  const QString g = LowerCaseText(Node.gender);
+  if (g == QLatin1String("m")) return Node.has_marriage ? 6 : 4;
+  if (g == QLatin1String("f")) return Node.has_marriage ? 7 : 5;
+  return 3;
+}
+
+namespace {
+
+// A person: head and shoulders in the body colour, with a gold ring when married.
+void PaintPerson(QPainter& p, const QColor& body, bool ring) {
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0xF0, 0xC8, 0xA0));
+  p.drawEllipse(QRectF(8.5, 3, 7, 7));
+  p.setBrush(body);
+  QPainterPath shoulders;
+  shoulders.moveTo(4.5, 21);
+  shoulders.cubicTo(4.5, 14.5, 19.5, 14.5, 19.5, 21);
+  shoulders.closeSubpath();
+  p.drawPath(shoulders);
+  if (ring) {
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(0xD4, 0xA0, 0x17), 1.8));
+    p.drawEllipse(QRectF(1.5, 1.5, 21, 21));
+  }
+}
+
+// The picture of one icon number, drawn on a 24 by 24 canvas.
+void PaintIcon(QPainter& p, int Index) {
+  static const QColor optionColors[7] = {QColor(0xD3, 0x2F, 0x2F), QColor(0x38, 0x8E, 0x3C), QColor(0x19, 0x76, 0xD2),
+                                         QColor(0xFB, 0xC0, 0x2D), QColor(0x7B, 0x1F, 0xA2), QColor(0xF5, 0x7C, 0x00),
+                                         QColor(0x45, 0x5A, 0x64)};
+  p.setPen(Qt::NoPen);
+  switch (Index) {
+    case 0: {
+      p.setBrush(QColor(0x2E, 0x8B, 0x3A));
+      p.drawPolygon(QPolygonF({{12, 2}, {20, 10}, {16, 10}, {21, 16}, {15, 16}, {19, 20}, {5, 20}, {9, 16}, {3, 16}, {8, 10}, {4, 10}}));
+      p.setBrush(QColor(0x7A, 0x4A, 0x1E));
+      p.drawRect(QRectF(10.5, 19, 3, 4));
+      return;
+    }
+    case 1:
+      p.setBrush(QColor(0xD9, 0xA5, 0x30));
+      p.setPen(QColor(0x9A, 0x70, 0x14));
+      p.drawPolygon(QPolygonF({{2, 6}, {10, 6}, {12, 8}, {22, 8}, {22, 20}, {2, 20}}));
+      return;
+    case 3: PaintPerson(p, QColor(0x9A, 0xA0, 0xA6), false); return;
+    case 4: PaintPerson(p, QColor(0x2F, 0x6F, 0xC0), false); return;
+    case 5: PaintPerson(p, QColor(0xC0, 0x40, 0x7A), false); return;
+    case 6: PaintPerson(p, QColor(0x2F, 0x6F, 0xC0), true); return;
+    case 7: PaintPerson(p, QColor(0xC0, 0x40, 0x7A), true); return;
+    default:
+      if (Index >= 11 && Index <= 17) {
+        p.setBrush(optionColors[Index - 11]);
+        if (Index % 2 == 0) p.drawPolygon(QPolygonF({{12, 2}, {22, 12}, {12, 22}, {2, 12}}));
+        else p.drawEllipse(QRectF(3, 3, 18, 18));
+      }
+  }
+}
+
+}  // namespace
+
+QIcon PersonIcon(int Index) {
+  static QHash<int, QIcon> icons;
+  auto it = icons.find(Index);
+  if (it == icons.end()) {
+    QPixmap pixmap(48, 48);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(2, 2);
+    PaintIcon(painter, Index);
+    painter.end();
+    it = icons.insert(Index, QIcon(pixmap));
+  }
+  return *it;
+}
+
+int LevelColorIndex(int Level) { return qAbs(Level) % 10; }
+QColor LevelColor(int Index) { return ColorFromBgr(LevelColors[qBound(0, Index, 9)]); }
+
+QString NodeCaption(const TPersonNode& Node) {
+  return Node.title.isEmpty() ? Node.person_name : Node.person_name + QStringLiteral(" (") + Node.title + QStringLiteral(" )");
+}
+
+// ---- Items ----
+
+TPersonTreeItem::TPersonTreeItem() : QTreeWidgetItem(ItemType) {}
+
+TPersonTreeItem::TPersonTreeItem(TPersonNode Node) : QTreeWidgetItem(ItemType), FNode(std::move(Node)), FHasPerson(true) {}
+
+namespace {
+
+// Applies the presentation rules to every item before it is drawn, and edits the bare name.
+class TPersonNodeDelegate : public QStyledItemDelegate {
+ public:
+  explicit TPersonNodeDelegate(TPersonTreeView* view) : QStyledItemDelegate(view), FView(view) {}
+
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    auto* item = TPersonTreeView::ItemOf(FView->ItemAtIndex(index));
+    if (!item) return;
+    const bool selected = option->state & QStyle::State_Selected;
+    if (!item->HasPerson()) {
+      option->font = QFont(QStringLiteral("Arial"), 11, QFont::Bold);
+      option->palette.setColor(QPalette::Text, ColorFromBgr(RootColor));
+      return;
+    }
+    const TPersonNode& n = item->Node();
+    const int level = FView->NodeLevel(item);
+    if (Options.LevelsHasColors && level >= 2)
+      option->backgroundBrush = LightenColor(LevelColor(LevelColorIndex(level)), 40);
+    if (n.back_color != -1 && !selected) option->backgroundBrush = ColorFromBgr(quint32(n.back_color));
+    QColor text = option->palette.color(QPalette::Text);
+    if (n.font_color != 0 && !selected) text = ColorFromBgr(quint32(n.font_color));
+    if (n.mark == QLatin1String("Error") && selected && !(option->state & QStyle::State_HasFocus))
+      text = Qt::black;
+    option->text = NodeCaption(n);
+    if (n.deny_publish) {
+      option->font.setBold(true);
+      option->font.setItalic(true);
+    }
+    if (Options.MarkIfHasMate && n.has_marriage) text = ColorFromBgr(HasMateColor);
+    if (FView->IsGlobalParent(item)) text = ColorFromBgr(GlobalParentColor);
+    if (item->Cut) text.setAlpha(110);
+    option->palette.setColor(QPalette::Text, text);
+    option->palette.setColor(QPalette::WindowText, text);
+  }
+
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    auto* item = TPersonTreeView::ItemOf(FView->ItemAtIndex(index));
+    auto* edit = qobject_cast<QLineEdit*>(editor);
+    if (item && item->HasPerson() && edit) edit->setText(item->Node().person_name);
+    else QStyledItemDelegate::setEditorData(editor, index);
+  }
+
+  void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
+    auto* item = TPersonTreeView::ItemOf(FView->ItemAtIndex(index));
+    auto* edit = qobject_cast<QLineEdit*>(editor);
+    if (item && edit) FView->PersonTreeEdited(item, edit->text());
+  }
+
+ private:
+  TPersonTreeView* FView;
+};
+
+}  // namespace
+
+// Marks the view as changing its items, so the expand and collapse notifications of those
+// changes do not load anything.
+class TBuildingGuard {
+ public:
+  explicit TBuildingGuard(TPersonTreeView& view) : FView(view) { ++FView.FBuilding; }
+  ~TBuildingGuard() { --FView.FBuilding; }
+  TBuildingGuard(const TBuildingGuard&) = delete;
+  TBuildingGuard& operator=(const TBuildingGuard&) = delete;
+
+ private:
+  TPersonTreeView& FView;
+};
+
+// ---- The view ----
+
+TPersonTreeView::TPersonTreeView(QWidget* parent) : QTreeWidget(parent) {
+  setObjectName(QStringLiteral("trv"));
+  setHeaderHidden(true);
+  setColumnCount(1);
+  setUniformRowHeights(true);
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
+  setDragEnabled(true);
+  setAcceptDrops(true);
+  setDropIndicatorShown(true);
+  setDragDropMode(QAbstractItemView::DragDrop);
+  setDefaultDropAction(Qt::MoveAction);
+  setAutoScroll(true);
+  setAutoScrollMargin(30);
+  setEditTriggers(QAbstractItemView::EditKeyPressed);
+  setItemDelegate(new TPersonNodeDelegate(this));
+  connect(this, &QTreeWidget::itemExpanded, this, &TPersonTreeView::Expanded);
+  connect(this, &QTreeWidget::itemCollapsed, this, &TPersonTreeView::Collapsed);
+  connect(this, &QTreeWidget::itemSelectionChanged, this, &TPersonTreeView::SelectionChanged);
+}
+
+TPersonTreeItem* TPersonTreeView::ItemOf(QTreeWidgetItem* Item) {
+  return Item && Item->type() == TPersonTreeItem::ItemType ? static_cast<TPersonTreeItem*>(Item) : nullptr;
+}
+
+TPersonTreeItem* TPersonTreeView::RootItem() const { return ItemOf(topLevelItem(0)); }
+TPersonTreeItem* TPersonTreeView::SelectedNode() const { return ItemOf(currentItem()); }
+
+bool TPersonTreeView::IsGlobalParent(const TPersonTreeItem* Item) const {
+  return Item && Item->HasPerson() && !FSource.GlobalParentId.isEmpty() &&
+         SamePersonId(Item->Node().person_id, FSource.GlobalParentId);
+}
+
+int TPersonTreeView::NodeLevel(const QTreeWidgetItem* Item) const {
+  int level = 0;
+  for (const QTreeWidgetItem* p = Item ? Item->parent() : nullptr; p; p = p->parent()) ++level;
+  return level;
+}
+
+void TPersonTreeView::BuildPersonTree(const TTreeSource& Source) {
+  FSource = Source;
+  FillPersonTree();
+}
+
+TPersonTreeItem* TPersonTreeView::AddNode(QTreeWidgetItem* Parent, const TPersonNode& Node) {
+  auto* item = new TPersonTreeItem(Node);
+  item->setText(0, Node.person_name);
+  item->setIcon(0, PersonIcon(NodeIconIndex(Node)));
+  Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+  if (!IsGlobalParent(item)) flags |= Qt::ItemIsEditable;
+  item->setFlags(flags);
+  item->setChildIndicatorPolicy(Node.has_children ? QTreeWidgetItem::ShowIndicator
+                                                  : QTreeWidgetItem::DontShowIndicatorWhenChildless);
+  Parent->addChild(item);
+  return item;
+}
+
+void TPersonTreeView::FillPersonTree() {
+  TBuildingGuard guard(*this);
+  setUpdatesEnabled(false);
+  ClearPersonTree();
+  auto* root = new TPersonTreeItem;
+  root->setText(0, FSource.RootCaption);
+  root->setIcon(0, PersonIcon(0));
+  root->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDropEnabled);
+  QFont bold = font();
+  bold.setBold(true);
+  root->setFont(0, bold);
+  addTopLevelItem(root);
+  for (const TPersonNode& n : QueryFirstLevel(FSource)) AddNode(root, n);
+  root->setExpanded(true);
+  if (root->childCount() > 0) setCurrentItem(root->child(0));
+  setUpdatesEnabled(true);
+}
+
+void TPersonTreeView::DeleteChildren(QTreeWidgetItem* Item) {
+  const QList<QTreeWidgetItem*> children = Item->takeChildren();
+  qDeleteAll(children);
+}
+
+void TPersonTreeView::ClearPersonTree() {
+  TBuildingGuard guard(*this);
+  FSelectionOrder.clear();
+  clear();
+}
+
+void TPersonTreeView::ClearNodeChildren(QTreeWidgetItem* Item) {
+  if (!Item) return;
+  TBuildingGuard guard(*this);
+  DeleteChildren(Item);
+}
+
+void TPersonTreeView::ExpandPersonNode(TPersonTreeItem* Item) {
+  if (!Item || !Item->HasPerson()) return;
+  TBuildingGuard guard(*this);
+  DeleteChildren(Item);
+  const QList<TPersonNode> nodes = QueryChildNodes(FSource, Item->Node().person_id, Item->Node().gender);
+  const bool woman = LowerCaseText(Item->Node().gender) == QLatin1String("f") && !IsGlobalParent(Item);
+  for (TPersonNode n : nodes) {
+    if (!IsGlobalParent(Item)) {
+      if (woman) n.mother_id = Item->Node().person_id;
+      else n.father_id = Item->Node().person_id;
+    }
+    AddNode(Item, n);
+  }
+  Item->Node().has_children = !nodes.isEmpty();
+  Item->setChildIndicatorPolicy(nodes.isEmpty() ? QTreeWidgetItem::DontShowIndicatorWhenChildless
+                                                : QTreeWidgetItem::ShowIndicator);
+}
+
+void TPersonTreeView::Expanded(QTreeWidgetItem* Item) {
+  auto* item = ItemOf(Item);
+  if (IsBuilding() || !item || !item->HasPerson()) return;
+  THourglass hourglass;
+  ExpandPersonNode(item);
+}
+
+void TPersonTreeView::Collapsed(QTreeWidgetItem* Item) {
+  auto* item = ItemOf(Item);
+  if (IsBuilding() || !item || !item->HasPerson()) return;
+  ClearNodeChildren(item);
+  item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+}
+
+void TPersonTreeView::ExpandWithDescendants(QTreeWidgetItem* Item, int Limit) {
+  if (!Item) return;
+  QSet<QString> visited;
+  QList<QTreeWidgetItem*> pending{Item};
+  int expanded = 0;
+  while (!pending.isEmpty() && expanded < Limit) {
+    QTreeWidgetItem* current = pending.takeFirst();
+    auto* item = ItemOf(current);
+    if (item && item->HasPerson()) {
+      const QString key = item->Node().person_id.toUpper();
+      if (visited.contains(key)) continue;
+      visited.insert(key);
+    }
+    if (!current->isExpanded()) current->setExpanded(true);
+    ++expanded;
+    for (int i = 0; i < current->childCount(); ++i) pending << current->child(i);
+  }
+}
+
+void TPersonTreeView::ReloadChildren(QTreeWidgetItem* Item) {
+  auto* item = ItemOf(Item);
+  if (!item) return;
+  if (!item->HasPerson()) {
+    FillPersonTree();
+    return;
+  }
+  if (item->isExpanded()) {
+    item->setExpanded(false);
+    item->setExpanded(true);
+  } else {
+    ClearNodeChildren(item);
+    item->setExpanded(true);
+  }
+}
+
+TPersonTreeItem* TPersonTreeView::FindNodeById(const QString& PersonId, QTreeWidgetItem* Under) const {
+  QList<QTreeWidgetItem*> pending;
+  if (Under) pending << Under;
+  else
+    for (int i = 0; i < topLevelItemCount(); ++i) pending << topLevelItem(i);
+  while (!pending.isEmpty()) {
+    QTreeWidgetItem* current = pending.takeFirst();
+    auto* item = ItemOf(current);
+    if (item && item->HasPerson() && SamePersonId(item->Node().person_id, PersonId)) return item;
+    for (int i = current->childCount() - 1; i >= 0; --i) pending.prepend(current->child(i));
+  }
+  return nullptr;
+}
+
+QList<TPersonTreeItem*> TPersonTreeView::FindAllNodes(const QString& PersonId) const {
+  QList<TPersonTreeItem*> found;
+  for (QTreeWidgetItemIterator it(const_cast<TPersonTreeView*>(this)); *it; ++it) {
+    auto* item = ItemOf(*it);
+    if (item && item->HasPerson() && SamePersonId(item->Node().person_id, PersonId)) found << item;
+  }
+  return found;
+}
+
+void TPersonTreeView::RemovePersonNodes(const QString& PersonId) {
+  TBuildingGuard guard(*this);
+  QList<TPersonTreeItem*> found = FindAllNodes(PersonId);
+  // A later item may lie inside an earlier one's subtree; delete the innermost first.
+  std::reverse(found.begin(), found.end());
+  for (TPersonTreeItem* item : found) delete item;
+}
+
+void TPersonTreeView::RefreshAppearance(TPersonTreeItem* Item) {
+  if (!Item || !Item->HasPerson()) return;
+  TPersonNode& n = Item->Node();
+  const QList<TPersonNode> rows =
+      ReadNodes(NodeSelect(FSource) + QStringLiteral(" WHERE p.") + FSource.KeyField + QStringLiteral(" = ?"), {n.person_id});
+  if (!rows.isEmpty()) {
+    const TPersonNode& r = rows.first();
+    n.gender = r.gender;
+    n.is_section = r.is_section;
+    n.is_dead = r.is_dead;
+    n.icon_id = r.icon_id;
+    n.font_color = r.font_color;
+    n.title = r.title;
+    n.hide_name = r.hide_name;
+    n.hide_picture = r.hide_picture;
+    n.deny_publish = r.deny_publish;
+    n.has_marriage = r.has_marriage;
+  }
+  Item->setIcon(0, PersonIcon(NodeIconIndex(n)));
+}
+
+TPersonTreeItem* TPersonTreeView::AddChildNode(QTreeWidgetItem* Parent, const QString& Gender) {
+  auto* parent = ItemOf(Parent);
+  if (!parent || FReadOnly) return nullptr;
+  QString parentId = QStringLiteral("-1");
+  QString column = FSource.FatherField;
+  if (parent->HasPerson()) {
+    parentId = parent->Node().person_id;
+    if (!parent->isExpanded()) parent->setExpanded(true);
+    if (LowerCaseText(parent->Node().gender) == QLatin1String("f")) column = FSource.MotherField;
+  }
+  TBuildingGuard guard(*this);
+  const QString name = NewChildName(Gender, CountChildRows(FSource, column, parentId) + 1);
+  const QString id = InsertChildPerson(FSource, column, Gender, name, parentId);
+  if (id == QLatin1String("0")) return nullptr;
+  TPersonNode n;
+  n.person_id = id;
+  n.gender = LowerCaseText(Gender);
+  n.person_name = StoredTreeName(name);
+  TPersonTreeItem* item = AddNode(parent, n);
+  parent->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+  parent->setExpanded(true);
+  scrollToItem(item);
+  setCurrentItem(item);
+  StartNodeEdit(item);
+  return item;
+}
+
+void TPersonTreeView::StartNodeEdit(QTreeWidgetItem* Item) {
+  auto* item = ItemOf(Item);
+  if (!item || !item->HasPerson() || IsGlobalParent(item) || FReadOnly) return;
+  editItem(item, 0);
+}
+
+void TPersonTreeView::SetReadOnly(bool Value) {
+  FReadOnly = Value;
+  setEditTriggers(Value ? QAbstractItemView::NoEditTriggers : QAbstractItemView::EditKeyPressed);
+}
+
+bool TPersonTreeView::PersonTreeEdited(TPersonTreeItem* Item, const QString& NewText) {
+  if (!Item || !Item->HasPerson() || IsGlobalParent(Item)) return false;
+  TPersonNode& n = Item->Node();
+  const QString stored = StoredTreeName(NewText);
+  if (stored.isEmpty() || stored == n.person_name) {
+    Item->setText(0, n.person_name);
+    return false;
+  }
+  if (!RenameTreePerson(FSource, NewText, n.person_id)) {
+    Item->setText(0, n.person_name);
+    ShowError(_("The name could not be saved."));
+    return false;
+  }
+  n.person_name = stored;
+  Item->setText(0, stored);
+  emit NodeRenamed(Item);
+  return true;
+}
+
+// ---- Selection order ----
+
+void TPersonTreeView::SelectionChanged() {
+  const QList<QTreeWidgetItem*> selected = selectedItems();
+  QSet<QTreeWidgetItem*> now(selected.begin(), selected.end());
+  QList<QPersistentModelIndex> kept;
+  QSet<QTreeWidgetItem*> known;
+  for (const QPersistentModelIndex& index : FSelectionOrder) {
+    QTreeWidgetItem* item = index.isValid() ? itemFromIndex(index) : nullptr;
+    if (item && now.contains(item)) {
+      kept << index;
+      known.insert(item);
+    }
+  }
+  for (QTreeWidgetItem* item : selected)
+    if (!known.contains(item)) kept << QPersistentModelIndex(indexFromItem(item));
+  FSelectionOrder = kept;
+}
+
+QList<TPersonTreeItem*> TPersonTreeView::OrderedSelection() const {
+  QList<TPersonTreeItem*> items;
+  for (const QPersistentModelIndex& index : FSelectionOrder)
+    if (auto* item = ItemOf(index.isValid() ? itemFromIndex(index) : nullptr); item && item->isSelected()) items << item;
+  return items;
+}
+
+// ---- Drag and drop ----
+
+void TPersonTreeView::mousePressEvent(QMouseEvent* event) {
+  FPressModifiers = event->modifiers();
+  QTreeWidget::mousePressEvent(event);
+}
+
+QStringList TPersonTreeView::mimeTypes() const { return {QString::fromLatin1(cPersonIdsMimeType)}; }
+
+QMimeData* TPersonTreeView::mimeData(const QList<QTreeWidgetItem*>& items) const {
+  QStringList ids;
+  for (QTreeWidgetItem* i : items)
+    if (auto* item = ItemOf(i); item && item->HasPerson()) ids << item->Node().person_id;
+  return ids.isEmpty() ? nullptr : NewPersonIdsMimeData(ids);
+}
+
+void TPersonTreeView::SetCutLook(bool Cut) {
+  for (TPersonTreeItem* item : OrderedSelection())
+    if (!IsGlobalParent(item)) item->Cut = Cut;
+  viewport()->update();
+}
+
+void TPersonTreeView::startDrag(Qt::DropActions supportedActions) {
+  SetCutLook(true);
+  QTreeWidget::startDrag(supportedActions);
+  SetCutLook(false);
+}
+
+void TPersonTreeView::dragEnterEvent(QDragEnterEvent* event) {
+  if (PersonIdsFromMimeData(event->mimeData()).isEmpty()) {
+    event->ignore();
+    return;
+  }
+  event->acceptProposedAction();
+}
+
+bool TPersonTreeView::PersonTreeDragOver(QTreeWidgetItem* Target) const {
+  auto* target = ItemOf(Target);
+  TPersonTreeItem* selected = SelectedNode();
+  if (!target || !selected || target == selected || target == selected->parent()) return false;
+  for (QTreeWidgetItem* p = target->parent(); p; p = p->parent())
+    if (p == selected) return false;
+  return true;
+}
+
+void TPersonTreeView::dragMoveEvent(QDragMoveEvent* event) {
+  QTreeWidget::dragMoveEvent(event);  // auto-scroll near the edges
+  QTreeWidgetItem* target = itemAt(event->position().toPoint());
+  if (event->source() == this) {
+    const bool refused = IsGlobalParent(SelectedNode()) ||
+                         (!(FPressModifiers & (Qt::ShiftModifier | Qt::ControlModifier)) && !PersonTreeDragOver(target));
+    if (refused || !target) {
+      event->ignore();
+      return;
+    }
+  } else if (!target || PersonIdsFromMimeData(event->mimeData()).isEmpty()) {
+    event->ignore();
+    return;
+  }
+  event->setDropAction(Qt::MoveAction);
+  event->accept();
+}
+
+void TPersonTreeView::dropEvent(QDropEvent* event) {
+  // The frame decides what the drop means; the view never moves items on its own.
+  QTreeWidgetItem* target = itemAt(event->position().toPoint());
+  const QStringList ids = PersonIdsFromMimeData(event->mimeData());
+  event->setDropAction(Qt::IgnoreAction);
+  event->accept();
+  if (target && !ids.isEmpty()) emit PersonsDropped(target, ids, event->source(), event->position().toPoint());
+}
+
+bool TPersonTreeView::PersonTreeDragDrop(QTreeWidgetItem* Target) {
+  auto* target = ItemOf(Target);
+  const QList<TPersonTreeItem*> selection = OrderedSelection();
+  if (!target || FReadOnly || selection.isEmpty()) return false;
+  for (TPersonTreeItem* item : selection)
+    if (IsGlobalParent(item)) return false;
+  const QString targetGender = target->HasPerson() ? NormalizedGender(target->Node().gender) : QStringLiteral("m");
+  const QString newParentId = target->HasPerson() ? target->Node().person_id : QStringLiteral("-1");
+  const bool woman = targetGender == QLatin1String("f");
+  const QString column = woman ? FSource.MotherField : FSource.FatherField;
+  for (TPersonTreeItem* item : selection) {
+    if (target->HasPerson() && IsAncestorOrSelf(item->Node().person_id, newParentId)) {
+      ShowWarning(_("A person cannot be attached under himself or one of his descendants."));
+      return false;
+    }
+  }
+  TBuildingGuard guard(*this);
+  bool reloadTarget = false;
+  QList<TPersonTreeItem*> moved;
+  TTransaction transaction(dm);
+  for (TPersonTreeItem* item : selection) {
+    const QString id = item->Node().person_id;
+    if (SamePersonId(id, newParentId)) continue;
+    if (!SetNodeParent(FSource, column, newParentId, id)) continue;
+    auto* oldParent = ItemOf(item->parent());
+    const bool realOldParent = oldParent && oldParent->HasPerson() && !IsGlobalParent(oldParent);
+    const QString oldGender = realOldParent ? NormalizedGender(oldParent->Node().gender) : QStringLiteral("m");
+    if (oldGender == targetGender) {
+      moved << item;
+    } else {
+      reloadTarget = true;
+      if (!target->HasPerson()) AddNode(target, item->Node());
+      if (realOldParent && target->HasPerson() && !IsGlobalParent(target) &&
+          (oldGender == QLatin1String("m") || oldGender == QLatin1String("f")) &&
+          (targetGender == QLatin1String("m") || targetGender == QLatin1String("f"))) {
+        const QString man = woman ? oldParent->Node().person_id : newParentId;
+        const QString wife = woman ? newParentId : oldParent->Node().person_id;
+        if (!AreMarried(man, wife)) AddMarriage(man, wife);
+      }
+    }
+  }
+  transaction.Commit();
+  for (TPersonTreeItem* item : moved) {
+    QTreeWidgetItem* from = item->parent();
+    if (from) from->removeChild(item);
+    if (woman) item->Node().mother_id = newParentId;
+    else item->Node().father_id = newParentId;
+    if (target->isExpanded() || !target->HasPerson()) target->addChild(item);
+    else delete item;
+  }
+  target->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+  if (target->HasPerson()) {
+    target->Node().has_children = true;
+    RefreshAppearance(target);
+    if (reloadTarget && target->isExpanded()) {
+      DeleteChildren(target);
+      target->setExpanded(false);
+    }
+  }
+  FSelectionOrder.clear();
+  return !moved.isEmpty() || reloadTarget;
+}

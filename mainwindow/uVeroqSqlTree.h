@@ -1,0 +1,211 @@
+#pragma once
+// The SQL person tree view: the person table of the open tree as a lazily loaded tree. A root item
+// carries the tree's name; the first level holds the persons without a known father; below a man
+// the children that name him as father, below a woman those that name her as mother. Children are
+// read when an item expands and discarded when it collapses.
+//
+// The statements (first level, children, counts, insert, rename, re-parent) need no window and are
+// free functions over a source description (table and column names, all program constants; values
+// are bound). TPersonTreeView is the QTreeWidget that shows the nodes, applies their presentation
+// through its delegate, renames in place and carries persons by drag and drop with the one MIME
+// type of person ids. The tree frame (fmTree.h) hosts the view and adds navigation and commands.
+
+#include <QColor>
+#include <QIcon>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTreeWidget>
+
+class QMimeData;
+
+// The drag type of persons, for every view that drags or accepts them: the ids as UTF-8 lines.
+inline constexpr char cPersonIdsMimeType[] = "application/x-veroq-person-ids";
+QMimeData* NewPersonIdsMimeData(const QStringList& PersonIds);
+// The ids carried by the data; empty when it is not a drag of persons.
+QStringList PersonIdsFromMimeData(const QMimeData* Data);
+
+// What one person item shows.
+struct TPersonNode {
+  QString person_id;
+  QString person_name;  // as loaded or as last renamed, without any suffix
+  QString father_id;    // the parents as seen from the item's place
+  QString mother_id;
+  QString mark;         // "Error": listed under a parent through the opposite parent column
+  QString gender;       // normalised: "m", "f" or as stored otherwise
+  bool is_dead = false;
+  bool is_section = false;
+  int back_color = -1;  // $BBGGRR background; -1 none
+  int font_color = 0;   // $BBGGRR text colour from the person's option; 0 none
+  QString title;        // the option's suffix
+  bool hide_picture = false;
+  bool hide_name = false;
+  bool deny_publish = false;
+  int icon_id = 0;            // the option's icon; 0 none
+  bool has_marriage = false;  // read with the row, so painting asks nothing
+  bool has_children = false;
+};
+
+// Table and column names of the tree being shown, plus the owner and the pseudo-root.
+struct TTreeSource {
+  QString TableName;
+  QString KeyField;
+  QString FatherField;
+  QString MotherField;
+  QString NameField;
+  QString GenderField;
+  QString OrderByFields;
+  QString Filter;  // a program-built extra condition; empty for every tree shown so far
+  QString RootCaption;
+  QString OwnerField;
+  QString OwnerId;
+  QString GlobalParentField;
+  QString GlobalParentId;
+};
+
+// The description of the person table of the open tree (tree name as root caption, its owner and
+// global parent).
+TTreeSource PersonTreeSource();
+
+// ---- Statements: a failed query gives no rows, a failed count 0 ----
+
+// Persons whose father is "-1", empty or null, and the global parent, in the order list.
+QList<TPersonNode> QueryFirstLevel(const TTreeSource& Source);
+// The children of ParentId: by the father column unless Gender is "f", then those listed through
+// the opposite column, marked "Error" with the background $DDDDFF. The global parent's children
+// are those that name him on either side.
+QList<TPersonNode> QueryChildNodes(const TTreeSource& Source, const QString& ParentId, const QString& Gender);
+int CountChildRows(const TTreeSource& Source, const QString& ParentColumn, const QString& ParentId);
+// Inserts a person under ParentId (the other parent "0"); the name is cut to 50 characters and its
+// spaces normalised. The new id, or "0" when nothing was inserted.
+QString InsertChildPerson(const TTreeSource& Source, const QString& ParentColumn, const QString& Gender,
+                          const QString& Name, const QString& ParentId);
+// The name as it is stored: the first 50 characters, spaces normalised, tatweel removed.
+QString StoredTreeName(const QString& Name);
+// Renames the person (StoredTreeName, stamped) and refreshes the name in his relation rows. True
+// when exactly one row changed.
+bool RenameTreePerson(const TTreeSource& Source, const QString& NewName, const QString& PersonId);
+// Column := NewParentId for the person (stamped); nothing for the person himself or the global
+// parent. True when exactly one row changed.
+bool SetNodeParent(const TTreeSource& Source, const QString& Column, const QString& NewParentId,
+                   const QString& PersonId);
+// "ابن 3" / "ابنة 3": the caption of a child added as the Number-th.
+QString NewChildName(const QString& Gender, int Number);
+
+// ---- Presentation ----
+
+// 0 root, 1 section, 3 no gender, 4 man, 5 woman, 6 married man, 7 married woman, or the option icon.
+int NodeIconIndex(const TPersonNode& Node);
+// The icons 0..17 drawn for the tree views (empty icons for unused numbers).
+QIcon PersonIcon(int Index);
+// The last decimal digit of the level.
+int LevelColorIndex(int Level);
+// The ten level colours.
+QColor LevelColor(int Index);
+// person_name, with " (" + title + " )" when there is a title.
+QString NodeCaption(const TPersonNode& Node);
+
+// One item of the view; the root carries no person.
+class TPersonTreeItem : public QTreeWidgetItem {
+ public:
+  static constexpr int ItemType = QTreeWidgetItem::UserType + 1;
+  TPersonTreeItem();                          // the root
+  explicit TPersonTreeItem(TPersonNode Node);  // a person
+  bool HasPerson() const { return FHasPerson; }
+  const TPersonNode& Node() const { return FNode; }
+  TPersonNode& Node() { return FNode; }
+  QString PersonId() const { return FHasPerson ? FNode.person_id : QStringLiteral("-1"); }
+  bool Cut = false;  // drawn dimmed while dragged
+
+ private:
+  TPersonNode FNode;
+  bool FHasPerson = false;
+};
+
+class TPersonTreeView : public QTreeWidget {
+  Q_OBJECT
+
+ public:
+  explicit TPersonTreeView(QWidget* parent = nullptr);
+
+  const TTreeSource& Source() const { return FSource; }
+  // Stores the description and rebuilds the view: the root, then the first level (the first
+  // person selected).
+  void BuildPersonTree(const TTreeSource& Source);
+  void FillPersonTree();
+  void ClearPersonTree();
+  bool IsBuilding() const { return FBuilding > 0; }
+
+  TPersonTreeItem* RootItem() const;
+  static TPersonTreeItem* ItemOf(QTreeWidgetItem* Item);
+  TPersonTreeItem* SelectedNode() const;  // the current item
+  // The selected items in the order they were selected.
+  QList<TPersonTreeItem*> OrderedSelection() const;
+  bool IsGlobalParent(const TPersonTreeItem* Item) const;
+  // The first loaded item of the person in tree order; Under narrows the search to a subtree.
+  TPersonTreeItem* FindNodeById(const QString& PersonId, QTreeWidgetItem* Under = nullptr) const;
+  QList<TPersonTreeItem*> FindAllNodes(const QString& PersonId) const;
+  int NodeLevel(const QTreeWidgetItem* Item) const;
+
+  // Loads the item's children (discarding any loaded before).
+  void ExpandPersonNode(TPersonTreeItem* Item);
+  // Discards the item's children; it keeps its expand button when it had children.
+  void ClearNodeChildren(QTreeWidgetItem* Item);
+  // Expands the item and its descendants, at most Limit items, each person once.
+  void ExpandWithDescendants(QTreeWidgetItem* Item, int Limit = 5000);
+  // Collapse then expand one level, which re-reads the children.
+  void ReloadChildren(QTreeWidgetItem* Item);
+  // Removes every loaded item of the person.
+  void RemovePersonNodes(const QString& PersonId);
+  // Icon, font colour and marriage state of the item re-read from its person.
+  void RefreshAppearance(TPersonTreeItem* Item);
+
+  // Adds a son ("m") or daughter under the item, makes it current and starts editing it.
+  TPersonTreeItem* AddChildNode(QTreeWidgetItem* Parent, const QString& Gender);
+  void StartNodeEdit(QTreeWidgetItem* Item);
+
+  void SetReadOnly(bool Value);
+  bool IsReadOnly() const { return FReadOnly; }
+  // Whether a drop of the selection on Target makes Target the new parent.
+  bool PersonTreeDragOver(QTreeWidgetItem* Target) const;
+  // Re-parents the selection under Target (after the frame's confirmation). False when nothing
+  // was changed (the global parent selected, a read-only view, a refused cycle).
+  bool PersonTreeDragDrop(QTreeWidgetItem* Target);
+  // Stores an in-place edit: blanks are refused, the caption shows the stored name; on failure the
+  // old caption is restored and an error shown. True when the name was stored.
+  bool PersonTreeEdited(TPersonTreeItem* Item, const QString& NewText);
+
+  void SetCutLook(bool Cut);
+  Qt::KeyboardModifiers ModifiersAtMousePress() const { return FPressModifiers; }
+  QTreeWidgetItem* ItemAtPoint(const QPoint& ViewportPos) const { return itemAt(ViewportPos); }
+  QModelIndex IndexOf(QTreeWidgetItem* Item) const { return indexFromItem(Item); }
+  QTreeWidgetItem* ItemAtIndex(const QModelIndex& Index) const { return itemFromIndex(Index); }
+
+ signals:
+  // A drop of persons on an item; the frame decides what it means.
+  void PersonsDropped(QTreeWidgetItem* Target, const QStringList& PersonIds, QObject* Source, const QPoint& Pos);
+  void NodeRenamed(TPersonTreeItem* Item);
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void startDrag(Qt::DropActions supportedActions) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  QMimeData* mimeData(const QList<QTreeWidgetItem*>& items) const override;
+  QStringList mimeTypes() const override;
+
+ private:
+  friend class TBuildingGuard;
+  void Expanded(QTreeWidgetItem* Item);
+  void Collapsed(QTreeWidgetItem* Item);
+  void SelectionChanged();
+  TPersonTreeItem* AddNode(QTreeWidgetItem* Parent, const TPersonNode& Node);
+  void DeleteChildren(QTreeWidgetItem* Item);
+
+  TTreeSource FSource;
+  int FBuilding = 0;
+  bool FReadOnly = false;
+  Qt::KeyboardModifiers FPressModifiers;
+  QList<QPersistentModelIndex> FSelectionOrder;
+};

@@ -1,0 +1,268 @@
+// The Coordinator: coordination routines between the windows and the life cycle of the open tree.
+#include "mainwindow/uVeroq_Forms.h"
+
+#include "database/uVeroq_Db.h"
+#include "database/uVeroq_Db_Kinship.h"
+#include "database/uVeroq_Db_Names.h"
+#include "database/uVeroq_Db_Props.h"
+#include "database/uVeroq_Db_Relations.h"
+#include "database/uVeroq_Db_Tree.h"
+#include "foundation/AppPaths.h"
+#include "foundation/QivUtil.h"
+#include "foundation/uLocal.h"
+#include "foundation/uMsgBox.h"
+#include "foundation/u_Options.h"
+#include "mainwindow/fFamilyMain.h"
+#include "mainwindow/fTreeWindow.h"
+#include "mainwindow/f_NewTree.h"
+#include "mainwindow/fmTree.h"
+#include "mainwindow/uRecentTrees.h"
+#include "mainwindow/u_Gedcom.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+
+using Tr::_;
+
+TCoordinator& Coordinator() {
+  static TCoordinator coordinator;
+  return coordinator;
+}
+
+bool TreeIsOpen() { return !TrimText(TreeFilePath).isEmpty(); }
+
+bool HasRecentTrees() {
+  QFile file(AppPaths::UserFolder() + QStringLiteral("/trees.dat"));
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const QString text = QString::fromUtf8(file.readAll()).remove(QChar(0xFEFF));
+  return !TrimText(text).isEmpty();
+}
+
+TStartChoice StartupChoice(const QStringList& Arguments) {
+  if (!TrimText(Arguments.value(1)).isEmpty()) return TStartChoice::OpenArgument;
+  if (Options.OpenLastTreeOnStartup && QFileInfo(Options.LastOpenedProject).isFile()) return TStartChoice::OpenLastTree;
+  return HasRecentTrees() ? TStartChoice::StartPage : TStartChoice::Nothing;
+}
+
+void RunStartup(TfrmFamilyMain& MainForm, const QStringList& Arguments) {
+  MainForm.show();
+  switch (StartupChoice(Arguments)) {
+    case TStartChoice::OpenArgument:
+      Coordinator().OpenTreeFile(Arguments.value(1), false, TTreeProperty());
+      break;
+    case TStartChoice::OpenLastTree:
+      Coordinator().OpenTreeFile(Options.LastOpenedProject, false, TTreeProperty());
+      break;
+    case TStartChoice::StartPage:
+      ShowStartPageIfAny(MainForm);
+      break;
+    case TStartChoice::Nothing:
+      break;
+  }
+}
+
+void ShowStartPageIfAny(TfrmFamilyMain& MainForm) {
+  QApplication::processEvents();
+  if (HasRecentTrees()) MainForm.ShowStartPage();
+}
+
+TQuickInfo QuickInfoOf(const QString& PersonId) {
+  TQuickInfo info;
+  info.PersonId = PersonId;
+  info.Name = GetLineageName(PersonId);
+  info.MotherName = GetMotherLineageName(PersonId);
+  TMateList mates;
+  GetMateList(PersonId, mates);
+  for (const TMate& mate : mates) info.MateNames += mate.mate_name + QLatin1Char('\r');
+  const bool man = GetGender(PersonId) == QLatin1String("m");
+  if (man) info.MateCaption = mates.size() >= 2 ? _("Wives") : _("Wife");
+  else info.MateCaption = mates.size() >= 2 ? _("Husbands") : _("Husband");
+  info.MateCaption += QLatin1Char(':');
+  if (TrimText(info.MateNames).isEmpty()) info.MateCaption.clear();
+  info.MotherCaption = TrimText(info.MotherName).isEmpty() ? QString() : _("Mother") + QLatin1Char(':');
+  return info;
+}
+
+bool TCoordinator::ShowTool(TToolWindow Window, const QString& PersonId) {
+  return CanShow(Window) && Tools->Show(Window, PersonId);
+}
+
+// ---- Coordination ----
+
+void TCoordinator::LocateInMainTree(const QString& PersonId) {
+  if (FMain) FMain->TreeFrame->LocatePerson(PersonId);
+}
+
+TfrmTreeWindow* TCoordinator::OpenTreeWindow(const QString& PersonId) {
+  if (!FMain || !TreeIsOpen()) return nullptr;
+  auto* window = new TfrmTreeWindow(FMain);
+  window->setWindowTitle(_("Tree"));
+  window->btOk->hide();
+  window->show();
+  if (!TrimText(PersonId).isEmpty()) window->TreeFrame->LocatePerson(PersonId);
+  return window;
+}
+
+void TCoordinator::OpenRelationsChart(const QString& PersonId) { ShowTool(TToolWindow::RelationsChart, PersonId); }
+
+void TCoordinator::RefreshQuickData(const QString& PersonId) {
+  if (QuickData && QuickData->IsShown() && QuickData->Synchronized()) QuickData->LoadPersonQuick(PersonId);
+}
+
+void TCoordinator::RefreshQuickInfoCard(const QString& PersonId) {
+  if (!TreeIsOpen() || !QuickInfo || !QuickInfo->IsShown()) return;
+  QuickInfo->ShowInfo(QuickInfoOf(PersonId));
+}
+
+void TCoordinator::RefreshMainTreeNode(const QString& PersonId) {
+  if (FMain) FMain->TreeFrame->RefreshNodeCaption(PersonId);
+}
+
+void TCoordinator::RefreshMainDataSheet(const QString&) {
+  if (FMain && FMain->isVisible() && Sheet) Sheet->LoadPersonSheet();
+}
+
+QString TCoordinator::CurrentSheetPersonId() const { return Sheet ? TrimText(Sheet->CurrentPersonId()) : QString(); }
+
+void TCoordinator::FlushPendingEdits() {
+  if (Sheet) Sheet->FlushPendingEdits();
+  if (QuickData) QuickData->FlushPendingEdits();
+}
+
+void TCoordinator::StoreLastId() {
+  const QString id = CurrentSheetPersonId();
+  if (!id.isEmpty() && TreeIsOpen()) SetLastId(id);
+}
+
+// ---- Tree life cycle ----
+
+bool TCoordinator::OpenTreeFile(const QString& FileName, bool IsNew, TTreeProperty Prop) {
+  FlushPendingEdits();
+  StoreLastId();
+  if (TrimText(FileName).isEmpty()) return false;
+  if (!QFileInfo(FileName).isFile()) {
+    ShowError(_("File not found."));
+    return false;
+  }
+  CloseSecondaryForms();
+  if (FMain) ClearPersonListBox(FMain->lstName);
+  CloseTree();
+  if (!OpenTreeDatabase(FileName)) {
+    TreeFilePath.clear();
+    if (FMain) FMain->UpdateMenuState();
+    return false;
+  }
+  CloseSecondaryForms();
+  if (FMain) ClearPersonListBox(FMain->lstName);
+  if (IsNew) InitNewTree(Prop);
+  Prop.description_editor = nullptr;
+  ReadTreeProperty(Prop);
+  CurrentTreeProperty = Prop;
+  QApplication::processEvents();
+  AfterTreeOpened();
+  UpdateMainCaption();
+  if (Sheet) Sheet->ShowPersonSheet(QString());
+  if (FMain) {
+    TframTree* frame = FMain->TreeFrame;
+    if (IsNew) {
+      frame->trv->ExpandWithDescendants(frame->trv->RootItem());
+    } else {
+      const QString last = TrimText(GetLastId());
+      if (!last.isEmpty()) frame->LocatePerson(last);
+      if (TPersonTreeItem* node = frame->trv->SelectedNode(); node && node->HasPerson()) {
+        frame->LocatePerson(node->Node().person_id);
+        if (Sheet) Sheet->ShowPersonSheet(node->Node().person_id);
+      }
+    }
+    FMain->UpdateMenuState();
+    if (IsNew) FMain->ShowHelpPanel();
+  }
+  RefreshQuickInfoCard(CurrentSheetPersonId());
+  if (FMain) FMain->activateWindow();
+  RecentTrees().AddRecentTree(Prop);
+  if (TreeIsOpen()) Options.LastOpenedProject = TreeFilePath;
+  return TreeIsOpen();
+}
+
+void TCoordinator::AfterTreeOpened() {
+  EnsureGlobalParent();
+  GlobalParentId = GetGlobalParentId();
+  TreeName = GetTreeName();
+  OwnerName = GetOwnerName();
+  if (!FMain) return;
+  FMain->TreeFrame->ConfigureTreeFrame(false);
+  FMain->TreeFrame->trv->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  FMain->UpdateMenuState();
+  FMain->LoadQuickList();
+}
+
+void TCoordinator::CloseTree() {
+  if (QuickInfo) QuickInfo->ClearInfo();
+  if (!TreeIsOpen()) return;
+  FlushPendingEdits();
+  TTreeProperty prop;
+  ReadTreeProperty(prop);
+  RecentTrees().AddRecentTree(prop);
+  StoreLastId();
+  TreeFilePath.clear();
+  if (Sheet) {
+    Sheet->ClearSheet();
+    Sheet->ShowPersonSheet(QString());
+  }
+  if (FMain) {
+    ClearPersonListBox(FMain->lstName);
+    FMain->TreeFrame->ResetTree(false);
+    FMain->ClearQuickList();
+  }
+}
+
+void TCoordinator::CloseSecondaryForms() {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (widget == FMain || !widget->isVisible() || !widget->isWindow()) continue;
+    if (FMain && Sheet && widget == Sheet->Widget()) continue;
+    QPointer<QWidget> guard(widget);
+    try {
+      widget->close();
+    } catch (...) {
+      // A window failing in its own close handler must not keep the others open.
+    }
+  }
+}
+
+void TCoordinator::UpdateMainCaption() {
+  if (!FMain) return;
+  FMain->setWindowTitle(_("Talmir Veroq") + QStringLiteral(" - ") + QFileInfo(TreeFilePath).fileName());
+}
+
+void TCoordinator::EditTreeProperties() {
+  if (!TreeIsOpen() || !ShowTool(TToolWindow::TreeProperties)) return;
+  WriteTreeInfo(CurrentTreeProperty);
+  if (FMain) FMain->TreeFrame->SetRootCaption(CurrentTreeProperty.tree_name);
+  RecentTrees().AddRecentTree(CurrentTreeProperty);
+}
+
+void TCoordinator::CreateNewTree() {
+  Tfrm_NewTree dialog(FMain);
+  dialog.exec();
+  if (!dialog.Accepted()) return;
+  TTreeProperty prop = dialog.Prop();
+  QString path;
+  QString error;
+  CreateTreeFolder(prop, path, &error);
+  if (TrimText(path).isEmpty()) {
+    ShowError(_("The new tree could not be created.") + (error.isEmpty() ? QString() : QStringLiteral("|") + error));
+    return;
+  }
+  OpenTreeFile(path, true, prop);
+}
+
+void TCoordinator::ImportGedcomFile() {
+  const QString file = BrowseOpenFile(QStringLiteral("GEDCOM|*.ged"), QString());
+  if (file.isEmpty()) return;
+  // The persons read have no destination yet: the reader only checks the file.
+  ImportGedcom(file);
+}

@@ -1,0 +1,151 @@
+#pragma once
+// Window coordination: the Coordinator through which the tree frames, the main form, the tree
+// windows and the windows of the layers above (data sheet, quick editor and info card, relation
+// dialog, list and tool windows, charts) reach each other, and the life cycle of the open tree
+// (open, prepare the views, close, close the secondary windows, the caption).
+//
+// mainwindow/ never includes editing/ or chart/: their windows are reached through the small
+// interfaces below, which app/ fills. A null interface means that window is not part of the
+// program yet; its commands do nothing and their menu items are disabled.
+
+#include "database/uFamilyGlobal.h"
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+class TframTree;
+class TfrmFamilyMain;
+class TfrmTreeWindow;
+
+// The person data sheet of the main window.
+class IPersonSheet {
+ public:
+  virtual ~IPersonSheet() = default;
+  virtual QWidget* Widget() = 0;                      // placed in the main form's pnlHost
+  virtual QString CurrentPersonId() const = 0;        // empty when no person is shown
+  virtual void ShowPersonSheet(const QString& PersonId) = 0;  // saves the changed sections first
+  virtual void LoadPersonSheet() = 0;                 // reloads the person shown
+  virtual void ClearSheet() = 0;
+  virtual void ApplySectionOrder() = 0;
+  // Saves pending edits; false when the user's data could not be saved.
+  virtual bool FlushPendingEdits() = 0;
+};
+
+// The quick data editor.
+class IQuickData {
+ public:
+  virtual ~IQuickData() = default;
+  virtual bool IsShown() const = 0;
+  virtual bool Synchronized() const = 0;
+  virtual void LoadPersonQuick(const QString& PersonId) = 0;  // saves the previous person when auto-saving
+  virtual void ShowFor(const QString& PersonId) = 0;
+  virtual bool FlushPendingEdits() = 0;
+};
+
+// What the quick info card shows of one person.
+struct TQuickInfo {
+  QString PersonId;
+  QString Name;        // lblName
+  QString MotherName;  // lblMotherName
+  QString MateNames;   // lblMateName: each spouse followed by CR
+  QString MateCaption; // lblMate: "Wife:", "Husbands:", ... or empty
+  QString MotherCaption;  // lblMother: empty when there is no mother
+};
+// The card's texts for a person (the open tree's data).
+TQuickInfo QuickInfoOf(const QString& PersonId);
+
+class IQuickInfoCard {
+ public:
+  virtual ~IQuickInfoCard() = default;
+  virtual bool IsShown() const = 0;
+  virtual void ShowInfo(const TQuickInfo& Info) = 0;
+  virtual void ClearInfo() = 0;
+  virtual void Show() = 0;  // topmost, without taking the focus
+  virtual void Hide() = 0;
+  virtual int Width() const = 0;
+};
+
+// The relation dialog that a Ctrl-drop opens between two persons.
+class IRelationDialog {
+ public:
+  virtual ~IRelationDialog() = default;
+  // True when the user confirmed a relation.
+  virtual bool Run(const QString& PersonId1, const QString& PersonId2) = 0;
+};
+
+// Windows of the layers above that the menus open.
+enum class TToolWindow {
+  Find, RelationMates, Childless, Brotherhoods, Notes, Briefing, Bookmarks, Chart, Pictures,
+  ParentContradiction, LastUpdated, Reports, RelationsChart, DateApproach, PersonPath, TreeProperties
+};
+class IToolWindows {
+ public:
+  virtual ~IToolWindows() = default;
+  virtual bool CanShow(TToolWindow Window) const = 0;
+  // Shows the window (for a person where it takes one); modal windows return whether the user
+  // confirmed, the others true.
+  virtual bool Show(TToolWindow Window, const QString& PersonId) = 0;
+};
+
+class TCoordinator {
+ public:
+  IPersonSheet* Sheet = nullptr;
+  IQuickData* QuickData = nullptr;
+  IQuickInfoCard* QuickInfo = nullptr;
+  IRelationDialog* RelationDialog = nullptr;
+  IToolWindows* Tools = nullptr;
+
+  void SetMainForm(TfrmFamilyMain* Form) { FMain = Form; }
+  TfrmFamilyMain* MainForm() const { return FMain; }
+  bool CanShow(TToolWindow Window) const { return Tools && Tools->CanShow(Window); }
+  bool ShowTool(TToolWindow Window, const QString& PersonId = QString());
+
+  // ---- Coordination ----
+  void LocateInMainTree(const QString& PersonId);
+  TfrmTreeWindow* OpenTreeWindow(const QString& PersonId);
+  void OpenRelationsChart(const QString& PersonId);
+  void RefreshQuickData(const QString& PersonId);
+  void RefreshQuickInfoCard(const QString& PersonId);
+  void RefreshMainTreeNode(const QString& PersonId);
+  void RefreshMainDataSheet(const QString& PersonId);
+  QString CurrentSheetPersonId() const;
+  // Saves the data sheet's and the quick editor's pending edits.
+  void FlushPendingEdits();
+
+  // ---- Tree life cycle ----
+  // Opens a tree file into every view; false when it was not opened (the reason was shown).
+  bool OpenTreeFile(const QString& FileName, bool IsNew, TTreeProperty Prop);
+  void AfterTreeOpened();
+  // Closes the open tree in the views (pending edits saved, last viewed person stored).
+  void CloseTree();
+  // Closes every visible top-level window but the main form.
+  void CloseSecondaryForms();
+  void UpdateMainCaption();
+  void EditTreeProperties();
+  void CreateNewTree();
+  void ImportGedcomFile();
+  // Stores the data sheet's person as the open tree's last viewed person.
+  void StoreLastId();
+
+ private:
+  TfrmFamilyMain* FMain = nullptr;
+};
+
+// The program's one coordinator.
+TCoordinator& Coordinator();
+
+// What the start-up opens first: the tree named by the first argument (when it is not blank, also
+// when it cannot be opened), else the last tree when the option asks for it and its file exists,
+// else the start page when there are recent trees, else nothing.
+enum class TStartChoice { OpenArgument, OpenLastTree, StartPage, Nothing };
+TStartChoice StartupChoice(const QStringList& Arguments);
+// Shows the main form and opens what StartupChoice says. Arguments as QCoreApplication::arguments().
+void RunStartup(TfrmFamilyMain& MainForm, const QStringList& Arguments);
+// Lets pending events run, then shows the start page when there are recent trees.
+void ShowStartPageIfAny(TfrmFamilyMain& MainForm);
+
+// True when a tree is open (TreeFilePath, trimmed, is not empty).
+bool TreeIsOpen();
+// True when user/trees.dat exists and holds more than blanks and line breaks.
+bool HasRecentTrees();

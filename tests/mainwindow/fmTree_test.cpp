@@ -1,0 +1,112 @@
+// The tree frame on the family fixture: locating, history, zoom, smart expand and the cycle guard.
+#include "mainwindow/fmTree.h"
+
+#include "database/dmADO.h"
+#include "foundation/u_Options.h"
+#include "tests/database/FamilyFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TreeFrameTest : public FamilyTreeTest {
+ protected:
+  void SetUp() override {
+    FamilyTreeTest::SetUp();
+    Frame.ConfigureTreeFrame(false);
+  }
+  // A man under the root with Count children; each child gets one child of his own when asked.
+  QString ManWithChildren(int Count, bool Grandchildren) {
+    TTransaction transaction(dm);
+    const QString man = InsertRawPerson({"father_id", "person_name", "gender"}, {"-1", "P", "m"});
+    for (int i = 0; i < Count; ++i) {
+      const QString child = InsertRawPerson({"father_id", "person_name", "gender", "order_by_father"}, {man, "C", "m", i + 1});
+      if (Grandchildren || i == 0) InsertRawPerson({"father_id", "person_name", "gender"}, {child, "G", "m"});
+    }
+    transaction.Commit();
+    Frame.LoadTree(true);
+    return man;
+  }
+  TframTree Frame;
+};
+
+TEST_F(TreeFrameTest, LocatesAGrandchildOfACollapsedManOnce) {
+  TPersonTreeItem* found = Frame.LocatePerson(Ids.Child1);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(Frame.trv->SelectedNode(), found);
+  EXPECT_TRUE(Frame.FindNodeById(Ids.Grandfather)->isExpanded());
+  EXPECT_EQ(found->parent(), Frame.FindNodeById(Ids.Father));
+  Frame.LocatePerson(Ids.Child1);
+  EXPECT_EQ(Frame.History, QStringList({Ids.Child1}));
+}
+
+TEST_F(TreeFrameTest, LocatesAPersonWithoutFatherThroughTheGlobalParent) {
+  EXPECT_TRUE(Frame.LocatePerson(Ids.MilkDaughter));
+  EXPECT_FALSE(Frame.LocatePerson(QStringLiteral("{NOBODY}")));
+}
+
+TEST_F(TreeFrameTest, LocatingAfterGoingBackReplacesTheNextEntryOnly) {
+  for (const QString& id : {Ids.Child1, Ids.Child2, Ids.Child3}) Frame.LocatePerson(id);
+  Frame.HistoryPrevious();
+  Frame.HistoryPrevious();
+  EXPECT_EQ(Frame.trv->SelectedNode()->PersonId(), Ids.Child1);
+  Frame.LocatePerson(Ids.Father);
+  EXPECT_EQ(Frame.History, QStringList({Ids.Child1, Ids.Father, Ids.Child3}));
+  EXPECT_EQ(Frame.HistoryIndex, 1);
+}
+
+TEST_F(TreeFrameTest, ZoomStaysBetweenSixAndTwentyFour) {
+  const struct {
+    int asked, size;
+  } cases[] = {{9, 9}, {25, 24}, {2, 6}};
+  for (const auto& c : cases) {
+    Frame.SetTreeFontSize(c.asked);
+    EXPECT_EQ(Frame.trv->font().pointSize(), c.size);
+    EXPECT_EQ(Options.TreeFontSize, c.size);
+  }
+  Frame.actZoomIn->trigger();
+  EXPECT_EQ(Frame.FontSize, 7);
+}
+
+TEST_F(TreeFrameTest, SmartExpandOpensOneLineForManyDescendantsAndAllForFew) {
+  const QString many = ManWithChildren(600, false);
+  Frame.trv->setCurrentItem(Frame.FindNodeById(many));
+  Frame.SmartExpand();
+  TPersonTreeItem* node = Frame.FindNodeById(many);
+  ASSERT_EQ(node->childCount(), 600);
+  EXPECT_TRUE(node->child(0)->isExpanded());
+  EXPECT_FALSE(node->child(1)->isExpanded());
+
+  const QString few = ManWithChildren(10, true);  // 20 descendants
+  Frame.trv->setCurrentItem(Frame.FindNodeById(few));
+  Frame.SmartExpand();
+  node = Frame.FindNodeById(few);
+  ASSERT_EQ(node->childCount(), 10);
+  for (int i = 0; i < 10; ++i) EXPECT_TRUE(node->child(i)->isExpanded()) << i;
+}
+
+TEST_F(TreeFrameTest, ParentCyclesDoNotHangLocating) {
+  TCycleIds cycle;
+  ASSERT_TRUE(AddCycleFixture(cycle));
+  Frame.LoadTree(true);
+  for (const QString& id : {cycle.A, cycle.D, cycle.Self, cycle.M1}) EXPECT_FALSE(Frame.LocatePerson(id)) << id.toStdString();
+}
+
+TEST_F(TreeFrameTest, CtrlDropOnASiblingIsRefused) {
+  Frame.LocatePerson(Ids.Child2);
+  Frame.SetOtherRelation(Ids.Child1, Frame.FindNodeById(Ids.Child2));
+  EXPECT_EQ(Recorder.Texts, QStringList({"Can't set other relationship. Have same parent."}));
+}
+
+TEST_F(TreeFrameTest, ShiftDropReordersSiblings) {
+  Frame.LocatePerson(Ids.Child3);
+  TPersonTreeItem* father = Frame.FindNodeById(Ids.Father);
+  Frame.ReorderSiblings(Frame.FindNodeById(Ids.Child3), Frame.FindNodeById(Ids.Child1));
+  father = Frame.FindNodeById(Ids.Father);
+  ASSERT_EQ(father->childCount(), 3);
+  EXPECT_EQ(TPersonTreeView::ItemOf(father->child(0))->PersonId(), Ids.Child3);
+  EXPECT_EQ(PersonColumn(Ids.Child1, "order_by_father").toInt(), 2);
+  EXPECT_EQ(PersonColumn(Ids.Child2, "order_by_father").toInt(), 3);
+}
+
+}  // namespace

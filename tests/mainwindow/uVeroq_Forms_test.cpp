@@ -1,0 +1,175 @@
+// Start-up decisions, the tree life cycle through the real main window, tree windows and the quick
+// info card texts.
+#include "mainwindow/uVeroq_Forms.h"
+
+#include "database/uVeroq_Db_Tree.h"
+#include "foundation/AppPaths.h"
+#include "foundation/QivUtil.h"
+#include "foundation/u_Options.h"
+#include "mainwindow/fFamilyMain.h"
+#include "mainwindow/fTreeWindow.h"
+#include "mainwindow/fmTree.h"
+#include "mainwindow/fmTreeFind.h"
+#include "tests/database/FamilyFixture.h"
+#include "tests/support/TreeGenerator.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+using TestSupport::HomeFolder;
+using TestSupport::WriteFile;
+
+// A data sheet that only remembers its person and counts the flushes.
+class TFakeSheet : public IPersonSheet {
+ public:
+  QWidget* Widget() override { return nullptr; }
+  QString CurrentPersonId() const override { return Id; }
+  void ShowPersonSheet(const QString& PersonId) override { Id = PersonId; }
+  void LoadPersonSheet() override {}
+  void ClearSheet() override { Id.clear(); }
+  void ApplySectionOrder() override {}
+  bool FlushPendingEdits() override {
+    ++Flushes;
+    return true;
+  }
+  QString Id;
+  int Flushes = 0;
+};
+
+TEST(StartupChoice, FollowsTheArgumentTheLastTreeOptionAndTheRecentList) {
+  TestSupport::TMsgBoxRecorder recorder;
+  const QString existing = WriteFile("trees/last.vrq", "x");
+  struct {
+    QStringList arguments;
+    bool openLast;
+    QString last;
+    QByteArray treesDat;  // empty: no file
+    TStartChoice expected;
+  } cases[] = {
+      {{"Veroq_Demo", "  "}, false, {}, {}, TStartChoice::Nothing},
+      {{"Veroq_Demo", "/missing.vrq"}, true, existing, "T\tC\t/x.vrq\t\r\n", TStartChoice::OpenArgument},
+      {{"Veroq_Demo"}, true, HomeFolder() + "/missing.vrq", {}, TStartChoice::Nothing},
+      {{"Veroq_Demo"}, true, HomeFolder() + "/missing.vrq", "T\tC\t/x.vrq\t\r\n", TStartChoice::StartPage},
+      {{"Veroq_Demo"}, false, existing, " \r\n \r\n", TStartChoice::Nothing},
+      {{"Veroq_Demo", ""}, true, existing, {}, TStartChoice::OpenLastTree},
+  };
+  for (const auto& c : cases) {
+    Options.OpenLastTreeOnStartup = c.openLast;
+    Options.LastOpenedProject = c.last;
+    QFile::remove(AppPaths::UserFolder() + "/trees.dat");
+    if (!c.treesDat.isEmpty()) WriteFile("user/trees.dat", c.treesDat);
+    EXPECT_EQ(StartupChoice(c.arguments), c.expected) << c.arguments.join(',').toStdString();
+  }
+  Options = TOptions();
+}
+
+class MainWindowTest : public FamilyTreeTest {
+ protected:
+  void SetUp() override {
+    FamilyTreeTest::SetUp();
+    FirstFile = TreeFilePath;
+    CloseTreeDatabase();
+    Coordinator().Sheet = &Sheet;
+  }
+  void TearDown() override {
+    Main.Shutdown();
+    Coordinator().Sheet = nullptr;
+    FamilyTreeTest::TearDown();
+  }
+  QList<TfrmTreeWindow*> VisibleTreeWindows() const {
+    QList<TfrmTreeWindow*> shown;
+    for (TfrmTreeWindow* w : Main.findChildren<TfrmTreeWindow*>())
+      if (w->isVisible()) shown << w;
+    return shown;
+  }
+  TFakeSheet Sheet;
+  QString FirstFile;
+  QString Second = HomeFolder() + "/second.vrq";
+  TfrmFamilyMain Main;
+};
+
+TEST_F(MainWindowTest, EndToEndOpenBrowseReparentAndOpenAnotherTree) {
+  TNewTree tree;
+  ASSERT_TRUE(CreateNewTree(Second, tree));
+  CloseTreeDatabase();
+  Main.show();
+  ASSERT_TRUE(Coordinator().OpenTreeFile(FirstFile, false, TTreeProperty()));
+  EXPECT_TRUE(Main.mnu_SaveAs_TreeDb->isEnabled());
+  EXPECT_TRUE(Main.windowTitle().endsWith(" - family.vrq"));
+  EXPECT_EQ(Options.LastOpenedProject, FirstFile);
+
+  TfrmTreeWindow* window = Coordinator().OpenTreeWindow(Ids.Child1);
+  ASSERT_TRUE(window);
+  EXPECT_EQ(window->TreeFrame->trv->SelectedNode()->PersonId(), Ids.Child1);
+
+  TframTree* frame = Main.TreeFrame;
+  ASSERT_TRUE(frame->LocatePerson(Ids.Child2));
+  frame->ReparentSelection(frame->FindNodeById(Ids.Child3), QPoint(10, 10));  // the recorder answers OK
+  EXPECT_EQ(PersonColumn(Ids.Child2, "father_id").toString(), Ids.Child3);
+  EXPECT_TRUE(frame->Changed);
+  Sheet.Id = Ids.Child2;
+
+  ASSERT_TRUE(Coordinator().OpenTreeFile(Second, false, TTreeProperty()));
+  EXPECT_TRUE(VisibleTreeWindows().isEmpty());
+  EXPECT_GE(Sheet.Flushes, 1);
+  CloseTreeDatabase();
+  ASSERT_TRUE(OpenTreeDatabase(FirstFile));
+  EXPECT_EQ(GetLastId(), Ids.Child2);
+}
+
+TEST_F(MainWindowTest, MenusFollowTheTreeState) {
+  Main.UpdateMenuState();
+  for (QAction* a : {Main.mnu_SaveAs_TreeDb, Main.mnu_Show_TreeWindow, Main.mnu_Show_Chart, Main.mnu_Find})
+    EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+  for (QAction* a : {Main.mnu_New, Main.mnu_OpenTreeDb, Main.mnu_StartPage, Main.mnu_Options, Main.mnu_Exit, Main.mnu_About})
+    EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+  EXPECT_FALSE(Main.pnl->isEnabled());
+  ASSERT_TRUE(Coordinator().OpenTreeFile(FirstFile, false, TTreeProperty()));
+  EXPECT_TRUE(Main.mnu_Show_TreeWindow->isEnabled());
+  EXPECT_FALSE(Main.mnu_Show_Chart->isEnabled());  // the chart window is not part of the program yet
+  EXPECT_TRUE(Main.pnl->isEnabled());
+  EXPECT_FALSE(Main.mnu_Import_Gedcom->isVisible());
+}
+
+TEST_F(MainWindowTest, MissingFileIsReportedAndTheOpenTreeStays) {
+  ASSERT_TRUE(Coordinator().OpenTreeFile(FirstFile, false, TTreeProperty()));
+  EXPECT_FALSE(Coordinator().OpenTreeFile(HomeFolder() + "/none.vrq", false, TTreeProperty()));
+  EXPECT_EQ(Recorder.Texts.last(), "File not found.");
+  EXPECT_EQ(TreeFilePath, FirstFile);
+  EXPECT_FALSE(Coordinator().OpenTreeFile("  ", false, TTreeProperty()));
+  EXPECT_EQ(TreeFilePath, FirstFile);
+}
+
+TEST_F(MainWindowTest, BraceIdAndEnterOpensATreeWindowThatCascades) {
+  Main.show();
+  ASSERT_TRUE(Coordinator().OpenTreeFile(FirstFile, false, TTreeProperty()));
+  Main.FindBox->txtFind->setText(Ids.Child1);
+  QTest::keyClick(Main.FindBox->txtFind, Qt::Key_Return);
+  QList<TfrmTreeWindow*> windows = VisibleTreeWindows();
+  ASSERT_EQ(windows.size(), 1);
+  EXPECT_EQ(windows[0]->pos(), QPoint(10, 10));
+  EXPECT_EQ(windows[0]->TreeFrame->trv->SelectedNode()->PersonId(), Ids.Child1);
+  TfrmTreeWindow* second = Coordinator().OpenTreeWindow(QString());
+  EXPECT_EQ(second->pos(), QPoint(20, 20));
+  second->move(100, 50);
+  second->close();
+  EXPECT_EQ(Coordinator().OpenTreeWindow(QString())->pos(), QPoint(110, 60));
+}
+
+TEST_F(MainWindowTest, QuickInfoNamesTheSpouses) {
+  ASSERT_TRUE(OpenTreeDatabase(FirstFile));
+  EXPECT_EQ(QuickInfoOf(Ids.Father).MateCaption, "Wives:");
+  EXPECT_EQ(QuickInfoOf(Ids.Wife1).MateCaption, "Husband:");
+  const TQuickInfo none = QuickInfoOf(Ids.Grandfather);
+  EXPECT_TRUE(none.MateCaption.isEmpty());
+  EXPECT_TRUE(none.MotherCaption.isEmpty());
+  EXPECT_EQ(QuickInfoOf(Ids.Child1).MotherCaption, "Mother:");
+}
+
+}  // namespace
