@@ -2,6 +2,7 @@
 // the relatives submenus, marking ancestors, zoom, mirroring and drops.
 #include "mainwindow/fmTree.h"
 
+#include "database/dmADO.h"
 #include "database/uVeroq_Db_Kinship.h"
 #include "database/uVeroq_Db_Names.h"
 #include "database/uVeroq_Db_Person.h"
@@ -37,6 +38,19 @@ int MarkColorIndex = 0;  // the next level colour "Mark Ancestors" uses
 bool IsParentId(const QString& Id) {
   const QString id = TrimText(Id);
   return !id.isEmpty() && id != QLatin1String("0") && id != QLatin1String("-1");
+}
+
+// The person's descendants through fathers and mothers, counted up to Limit: the walk stops there,
+// so a large tree costs no more than a small one, and a parent cycle ends it.
+int CountDescendantsUpTo(const QString& PersonId, int Limit) {
+  TQuery q;
+  if (!dm.OpenQuery(q,
+                    QStringLiteral("WITH RECURSIVE d(id) AS (SELECT ? UNION SELECT p.person_id FROM ftPerson p, d "
+                                   "WHERE p.father_id = d.id UNION SELECT p.person_id FROM ftPerson p, d WHERE "
+                                   "p.mother_id = d.id) SELECT COUNT(*) FROM (SELECT id FROM d LIMIT ?)"),
+                    {PersonId, Limit + 1}) || q.Eof())
+    return 0;
+  return q.AsInteger(0) - 1;
 }
 
 QToolButton* NewToolButton(QWidget* parent, const char* name, const QString& text) {
@@ -202,6 +216,8 @@ void TframTree::TranslateFrame() {
   actUpdateNode->setText(_("Refresh"));
   mnu_Expand->setText(_("Expand"));
   const bool rtl = Local.TargetLang.IsRTL;
+  btHistPrevious->setText(rtl ? QStringLiteral("→") : QStringLiteral("←"));
+  btHistNext->setText(rtl ? QStringLiteral("←") : QStringLiteral("→"));
   pmnuTree->setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
   const QSignalBlocker blocker(bt_RTL);
   bt_RTL->setChecked(rtl);
@@ -448,7 +464,7 @@ void TframTree::SmartExpand() {
     return;
   }
   THourglass hourglass;
-  if (CountAllDescendants(node->Node().person_id) < SmartExpandLimit) {
+  if (CountDescendantsUpTo(node->Node().person_id, SmartExpandLimit) < SmartExpandLimit) {
     trv->ExpandWithDescendants(node);
     return;
   }

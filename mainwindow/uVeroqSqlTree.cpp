@@ -303,7 +303,7 @@ int LevelColorIndex(int Level) { return qAbs(Level) % 10; }
 QColor LevelColor(int Index) { return ColorFromBgr(LevelColors[qBound(0, Index, 9)]); }
 
 QString NodeCaption(const TPersonNode& Node) {
-  return Node.title.isEmpty() ? Node.person_name : Node.person_name + QStringLiteral(" (") + Node.title + QStringLiteral(" )");
+  return Node.title.isEmpty() ? Node.person_name : Node.person_name + QStringLiteral(" (") + Node.title + QStringLiteral(")");
 }
 
 // ---- Items ----

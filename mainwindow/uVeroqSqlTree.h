@@ -102,7 +102,7 @@ QIcon PersonIcon(int Index);
 int LevelColorIndex(int Level);
 // The ten level colours.
 QColor LevelColor(int Index);
-// person_name, with " (" + title + " )" when there is a title.
+// person_name, with " (" + title + ")" when there is a title.
 QString NodeCaption(const TPersonNode& Node);
 
 // One item of the view; the root carries no person.

@@ -23,7 +23,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
-#include <QPointer>
 #include <QPushButton>
 
 using Tr::_;
@@ -224,7 +223,6 @@ void TCoordinator::CloseSecondaryForms() {
   for (QWidget* widget : QApplication::topLevelWidgets()) {
     if (widget == FMain || !widget->isVisible() || !widget->isWindow()) continue;
     if (FMain && Sheet && widget == Sheet->Widget()) continue;
-    QPointer<QWidget> guard(widget);
     try {
       widget->close();
     } catch (...) {

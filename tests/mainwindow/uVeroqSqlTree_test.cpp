@@ -162,6 +162,15 @@ TEST_F(SqlTreeTest, AddChildNodeNamesTheChildByTheParentsCount) {
   EXPECT_EQ(PersonColumn(added->PersonId(), "father_id").toString(), Ids.Father);
 }
 
+TEST_F(SqlTreeTest, RemovingAPersonRemovesEveryLoadedNodeOfHim) {
+  SetPersonColumn(Ids.Child1, "mother_id", Ids.Child3);  // also listed under Omar, as an error
+  FatherNode();
+  Expanded(Ids.Child3);
+  ASSERT_EQ(View.FindAllNodes(Ids.Child1).size(), 2);
+  View.RemovePersonNodes(Ids.Child1);
+  EXPECT_TRUE(View.FindAllNodes(Ids.Child1).isEmpty());
+}
+
 TEST(PersonIdsMime, RoundTrips) {
   std::unique_ptr<QMimeData> data(NewPersonIdsMimeData({"{A}", "{B}"}));
   EXPECT_EQ(PersonIdsFromMimeData(data.get()), QStringList({"{A}", "{B}"}));
