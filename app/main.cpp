@@ -2,6 +2,7 @@
 // reading direction before any widget exists, the main form, then the start-up decision. Closing
 // the main window runs the shutdown and ends the program, whatever other windows are open.
 #include "database/uVeroq_Db.h"
+#include "editing/uEditingWindows.h"
 #include "foundation/AppPaths.h"
 #include "foundation/JoinedMnemonicStyle.h"
 #include "foundation/KeyboardLayout.h"
@@ -56,6 +57,7 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationDisplayName(_("Talmir Veroq"));
   QApplication::setQuitOnLastWindowClosed(false);
   CaptureStartupKeyboardLayout();
+  InstallEditingWindows();
 
   int result = 0;
   {

@@ -293,7 +293,7 @@ void TframTree::CurrentChanged(QTreeWidgetItem* Current) {
   }
   const QString id = node->Node().person_id;
   Coordinator().RefreshQuickData(id);
-  if (Coordinator().CanShow(TToolWindow::PersonPath)) Coordinator().Tools->Show(TToolWindow::PersonPath, id);
+  Coordinator().ShowTool(TToolWindow::PersonPath, id);
   lblName->setText(GetLineageName(id));
   const QString mother = GetMotherLineageName(id);
   lblMotherName->setText(TrimText(mother).isEmpty() ? QString() : _("Mother") + QStringLiteral(": ") + mother);

@@ -86,8 +86,22 @@ TQuickInfo QuickInfoOf(const QString& PersonId) {
   return info;
 }
 
+void TCoordinator::SetToolWindow(TToolWindow Window, TShowToolWindow Show) {
+  if (Show)
+    FToolWindows.insert(int(Window), std::move(Show));
+  else
+    FToolWindows.remove(int(Window));
+}
+
 bool TCoordinator::ShowTool(TToolWindow Window, const QString& PersonId) {
-  return CanShow(Window) && Tools->Show(Window, PersonId);
+  const auto show = FToolWindows.constFind(int(Window));
+  return show != FToolWindows.constEnd() && (*show)(PersonId);
+}
+
+TAttachChildren TCoordinator::AttachChildren() const {
+  if (!Family) return {};
+  IFamilyDialogs* family = Family;
+  return [family](const QString& HusbandId, const QString& WifeId) { family->AttachCoupleChildren(HusbandId, WifeId); };
 }
 
 // ---- Coordination ----

@@ -9,9 +9,12 @@
 // program yet; its commands do nothing and their menu items are disabled.
 
 #include "database/uFamilyGlobal.h"
+#include "database/uVeroq_Db_Relations.h"
 
 #include <QString>
 #include <QStringList>
+#include <QHash>
+#include <functional>
 
 class QWidget;
 class TframTree;
@@ -74,19 +77,58 @@ class IRelationDialog {
   virtual bool Run(const QString& PersonId1, const QString& PersonId2) = 0;
 };
 
+// The person picker: the user chooses one or several persons of the open tree.
+struct TPickRequest {
+  QString Caption;
+  QString WantedGender;  // "m" or "f" restricts the list tab to that gender; empty lists everyone
+  bool MultiSelect = false;
+};
+struct TPickResult {
+  bool Confirmed = false;
+  QString SelectedId;  // "-1" for the tree's root; empty after a multiple selection
+  QStringList SelectedIds;
+  QString ResultId;
+  QString ResultName;
+  QString ResultGender;
+};
+class IPersonPicker {
+ public:
+  virtual ~IPersonPicker() = default;
+  virtual TPickResult Pick(const TPickRequest& Request) = 0;  // modal
+};
+
+// The family dialogs around a person.
+struct TNewSpouse {  // what the add-person dialog gives
+  QString Name;
+  QString Notes;
+  QString FatherId;  // empty when not chosen
+  QString MotherId;
+};
+struct TAddChildrenRequest {
+  QString FatherId;  // either may be empty
+  QString MotherId;
+  QString ParentName;
+  QString ParentGender;  // "m" or "f": the side whose birth order is written
+};
+class IFamilyDialogs {
+ public:
+  virtual ~IFamilyDialogs() = default;
+  // The add-person dialog for a new spouse of the gender ("m" or "f"); false when not confirmed.
+  virtual bool AskNewSpouse(const QString& Gender, TNewSpouse& Spouse) = 0;
+  // The add-children dialog; true when confirmed.
+  virtual bool AddChildren(const TAddChildrenRequest& Request) = 0;
+  // The husband/wife dialog: lets the user give the couple children of either spouse.
+  virtual void AttachCoupleChildren(const QString& HusbandId, const QString& WifeId) = 0;
+};
+
 // Windows of the layers above that the menus open.
 enum class TToolWindow {
   Find, RelationMates, Childless, Brotherhoods, Notes, Briefing, Bookmarks, Chart, Pictures,
   ParentContradiction, LastUpdated, Reports, RelationsChart, DateApproach, PersonPath, TreeProperties
 };
-class IToolWindows {
- public:
-  virtual ~IToolWindows() = default;
-  virtual bool CanShow(TToolWindow Window) const = 0;
-  // Shows the window (for a person where it takes one); modal windows return whether the user
-  // confirmed, the others true.
-  virtual bool Show(TToolWindow Window, const QString& PersonId) = 0;
-};
+// Shows the window (for a person where it takes one); modal windows return whether the user
+// confirmed, the others true.
+using TShowToolWindow = std::function<bool(const QString& PersonId)>;
 
 class TCoordinator {
  public:
@@ -94,12 +136,17 @@ class TCoordinator {
   IQuickData* QuickData = nullptr;
   IQuickInfoCard* QuickInfo = nullptr;
   IRelationDialog* RelationDialog = nullptr;
-  IToolWindows* Tools = nullptr;
+  IPersonPicker* Picker = nullptr;
+  IFamilyDialogs* Family = nullptr;
 
   void SetMainForm(TfrmFamilyMain* Form) { FMain = Form; }
   TfrmFamilyMain* MainForm() const { return FMain; }
-  bool CanShow(TToolWindow Window) const { return Tools && Tools->CanShow(Window); }
+  // The layers above register the windows they provide (an empty routine removes one).
+  void SetToolWindow(TToolWindow Window, TShowToolWindow Show);
+  bool CanShow(TToolWindow Window) const { return FToolWindows.contains(int(Window)); }
   bool ShowTool(TToolWindow Window, const QString& PersonId = QString());
+  // The callback for RecordMarriage: the husband/wife dialog when it is part of the program.
+  TAttachChildren AttachChildren() const;
 
   // ---- Coordination ----
   void LocateInMainTree(const QString& PersonId);
@@ -130,6 +177,7 @@ class TCoordinator {
 
  private:
   TfrmFamilyMain* FMain = nullptr;
+  QHash<int, TShowToolWindow> FToolWindows;
 };
 
 // The program's one coordinator.

@@ -1,0 +1,5 @@
+#include "editing/uEditingWindows.h"
+
+#include "mainwindow/uVeroq_Forms.h"
+
+void InstallEditingWindows() {}
