@@ -1,6 +1,7 @@
 // main() of Veroq_Demo: the application object, the program folders, options and language, the
 // reading direction before any widget exists, the main form, then the start-up decision. Closing
 // the main window runs the shutdown and ends the program, whatever other windows are open.
+#include "chart/uChartWindows.h"
 #include "database/uVeroq_Db.h"
 #include "editing/uEditingWindows.h"
 #include "foundation/AppPaths.h"
@@ -58,6 +59,7 @@ int main(int argc, char* argv[]) {
   QApplication::setQuitOnLastWindowClosed(false);
   CaptureStartupKeyboardLayout();
   InstallEditingWindows();
+  InstallChartWindows();
 
   int result = 0;
   {

@@ -14,6 +14,7 @@
 #include "mainwindow/fmTreeFind.h"
 #include "mainwindow/uFileAssociation.h"
 #include "mainwindow/uVeroq_Forms.h"
+#include "mainwindow/u_Reports.h"
 #include "mainwindow/u_Update.h"
 
 #include <QApplication>
@@ -61,6 +62,7 @@ TfrmFamilyMain::TfrmFamilyMain(QWidget* parent) : QMainWindow(parent) {
   pnlHost->setObjectName(QStringLiteral("pnlHost"));
   auto* host = new QVBoxLayout(pnlHost);
   host->setContentsMargins(0, 0, 0, 0);
+  if (Coordinator().Sheet) host->addWidget(Coordinator().Sheet->Widget());
 
   CreateQuickList();
   central->addWidget(pnl);
@@ -81,6 +83,10 @@ TfrmFamilyMain::TfrmFamilyMain(QWidget* parent) : QMainWindow(parent) {
   statusBar()->setSizeGripEnabled(false);
 
   FUpdateCheck = new TUpdateCheck(this);
+  Coordinator().SetToolWindow(TToolWindow::Reports, [](const QString&) {
+    ShowReports();
+    return true;
+  });
   CreateMenus();
   ConnectTreeFrame();
   ConnectFindBox();

@@ -12,12 +12,14 @@
 #include "foundation/uLocal.h"
 #include "foundation/uMsgBox.h"
 #include "foundation/u_Options.h"
+#include "mainwindow/fPersonInfo.h"
 #include "mainwindow/uVeroq_Forms.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -62,14 +64,6 @@ QToolButton* NewToolButton(QWidget* parent, const char* name, const QString& tex
   return button;
 }
 
-// The short name of an item's person; the root caption for the root.
-QString NodePersonName(const TframTree& Frame, const TPersonTreeItem* Item) {
-  if (!Item || !Item->HasPerson()) return Frame.RootCaption();
-  QString name = Item->Node().person_name;
-  GetShortLineageName(Item->Node().person_id, name);
-  return TrimText(name);
-}
-
 }  // namespace
 
 TframTree::TframTree(QWidget* parent) : QWidget(parent) {
@@ -88,6 +82,7 @@ TframTree::TframTree(QWidget* parent) : QWidget(parent) {
   bt_Zoom_in = NewToolButton(this, "bt_Zoom_in", QStringLiteral("+"));
   bt_Zoom_out = NewToolButton(this, "bt_Zoom_out", QStringLiteral("−"));
   for (QToolButton* b : {btShowQuickInfo, btHistPrevious, btHistNext, bt_RTL, bt_Zoom_in, bt_Zoom_out}) bar->addWidget(b);
+  CreateEditingTools(bar);
   bar->addStretch();
   column->addLayout(bar);
 
@@ -122,6 +117,7 @@ TframTree::TframTree(QWidget* parent) : QWidget(parent) {
   trv->setMouseTracking(true);
   trv->setContextMenuPolicy(Qt::CustomContextMenu);
   trv->viewport()->installEventFilter(this);
+  trv->installEventFilter(this);
   column->addWidget(trv, 1);
 
   CreateActions();
@@ -166,41 +162,6 @@ void TframTree::CreateActions() {
   add(mnu_Expand, "mnu_Expand", {QKeySequence(Qt::Key_F5)}, [this] { SmartExpand(); });
 }
 
-void TframTree::CreatePopup() {
-  pmnuTree = new QMenu(this);
-  pmnuTree->setObjectName(QStringLiteral("pmnuTree"));
-  mnuLocate = pmnuTree->addMenu(QString());
-  mnuLocate->setObjectName(QStringLiteral("mnuLocate"));
-  mnuSplitTree = pmnuTree->addMenu(QString());
-  mnuSplitTree->setObjectName(QStringLiteral("mnuSplitTree"));
-  pmnuTree->addSeparator();
-  mnuMarkAncestors = pmnuTree->addAction(QString(), this, [this] { MarkAncestors(true); });
-  mnuMarkAncestors->setObjectName(QStringLiteral("mnuMarkAncestors"));
-  mnuUnMarkAncestors = pmnuTree->addAction(QString(), this, [this] { MarkAncestors(false); });
-  mnuUnMarkAncestors->setObjectName(QStringLiteral("mnuUnMarkAncestors"));
-  mnuShowTraceWindow = pmnuTree->addAction(QString(), this, [this] {
-    if (TPersonTreeItem* node = trv->SelectedNode(); node && node->HasPerson())
-      Coordinator().OpenRelationsChart(node->Node().person_id);
-  });
-  mnuShowTraceWindow->setObjectName(QStringLiteral("mnuShowTraceWindow"));
-  pmnuTree->addSeparator();
-  mnuRefresh = actUpdateNode;
-  pmnuTree->addAction(actUpdateNode);
-  pmnuTree->addAction(mnu_Expand);
-  connect(mnuLocate, &QMenu::aboutToShow, this, [this] { FillRelativesMenu(mnuLocate, false); });
-  connect(mnuSplitTree, &QMenu::aboutToShow, this, [this] { FillRelativesMenu(mnuSplitTree, true); });
-  connect(pmnuTree, &QMenu::aboutToShow, this, [this] {
-    TPersonTreeItem* node = trv->SelectedNode();
-    const bool person = node && node->HasPerson();
-    mnuLocate->menuAction()->setEnabled(person);
-    mnuSplitTree->menuAction()->setEnabled(person);
-    mnuMarkAncestors->setEnabled(person);
-    mnuUnMarkAncestors->setEnabled(person);
-    mnuShowTraceWindow->setEnabled(person && Coordinator().CanShow(TToolWindow::RelationsChart));
-    mnu_Expand->setEnabled(person);
-  });
-}
-
 void TframTree::TranslateFrame() {
   btShowQuickInfo->setToolTip(_("Show/ Hide Quick Info Card"));
   btHistPrevious->setToolTip(_("Go Backward"));
@@ -215,6 +176,7 @@ void TframTree::TranslateFrame() {
   mnuShowTraceWindow->setText(_("Family Tree Chart"));
   actUpdateNode->setText(_("Refresh"));
   mnu_Expand->setText(_("Expand"));
+  TranslateEditing();
   const bool rtl = Local.TargetLang.IsRTL;
   btHistPrevious->setText(rtl ? QStringLiteral("→") : QStringLiteral("←"));
   btHistNext->setText(rtl ? QStringLiteral("←") : QStringLiteral("→"));
@@ -236,6 +198,10 @@ void TframTree::SetCurrentNode(QTreeWidgetItem* Item) {
   FCurrent = Item ? QPersistentModelIndex(trv->IndexOf(Item)) : QPersistentModelIndex();
 }
 
+void TframTree::SetPreviousNode(QTreeWidgetItem* Item) {
+  FPrevious = Item ? QPersistentModelIndex(trv->IndexOf(Item)) : QPersistentModelIndex();
+}
+
 void TframTree::SetRootCaption(const QString& Caption) {
   Source.RootCaption = Caption;
   if (TPersonTreeItem* root = trv->RootItem()) root->setText(0, Caption);
@@ -252,6 +218,21 @@ void TframTree::ConfigureTreeFrame(bool ReadOnly) {
 void TframTree::SetReadOnly(bool Value) {
   FReadOnly = Value;
   trv->SetReadOnly(Value);
+  for (QWidget* panel : {pnlAdd, pnlSetGenger}) panel->setVisible(!Value);
+  QList<QAction*> editing{mnuAdd->menuAction(),
+                          mnuAddSon->menuAction(),
+                          mnuAddDaughter->menuAction(),
+                          actAddChildren,
+                          actAddChain,
+                          actEdit,
+                          actDelete,
+                          mnuApplyToDescendents->menuAction(),
+                          mnuSetRelation->menuAction(),
+                          mnuSwitchParent,
+                          mnuPersonOption,
+                          mnuSetMate->menuAction()};
+  editing << EditingSeparators;
+  for (QAction* item : editing) item->setVisible(!Value);
 }
 
 void TframTree::ResetTree(bool ActiveTree) {
@@ -301,6 +282,11 @@ void TframTree::CurrentChanged(QTreeWidgetItem* Current) {
   txt_Id->setText(id);
   const QImage picture = DrawPersonThumbnail(id, img_Person->size());
   img_Person->setPixmap(picture.isNull() ? QPixmap() : QPixmap::fromImage(picture));
+  if (FPersonInfo && FPersonInfo->isVisible()) {
+    FPersonInfo->PersonId = id;
+    FPersonInfo->Recalculate();
+    FPersonInfo->show();
+  }
   emit PersonSelected(id);
 }
 
@@ -314,6 +300,7 @@ void TframTree::Hover(QTreeWidgetItem* Item) {
 }
 
 bool TframTree::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == trv && event->type() == QEvent::KeyPress) return trvKeyDown(static_cast<QKeyEvent*>(event));
   if (watched == trv->viewport() && event->type() == QEvent::MouseButtonPress) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (QTreeWidgetItem* item = trv->ItemAtPoint(mouse->position().toPoint())) SetCurrentNode(item);
@@ -577,8 +564,8 @@ void TframTree::ReparentSelection(TPersonTreeItem* Target, const QPoint& Pos) {
   TPersonTreeItem* dragged = trv->SelectedNode();
   if (FReadOnly || !dragged || !Target || trv->IsGlobalParent(dragged)) return;
   const QPoint boxPos = trv->viewport()->mapToGlobal(Pos + QPoint(-20, 15));
-  const QString draggedName = NodePersonName(*this, dragged);
-  const QString targetName = NodePersonName(*this, Target);
+  const QString draggedName = NodePersonName(dragged);
+  const QString targetName = NodePersonName(Target);
   const QString confirm = _("Please confirm") + QStringLiteral(".");
   if (dragged->HasPerson() && Target->HasPerson() && AreMarried(dragged->PersonId(), Target->PersonId())) {
     MsgBoxPos = boxPos;

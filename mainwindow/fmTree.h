@@ -4,6 +4,8 @@
 // every tree window. This file holds how the frame starts and resets, selection, hover and mouse,
 // locating a person in the lazily loaded tree, the history, refreshing, expanding, the "Move to"
 // and "Separate Tree" submenus, marking ancestors, zoom, mirroring and the three kinds of drop.
+// The keys and the editing commands live in fmTreeEdit.cpp, the attach commands and the tree
+// dialogs they open in fmTreeAttach.cpp, the popup menu and its enable rules in fmTreeMenu.cpp.
 // Other windows are reached through the Coordinator (uVeroq_Forms.h).
 
 #include "mainwindow/uVeroqSqlTree.h"
@@ -13,10 +15,32 @@
 #include <QWidget>
 
 class QAction;
+class QBoxLayout;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QToolButton;
+class QWidget;
+class TfrmAddChain;
+class Tfrm_ConfirmSecondParent;
+class TfrmPersonInfo;
+class TfrmPersonOption;
+class Tfrm_Apply_To_Descendents;
+
+// What a key press in the tree asks for (TreeKeyCommand).
+enum class TTreeKey {
+  None, SmartExpand, AddSon, AddDaughter, ToggleGender, SetMale, NewSpouse, ToggleDead, DateCalculator,
+  Order, Delete, DeleteNoConfirm, Rename
+};
+struct TTreeKeyCommand {
+  TTreeKey Command = TTreeKey::None;
+  int Digit = 0;  // for Order: 1..9
+};
+// Decodes a key of the tree view. Ctrl shortcuts also match under a non-Latin keyboard layout:
+// the digit of any script, else the key at the Latin position (NativeScanCode, X11 key codes).
+TTreeKeyCommand TreeKeyCommand(int Key, Qt::KeyboardModifiers Modifiers, const QString& Text,
+                               quint32 NativeScanCode);
 
 class TframTree : public QWidget {
   Q_OBJECT
@@ -48,6 +72,43 @@ class TframTree : public QWidget {
   QAction* actUpdateTree;
   QAction* actZoomIn;
   QAction* actZoomOut;
+  // Editing tool buttons and commands.
+  QWidget* pnlAdd;
+  QToolButton* btAddMale;
+  QToolButton* btAddFemale;
+  QToolButton* btAddSection;
+  QWidget* pnlSetGenger;
+  QToolButton* btSetAsMale;
+  QToolButton* btSetAsFemale;
+  QToolButton* btSetAsSection;
+  QAction* actAddChildren;
+  QAction* actAddChain;
+  QAction* actEdit;
+  QAction* actDelete;
+  // Popup items of the editing commands (fmTreeMenu.cpp).
+  QMenu* mnuAdd;
+  QMenu* mnuAddSon;
+  QMenu* mnuAddDaughter;
+  QAction* mnuAddSon_No_Other_Parent;
+  QAction* mnuAddDaughter_No_Other_Parent;
+  QAction* mnuAddFather;
+  QMenu* mnuSetMate;
+  QAction* mnuSetMateSelect;
+  QAction* mnuSetMateNew;
+  QMenu* mnuSetRelation;
+  QAction* mnuSetFather;
+  QAction* mnuSetMother;
+  QAction* mnuSetChildren;
+  QMenu* mnuApplyToDescendents;
+  QAction* mnuApplyLastName;
+  QAction* mnuApplyFamilyName;
+  QAction* mnuApplyFamilyNickname;
+  QAction* mnuSwitchParent;
+  QAction* mnuPersonOption;
+  QAction* mnu_Data_Card;
+  QAction* mnShowPersonPaths;
+  QAction* mnuPersonInfo;
+  QList<QAction*> EditingSeparators;  // N6, N1, N8, sep1
 
   // ---- State ----
   TTreeSource Source;  // filled by ConfigureTreeFrame
@@ -62,6 +123,7 @@ class TframTree : public QWidget {
   TPersonTreeItem* CurrentNode() const;
   TPersonTreeItem* PreviousNode() const;
   void SetCurrentNode(QTreeWidgetItem* Item);
+  void SetPreviousNode(QTreeWidgetItem* Item);
   bool IsReadOnly() const { return FReadOnly; }
   QString RootCaption() const { return Source.RootCaption; }
   void SetRootCaption(const QString& Caption);
@@ -104,8 +166,60 @@ class TframTree : public QWidget {
   void SetOtherRelation(const QString& DraggedId, TPersonTreeItem* Target);
   void ReparentSelection(TPersonTreeItem* Target, const QPoint& Pos);
 
+  // The node's short lineage name; the root caption for the root.
+  QString NodePersonName(const TPersonTreeItem* Node) const;
   // The submenu entries: relatives of the selected person (father, mother, spouses).
   void FillRelativesMenu(QMenu* Menu, bool WithSelf);
+
+  // ---- Keys and editing commands (fmTreeEdit.cpp) ----
+  // The tree view's key press; true when the key was used.
+  bool trvKeyDown(QKeyEvent* Event);
+  // Adds a son ("m") or daughter under the current node with the next birth order, the father's
+  // family names and, when the parent has spouses, the second-parent dialog.
+  void AddChildPerson(const QString& Gender);
+  // Adds a child under the current node with the other parent given ("0" for none).
+  void AddChildWithParents(const QString& ParentId, const QString& OtherParentId, const QString& Gender);
+  // A new man "father" becomes the selected person's father (and the son of his former father).
+  void AddFatherPerson();
+  // Deletes the node's person (asking first with Confirm) unless children hang on him alone.
+  // True when the person was deleted.
+  bool DeletePersonNode(TPersonTreeItem* Node, bool Confirm);
+  // Delete and Shift+Delete: the selected persons, asking once when several are selected.
+  void DeleteSelectedNodes(bool Confirm);
+  void RenameCurrentNode();
+  void SetAsMale(TPersonTreeItem* Node);
+  void SetAsFemale(TPersonTreeItem* Node);
+  void SetAsSection(TPersonTreeItem* Node);
+  void ToggleIsDead(TPersonTreeItem* Node);
+  // Ctrl+digit: the node's order under its parent node.
+  void SetNodeOrder(TPersonTreeItem* Node, int Order);
+
+  // ---- Attach commands and tree dialogs (fmTreeAttach.cpp) ----
+  void AttachExistingSpouse();
+  void AttachNewSpouse();
+  void AttachChildren();
+  void AttachFather();
+  void AttachMother();
+  // FieldKey "LastName", "FamilyName" or "FamilyNickname"; other keys are refused.
+  void ApplyNameToDescendants(const QString& PersonId, const QString& FieldKey);
+  void AddChildList();
+  void AddChain();
+  void ShowPersonOptions();
+  void ShowPersonInfo();
+  void ShowDataCard();
+  void ShowPersonPaths();
+  // The frame's dialogs, made on first use and kept.
+  TfrmAddChain& AddChainDialog();
+  Tfrm_ConfirmSecondParent& SecondParentDialog();
+  TfrmPersonOption& PersonOptionDialog();
+  TfrmPersonInfo& PersonInfoDialog();
+  Tfrm_Apply_To_Descendents& ApplyDialog();
+
+  // ---- Popup (fmTreeMenu.cpp) ----
+  // The "Add Son" / "Add Daughter" submenu: "to be set later", then each spouse of the person.
+  void BuildOtherParentMenu(QMenu* Submenu, const QString& Gender);
+  // The enable rules and captions of the popup for the selected node.
+  void UpdatePopup();
 
  signals:
   // The selected person changed (empty for the root).
@@ -119,6 +233,14 @@ class TframTree : public QWidget {
  private:
   void CreateActions();
   void CreatePopup();
+  void CreateEditingTools(QBoxLayout* Bar);
+  void CreateEditingActions();
+  void CreateEditingPopup();
+  void TranslateEditing();
+  void AttachParent(bool Father);
+  void FollowInQuickData();
+  TPersonTreeItem* PersonNode() const;  // the current node when it carries a person
+  QList<TPersonTreeItem*> SelectedNodes() const;  // in selection order, each person once
   void CurrentChanged(QTreeWidgetItem* Current);
   void ShowPopup(const QPoint& Pos);
   void Hover(QTreeWidgetItem* Item);
@@ -128,4 +250,9 @@ class TframTree : public QWidget {
   QPersistentModelIndex FCurrent;
   QPersistentModelIndex FPrevious;
   QString FHoverId;
+  TfrmAddChain* FAddChain = nullptr;
+  Tfrm_ConfirmSecondParent* FSecondParent = nullptr;
+  TfrmPersonOption* FPersonOption = nullptr;
+  TfrmPersonInfo* FPersonInfo = nullptr;
+  Tfrm_Apply_To_Descendents* FApply = nullptr;
 };

@@ -18,6 +18,7 @@
 #include "mainwindow/fmTree.h"
 #include "mainwindow/uRecentTrees.h"
 #include "mainwindow/u_Gedcom.h"
+#include "mainwindow/u_Reports.h"
 
 #include <QApplication>
 #include <QFile>
@@ -215,6 +216,7 @@ void TCoordinator::AfterTreeOpened() {
 
 void TCoordinator::CloseTree() {
   if (QuickInfo) QuickInfo->ClearInfo();
+  ResetReports();  // no report of the tree closed stays shown or can be rebuilt
   if (!TreeIsOpen()) return;
   FlushPendingEdits();
   TTreeProperty prop;

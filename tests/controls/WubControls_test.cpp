@@ -29,17 +29,6 @@ class TProbeMemo : public TWubMemo {
   using TWubMemo::insertFromMimeData;
 };
 
-// Types `text` one character at a time, as a keyboard of any layout does (QTest::keyClicks takes
-// only ASCII).
-void TypeText(QWidget* widget, const QString& text) {
-  for (const QChar c : text) {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-    QApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-    QApplication::sendEvent(widget, &release);
-  }
-}
-
 // Sets the application's layout direction while it lives, as the program started in a
 // right-to-left language does, and restores the earlier one.
 class TApplicationDirection {
@@ -130,7 +119,7 @@ TEST(WubControls, AutoBiDIFollowsTheFirstStrongLetterTyped) {
   memo.show();
   memo.SetAutoBiDI(true);
   QSignalSpy changed(&memo, &TWubCustomMemo::OnBIDIChange);
-  TypeText(&memo, QStringLiteral("(\u0639\u0644\u064A"));
+  TestSupport::TypeText(&memo, QStringLiteral("(\u0639\u0644\u064A"));
   EXPECT_TRUE(memo.RightToLeft());
   EXPECT_EQ(memo.layoutDirection(), Qt::RightToLeft);
   EXPECT_EQ(memo.document()->defaultTextOption().textDirection(), Qt::RightToLeft);
@@ -158,13 +147,13 @@ TEST(WubControls, FiltersEditInPlaceSoCaretAndUndoSurvive) {
   memo.show();
   memo.SetNoKashida(true);
   memo.SetNoSpace(true);
-  TypeText(&memo, QStringLiteral("\u0645\u0640\u062D  \u062F"));
+  TestSupport::TypeText(&memo, QStringLiteral("\u0645\u0640\u062D  \u062F"));
   EXPECT_EQ(memo.Text(), QStringLiteral("\u0645\u062D \u062F"));
   EXPECT_EQ(memo.textCursor().position(), 4);
   QTest::keyClick(&memo, Qt::Key_Home);
   QTest::keyClick(&memo, Qt::Key_Right);
   QTest::keyClick(&memo, Qt::Key_Right);
-  TypeText(&memo, QStringLiteral("\u0640"));  // a tatweel typed in the middle
+  TestSupport::TypeText(&memo, QStringLiteral("\u0640"));  // a tatweel typed in the middle
   EXPECT_EQ(memo.Text(), QStringLiteral("\u0645\u062D \u062F"));
   EXPECT_EQ(memo.textCursor().position(), 2);
   EXPECT_TRUE(memo.document()->isUndoAvailable());

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <ostream>
 
+class QWidget;
+
 namespace TestSupport {
 
 // The VEROQ_HOME folder of the running test; removed when the test ends.
@@ -15,6 +17,9 @@ QString HomeFolder();
 // Writes raw bytes to a file below the home folder (folders created) and returns its path.
 QString WriteFile(const QString& relativePath, const QByteArray& bytes);
 QByteArray ReadFile(const QString& path);
+// Types `text` into the widget one character at a time, as a keyboard of any layout does
+// (QTest::keyClicks takes only ASCII).
+void TypeText(QWidget* widget, const QString& text);
 
 // Answers every message box with `answer` while it lives, keeping the texts that were shown.
 class TMsgBoxRecorder {

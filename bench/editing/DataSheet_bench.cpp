@@ -1,0 +1,61 @@
+// Switching the person shown on the data sheet, every section open, on generated trees of 10,000
+// and 100,000 persons: the header's name paths, the overview's paternal names, spouses and children,
+// milk lists, details, pictures and the entry information of each person shown.
+#include "controls/CollapsePanel.h"
+#include "database/uVeroq_Db_Tree.h"
+#include "editing/fmDataSheet.h"
+#include "tests/support/TreeGenerator.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <map>
+
+namespace {
+
+const TGeneratedTree& BenchTree(int Persons) {
+  static QTemporaryDir folder;
+  static std::map<int, TGeneratedTree> trees;
+  auto it = trees.find(Persons);
+  if (it != trees.end()) return it->second;
+  TGeneratedTree tree;
+  const QString path = folder.filePath(QStringLiteral("t%1.vrq").arg(Persons));
+  GenerateTree(path, Persons, 5, &tree);
+  tree.FileName = path;
+  CloseTreeDatabase();
+  return trees.emplace(Persons, tree).first->second;
+}
+
+void BM_SwitchPerson(benchmark::State& state) {
+  const TGeneratedTree& tree = BenchTree(int(state.range(0)));
+  OpenTreeDatabase(tree.FileName);
+  QStringList persons;
+  for (int i = 0; i < 64; ++i) persons.append(tree.PersonIds.at(i * (tree.PersonIds.size() - 1) / 63));
+  TframDataSheet sheet;
+  sheet.resize(600, 900);
+  sheet.show();
+  for (int i = 0; i < kSheetSectionCount; ++i) sheet.Section(TSheetSection(i))->SetCollapse(false);
+  int next = 0;
+  for (auto _ : state) {
+    sheet.ShowPersonSheet(persons.at(next));
+    next = (next + 1) % persons.size();
+  }
+  sheet.ShowPersonSheet(QString());
+  CloseTreeDatabase();
+}
+
+}  // namespace
+
+BENCHMARK(BM_SwitchPerson)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QTemporaryDir home;
+  qputenv("VEROQ_HOME", home.path().toUtf8());
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,70 @@
+// The notes and summary memos of the data sheet.
+#include "editing/fmDataSheetTexts.h"
+
+#include "database/uVeroq_Db_Person.h"
+#include "foundation/QivUtil.h"
+#include "foundation/uLocal.h"
+#include "foundation/uMsgBox.h"
+
+#include <QPlainTextEdit>
+#include <QWheelEvent>
+
+using Tr::_;
+
+int MemoFontSizeAfterWheel(int PointSize, int Delta) {
+  if (Delta < 0 && PointSize >= 6) return PointSize - 1;
+  if (Delta > 0 && PointSize <= 18) return PointSize + 1;
+  return PointSize;
+}
+
+TSheetTexts::TSheetTexts(QPlainTextEdit* Notes, QPlainTextEdit* Briefing, QObject* parent)
+    : QObject(parent), FNotes(Notes), FBriefing(Briefing) {
+  for (QPlainTextEdit* memo : {FNotes, FBriefing}) {
+    connect(memo, &QPlainTextEdit::textChanged, this, [this] {
+      if (!FFilling) FChanged = true;
+    });
+    memo->viewport()->installEventFilter(this);
+  }
+}
+
+void TSheetTexts::LoadPart(const QString& PersonId) {
+  FPersonId = PersonId;
+  TPersonText text;
+  if (!TrimText(PersonId).isEmpty()) ReadPersonText(PersonId, text);
+  FFilling = true;
+  FNotes->setPlainText(text.notes);
+  FBriefing->setPlainText(text.briefing);
+  FFilling = false;
+  FChanged = false;
+}
+
+void TSheetTexts::Clear() { LoadPart(QString()); }
+
+bool TSheetTexts::SavePart() {
+  if (!FChanged) return true;
+  if (TrimText(FPersonId).isEmpty()) {  // typed into a blank sheet: there is no person to write
+    FChanged = false;
+    return true;
+  }
+  const TPersonText text{TrimText(FNotes->toPlainText()), TrimText(FBriefing->toPlainText())};
+  if (!WritePersonText(FPersonId, text)) {
+    ShowError(_("The notes could not be saved."));
+    return false;
+  }
+  FChanged = false;
+  return true;
+}
+
+bool TSheetTexts::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Wheel) {
+    auto* wheel = static_cast<QWheelEvent*>(event);
+    QPlainTextEdit* memo = watched == FNotes->viewport() ? FNotes : watched == FBriefing->viewport() ? FBriefing : nullptr;
+    if (memo && (wheel->modifiers() & Qt::ControlModifier)) {
+      QFont font = memo->font();
+      font.setPointSize(MemoFontSizeAfterWheel(font.pointSize(), wheel->angleDelta().y()));
+      memo->setFont(font);
+      return true;
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}

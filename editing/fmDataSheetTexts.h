@@ -1,0 +1,40 @@
+#pragma once
+// The data sheet's two memos, the person's notes and summary, as one editable part: loaded with
+// ReadPersonText, written trimmed with WritePersonText. Ctrl + mouse wheel over a memo changes its
+// font size by one point within 5 to 19 points.
+
+#include "editing/uPersonEditPart.h"
+
+#include <QObject>
+#include <QString>
+
+class QPlainTextEdit;
+
+// The font size after one wheel notch: down (Delta < 0) while at least 6, up while at most 18.
+int MemoFontSizeAfterWheel(int PointSize, int Delta);
+
+class TSheetTexts : public QObject, public IPersonEditPart {
+  Q_OBJECT
+
+ public:
+  TSheetTexts(QPlainTextEdit* Notes, QPlainTextEdit* Briefing, QObject* parent);
+
+  // ---- IPersonEditPart ----
+  void LoadPart(const QString& PersonId) override;
+  QString LoadedPersonId() const override { return FPersonId; }
+  bool Modified() const override { return FChanged; }
+  // A failed write is reported and the edits stay.
+  bool SavePart() override;
+  // Empties both memos (no person).
+  void Clear();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QPlainTextEdit* FNotes;
+  QPlainTextEdit* FBriefing;
+  QString FPersonId;
+  bool FChanged = false;
+  bool FFilling = false;
+};

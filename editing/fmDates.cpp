@@ -1,0 +1,373 @@
+// The dates frame: building, filling, the age texts, the conversions and saving.
+#include "editing/fmDates.h"
+
+#include "database/uVeroq_Db_Person.h"
+#include "editing/fDateApproach.h"
+#include "editing/uCalendarFields.h"
+#include "editing/uDateEstimate.h"
+#include "foundation/KeyboardLayout.h"
+#include "foundation/QivUtil.h"
+#include "foundation/uLocal.h"
+#include "foundation/uMsgBox.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+using Tr::_;
+
+const char* const kDateConflictWarning = "لم يتم حفظ بيانات التواريخ لوجود تعارض بينها.";
+
+namespace {
+
+constexpr int kPlaceWidth = 100;
+
+int Signed(int Ymd, bool BeforeEra) { return BeforeEra ? -Ymd : Ymd; }
+
+QString FieldTextOf(int Ymd) { return Ymd == 0 ? QString() : YmdToText(qAbs(Ymd), QLatin1Char('-')); }
+
+}  // namespace
+
+TframDates::TframDates(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("framDates"));
+  KeyboardLayout1 = new TKeyboardLayout(this);
+  BuildControls();
+  TranslateFrame();
+  LoadPart(QString());
+}
+
+QLineEdit* TframDates::AddDateEdit(QWidget* Parent, const char* Name) {
+  auto* edit = new QLineEdit(Parent);
+  edit->setObjectName(QString::fromLatin1(Name));
+  edit->setLayoutDirection(Qt::LeftToRight);
+  edit->setAlignment(Qt::AlignLeft);
+  edit->setMaxLength(16);
+  edit->setMaximumWidth(130);
+  edit->installEventFilter(this);
+  connect(edit, &QLineEdit::textEdited, this, [this] {
+    MarkChanged();
+    UpdateAgeTexts();
+  });
+  return edit;
+}
+
+QCheckBox* TframDates::AddEraBox(QWidget* Parent, const char* Name) {
+  auto* box = new QCheckBox(Parent);
+  box->setObjectName(QString::fromLatin1(Name));
+  connect(box, &QCheckBox::clicked, this, [this] {
+    MarkChanged();
+    UpdateAgeTexts();
+  });
+  return box;
+}
+
+void TframDates::BuildControls() {
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(6, 4, 6, 4);
+  column->setSpacing(2);
+  const QIcon convertIcon = style()->standardIcon(QStyle::SP_BrowserReload);
+  const auto convertButton = [&](QWidget* parent, const char* name, bool death, bool toHijri) {
+    auto* button = new QPushButton(convertIcon, QString(), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setFocusPolicy(Qt::NoFocus);
+    connect(button, &QPushButton::clicked, this, [this, death, toHijri] { ConvertDate(death, toHijri); });
+    return button;
+  };
+
+  pnlBirthData = new QWidget(this);
+  pnlBirthData->setObjectName(QStringLiteral("pnlBirthData"));
+  pnlBirthData->installEventFilter(this);
+  auto* birth = new QGridLayout(pnlBirthData);
+  birth->setContentsMargins(0, 0, 0, 0);
+  lbl_Day = new QLabel(pnlBirthData);
+  lbl_Month = new QLabel(pnlBirthData);
+  lbl_Year = new QLabel(pnlBirthData);
+  auto* parts = new QHBoxLayout;
+  parts->setDirection(QBoxLayout::LeftToRight);
+  for (QLabel* label : {lbl_Day, lbl_Month, lbl_Year}) {
+    label->setStyleSheet(QStringLiteral("color: #707070"));
+    parts->addWidget(label);
+  }
+  parts->addStretch();
+  birth->addLayout(parts, 0, 1);
+  lblBirth_G = new QLabel(pnlBirthData);
+  txtDate_of_Birth_G = AddDateEdit(pnlBirthData, "txtDate_of_Birth_G");
+  chkNegativ_BG = AddEraBox(pnlBirthData, "chkNegativ_BG");
+  bt_Birth_G_to_H = convertButton(pnlBirthData, "bt_Birth_G_to_H", false, true);
+  lblBirth_H = new QLabel(pnlBirthData);
+  txtDate_of_Birth_H = AddDateEdit(pnlBirthData, "txtDate_of_Birth_H");
+  chkNegativ_BH = AddEraBox(pnlBirthData, "chkNegativ_BH");
+  bt_Birth_H_to_G = convertButton(pnlBirthData, "bt_Birth_H_to_G", false, false);
+  lblPlace_of_Birth = new QLabel(pnlBirthData);
+  txtPlace_of_Birth = new QLineEdit(pnlBirthData);
+  txtPlace_of_Birth->setObjectName(QStringLiteral("txtPlace_of_Birth"));
+  txtPlace_of_Birth->setMaxLength(kPlaceWidth);
+  birth->addWidget(lblBirth_G, 1, 0);
+  birth->addWidget(txtDate_of_Birth_G, 1, 1);
+  birth->addWidget(chkNegativ_BG, 1, 2);
+  birth->addWidget(bt_Birth_G_to_H, 1, 3);
+  birth->addWidget(lblBirth_H, 2, 0);
+  birth->addWidget(txtDate_of_Birth_H, 2, 1);
+  birth->addWidget(chkNegativ_BH, 2, 2);
+  birth->addWidget(bt_Birth_H_to_G, 2, 3);
+  birth->addWidget(lblPlace_of_Birth, 3, 0);
+  birth->addWidget(txtPlace_of_Birth, 3, 1, 1, 3);
+  chkIsDead = new QCheckBox(pnlBirthData);
+  chkIsDead->setObjectName(QStringLiteral("chkIsDead"));
+  bt_Show_Death_Data = new QPushButton(pnlBirthData);
+  bt_Show_Death_Data->setObjectName(QStringLiteral("bt_Show_Death_Data"));
+  bt_Calc_Date = new QPushButton(pnlBirthData);
+  bt_Calc_Date->setObjectName(QStringLiteral("bt_Calc_Date"));
+  auto* commands = new QHBoxLayout;
+  commands->addWidget(chkIsDead);
+  commands->addStretch();
+  commands->addWidget(bt_Show_Death_Data);
+  commands->addWidget(bt_Calc_Date);
+  birth->addLayout(commands, 4, 0, 1, 4);
+  birth->setColumnStretch(1, 1);
+  column->addWidget(pnlBirthData);
+
+  pnlDeathData = new QWidget(this);
+  pnlDeathData->setObjectName(QStringLiteral("pnlDeathData"));
+  auto* death = new QGridLayout(pnlDeathData);
+  death->setContentsMargins(0, 0, 0, 0);
+  lblDeath_G = new QLabel(pnlDeathData);
+  txtDate_of_Death_G = AddDateEdit(pnlDeathData, "txtDate_of_Death_G");
+  chkNegativ_DG = AddEraBox(pnlDeathData, "chkNegativ_DG");
+  bt_Death_G_to_H = convertButton(pnlDeathData, "bt_Death_G_to_H", true, true);
+  lblDeath_H = new QLabel(pnlDeathData);
+  txtDate_of_Death_H = AddDateEdit(pnlDeathData, "txtDate_of_Death_H");
+  chkNegativ_DH = AddEraBox(pnlDeathData, "chkNegativ_DH");
+  bt_Death_H_to_G = convertButton(pnlDeathData, "bt_Death_H_to_G", true, false);
+  lblPlace_of_Dead = new QLabel(pnlDeathData);
+  txtPlace_of_Dead = new QLineEdit(pnlDeathData);
+  txtPlace_of_Dead->setObjectName(QStringLiteral("txtPlace_of_Dead"));
+  txtPlace_of_Dead->setMaxLength(kPlaceWidth);
+  death->addWidget(lblDeath_G, 0, 0);
+  death->addWidget(txtDate_of_Death_G, 0, 1);
+  death->addWidget(chkNegativ_DG, 0, 2);
+  death->addWidget(bt_Death_G_to_H, 0, 3);
+  death->addWidget(lblDeath_H, 1, 0);
+  death->addWidget(txtDate_of_Death_H, 1, 1);
+  death->addWidget(chkNegativ_DH, 1, 2);
+  death->addWidget(bt_Death_H_to_G, 1, 3);
+  death->addWidget(lblPlace_of_Dead, 2, 0);
+  death->addWidget(txtPlace_of_Dead, 2, 1, 1, 3);
+  death->setColumnStretch(1, 1);
+  column->addWidget(pnlDeathData);
+
+  lblBirthSince = new QLabel(this);
+  lbllived = new QLabel(this);
+  lblDeathSince = new QLabel(this);
+  lbl_Error = new QLabel(this);
+  lbl_Error->setStyleSheet(QStringLiteral("color: #C00000"));
+  for (QLabel* label : {lblBirthSince, lbllived, lblDeathSince, lbl_Error}) column->addWidget(label);
+
+  for (QLineEdit* place : {txtPlace_of_Birth, txtPlace_of_Dead})
+    connect(place, &QLineEdit::textEdited, this, [this] {
+      MarkChanged();
+      UpdateAgeTexts();
+    });
+  connect(chkIsDead, &QCheckBox::clicked, this, &TframDates::MarkChanged);
+  connect(bt_Calc_Date, &QPushButton::clicked, this, &TframDates::CalculateDates);
+  connect(bt_Show_Death_Data, &QPushButton::clicked, this,
+          [this] { pnlDeathData->setVisible(pnlDeathData->isHidden()); });
+}
+
+void TframDates::TranslateFrame() {
+  const auto dateCaption = [](const QString& event, const QString& calendar) -> QString {
+    return event + QStringLiteral(" (") + calendar + QStringLiteral("):");
+  };
+  lblBirth_G->setText(dateCaption(_("Birth Date"), _("Gregorian")));
+  lblBirth_H->setText(dateCaption(_("Birth Date"), _("Hijri")));
+  lblDeath_G->setText(dateCaption(_("Death Date"), _("Gregorian")));
+  lblDeath_H->setText(dateCaption(_("Death Date"), _("Hijri")));
+  lblPlace_of_Birth->setText(_("Birth Place") + QLatin1Char(':'));
+  lblPlace_of_Dead->setText(_("Death Place") + QLatin1Char(':'));
+  for (QCheckBox* box : {chkNegativ_BG, chkNegativ_DG}) box->setText(_("B.c"));
+  for (QCheckBox* box : {chkNegativ_BH, chkNegativ_DH}) box->setText(_("B.h"));
+  for (QPushButton* button : {bt_Birth_G_to_H, bt_Death_G_to_H}) button->setToolTip(_("Calculate Hijri Date"));
+  for (QPushButton* button : {bt_Birth_H_to_G, bt_Death_H_to_G}) button->setToolTip(_("Calculate Gregorian Date"));
+  chkIsDead->setText(_("Deceased"));
+  bt_Calc_Date->setText(_("Date Calculator") + QStringLiteral(".."));
+  bt_Show_Death_Data->setText(_("Other Data"));
+  bt_Show_Death_Data->setToolTip(_("Show/Hide Other Data"));
+  lbl_Day->setText(_("Day"));
+  lbl_Month->setText(_("Month"));
+  lbl_Year->setText(_("Year"));
+}
+
+void TframDates::LoadPart(const QString& PersonId) {
+  FPersonId = PersonId;
+  FPerson.person_id = PersonId;
+  Fill();
+  FChanged = false;
+}
+
+void TframDates::Fill() {
+  FFilling = true;
+  for (QLabel* label : {lblBirthSince, lblDeathSince, lbllived}) {
+    label->clear();
+    label->hide();
+  }
+  for (QLineEdit* edit : {txtDate_of_Birth_G, txtDate_of_Birth_H, txtDate_of_Death_G, txtDate_of_Death_H,
+                          txtPlace_of_Birth, txtPlace_of_Dead})
+    edit->clear();
+  for (QCheckBox* box : {chkNegativ_BG, chkNegativ_BH, chkNegativ_DG, chkNegativ_DH, chkIsDead})
+    box->setChecked(false);
+  lbl_Error->clear();
+  const bool shown = !TrimText(FPersonId).isEmpty();
+  if (shown) {
+    const auto put = [](int ymd, QLineEdit* edit, QCheckBox* box) {
+      edit->setText(FieldTextOf(ymd));
+      box->setChecked(ymd < 0);
+    };
+    put(FPerson.date_of_birth_g, txtDate_of_Birth_G, chkNegativ_BG);
+    put(FPerson.date_of_birth_h, txtDate_of_Birth_H, chkNegativ_BH);
+    put(FPerson.date_of_death_g, txtDate_of_Death_G, chkNegativ_DG);
+    put(FPerson.date_of_death_h, txtDate_of_Death_H, chkNegativ_DH);
+    txtPlace_of_Birth->setText(FPerson.place_of_birth);
+    txtPlace_of_Dead->setText(FPerson.place_of_death);
+    chkIsDead->setChecked(FPerson.is_dead);
+    UpdateAgeTexts();
+  }
+  pnlDeathData->setVisible(shown && FPerson.is_dead);
+  FFilling = false;
+}
+
+TLifeDates TframDates::FieldDates(bool WithEraBoxes) const {
+  TLifeDates dates;
+  dates.BirthG = Signed(TextToYmd(txtDate_of_Birth_G->text()), WithEraBoxes && chkNegativ_BG->isChecked());
+  dates.BirthH = Signed(TextToYmdLoose(txtDate_of_Birth_H->text()), WithEraBoxes && chkNegativ_BH->isChecked());
+  dates.DeathG = Signed(TextToYmd(txtDate_of_Death_G->text()), WithEraBoxes && chkNegativ_DG->isChecked());
+  dates.DeathH = Signed(TextToYmdLoose(txtDate_of_Death_H->text()), WithEraBoxes && chkNegativ_DH->isChecked());
+  return dates;
+}
+
+void TframDates::UpdateAgeTexts() {
+  for (QLabel* label : {lblBirthSince, lblDeathSince, lbllived}) label->clear();
+  // The conflict test reads the Gregorian and Hijri fields alike (TextToYmd), boxes ignored.
+  TLifeDates plain;
+  plain.BirthG = TextToYmd(txtDate_of_Birth_G->text());
+  plain.DeathG = TextToYmd(txtDate_of_Death_G->text());
+  plain.BirthH = TextToYmd(txtDate_of_Birth_H->text());
+  plain.DeathH = TextToYmd(txtDate_of_Death_H->text());
+  switch (FindDateConflict(plain)) {
+    case TDateConflict::Gregorian: lbl_Error->setText(_("Gregorian Dates: Birth date greater than death date.")); break;
+    case TDateConflict::Hijri: lbl_Error->setText(_("Hijri Dates: Birth date greater than death date.")); break;
+    case TDateConflict::None: lbl_Error->clear(); break;
+  }
+  if (plain.DeathG >= 1 || plain.DeathH >= 1 || !TrimText(txtPlace_of_Dead->text()).isEmpty())
+    chkIsDead->setChecked(true);
+  const TLifeDates dates = FieldDates(true);
+  FPerson.date_of_birth_g = dates.BirthG;
+  FPerson.date_of_birth_h = dates.BirthH;
+  FPerson.date_of_death_g = dates.DeathG;
+  FPerson.date_of_death_h = dates.DeathH;
+  const QDate today = FToday.isValid() ? FToday : QDate::currentDate();
+  FAges = ComputeAgeTexts(dates, IsFemaleGender(FPerson.gender), TodayOf(today));
+  lblBirthSince->setText(FAges.BornSince);
+  lblDeathSince->setText(FAges.DiedSince);
+  lbllived->setText(FAges.Lived);
+  lblBirthSince->setVisible(!FAges.BornSince.isEmpty());
+  lblDeathSince->setVisible(!FAges.DiedSince.isEmpty());
+  lbllived->setVisible(!FAges.Lived.isEmpty());
+}
+
+void TframDates::ConvertDate(bool Death, bool ToHijri) {
+  QLineEdit* source = Death ? (ToHijri ? txtDate_of_Death_G : txtDate_of_Death_H)
+                            : (ToHijri ? txtDate_of_Birth_G : txtDate_of_Birth_H);
+  QCheckBox* sourceBox = Death ? (ToHijri ? chkNegativ_DG : chkNegativ_DH) : (ToHijri ? chkNegativ_BG : chkNegativ_BH);
+  QLineEdit* target = Death ? (ToHijri ? txtDate_of_Death_H : txtDate_of_Death_G)
+                            : (ToHijri ? txtDate_of_Birth_H : txtDate_of_Birth_G);
+  QCheckBox* targetBox = Death ? (ToHijri ? chkNegativ_DH : chkNegativ_DG) : (ToHijri ? chkNegativ_BH : chkNegativ_BG);
+  const TFieldConversion conversion = ConvertDateField(source->text(), sourceBox->isChecked(), ToHijri);
+  if (!conversion.Valid) return;
+  if (AskOkCancel(conversion.Question, conversion.Caption) != IDOK) return;
+  target->setText(conversion.FieldText);
+  targetBox->setChecked(conversion.BeforeEra);
+  MarkChanged();
+  UpdateAgeTexts();
+}
+
+// The Hijri field gets the same day as the Gregorian one, as the converter and the calculator's
+// preview show it.
+void TframDates::CalculateDates() {
+  TfrmDateApproach& calculator = frmDateApproach();
+  calculator.PersonId.clear();
+  const QDate today = FToday.isValid() ? FToday : QDate::currentDate();
+  if (calculator.AskSpans(FAges.SinceBirth, FAges.SinceDeath)) {
+    const auto put = [today](const TAgeSpan& span, QLineEdit* gregorian, QLineEdit* hijri) {
+      const TEstimatedYmd day = EstimatedYmds(DateBefore(today, span));
+      if (day.Gregorian == 0) return;
+      gregorian->setText(FieldTextOf(day.Gregorian));
+      hijri->setText(FieldTextOf(day.Hijri));
+    };
+    const TAgeSpan birth = calculator.BirthSpan();
+    const TAgeSpan death = calculator.DeathSpan();
+    if (!birth.IsEmpty()) put(birth, txtDate_of_Birth_G, txtDate_of_Birth_H);
+    if (death.Years > 0 || death.Months > 0) put(death, txtDate_of_Death_G, txtDate_of_Death_H);
+    chkIsDead->setChecked(!txtDate_of_Death_G->text().isEmpty() || !txtDate_of_Death_H->text().isEmpty());
+    MarkChanged();
+  }
+  UpdateAgeTexts();
+}
+
+bool TframDates::SavePart() {
+  if (!FChanged) return true;
+  if (TrimText(FPersonId).isEmpty()) {  // typed into a blank frame: there is no person to write
+    FChanged = false;
+    return true;
+  }
+  FPerson.person_id = FPersonId;
+  FPerson.place_of_birth = txtPlace_of_Birth->text();
+  FPerson.place_of_death = txtPlace_of_Dead->text();
+  FPerson.is_dead = chkIsDead->isChecked();
+  TLifeDates plain;
+  plain.BirthG = TextToYmd(txtDate_of_Birth_G->text());
+  plain.DeathG = TextToYmd(txtDate_of_Death_G->text());
+  plain.BirthH = TextToYmd(txtDate_of_Birth_H->text());
+  plain.DeathH = TextToYmd(txtDate_of_Death_H->text());
+  if (FindDateConflict(plain) != TDateConflict::None) {
+    // The dates stay pending; what does not conflict is written.
+    const bool written = WritePersonPlaces(FPerson) && SetPersonDead(FPersonId, FPerson.is_dead);
+    ShowWarning(QString::fromUtf8(kDateConflictWarning));
+    if (!written) ShowError(_("The dates could not be saved."));
+    return false;
+  }
+  const TLifeDates dates = FieldDates(true);
+  FPerson.date_of_birth_g = dates.BirthG;
+  FPerson.date_of_birth_h = dates.BirthH;
+  FPerson.date_of_death_g = dates.DeathG;
+  FPerson.date_of_death_h = dates.DeathH;
+  if (!WritePersonDates(FPerson)) {
+    ShowError(_("The dates could not be saved."));
+    return false;
+  }
+  FChanged = false;
+  return true;
+}
+
+void TframDates::MarkChanged() {
+  if (!FFilling) FChanged = true;
+}
+
+bool TframDates::IsDateField(QObject* Object) const {
+  return Object == txtDate_of_Birth_G || Object == txtDate_of_Birth_H || Object == txtDate_of_Death_G ||
+         Object == txtDate_of_Death_H;
+}
+
+bool TframDates::eventFilter(QObject* watched, QEvent* event) {
+  if (IsDateField(watched) && event->type() == QEvent::FocusIn) KeyboardLayout1->SetEnglishName(QStringLiteral("English"));
+  if ((IsDateField(watched) || watched == pnlBirthData) && event->type() == QEvent::FocusOut) {
+    KeyboardLayout1->SetEnglishName(Local.TargetLang.KeyboardLayout);
+    UpdateAgeTexts();
+  }
+  return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,90 @@
+#pragma once
+// `TframMateChild`: a person's father and mother, spouses and children, with the commands that edit
+// these links. Every command writes at once (there is no pending state, so Modified() is always
+// false). Hosted by the data sheet and the quick data editor. Relatives are links: a click or a
+// hover shows the person in the quick info card (hover only when the person under the pointer
+// changes), a click also moves a synchronised quick editor, a double click opens a tree window.
+
+#include "database/uFamilyGlobal.h"
+#include "editing/uPersonEditPart.h"
+
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+class TWubGrid;
+
+class TframMateChild : public QWidget, public IPersonEditPart {
+ public:
+  explicit TframMateChild(QWidget* parent = nullptr);
+
+  // ---- IPersonEditPart ----
+  void LoadPart(const QString& PersonId) override;
+  QString LoadedPersonId() const override { return FPersonId; }
+  bool Modified() const override { return false; }
+  bool SavePart() override { return true; }
+
+  // Set by the quick data editor for its own instance: clicks then do not move that editor.
+  void SetInQuickEditor(bool value) { FInQuickEditor = value; }
+  bool InQuickEditor() const { return FInQuickEditor; }
+
+  // ---- Commands (the buttons; public for the hosts' shortcuts and for tests) ----
+  void DeleteFather();
+  void DeleteMother();
+  void DeleteMarriage();
+  void MoveMate(int delta);   // -1 up, +1 down; writes every spouse's place
+  void MoveChild(int delta);  // -1 up, +1 down; writes every child's birth order
+  void SortChildrenAlphabetically();
+  void ToggleDivorced(int row);  // flips the divorced flag of a spouse row and writes it
+  void SelectMate(int row);      // makes the spouse row current and ticks that spouse's children
+
+  TWubGrid* MatesGrid() const { return gMates; }
+  QListWidget* ChildrenList() const { return lstChildren; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildControls();
+  void FillMates();
+  void FillChildren();
+  void TickChildrenOfSelectedMate();
+  void ChildTicked(QListWidgetItem* item);
+  void WriteMateOrders();
+  void WriteChildOrders();
+  QString MateIdOfRow(int row) const;
+  QString CurrentMateId() const;
+  bool IsMan() const;
+  void HoverPerson(const QString& PersonId);  // the info card, when the person changed
+  void ClickPerson(const QString& PersonId);  // the info card and a synchronised quick editor
+  void OpenPerson(const QString& PersonId);   // a tree window
+
+  QString FPersonId;
+  TPerson FPerson;
+  bool FFilling = false;
+  bool FTicking = false;  // ticks set by the frame itself, not by the user
+  bool FInQuickEditor = false;
+  QString FHoverId;
+
+  QLabel* lblFather = nullptr;
+  QLabel* lblMother = nullptr;
+  QLineEdit* txtFather = nullptr;
+  QLineEdit* txtMother = nullptr;
+  QPushButton* btDeleteFather = nullptr;
+  QPushButton* btDeleteMother = nullptr;
+  QWidget* pnlMates = nullptr;
+  TWubGrid* gMates = nullptr;
+  QPushButton* btUpM = nullptr;
+  QPushButton* btDownM = nullptr;
+  QPushButton* btDeleteMate = nullptr;
+  QWidget* pnlChildren = nullptr;
+  QLabel* lblChild = nullptr;
+  QListWidget* lstChildren = nullptr;
+  QPushButton* btUp = nullptr;
+  QPushButton* btDown = nullptr;
+  QPushButton* bt_Alpha_Sort = nullptr;
+};

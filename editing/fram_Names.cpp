@@ -1,0 +1,208 @@
+// The names frame: building, filling and saving the name parts.
+#include "editing/fram_Names.h"
+
+#include "database/uVeroq_Db.h"
+#include "database/uVeroq_Db_Person.h"
+#include "database/uVeroq_Db_Props.h"
+#include "foundation/QivUtil.h"
+#include "foundation/uLocal.h"
+#include "foundation/uMsgBox.h"
+#include "mainwindow/uVeroq_Forms.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+
+using Tr::_;
+
+namespace {
+
+constexpr int kNotSet = 99;
+
+// The widths of the name columns.
+constexpr int kPersonNameWidth = 100;
+constexpr int kShortNameWidth = 20;
+constexpr int kFamilyNameWidth = 40;
+constexpr int kSectionTypeWidth = 50;
+
+QLineEdit* OrderEdit(QWidget* parent, const char* Name) {
+  auto* edit = new QLineEdit(parent);
+  edit->setObjectName(QString::fromLatin1(Name));
+  edit->setLayoutDirection(Qt::LeftToRight);
+  edit->setMaxLength(4);
+  edit->setValidator(new QRegularExpressionValidator(
+      QRegularExpression(QStringLiteral("[0-9\u0660-\u0669\u06F0-\u06F9]*")), edit));
+  return edit;
+}
+
+}  // namespace
+
+QString BirthOrderText(int Order) { return Order == kNotSet ? QString() : QString::number(Order); }
+
+int BirthOrderOfText(const QString& Text) {
+  bool ok = false;
+  const int order = TrimText(NormalizeDigits(Text)).toInt(&ok);
+  return ok ? order : kNotSet;
+}
+
+Tfram_Names::Tfram_Names(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("fram_Names"));
+  auto* grid = new QGridLayout(this);
+  grid->setContentsMargins(6, 4, 6, 4);
+  grid->setVerticalSpacing(3);
+  txtPerson_Name = AddNameEdit("txtPerson_Name", kPersonNameWidth, lblPerson_Name, 0);
+  txtOther_Name = AddNameEdit("txtOther_Name", kShortNameWidth, lblOther_Name, 1);
+  txtLast_Name = AddNameEdit("txtLast_Name", kShortNameWidth, lblLast_Name, 2);
+  txtFamily_Name = AddNameEdit("txtFamily_Name", kFamilyNameWidth, lblFamily_Name, 3);
+  txtFamily_Nickname = AddNameEdit("txtFamily_Nickname", kShortNameWidth, lblFamily_Nickname, 4);
+  txtNickname = AddNameEdit("txtNickname", kShortNameWidth, lblNickname, 5);
+  txtCognomen = AddNameEdit("txtCognomen", kShortNameWidth, lblCognomen, 6);
+
+  chkIsSection = new QCheckBox(this);
+  chkIsSection->setObjectName(QStringLiteral("chkIsSection"));
+  cmbSectionType = new QComboBox(this);
+  cmbSectionType->setObjectName(QStringLiteral("cmbSectionType"));
+  cmbSectionType->setEditable(true);
+  cmbSectionType->lineEdit()->setMaxLength(kSectionTypeWidth);
+  txtGender = new QLineEdit(this);
+  txtGender->setObjectName(QStringLiteral("txtGender"));
+  txtGender->setReadOnly(true);
+  txtGender->setMaximumWidth(90);
+  auto* sectionRow = new QHBoxLayout;
+  sectionRow->addWidget(cmbSectionType, 1);
+  sectionRow->addWidget(txtGender);
+  grid->addWidget(chkIsSection, 7, 0);
+  grid->addLayout(sectionRow, 7, 1);
+
+  txtOrder_By_Father = OrderEdit(this, "txtOrder_By_Father");
+  txtOrder_By_Mother = OrderEdit(this, "txtOrder_By_Mother");
+  lblOrder_By_Father = new QLabel(this);
+  lblOrder_By_Mother = new QLabel(this);
+  auto* orders = new QHBoxLayout;
+  orders->addWidget(txtOrder_By_Father);
+  orders->addWidget(lblOrder_By_Mother);
+  orders->addWidget(txtOrder_By_Mother);
+  grid->addWidget(lblOrder_By_Father, 8, 0);
+  grid->addLayout(orders, 8, 1);
+  grid->setColumnStretch(1, 1);
+
+  for (QLineEdit* edit : {txtPerson_Name, txtOther_Name, txtLast_Name, txtFamily_Name, txtFamily_Nickname,
+                          txtNickname, txtCognomen, txtOrder_By_Father, txtOrder_By_Mother})
+    connect(edit, &QLineEdit::textChanged, this, &Tfram_Names::MarkChanged);
+  connect(cmbSectionType, &QComboBox::editTextChanged, this, &Tfram_Names::MarkChanged);
+  connect(chkIsSection, &QCheckBox::clicked, this, [this](bool ticked) {
+    cmbSectionType->setEnabled(ticked);
+    MarkChanged();
+  });
+  cmbSectionType->setEnabled(false);
+  TranslateFrame();
+}
+
+QLineEdit* Tfram_Names::AddNameEdit(const char* Name, int MaxLength, QLabel*& Label, int Row) {
+  auto* edit = new QLineEdit(this);
+  edit->setObjectName(QString::fromLatin1(Name));
+  edit->setMaxLength(MaxLength);
+  Label = new QLabel(this);
+  Label->setBuddy(edit);
+  auto* grid = static_cast<QGridLayout*>(layout());
+  grid->addWidget(Label, Row, 0);
+  grid->addWidget(edit, Row, 1);
+  return edit;
+}
+
+void Tfram_Names::TranslateFrame() {
+  const auto colon = [](const QString& text) -> QString { return text + QLatin1Char(':'); };
+  lblPerson_Name->setText(colon(_("Given Name")));
+  lblOther_Name->setText(colon(_("Other Name")));
+  lblLast_Name->setText(colon(_("Family Name")));
+  lblFamily_Name->setText(colon(_("Older Family Name")));
+  lblFamily_Nickname->setText(colon(_("Family Nickname")));
+  lblNickname->setText(colon(_("Nickname")));
+  lblCognomen->setText(colon(_("Cognomen")));
+  chkIsSection->setText(colon(_("Section")));
+  lblOrder_By_Father->setText(colon(_("Birth order (Father side)")));
+  lblOrder_By_Mother->setText(colon(_("Birth order (Mother side)")));
+  const QString typed = cmbSectionType->currentText();
+  const bool filling = FFilling;
+  FFilling = true;
+  QStringList types = _("[Family Groups]").split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
+  MergeSectionTypes(types);
+  cmbSectionType->clear();
+  cmbSectionType->addItems(types);
+  cmbSectionType->setEditText(typed);
+  FFilling = filling;
+}
+
+void Tfram_Names::LoadPart(const QString& PersonId) {
+  FPersonId = PersonId;
+  for (QWidget* widget : {static_cast<QWidget*>(txtNickname), static_cast<QWidget*>(lblNickname),
+                          static_cast<QWidget*>(txtFamily_Nickname), static_cast<QWidget*>(lblFamily_Nickname)})
+    widget->setVisible(!HideNickname);
+  Fill();
+  FChanged = false;
+}
+
+void Tfram_Names::Fill() {
+  FFilling = true;
+  TPersonNames names;
+  if (!TrimText(FPersonId).isEmpty()) ReadPersonNames(FPersonId, names);
+  txtPerson_Name->setText(names.person_name);
+  txtOther_Name->setText(names.other_name);
+  txtLast_Name->setText(names.last_name);
+  txtFamily_Name->setText(names.family_name);
+  txtFamily_Nickname->setText(names.family_nickname);
+  txtNickname->setText(names.nickname);
+  txtCognomen->setText(names.cognomen);
+  chkIsSection->setChecked(names.is_section);
+  cmbSectionType->setEnabled(names.is_section);
+  cmbSectionType->setEditText(names.section_type);
+  const bool shown = !TrimText(FPersonId).isEmpty();
+  txtGender->setText(shown ? GetGenderCaption(FPerson.gender) : QString());
+  txtOrder_By_Father->setText(shown ? BirthOrderText(FPerson.order_by_father) : QString());
+  txtOrder_By_Mother->setText(shown ? BirthOrderText(FPerson.order_by_mother) : QString());
+  FFilling = false;
+}
+
+TPersonNames Tfram_Names::Names() const {
+  TPersonNames names;
+  names.person_name = txtPerson_Name->text();
+  names.other_name = txtOther_Name->text();
+  names.last_name = txtLast_Name->text();
+  names.family_name = txtFamily_Name->text();
+  names.family_nickname = txtFamily_Nickname->text();
+  names.nickname = txtNickname->text();
+  names.cognomen = txtCognomen->text();
+  names.is_section = chkIsSection->isChecked();
+  names.section_type = names.is_section ? cmbSectionType->currentText() : QString();
+  names.order_by_father = BirthOrderOfText(txtOrder_By_Father->text());
+  names.order_by_mother = BirthOrderOfText(txtOrder_By_Mother->text());
+  return names;
+}
+
+bool Tfram_Names::SavePart() {
+  if (!FChanged) return true;
+  if (TrimText(FPersonId).isEmpty()) {  // typed into a blank frame: there is no person to write
+    FChanged = false;
+    return true;
+  }
+  if (TrimText(txtPerson_Name->text()).isEmpty()) {
+    FFilling = true;
+    txtPerson_Name->setText(QStringLiteral("<>"));
+    FFilling = false;
+  }
+  if (!WritePersonNames(FPersonId, Names())) {
+    ShowError(_("The name could not be saved."));
+    return false;
+  }
+  Coordinator().RefreshMainTreeNode(FPersonId);
+  FChanged = false;
+  return true;
+}
+
+void Tfram_Names::MarkChanged() {
+  if (!FFilling) FChanged = true;
+}

@@ -1,0 +1,89 @@
+// Dates estimated from a person's age (uDateEstimate.h).
+#include "editing/uDateEstimate.h"
+
+#include <climits>
+
+#include "database/uFamilyGlobal.h"
+#include "database/uVeroq_Db_Person.h"
+#include "foundation/DateConvert.h"
+#include "foundation/QivUtil.h"
+#include "foundation/uLocal.h"
+
+using Tr::_;
+
+namespace {
+
+// The span asks for a stored date: the days alone are too vague to be written.
+bool AsksForDate(const TAgeSpan& span) { return span.Years > 0 || span.Months > 0; }
+
+}  // namespace
+
+QDate DateBefore(const QDate& today, const TAgeSpan& span) {
+  if (!today.isValid()) return {};
+  const qint64 months = qint64(qMax(span.Years, 0)) * 12 + qMax(span.Months, 0);
+  if (months > INT_MAX) return {};
+  const QDate day = today.addMonths(-int(months)).addDays(-qint64(qMax(span.Days, 0)));
+  if (!day.isValid() || !IsDateTimeInRange(DateTimeFromQDate(day))) return {};
+  return day;
+}
+
+QString EstimateGregorianText(const QDate& day) {
+  if (!day.isValid()) return {};
+  const QString month = QString::number(day.month());
+  return _(WeekDayNameEn(WeekDayOf(DateTimeFromQDate(day)))) + ' ' + QString::number(day.day()) + ' ' +
+         _(GregorianMonthNameEn(day.month())) + " (" + month + ')' + ' ' + QString::number(day.year());
+}
+
+QString EstimateHijriText(const QDate& day) {
+  if (!day.isValid()) return {};
+  MultiDate date;
+  DateToHijri(DateTimeFromQDate(day), date);
+  const QString month = QString::number(date.HMonth);
+  return QStringLiteral("    ") + QString::number(date.HDay) + ' ' + _(HijriMonthNameEn(date.HMonth)) + " (" +
+         month + ')' + ' ' + QString::number(date.HYear);
+}
+
+TEstimatedYmd EstimatedYmds(const QDate& day) {
+  if (!day.isValid()) return {};
+  const TDateTime value = DateTimeFromQDate(day);
+  MultiDate date;
+  DateToHijri(value, date);
+  const QString hijri =
+      QString::number(date.HDay) + '-' + QString::number(date.HMonth) + '-' + QString::number(date.HYear);
+  return {DateToYmd(value), TextToYmdLoose(hijri)};
+}
+
+bool ApplyEstimatedDates(const QDate& today, const TAgeSpan& birth, const TAgeSpan& death, TPerson& Person) {
+  bool applied = false;
+  const auto estimate = [&today](const TAgeSpan& span) {
+    return EstimatedYmds(DateBefore(today, {span.Years, span.Months, 0}));
+  };
+  if (AsksForDate(birth)) {
+    const TEstimatedYmd ymd = estimate(birth);
+    if (ymd.Gregorian != 0) {
+      Person.date_of_birth_g = ymd.Gregorian;
+      Person.date_of_birth_h = ymd.Hijri;
+      applied = true;
+    }
+  }
+  if (AsksForDate(death)) {
+    const TEstimatedYmd ymd = estimate(death);
+    if (ymd.Gregorian != 0) {
+      Person.date_of_death_g = ymd.Gregorian;
+      Person.date_of_death_h = ymd.Hijri;
+      Person.is_dead = true;
+      applied = true;
+    }
+  }
+  return applied;
+}
+
+TEstimateWrite WriteEstimatedDates(const QString& PersonId, const QDate& today, const TAgeSpan& birth,
+                                   const TAgeSpan& death) {
+  if (!AsksForDate(birth) && !AsksForDate(death)) return TEstimateWrite::Nothing;
+  TPerson person;
+  ReadPerson(PersonId, person);
+  if (person.person_id.isEmpty()) return TEstimateWrite::NoPerson;
+  if (!ApplyEstimatedDates(today, birth, death, person)) return TEstimateWrite::Nothing;
+  return WritePersonDates(person) ? TEstimateWrite::Written : TEstimateWrite::Failed;
+}

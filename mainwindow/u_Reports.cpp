@@ -1,0 +1,312 @@
+// The report definitions, their builders, cell texts and drawing, and the find (see u_Reports.h).
+#include "mainwindow/u_Reports.h"
+
+#include "controls/GridMarkup.h"
+#include "controls/wubGrid.h"
+#include "database/uFamilyADO.h"
+#include "database/uSQL.h"
+#include "database/uVeroq_Db_Details.h"
+#include "database/uVeroq_Db_Lists.h"
+#include "foundation/QivUtil.h"
+#include "foundation/uLocal.h"
+#include "mainwindow/fFamilyMain.h"
+#include "mainwindow/f_Reports.h"
+#include "mainwindow/uVeroq_Forms.h"
+
+#include <QFontMetrics>
+#include <QHash>
+#include <QPainter>
+#include <algorithm>
+#include <utility>
+
+using Tr::_;
+
+TWubGrid* ReportGrid = nullptr;
+TSet ReportTable;
+bool ReuseReportTable = false;
+
+namespace {
+
+QStringList ReportColumns;     // table column name of each grid column of the report shown
+bool PersonListShown = false;  // the report shown is the person list
+
+const QString kOid = QStringLiteral("oid");
+const QString kPersonId = QStringLiteral("person_id");
+
+QString ColumnKey(const QString& name) { return UpperCaseText(TrimText(name)); }
+
+bool IsPersonDateColumn(const QString& key) {
+  return key == QLatin1String("DATE_OF_BIRTH_G") || key == QLatin1String("DATE_OF_BIRTH_H") ||
+         key == QLatin1String("DATE_OF_DEATH_G") || key == QLatin1String("DATE_OF_DEATH_H");
+}
+
+// Copies ReportTable into the grid. An empty table (no tree, a failed read) empties the grid; a
+// table without rows leaves one empty data row under the header, so the header row stays fixed.
+void FillReportGrid(TWubGrid& grid) {
+  TWubGridModel& model = grid.Model();
+  model.BeginUpdate();
+  model.SetRowCount(2);
+  model.SetFixedRows(1);
+  model.SetFixedCols(1);
+  model.ClearData();
+  model.ClearFixedRows();
+  if (ReportTable.isEmpty()) {
+    model.SetColCount(2);
+    model.SetColWidths(1, model.DefaultColWidth());
+  } else {
+    FillGrid(model, ReportTable, kOid, true);
+    model.SetRowCount(std::max(model.RowCount(), 2));
+    model.SetFixedRows(1);
+  }
+  model.OnExport = {};
+  ReportColumns.clear();
+  for (int col = 0; col < model.ColCount(); ++col) ReportColumns.append(col == 0 ? QString() : model.Cells(col, 0));
+  model.EndUpdate();
+}
+
+// Row 0 of each column listed becomes its caption.
+void SetCaptions(TWubGridModel& model, const QHash<QString, QString>& captions) {
+  QStringList row;
+  for (const QString& name : std::as_const(ReportColumns)) row.append(captions.value(ColumnKey(name), QStringLiteral("@")));
+  model.SetColumnCaptions(row);
+}
+
+void SetWidths(TWubGridModel& model, const QHash<QString, int>& widths) {
+  for (int col = 1; col < ReportColumns.size(); ++col) {
+    const auto it = widths.constFind(ColumnKey(ReportColumns[col]));
+    if (it != widths.constEnd()) model.SetColWidths(col, *it);
+  }
+}
+
+// The settings every report shares once its grid is filled.
+void FinishReport(TWubGrid& grid, const QString& caption) {
+  TWubGridModel& model = grid.Model();
+  model.Caption = caption;
+  model.AutoRowNumber = true;
+  model.AllowSorting = true;
+  model.Readonly = true;
+  model.SetFixedCols(1);
+  grid.SetAutoRowNumber(true);
+  grid.update();
+}
+
+QHash<QString, QString> NameCaptions() {
+  return {{QStringLiteral("NAME1"), _(QStringLiteral("Name"))},
+          {QStringLiteral("NAME2"), _(QStringLiteral("Father"))},
+          {QStringLiteral("NAME3"), _(QStringLiteral("Grandfather"))},
+          {QStringLiteral("NAME4"), _(QStringLiteral("Great grandfather"))},
+          {QStringLiteral("LAST_NAME"), _(QStringLiteral("Family Name"))}};
+}
+
+void ExportPersonListCell(TExportTarget, int col, int row, QString& text, bool&) {
+  if (row > 0) text = ReportDisplayText(col, text);
+}
+
+}  // namespace
+
+void ShowReports() {
+  Tfrm_Reports* form = ReportsForm();
+  if (!form) form = new Tfrm_Reports(Coordinator().MainForm());  // lives as long as the main form
+  ReportGrid = form->G;
+  form->SetReports({{_(QStringLiteral("Person list")), BuildPersonListReport},
+                    {_(QStringLiteral("Contact list")), BuildContactListReport},
+                    {_(QStringLiteral("Address list")), BuildAddressListReport}});
+  {
+    THourglass hourglass;
+    LoadQuickAccess();
+  }
+  form->show();
+  form->raise();
+  form->activateWindow();
+}
+
+void ResetReports() {
+  ReportTable.clear();
+  ReuseReportTable = false;
+  ReportColumns.clear();
+  PersonListShown = false;
+  if (Tfrm_Reports* form = ReportsForm()) form->ClearReport();
+}
+
+int ReportColumn(const QString& ColumnName) {
+  const QString wanted = ColumnKey(ColumnName);
+  for (int col = 1; col < ReportColumns.size(); ++col)
+    if (ColumnKey(ReportColumns[col]) == wanted) return col;
+  return -1;
+}
+
+QString ReportColumnName(int Col) { return Col > 0 && Col < ReportColumns.size() ? ReportColumns[Col] : QString(); }
+
+QString PersonListDisplayText(const QString& ColumnName, const QString& Value) {
+  const QString key = ColumnKey(ColumnName);
+  if (key == QLatin1String("GENDER")) {
+    if (Value == QLatin1String("m")) return _(QStringLiteral("Male"));
+    if (Value == QLatin1String("f")) return _(QStringLiteral("Female"));
+    return QString();
+  }
+  if (IsPersonDateColumn(key)) return YmdToText(ExtractInteger(Value), QLatin1Char('-'));
+  if (key == QLatin1String("IS_DEAD"))
+    return Value == QLatin1String("True") ? _(QStringLiteral("Yes")) : _(QStringLiteral("No"));
+  return Value;
+}
+
+QString ReportDisplayText(int Col, const QString& Value) {
+  if (!PersonListShown || Col <= 0 || Col >= ReportColumns.size()) return Value;
+  return PersonListDisplayText(ReportColumns[Col], Value);
+}
+
+void BuildPersonListReport() {
+  if (!ReportGrid) return;
+  if (!ReuseReportTable) ListPersonReportTable(ReportTable);
+  const QString birthG = _(QStringLiteral("Date of Birth")) + QLatin1Char(' ') + _(QStringLiteral("G"));
+  const QString deathG = _(QStringLiteral("Date of Death")) + QLatin1Char(' ') + _(QStringLiteral("G"));
+  const QString birthH = _(QStringLiteral("Date of Birth")) + QLatin1Char(' ') + _(QStringLiteral("H"));
+  const QString deathH = _(QStringLiteral("Date of Death")) + QLatin1Char(' ') + _(QStringLiteral("H"));
+  TWubGrid& grid = *ReportGrid;
+  TWubGridModel& model = grid.Model();
+  model.SetDefaultRowHeight(20);
+  FillReportGrid(grid);
+  PersonListShown = true;
+  grid.OnDrawCell = DrawPersonListCell;
+  model.OnExport = ExportPersonListCell;
+  QHash<QString, QString> captions = NameCaptions();
+  captions.insert({{QStringLiteral("PERSON_ID"), _(QStringLiteral("Person Id"))},
+                   {QStringLiteral("OTHER_NAME"), _(QStringLiteral("Other Name"))},
+                   {QStringLiteral("NICKNAME"), _(QStringLiteral("Nickname"))},
+                   {QStringLiteral("COGNOMEN"), _(QStringLiteral("Cognomen"))},
+                   {QStringLiteral("FAMILY_NAME"), _(QStringLiteral("Older Family Name"))},
+                   {QStringLiteral("FAMILY_NICKNAME"), _(QStringLiteral("Family Nickname"))},
+                   {QStringLiteral("GENDER"), _(QStringLiteral("Gender"))},
+                   {QStringLiteral("DATE_OF_BIRTH_G"), birthG},
+                   {QStringLiteral("DATE_OF_BIRTH_H"), birthH},
+                   {QStringLiteral("DATE_OF_DEATH_G"), deathG},
+                   {QStringLiteral("DATE_OF_DEATH_H"), deathH},
+                   {QStringLiteral("PLACE_OF_BIRTH"), _(QStringLiteral("Birth Place"))},
+                   {QStringLiteral("PLACE_OF_DEATH"), _(QStringLiteral("Death Place"))},
+                   {QStringLiteral("IS_DEAD"), _(QStringLiteral("Deceased"))},
+                   {QStringLiteral("SECTION_TYPE"), _(QStringLiteral("Family Group"))},
+                   {QStringLiteral("BRIEFING"), _(QStringLiteral("Summary"))},
+                   {QStringLiteral("NOTES"), _(QStringLiteral("Notes"))},
+                   {QStringLiteral("DATE_MODIFIED"), _(QStringLiteral("Last Modified Date"))},
+                   {QStringLiteral("USER_MODIFIED"), _(QStringLiteral("Last Modified By"))}});
+  SetCaptions(model, captions);
+  SetWidths(model, {{QStringLiteral("PERSON_ID"), -1},        {QStringLiteral("NAME1"), 100},
+                    {QStringLiteral("NAME2"), 100},           {QStringLiteral("NAME3"), 100},
+                    {QStringLiteral("NAME4"), 100},           {QStringLiteral("OTHER_NAME"), 100},
+                    {QStringLiteral("LAST_NAME"), 100},       {QStringLiteral("NICKNAME"), 100},
+                    {QStringLiteral("COGNOMEN"), 100},        {QStringLiteral("FAMILY_NAME"), 100},
+                    {QStringLiteral("FAMILY_NICKNAME"), 124}, {QStringLiteral("GENDER"), 100},
+                    {QStringLiteral("DATE_OF_BIRTH_G"), 130}, {QStringLiteral("DATE_OF_BIRTH_H"), 130},
+                    {QStringLiteral("DATE_OF_DEATH_G"), 138}, {QStringLiteral("DATE_OF_DEATH_H"), 130},
+                    {QStringLiteral("PLACE_OF_BIRTH"), 140},  {QStringLiteral("PLACE_OF_DEATH"), 140},
+                    {QStringLiteral("IS_DEAD"), 64},          {QStringLiteral("SECTION_TYPE"), 100},
+                    {QStringLiteral("BRIEFING"), 250},        {QStringLiteral("NOTES"), 250},
+                    {QStringLiteral("DATE_MODIFIED"), 130},   {QStringLiteral("USER_MODIFIED"), 120}});
+  FinishReport(grid, _(QStringLiteral("Person list")));
+  grid.SetRowHeaderWidth(QFontMetrics(grid.font()).horizontalAdvance(QString::number(model.RowCount()) +
+                                                                      QStringLiteral("  ")));
+  model.SetCurrentCell(1, model.Row());
+}
+
+void BuildContactListReport() {
+  if (!ReportGrid) return;
+  ReportTable.clear();  // left as passed when no tree is open
+  BuildContactTable(ReportTable);
+  TWubGrid& grid = *ReportGrid;
+  TWubGridModel& model = grid.Model();
+  FillReportGrid(grid);
+  PersonListShown = false;
+  grid.OnDrawCell = DrawContactListCell;
+  QHash<QString, QString> captions = NameCaptions();
+  captions.insert({{QStringLiteral("CELL_PHONE"), _(QStringLiteral("Cell Phone"))},
+                   {QStringLiteral("HOME_PHONE"), _(QStringLiteral("Home Phone"))},
+                   {QStringLiteral("EMAIL"), _(QStringLiteral("Email"))},
+                   {QStringLiteral("IDENTITY_NO"), _(QStringLiteral("Identity No"))}});
+  SetCaptions(model, captions);
+  model.SetCells(0, 0, QString());
+  model.SetColumnWidths({40, -1, 70, 70, 70, 70, 70, 100, 100, 200, 100});
+  model.SetColWidths(ReportColumn(kPersonId), -1);
+  FinishReport(grid, _(QStringLiteral("Contact list")));
+}
+
+void BuildAddressListReport() {
+  if (!ReportGrid) return;
+  ReportTable.clear();  // left as passed when no tree is open
+  BuildAddressTable(ReportTable);
+  TWubGrid& grid = *ReportGrid;
+  TWubGridModel& model = grid.Model();
+  FillReportGrid(grid);
+  PersonListShown = false;
+  grid.OnDrawCell = DrawContactListCell;
+  QHash<QString, QString> captions = NameCaptions();
+  captions.insert({{QStringLiteral("PERSON_ID"), _(QStringLiteral("Person Id"))},
+                   {QStringLiteral("ADDRESS"), _(QStringLiteral("Address"))},
+                   {QStringLiteral("WORK_ADDRESS"), _(QStringLiteral("Work Address"))},
+                   {QStringLiteral("NET_ACCOUNTS"), _(QStringLiteral("Net Accounts"))},
+                   {QStringLiteral("CITY"), _(QStringLiteral("City"))},
+                   {QStringLiteral("COUNTRY"), _(QStringLiteral("Country"))}});
+  SetCaptions(model, captions);
+  model.SetCells(0, 0, QString());
+  model.SetColumnWidths({40, -1, 70, 70, 70, 70, 70, 200, 100, 100, 200, 200});
+  model.SetColWidths(ReportColumn(kPersonId), -1);
+  FinishReport(grid, _(QStringLiteral("Address list")));
+}
+
+void DrawPersonListCell(QPainter& Canvas, int ACol, int ARow, const QRect& Rect) {
+  if (ACol <= 0 || ARow <= 0 || !ReportGrid || ACol >= ReportColumns.size()) return;
+  const QString key = ColumnKey(ReportColumns[ACol]);
+  const bool dated = IsPersonDateColumn(key);
+  const bool gender = key == QLatin1String("GENDER");
+  const bool dead = key == QLatin1String("IS_DEAD");
+  if (!dated && !gender && !dead) return;
+  const TWubGrid& grid = *ReportGrid;
+  const bool selected = grid.Selection().Contains(ACol, ARow) && !(ACol == grid.Col() && ARow == grid.Row());
+  const QColor back = selected ? grid.SelectColor : (ARow % 2 == 1 ? grid.BackColor : grid.AlternatingBackColor);
+  Canvas.fillRect(Rect, back);
+  Canvas.setBrush(back);
+  Canvas.setPen(Qt::black);
+  Canvas.setFont(grid.font());
+  const unsigned format = (dead ? tfCenter : tfRight) | tfRtlReading;
+  grid.DrawCellText(Canvas, Rect, PersonListDisplayText(key, grid.Cells(ACol, ARow)), format);
+}
+
+void DrawContactListCell(QPainter& Canvas, int ACol, int ARow, const QRect& Rect) {
+  if (ACol <= 0 || ARow <= 0 || !ReportGrid || ACol >= ReportColumns.size()) return;
+  static const QStringList leftToRight = {QStringLiteral("CELL_PHONE"), QStringLiteral("HOME_PHONE"),
+                                          QStringLiteral("IDENTITY_NO"), QStringLiteral("NET_ACCOUNTS"),
+                                          QStringLiteral("EMAIL")};
+  if (!leftToRight.contains(ColumnKey(ReportColumns[ACol]))) return;
+  const TWubGrid& grid = *ReportGrid;
+  Canvas.fillRect(Rect, grid.Selection().Contains(ACol, ARow) ? grid.SelectColor : QColor(Qt::white));
+  Canvas.setPen(Qt::black);
+  Canvas.setFont(grid.font());
+  DrawTextNoPrefix(Canvas, grid.Cells(ACol, ARow), Rect.adjusted(2, 2, -2, -2), 0);
+}
+
+QPoint FindReportCell(const TWubGridModel& Grid, const QString& Text, bool FromCurrent) {
+  if (Text.isEmpty()) return {-1, -1};
+  const int firstCol = Grid.FixedCols();
+  const int firstRow = Grid.FixedRows();
+  const int lastCol = Grid.ColCount() - 1;
+  const int lastRow = Grid.RowCount() - 1;
+  int startCol = FromCurrent ? Grid.Col() : Grid.Col() + 1;
+  while (startCol <= lastCol && !Grid.IsColumnVisible(startCol)) ++startCol;
+  if (startCol > lastCol || startCol < firstCol) {
+    startCol = firstCol;
+    while (startCol <= lastCol && !Grid.IsColumnVisible(startCol)) ++startCol;
+    if (startCol > lastCol) return {-1, -1};
+  }
+  int startRow = FromCurrent ? Grid.Row() : Grid.Row() + 1;
+  if (startRow > lastRow || startRow < firstRow) startRow = firstRow;
+  auto matches = [&](int col, int row) {
+    return Grid.IsColumnVisible(col) && PosText(Grid.Cells(col, row), Text) > 0;
+  };
+  for (int from : {startRow, firstRow}) {
+    for (int row = from; row <= lastRow; ++row)
+      if (matches(startCol, row)) return {startCol, row};
+    for (int row = from; row <= lastRow; ++row)
+      for (int col = firstCol; col <= lastCol; ++col)
+        if (matches(col, row)) return {col, row};
+  }
+  return {-1, -1};
+}

@@ -1,0 +1,93 @@
+// The window-free helpers of the data sheet: age texts, the date conflict, converting a date field
+// and the section order of the options file.
+#include "editing/uAgeTexts.h"
+#include "editing/uCalendarFields.h"
+#include "editing/uSheetSections.h"
+#include "foundation/uLocal.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const TToday kToday{20240615, 14451209};
+
+}  // namespace
+
+TEST(SheetLogic, AgeTextsByYearsMonthsAndDays) {
+  struct TCase {
+    int BirthG;
+    const char* Born;
+  } cases[] = {
+      {20220615, "Born 2 year(s) ago"},
+      {20230312, "Born 1 year(s), 3 month(s), 3 day(s) ago"},
+      {20230315, "Born 1 year(s), 3 month(s) ago"},
+      {20240101, ""},  // a baby under one year
+      {0, ""},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(ComputeAgeTexts({c.BirthG, 0, 0, 0}, false, kToday).BornSince, QString::fromUtf8(c.Born)) << c.BirthG;
+}
+
+TEST(SheetLogic, DeathAndLivedTexts) {
+  const TAgeTexts texts = ComputeAgeTexts({19500301, 0, 20000401, 0}, false, kToday);
+  EXPECT_EQ(texts.DiedSince, QStringLiteral("Died 24 year(s), 2 month(s), 14 day(s) ago"));
+  EXPECT_EQ(texts.Lived, QStringLiteral("Lived 50 Year 1 Month"));
+  EXPECT_EQ(texts.SinceDeath.Years, 24);
+}
+
+TEST(SheetLogic, OnlyHijriBirthCountsToTodaysHijriDate) {
+  const TAgeTexts texts = ComputeAgeTexts({0, 14400101, 0, 0}, false, kToday);
+  EXPECT_EQ(texts.SinceBirth.Years, 5);
+  EXPECT_EQ(texts.SinceBirth.Months, 11);
+}
+
+TEST(SheetLogic, FeminineTextsFallBackToTheUsualTranslation) {
+  TestSupport::TBuiltinLanguage arabic(QStringLiteral("arabic.local"));
+  const QString usual = ComputeAgeTexts({20220615, 0, 0, 0}, false, kToday).BornSince;
+  const QString feminine = ComputeAgeTexts({20220615, 0, 0, 0}, true, kToday).BornSince;
+  EXPECT_TRUE(usual.contains(QStringLiteral("2")));
+  EXPECT_NE(usual, QStringLiteral("Born 2 year(s) ago"));
+  EXPECT_NE(feminine, usual);
+  // A text without a feminine form shows its usual translation, not the English source.
+  const QString lived = ComputeAgeTexts({19500301, 0, 20000401, 0}, true, kToday).Lived;
+  EXPECT_EQ(lived, ComputeAgeTexts({19500301, 0, 20000401, 0}, false, kToday).Lived);
+  EXPECT_FALSE(lived.startsWith(QStringLiteral("Lived")));
+}
+
+TEST(SheetLogic, DateConflictPrefersTheGregorianDates) {
+  EXPECT_EQ(FindDateConflict({19900510, 0, 19800101, 0}), TDateConflict::Gregorian);
+  EXPECT_EQ(FindDateConflict({19800101, 14100101, 19900510, 14000101}), TDateConflict::None);
+  EXPECT_EQ(FindDateConflict({0, 14100101, 0, 14000101}), TDateConflict::Hijri);
+  EXPECT_EQ(FindDateConflict({19900510, 0, 0, 0}), TDateConflict::None);
+}
+
+TEST(SheetLogic, YearFiveHundredConvertsToBeforeTheHijra) {
+  const TFieldConversion conversion = ConvertDateField(QStringLiteral("01-06-500"), false, true);
+  ASSERT_TRUE(conversion.Valid);
+  EXPECT_LE(conversion.Year, 0);
+  EXPECT_TRUE(conversion.BeforeEra);
+  EXPECT_TRUE(conversion.Question.endsWith(QStringLiteral(" B.h")));
+  EXPECT_FALSE(conversion.FieldText.contains(QLatin1Char('-') + QLatin1Char('-')));
+  // Arabic-Indic digits read as digits; a month not given stays 0.
+  const TFieldConversion partial = ConvertDateField(QStringLiteral("\u0660\u0660-\u0660\u0660-\u0661\u0669\u0669\u0660"), false, true);
+  EXPECT_EQ(partial.Year, 1411);  // a month not given converts as December
+  EXPECT_EQ(partial.Month, 0);
+  EXPECT_FALSE(ConvertDateField(QStringLiteral("  "), false, true).Valid);
+}
+
+TEST(SheetLogic, SectionDisplayReadsIdsAndTitlesAndWritesIds) {
+  TestSupport::TBuiltinLanguage arabic(QStringLiteral("arabic.local"));
+  TSectionLayout layout = DefaultSectionLayout();
+  // An older file names sections by their translated titles; unknown names are passed over.
+  ApplySectionDisplay({{QStringLiteral("Notes"), false}, {QStringLiteral("nothing"), true},
+                       {Tr::_(QStringLiteral("Names")), true}},
+                      layout);
+  EXPECT_EQ(layout.Order.at(0), TSheetSection::Notes);
+  EXPECT_EQ(layout.Order.at(2), TSheetSection::Names);
+  EXPECT_EQ(layout.Order.at(1), TSheetSection::Overview);  // the others keep their relative order
+  EXPECT_FALSE(layout.Collapsed[int(TSheetSection::Notes)]);
+  EXPECT_TRUE(layout.Collapsed[int(TSheetSection::Names)]);
+  const QList<TSection_Display> written = SectionDisplayOf({TSheetSection::Names, TSheetSection::Dates}, {true, false});
+  EXPECT_EQ(written, (QList<TSection_Display>{{QStringLiteral("Names"), false}, {QStringLiteral("Dates"), true}}));
+}

@@ -1,0 +1,480 @@
+// The reports window on the family tree: opening, the three reports, display texts over raw
+// values, quick and dialog filters with the filter button, find, sort, the spreadsheet export
+// (unzipped), the print preview printed to PDF, and the report state across a change of tree.
+#include "mainwindow/f_Reports.h"
+
+#include "controls/GridFiles.h"
+#include "controls/PrinterPort.h"
+#include "controls/WubPanel.h"
+#include "controls/fgpPreview_L.h"
+#include "controls/wubGrid.h"
+#include "database/dmADO.h"
+#include "database/uVeroq_Db_Tree.h"
+#include "foundation/QivUtil.h"
+#include "foundation/uLocal.h"
+#include "mainwindow/fFamilyMain.h"
+#include "mainwindow/f_Filter.h"
+#include "mainwindow/uVeroq_Forms.h"
+#include "tests/database/FamilyFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+using TestSupport::HomeFolder;
+
+class TSaveDialogs : public IFileDialogs {
+ public:
+  QString OpenFileName(const QString&, const QString&) override { return {}; }
+  QString SaveFileName(const QString& startPath, const QString&) override {
+    Offered = startPath;
+    return Answer;
+  }
+  QString Answer;
+  QString Offered;
+};
+
+QString Unzipped(const QString& file, const QString& part) {
+  QProcess unzip;
+  unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), file, part});
+  unzip.waitForFinished();
+  return QString::fromUtf8(unzip.readAllStandardOutput());
+}
+
+class ReportsTest : public FamilyTreeTest {
+ protected:
+  void SetUp() override {
+    FamilyTreeTest::SetUp();
+    Form = std::make_unique<Tfrm_Reports>();
+    ShowReports();
+  }
+  void TearDown() override {
+    Form.reset();
+    Local.Clear();
+    FamilyTreeTest::TearDown();
+  }
+  void Run(int report) {
+    Form->lst_Report->setCurrentRow(report);
+    Form->RunSelectedReport();
+  }
+  TWubGrid& G() { return *Form->G; }
+  int DataRows() { return G().RowCount() - G().FixedRows(); }
+  int PersonCount() { return dm.QueryToTable(QStringLiteral("SELECT COUNT(*) FROM ftPerson")).value(1).value(0).toInt(); }
+  // The grid row of the person named so (Name1), or -1.
+  int RowOf(const QString& name) {
+    const int col = ReportColumn(QStringLiteral("Name1"));
+    for (int row = 1; row < G().RowCount(); ++row)
+      if (G().Cells(col, row) == name) return row;
+    return -1;
+  }
+  QStringList Column(const QString& name) {
+    QStringList values;
+    for (int row = 1; row < G().RowCount(); ++row) values << G().Cells(ReportColumn(name), row);
+    return values;
+  }
+  void SetCurrent(const QString& column, const QString& name) {
+    G().SetCurrentCell(ReportColumn(column), RowOf(name));
+  }
+  std::unique_ptr<Tfrm_Reports> Form;
+};
+
+TEST_F(ReportsTest, OpeningSelectsThePersonListWithoutRowsUntilEnter) {
+  ASSERT_EQ(Form->lst_Report->count(), 3);
+  EXPECT_EQ(Form->lst_Report->item(0)->text(), QStringLiteral("Person list"));
+  EXPECT_EQ(Form->lst_Report->item(2)->text(), QStringLiteral("Address list"));
+  EXPECT_EQ(Form->lst_Report->currentRow(), 0);
+  EXPECT_TRUE(Form->isVisible());
+  EXPECT_LE(G().RowCount(), 2);
+  EXPECT_TRUE(G().Cells(1, 1).isEmpty());
+  EXPECT_FALSE(Form->bt_Filter->isEnabled());
+  QTest::keyClick(Form->lst_Report, Qt::Key_Return);
+  EXPECT_EQ(DataRows(), PersonCount());
+  EXPECT_EQ(Form->lbl_Title->text(), QStringLiteral("Person list"));
+  EXPECT_TRUE(G().Model().Readonly);
+}
+
+TEST_F(ReportsTest, PersonListCaptionsByColumnWithTheIdHiddenAndRawValuesShownAsText) {
+  ASSERT_TRUE(SetPersonColumn(Ids.Child1, QStringLiteral("date_of_birth_h"), 14100101));
+  ASSERT_TRUE(SetPersonColumn(Ids.Child1, QStringLiteral("date_of_death_g"), -500101));
+  ASSERT_TRUE(SetPersonColumn(Ids.Child1, QStringLiteral("is_dead"), 1));
+  Run(0);
+  const struct {
+    const char* Column;
+    const char* Caption;
+    int Width;
+  } columns[] = {
+      {"person_id", "Person Id", -1},          {"Name1", "Name", 100},
+      {"Name4", "Great grandfather", 100},     {"family_nickname", "Family Nickname", 124},
+      {"date_of_birth_h", "Date of Birth H", 130}, {"date_of_death_g", "Date of Death G", 138},
+      {"is_dead", "Deceased", 64},             {"user_modified", "Last Modified By", 120},
+  };
+  for (const auto& c : columns) {
+    const int col = ReportColumn(QString::fromUtf8(c.Column));
+    ASSERT_GT(col, 0) << c.Column;
+    EXPECT_EQ(G().Cells(col, 0), QString::fromUtf8(c.Caption)) << c.Column;
+    EXPECT_EQ(G().ColWidths(col), c.Width) << c.Column;
+  }
+  EXPECT_EQ(ReportColumn(QStringLiteral("oid")), -1);
+  const int ali = RowOf(QStringLiteral("Ali"));
+  ASSERT_GT(ali, 0);
+  EXPECT_EQ(G().Cells(ReportColumn(QStringLiteral("Name2")), ali), QStringLiteral("Ahmad"));
+  EXPECT_EQ(G().Cells(ReportColumn(QStringLiteral("Name3")), ali), QStringLiteral("Salim"));
+  const struct {
+    const char* Column;
+    const char* Raw;
+    const char* Shown;
+  } cells[] = {
+      {"gender", "m", "Male"},
+      {"is_dead", "True", "Yes"},
+      {"date_of_birth_h", "14100101", "01-01-1410"},
+      {"date_of_death_g", "-500101", "01-01--50"},
+  };
+  for (const auto& c : cells) {
+    const int col = ReportColumn(QString::fromUtf8(c.Column));
+    EXPECT_EQ(G().Cells(col, ali), QString::fromUtf8(c.Raw)) << c.Column;
+    EXPECT_EQ(ReportDisplayText(col, G().Cells(col, ali)), QString::fromUtf8(c.Shown)) << c.Column;
+  }
+  EXPECT_EQ(G().Cells(ReportColumn(QStringLiteral("is_dead")), RowOf(QStringLiteral("Sara"))), QStringLiteral("False"));
+}
+
+TEST_F(ReportsTest, ContactAndAddressListsHideTheIdAndCaptionTheirColumns) {
+  ASSERT_TRUE(dm.ExecSql(QStringLiteral("INSERT INTO ftDetails (person_id) VALUES (?)"), {Ids.Child2}));
+  Run(1);
+  EXPECT_EQ(Form->lbl_Title->text(), QStringLiteral("Contact list"));
+  EXPECT_EQ(DataRows(), 1);
+  EXPECT_EQ(G().Cells(ReportColumn(QStringLiteral("Name1")), 1), QStringLiteral("Sara"));
+  EXPECT_EQ(G().ColWidths(ReportColumn(QStringLiteral("person_id"))), -1);
+  EXPECT_EQ(G().Cells(ReportColumn(QStringLiteral("identity_no")), 0), QStringLiteral("Identity No"));
+  EXPECT_EQ(G().Cells(0, 0), QString());
+  EXPECT_EQ(ReportDisplayText(ReportColumn(QStringLiteral("Name1")), QStringLiteral("m")), QStringLiteral("m"));
+  Run(2);
+  EXPECT_EQ(Form->lbl_Title->text(), QStringLiteral("Address list"));
+  EXPECT_EQ(G().Cells(ReportColumn(QStringLiteral("work_address")), 0), QStringLiteral("Work Address"));
+  EXPECT_EQ(G().ColWidths(ReportColumn(QStringLiteral("net_accounts"))), 200);
+  EXPECT_EQ(G().ColWidths(ReportColumn(QStringLiteral("person_id"))), -1);
+}
+
+TEST_F(ReportsTest, AReportWithoutATreeEmptiesTheGrid) {
+  Run(0);
+  ASSERT_GT(DataRows(), 5);
+  CloseTreeDatabase();
+  Run(1);
+  EXPECT_EQ(Form->lbl_Title->text(), QStringLiteral("Contact list"));
+  EXPECT_EQ(G().RowCount(), 2);
+  EXPECT_EQ(G().ColCount(), 2);
+  EXPECT_TRUE(G().Cells(1, 1).isEmpty());
+  EXPECT_EQ(RowOf(QStringLiteral("Ali")), -1);
+}
+
+TEST_F(ReportsTest, QuickFiltersNarrowAndTheButtonRemovesAndReappliesTheLast) {
+  Run(0);
+  const int all = DataRows();
+  const int females = int(Column(QStringLiteral("gender")).count(QStringLiteral("f")));
+  SetCurrent(QStringLiteral("Name2"), QStringLiteral("Ali"));
+  Form->PreparePopup();
+  EXPECT_EQ(Form->mnu_Filter->title(), QStringLiteral("Text Filter"));
+  EXPECT_EQ(Form->mnu_Filter_Equal->text(), QStringLiteral("Equals \"Ahmad\""));
+  EXPECT_FALSE(Form->mnu_Filter_Less->isVisible());
+  Form->mnu_Filter_Equal->trigger();
+  EXPECT_EQ(Column(QStringLiteral("Name1")), (QStringList{"Ali", "Sara", "Omar"}));
+  EXPECT_TRUE(Form->bt_Filter->isChecked());
+  EXPECT_TRUE(Form->bt_Filter->isEnabled());
+  EXPECT_EQ(Form->bt_Filter->text(), QStringLiteral("Filtered"));
+  SetCurrent(QStringLiteral("gender"), QStringLiteral("Sara"));
+  Form->PreparePopup();
+  Form->mnu_Filter_NotEqual->trigger();  // a second filter works on what the first left
+  EXPECT_EQ(Column(QStringLiteral("Name1")), (QStringList{"Ali", "Omar"}));
+
+  // Removing restores the rows read last, even after the tree changed.
+  ASSERT_TRUE(SetPersonColumn(Ids.Child1, QStringLiteral("person_name"), QStringLiteral("Changed")));
+  Form->bt_Filter->click();
+  EXPECT_FALSE(Form->bt_Filter->isChecked());
+  EXPECT_EQ(Form->bt_Filter->text(), QStringLiteral("Unfiltered"));
+  EXPECT_EQ(DataRows(), all);
+  EXPECT_GT(RowOf(QStringLiteral("Ali")), 0);
+  Form->bt_Filter->click();  // the last filter only
+  EXPECT_EQ(DataRows(), all - females);
+  for (const QString& gender : Column(QStringLiteral("gender"))) EXPECT_NE(gender, QStringLiteral("f"));
+}
+
+TEST_F(ReportsTest, NoMatchingRowLeavesOnlyTheHeader) {
+  Run(0);
+  SetCurrent(QStringLiteral("Name1"), QStringLiteral("Ali"));
+  Form->SetFilter({QStringLiteral("s"), foEqual, QStringLiteral("nobody"), {}});
+  EXPECT_EQ(DataRows(), 1);
+  EXPECT_EQ(Column(QStringLiteral("Name1")), QStringList{QString()});
+  EXPECT_EQ(G().Cells(ReportColumn(QStringLiteral("Name1")), 0), QStringLiteral("Name"));
+}
+
+TEST_F(ReportsTest, LongValuesShowThirtyCharactersButFilterOnTheWholeText) {
+  const QString thirty = QStringLiteral("abcdefghij").repeated(3);
+  ASSERT_TRUE(SetPersonColumn(Ids.Child1, QStringLiteral("notes"), QString(thirty + QStringLiteral("X"))));
+  ASSERT_TRUE(SetPersonColumn(Ids.Child2, QStringLiteral("notes"), thirty));
+  Run(0);
+  SetCurrent(QStringLiteral("notes"), QStringLiteral("Ali"));
+  Form->PreparePopup();
+  EXPECT_EQ(Form->mnu_Filter_Equal->text(), QStringLiteral("Equals \"") + thirty + QStringLiteral("...\""));
+  Form->mnu_Filter_Equal->trigger();
+  EXPECT_EQ(Column(QStringLiteral("Name1")), QStringList{QStringLiteral("Ali")});
+}
+
+TEST_F(ReportsTest, NumberCommandsOnlyForWholeNumbers) {
+  Run(0);
+  const struct {
+    const char* Value;
+    bool Number;
+  } cases[] = {{"1.5", true}, {" 12 ", true}, {"-3", true}, {"12abc", false}, {"1,5", false}, {"", false}, {"m", false}};
+  G().SetCurrentCell(ReportColumn(QStringLiteral("notes")), 1);
+  for (const auto& c : cases) {
+    G().SetCells(G().Col(), 1, QString::fromUtf8(c.Value));
+    Form->PreparePopup();
+    EXPECT_EQ(Form->mnu_Filter->title(), c.Number ? QStringLiteral("Number Filter") : QStringLiteral("Text Filter"))
+        << c.Value;
+    EXPECT_EQ(Form->mnu_Filter_Greater->isVisible(), c.Number) << c.Value;
+    EXPECT_EQ(Form->mnu_Between_N->isVisible(), c.Number) << c.Value;
+    EXPECT_EQ(Form->mnu_Contain->isVisible(), !c.Number) << c.Value;
+  }
+  G().SetCells(G().Col(), 1, QStringLiteral("1.5"));
+  Form->PreparePopup();
+  EXPECT_EQ(Form->mnu_Filter_Less->text(), QStringLiteral("Lees Than or Equal To 1.5"));
+  EXPECT_EQ(Form->mnu_Less_N->text(), QStringLiteral("Lees Than..."));
+  EXPECT_EQ(Form->mnu_NotEqual_N->text(), QStringLiteral("Dose Not Equal..."));
+}
+
+TEST_F(ReportsTest, BetweenDialogThenTheNextDialogShowsOneBox) {
+  ASSERT_TRUE(SetPersonColumn(Ids.Child1, QStringLiteral("date_of_birth_g"), 19900101));
+  ASSERT_TRUE(SetPersonColumn(Ids.Child2, QStringLiteral("date_of_birth_g"), 19950101));
+  ASSERT_TRUE(SetPersonColumn(Ids.Child3, QStringLiteral("date_of_birth_g"), 20000101));
+  Run(0);
+  SetCurrent(QStringLiteral("date_of_birth_g"), QStringLiteral("Ali"));
+  bool twoBoxes = false;
+  QTimer::singleShot(0, [&] {
+    Tfrm_Filter* dialog = Form->frm_Filter;
+    twoBoxes = dialog->isVisible() && dialog->txt_Value_2->isVisible();
+    EXPECT_EQ(dialog->lbl_Promot->text(), QStringLiteral("Enter the smallest number and the greatest number"));
+    dialog->txt_Value_1->setText(QStringLiteral("19900101"));
+    dialog->txt_Value_2->setText(QStringLiteral("19950101"));
+    dialog->bt_Ok->click();
+  });
+  Form->PreparePopup();
+  Form->mnu_Between_N->trigger();
+  EXPECT_TRUE(twoBoxes);
+  EXPECT_EQ(Column(QStringLiteral("Name1")), (QStringList{"Ali", "Sara"}));
+
+  bool oneBox = false;
+  QTimer::singleShot(0, [&] {
+    Tfrm_Filter* dialog = Form->frm_Filter;
+    oneBox = dialog->isVisible() && !dialog->txt_Value_2->isVisible();
+    EXPECT_EQ(dialog->lbl_Promot->text(), QStringLiteral("Date of Birth G is not equal to :"));
+    EXPECT_EQ(dialog->txt_Value_1->text(), QStringLiteral("19900101"));  // the boxes keep their texts
+    dialog->bt_Ok->click();
+  });
+  Form->mnu_NotEqual_N->trigger();
+  EXPECT_TRUE(oneBox);
+  EXPECT_EQ(Column(QStringLiteral("Name1")), QStringList{QStringLiteral("Sara")});
+
+  QTimer::singleShot(0, [&] { Form->frm_Filter->bt_Cancel->click(); });
+  Form->mnu_Equal_N->trigger();  // cancelled: nothing changes
+  EXPECT_EQ(Column(QStringLiteral("Name1")), QStringList{QStringLiteral("Sara")});
+  EXPECT_EQ(Form->CurrentFilter.Op, foNotEqual);
+}
+
+TEST_F(ReportsTest, PromptsInsertTheCaptionAsText) {
+  TTransUnit unit;
+  unit.Index = 1;
+  unit.Source = QStringLiteral("Notes");
+  unit.Target = QStringLiteral("%s %d notes");
+  Local.SetUnits({unit});
+  Run(0);
+  SetCurrent(QStringLiteral("notes"), QStringLiteral("Ali"));
+  Form->PreparePopup();
+  QString prompt;
+  QTimer::singleShot(0, [&] {
+    prompt = Form->frm_Filter->lbl_Promot->text();
+    Form->frm_Filter->bt_Cancel->click();
+  });
+  Form->mnu_Contain->trigger();
+  EXPECT_EQ(prompt, QStringLiteral("%s %d notes is contains :"));
+}
+
+TEST_F(ReportsTest, EqualCaptionsKeepEachColumnApart) {
+  // Two captions translated alike: the filter button reapplies to the column filtered.
+  TTransUnit name, father;
+  name.Index = 1;
+  name.Source = QStringLiteral("Name");
+  name.Target = QStringLiteral("Same");
+  father.Index = 2;
+  father.Source = QStringLiteral("Father");
+  father.Target = QStringLiteral("Same");
+  Local.SetUnits({name, father});
+  Run(0);
+  const int name2 = ReportColumn(QStringLiteral("Name2"));
+  EXPECT_EQ(G().Cells(name2, 0), QStringLiteral("Same"));
+  SetCurrent(QStringLiteral("Name2"), QStringLiteral("Ali"));
+  Form->PreparePopup();
+  Form->mnu_Filter_Equal->trigger();
+  Form->bt_Filter->click();
+  Form->bt_Filter->click();
+  EXPECT_EQ(Column(QStringLiteral("Name1")), (QStringList{"Ali", "Sara", "Omar"}));
+}
+
+TEST_F(ReportsTest, FindSelectsTheNextMatchAndTypingStartsAtTheCurrentCell) {
+  ASSERT_TRUE(SetPersonColumn(Ids.Child1, QStringLiteral("notes"), QStringLiteral("Sarah's note")));
+  Run(0);
+  G().SetCurrentCell(ReportColumn(QStringLiteral("Name1")), 1);
+  Form->txtFind->setEditText(QStringLiteral("sar"));
+  EXPECT_EQ(G().Cells(G().Col(), G().Row()), QStringLiteral("Sara"));
+  const QPoint sara(G().Col(), G().Row());
+  Form->btFind->click();  // wraps to the row above
+  EXPECT_EQ(G().Cells(G().Col(), G().Row()), QStringLiteral("Sarah's note"));
+  EXPECT_EQ(G().Row(), RowOf(QStringLiteral("Ali")));
+  Form->btFind->click();
+  EXPECT_EQ(QPoint(G().Col(), G().Row()), sara);
+  Form->txtFind->setEditText(QStringLiteral("no such text"));
+  EXPECT_EQ(QPoint(G().Col(), G().Row()), sara);
+}
+
+TEST_F(ReportsTest, SortTogglesFromDescendingToAscending) {
+  Run(0);
+  G().SetCurrentCell(ReportColumn(QStringLiteral("Name1")), 1);
+  Form->SortClicked();
+  const QStringList descending = Column(QStringLiteral("Name1"));
+  Form->SortClicked();
+  const QStringList ascending = Column(QStringLiteral("Name1"));
+  EXPECT_TRUE(Form->SortDescending == false);
+  EXPECT_EQ(descending.first(), ascending.last());
+  EXPECT_EQ(descending.last(), ascending.first());
+  EXPECT_NE(ascending.first(), ascending.last());
+}
+
+TEST_F(ReportsTest, ExportWritesTheDisplayTextsAsPlainStrings) {
+  ASSERT_TRUE(SetPersonColumn(Ids.Child1, QStringLiteral("notes"), QStringLiteral("=1+1")));
+  ASSERT_TRUE(SetPersonColumn(Ids.Child1, QStringLiteral("is_dead"), 1));
+  Run(0);
+  TSaveDialogs dialogs;
+  dialogs.Answer = HomeFolder() + QStringLiteral("/persons.xlsx");
+  SetFileDialogs(&dialogs);
+  QString opened;
+  SetShellOpener([&](const QString& file) {
+    opened = file;
+    return true;
+  });
+  Form->mnu_Save_As_Excel->trigger();
+  SetShellOpener({});
+  SetFileDialogs(nullptr);
+  EXPECT_TRUE(dialogs.Offered.endsWith(QStringLiteral("Person list.xlsx")));
+  ASSERT_EQ(opened, dialogs.Answer);
+  const QString sheet = Unzipped(opened, QStringLiteral("xl/worksheets/sheet1.xml"));
+  const QString strings = sheet + Unzipped(opened, QStringLiteral("xl/sharedStrings.xml"));
+  ASSERT_FALSE(sheet.isEmpty());
+  EXPECT_FALSE(sheet.contains(QStringLiteral("<f>")));
+  for (const char* text : {"Person list", "Talmr Veroq", "Male", "Female", "Yes", "No", "=1+1", "Ahmad"})
+    EXPECT_TRUE(strings.contains(QString::fromUtf8(text))) << text;
+  EXPECT_FALSE(strings.contains(Ids.Child1));  // the hidden id column
+  EXPECT_FALSE(strings.contains(QStringLiteral(">True<")));
+  EXPECT_EQ(G().Cells(ReportColumn(QStringLiteral("gender")), RowOf(QStringLiteral("Ali"))), QStringLiteral("m"));
+}
+
+TEST_F(ReportsTest, PreviewShowsThePersonListWithDisplayTextsInLandscape) {
+  Run(0);
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    TfrmGPPreview* preview = Form->gPrint.PreviewWindow();
+    ASSERT_NE(preview, nullptr);
+    shown = preview->isVisible();
+    preview->reject();
+  });
+  Form->mnu_Preview->trigger();
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(Form->gPrint.Title.Caption(), QStringLiteral("Person list"));
+  EXPECT_EQ(Form->gPrint.Footer.Caption(), QStringLiteral("Talmr Verk"));
+  EXPECT_EQ(Form->gPrint.Orientation(), poLandscape);
+
+  // Only the name and gender columns, so that both fit on the page.
+  for (int col = 1; col < G().ColCount(); ++col)
+    if (col != ReportColumn(QStringLiteral("Name1")) && col != ReportColumn(QStringLiteral("gender"))) G().SetColWidths(col, -1);
+  TQtPrinterPort port;
+  port.SetPrinterName(QString());
+  port.SetResolution(150);
+  port.SetOutputFileName(HomeFolder() + QStringLiteral("/persons.pdf"));
+  port.SetOrientation(QPageLayout::Landscape);
+  SetPrinterPort(&port);
+  Form->gPrint.BuildPages();
+  QPainter* canvas = port.BeginDoc();
+  ASSERT_NE(canvas, nullptr);
+  Form->gPrint.SetCurrentPage(1);
+  Form->gPrint.RenderPage(*canvas, 1);
+  ASSERT_TRUE(port.EndDoc());
+  SetPrinterPort(nullptr);
+  QProcess pdftotext;
+  pdftotext.start(QStringLiteral("pdftotext"), {port.OutputFileName(), QStringLiteral("-")});
+  pdftotext.waitForFinished(60000);
+  const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+  for (const char* shownText : {"Person list", "Talmr Verk", "Sara", "Male", "Female"})
+    EXPECT_TRUE(text.contains(QString::fromUtf8(shownText))) << shownText;
+}
+
+// The reports window opened from the main form's menu, then another tree opened.
+class ReportsMainWindowTest : public FamilyTreeTest {
+ protected:
+  void SetUp() override {
+    FamilyTreeTest::SetUp();
+    FirstFile = TreeFilePath;
+    TFamilyIds other;
+    ASSERT_TRUE(CreateFamilyTree(HomeFolder() + QStringLiteral("/second.vrq"), other));
+    ASSERT_TRUE(SetPersonColumn(other.Child1, QStringLiteral("person_name"), QStringLiteral("Second")));
+    CloseTreeDatabase();
+  }
+  void TearDown() override {
+    Main.Shutdown();
+    FamilyTreeTest::TearDown();
+  }
+  QString FirstFile;
+  TfrmFamilyMain Main;
+};
+
+TEST_F(ReportsMainWindowTest, OpeningAnotherTreeClearsTheReport) {
+  ASSERT_TRUE(Coordinator().OpenTreeFile(FirstFile, false, TTreeProperty()));
+  ASSERT_TRUE(Main.mnu_Reports_Show->isEnabled());
+  Main.mnu_Reports_Show->trigger();
+  Tfrm_Reports* form = ReportsForm();
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->isVisible());
+  form->RunSelectedReport();
+  TWubGrid& grid = *form->G;
+  ASSERT_GT(grid.RowCount(), 5);
+  grid.SetCurrentCell(ReportColumn(QStringLiteral("gender")), 1);
+  form->SetFilter({QStringLiteral("s"), foEqual, QStringLiteral("m"), {}});
+  ASSERT_TRUE(form->bt_Filter->isChecked());
+
+  ASSERT_TRUE(Coordinator().OpenTreeFile(HomeFolder() + QStringLiteral("/second.vrq"), false, TTreeProperty()));
+  EXPECT_EQ(grid.RowCount(), 2);
+  EXPECT_TRUE(grid.Cells(1, 1).isEmpty());
+  EXPECT_TRUE(form->lbl_Title->text().isEmpty());
+  EXPECT_FALSE(form->bt_Filter->isEnabled());
+  EXPECT_TRUE(ReportTable.isEmpty());
+  form->FilterToggled(false);  // never rebuilds the first tree's list
+  form->FilterToggled(true);
+  EXPECT_EQ(grid.RowCount(), 2);
+  EXPECT_TRUE(grid.Cells(1, 1).isEmpty());
+
+  Main.mnu_Reports_Show->trigger();
+  form->RunSelectedReport();
+  bool second = false;
+  for (int row = 1; row < grid.RowCount(); ++row) second |= grid.Cells(ReportColumn(QStringLiteral("Name1")), row) == "Second";
+  EXPECT_TRUE(second);
+}
+
+}  // namespace

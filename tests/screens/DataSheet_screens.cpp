@@ -1,0 +1,54 @@
+// The main window with the person data sheet beside the tree, every section open: a man with two
+// wives and children, and a woman who nursed a child.
+#include "tests/screens/ScreenScenes.h"
+
+#include "controls/CollapsePanel.h"
+#include "database/dmADO.h"
+#include "database/uVeroq_Db_Tree.h"
+#include "editing/fmDataSheet.h"
+#include "mainwindow/fFamilyMain.h"
+#include "mainwindow/fmTree.h"
+#include "mainwindow/uVeroq_Forms.h"
+#include "tests/support/TreeGenerator.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+QString FirstId(const QString& Sql) {
+  TQuery query;
+  if (!dm.OpenQuery(query, Sql) || query.Eof()) return QString();
+  return query.AsText(0);
+}
+
+}  // namespace
+
+VEROQ_SCREEN_SCENE("datasheet") {
+  QTemporaryDir folder;
+  const QString path = folder.path() + QStringLiteral("/family.vrq");
+  if (!GenerateTree(path, 400, 11)) return;
+  CloseTreeDatabase();
+  auto* sheet = new TframDataSheet;
+  Coordinator().Sheet = sheet;
+  {
+    TfrmFamilyMain main;
+    main.resize(1200, 1400);
+    main.show();
+    Coordinator().OpenTreeFile(path, false, TTreeProperty());
+    for (int i = 0; i < kSheetSectionCount; ++i) sheet->Section(TSheetSection(i))->SetCollapse(false);
+    const QString husband = FirstId(QStringLiteral(
+        "SELECT r.person_id_1 FROM ftRelation r JOIN ftPerson p ON p.person_id = r.person_id_1 "
+        "WHERE r.relation_type = 0 GROUP BY r.person_id_1 HAVING COUNT(*) >= 2 "
+        "AND (SELECT COUNT(*) FROM ftPerson c WHERE c.father_id = r.person_id_1) > 0 LIMIT 1"));
+    if (!husband.isEmpty()) main.TreeFrame->LocatePerson(husband);
+    sheet->ShowPersonSheet(husband);
+    context.Grab(&main, QStringLiteral("datasheet-husband"));
+    const QString nurse = FirstId(QStringLiteral(
+        "SELECT r.person_id_1 FROM ftRelation r WHERE r.relation_type = 2 LIMIT 1"));
+    if (!nurse.isEmpty()) main.TreeFrame->LocatePerson(nurse);
+    sheet->ShowPersonSheet(nurse);
+    context.Grab(&main, QStringLiteral("datasheet-milk-mother"));
+    Coordinator().CloseTree();
+  }
+  Coordinator().Sheet = nullptr;
+}
