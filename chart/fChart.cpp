@@ -2,6 +2,7 @@
 #include "chart/fChart.h"
 
 #include "chart/uChartCanvasQt.h"
+#include "chart/uChartExport.h"
 #include "chart/uChartMeasure.h"
 #include "chart/uChartPaint.h"
 #include "chart/uChartSourceDb.h"
@@ -9,7 +10,6 @@
 #include "mainwindow/uVeroqSqlTree.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QCursor>
 #include <QDragEnterEvent>
 #include <QMenu>
@@ -43,21 +43,6 @@ void AddMenuItems(QMenu& Menu, const QList<TChartMenuItem>& Items) {
 }
 
 }  // namespace
-
-QImage PaintChartImage(TChart& Chart) {
-  const bool exporting = Chart.Exporting;
-  Chart.Exporting = true;
-  const QPoint extent = Chart.ChartExtent();
-  QImage image(std::max(1, Chart.Scale(extent.x()) + 30), std::max(1, Chart.Scale(extent.y()) + 30), QImage::Format_RGB32);
-  image.fill(Qt::white);
-  {
-    QPainter painter(&image);
-    TQtChartCanvas canvas(painter);
-    TChartPainter(Chart, canvas).PaintChart(image.size());
-  }
-  Chart.Exporting = exporting;
-  return image;
-}
 
 Tfrm_Chart::Tfrm_Chart(QWidget* Parent)
     : QAbstractScrollArea(Parent),
@@ -137,8 +122,7 @@ bool Tfrm_Chart::ChooseChildren(const QString& PersonId, QStringList& ChosenIds)
 }
 
 void Tfrm_Chart::CopyChartToClipboard() {
-  FChart->SetAllSelected(false);
-  QApplication::clipboard()->setImage(PaintChartImage(*FChart));
+  ::CopyChartToClipboard(*FChart);
   Invalidate();
 }
 

@@ -61,7 +61,3 @@ class Tfrm_Chart : public QAbstractScrollArea, public IChartViewport, public ICh
   std::unique_ptr<TChart> FChart;
   std::unique_ptr<TChartController> FController;
 };
-
-// The whole chart painted into a picture (30 pixels beyond the chart's extent, positions from the
-// chart's origin, nothing culled), with the selection as it is.
-QImage PaintChartImage(TChart& Chart);

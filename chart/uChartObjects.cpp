@@ -2,6 +2,7 @@
 // zoom. Placement is uChartPlacement.cpp, the transforms uChartView.cpp.
 #include "chart/uChartObjects.h"
 
+#include "chart/uChartPaintIndex.h"
 #include "foundation/QivUtil.h"
 
 #include <QPainter>
@@ -59,6 +60,13 @@ TChartPicture MakeThumbnail(const QImage& Source) {
 }
 
 TChart::TChart(IChartPersonSource& Source, IChartTextMeasurer& Measurer) : FSource(Source), FMeasurer(Measurer) {}
+
+TChart::~TChart() = default;
+
+TChartPaintIndex& TChart::PaintIndex() {
+  if (!FPaintIndex) FPaintIndex = std::make_unique<TChartPaintIndex>();
+  return *FPaintIndex;
+}
 
 void TChart::Invalidate() {
   if (FViewport) FViewport->Invalidate();

@@ -16,10 +16,14 @@
 #include <QPoint>
 #include <QString>
 #include <functional>
+#include <memory>
+
+class TChartPaintIndex;
 
 class TChart {
  public:
   TChart(IChartPersonSource& Source, IChartTextMeasurer& Measurer);
+  ~TChart();
   TChart(const TChart&) = delete;
   TChart& operator=(const TChart&) = delete;
 
@@ -48,6 +52,8 @@ class TChart {
   IChartViewport* Viewport() const { return FViewport; }
   void SetViewport(IChartViewport* View) { FViewport = View; }
   void Invalidate();
+  // The painter's lookups and its grid of what is where, kept between paints (uChartPaintIndex.h).
+  TChartPaintIndex& PaintIndex();
 
   // ---- Creation and clearing ----
   void ClearChart();  // sets Modified, also on an empty chart
@@ -159,4 +165,5 @@ class TChart {
   IChartTextMeasurer& FMeasurer;
   IChartViewport* FViewport = nullptr;
   double FZoom = 1.0;
+  std::unique_ptr<TChartPaintIndex> FPaintIndex;
 };

@@ -2,6 +2,7 @@
 #include "chart/uChartPaint.h"
 
 #include "chart/uChartObjects.h"
+#include "chart/uChartPaintIndex.h"
 #include "foundation/QivUtil.h"
 #include "foundation/uLocal.h"
 
@@ -30,19 +31,6 @@ constexpr int clHint = 0x808080;
 constexpr int cCoordinateLimit = 100000;
 
 int RoundEven(double V) { return int(std::nearbyint(V)); }
-
-QPoint Center(const TChartRect& R) { return {R.Left + Half(R.Width()), R.Top + Half(R.Height())}; }
-
-QPoint MarkerCenter(const TMarital& C) { return {C.Marker.Left + Half(C.Marker.Width), C.Marker.Top + Half(C.Marker.Height)}; }
-
-// x of a stem's foot on a bar: c's x, held 20 inside the bar's ends.
-int StemX(int X, const TChildBar& Bar) {
-  if (X < Bar.X) return Bar.X + 20;
-  if (X > Bar.X + Bar.Width) return Bar.X + Bar.Width - 20;
-  return X;
-}
-
-QString CoupleKey(const QString& FatherId, const QString& MotherId) { return FatherId + QLatin1Char('\n') + MotherId; }
 
 }  // namespace
 
@@ -120,28 +108,44 @@ void DrawArrowLine(IChartCanvas* Canvas, int X1, int Y1, int X2, int Y2, int S, 
 
 void TChartPainter::PaintChart(const QSize& ViewSize) {
   FView = ViewSize;
-  FBoxes.clear();
-  FCouples.clear();
   const TPersonObject_Array& persons = FChart.Persons;
-  for (int i = 0; i < persons.size(); ++i) FBoxes.insert(persons[i].PersonId, i);
   const QList<TMarital>& connections = FChart.Connections;
-  for (int i = connections.size() - 1; i >= 0; --i)
-    if (!connections[i].RemovalMark) FCouples.insert(CoupleKey(connections[i].Id1, connections[i].Id2), int(i));
-
   if (persons.isEmpty()) PaintHint(ViewSize);
-  FChart.ComputeAllBars();
-  for (const TMarital& c : connections)
-    if (!c.RemovalMark) PaintMarriageLines(c);
-  for (const TPersonObject& p : persons) PaintParentLink(p);
-  for (const TPersonObject& p : persons) PaintBar(p.ChildBar);
-  for (const TMarital& c : connections) PaintBar(c.ChildBar);
-  for (const TPersonObject& p : persons) {
+  TChartPaintIndex& index = FChart.PaintIndex();
+  index.Update(FChart);
+  FIndex = &index;
+
+  // On screen only what may meet the view is visited; every piece is still culled on its own.
+  QList<int> boxes;
+  QList<int> links;
+  if (FChart.Exporting) {
+    for (int i = 0; i < persons.size(); ++i) boxes.append(i);
+    for (int i = 0; i < connections.size(); ++i) links.append(i);
+  } else {
+    index.Query(ViewInChart(), boxes, links);
+  }
+  for (int k : std::as_const(links))
+    if (!connections[k].RemovalMark) PaintMarriageLines(connections[k]);
+  for (int i : std::as_const(boxes)) PaintParentLink(i);
+  for (int i : std::as_const(boxes)) PaintBar(persons[i].ChildBar);
+  for (int k : std::as_const(links)) PaintBar(connections[k].ChildBar);
+  for (int i : std::as_const(boxes)) {
+    const TPersonObject& p = persons[i];
     if (!FChart.Exporting && !Visible(FChart.ChartToWindowRect(p.Bounds.Rect()))) continue;
     PaintNameBox(p);
     if (p.ShowOption.ShowPicture) PaintPicture(p);
   }
-  for (const TMarital& c : connections) PaintMarker(c);
+  for (int k : std::as_const(links)) PaintMarker(connections[k]);
   PaintBand();
+}
+
+TChartRect TChartPainter::ViewInChart() const {
+  // A window pixel just outside the view may still round into it: a margin of a few units.
+  const double zoom = FChart.Zoom();
+  const QPoint scroll = FChart.ScrollPosition();
+  const int margin = int(std::ceil(2.0 / zoom)) + 2;
+  return {scroll.x() - margin, scroll.y() - margin, scroll.x() + int(std::ceil(FView.width() / zoom)) + margin,
+          scroll.y() + int(std::ceil(FView.height() / zoom)) + margin};
 }
 
 bool TChartPainter::Visible(const TChartRect& R) const {
@@ -150,13 +154,6 @@ bool TChartPainter::Visible(const TChartRect& R) const {
   const int top = std::min(R.Top, R.Bottom);
   const int bottom = std::max(R.Top, R.Bottom);
   return right >= 0 && left <= FView.width() && bottom >= 0 && top <= FView.height();
-}
-
-int TChartPainter::BoxOf(const QString& Id) const { return Id.isEmpty() ? -1 : FBoxes.value(Id, -1); }
-
-int TChartPainter::ParentsConnection(const TPersonObject& Child) const {
-  if (Child.FatherId.isEmpty() && Child.MotherId.isEmpty()) return -1;
-  return FCouples.value(CoupleKey(Child.FatherId, Child.MotherId), -1);
 }
 
 void TChartPainter::PaintHint(const QSize& ViewSize) {
@@ -178,60 +175,36 @@ void TChartPainter::Line(const QPoint& FromChart, const QPoint& ToChart) {
 }
 
 void TChartPainter::PaintMarriageLines(const TMarital& Connection) {
-  const int a = BoxOf(Connection.Id1);
-  const int b = BoxOf(Connection.Id2);
+  const int a = FIndex->BoxOf(Connection.Id1);
+  const int b = FIndex->BoxOf(Connection.Id2);
   if (a < 0 || b < 0) return;
   const QPoint c = MarkerCenter(Connection);
   FCanvas.SetPenColor(clFrame);
   FCanvas.SetPenWidth(Connection.Selected ? 2 : 1);
-  Line(c, Center(FChart.Persons[a].NameRect));
-  Line(c, Center(FChart.Persons[b].NameRect));
+  Line(c, RectCenter(FChart.Persons[a].NameRect));
+  Line(c, RectCenter(FChart.Persons[b].NameRect));
   const TChildBar& bar = Connection.ChildBar;
   if (bar.Exists()) Line(c, QPoint(StemX(c.x(), bar), bar.LineY()));
 }
 
-void TChartPainter::PaintParentLink(const TPersonObject& Child) {
-  const int color = Child.Selected ? clLinkSelected : clLink;
-  const int k = ParentsConnection(Child);
-  if (k >= 0) {
-    const TMarital& connection = FChart.Connections[k];
-    if (FChart.LinkType == 2 && connection.ChildBar.Exists())
-      DrawLink(QPoint(Center(Child.NameRect).x(), connection.ChildBar.LineY()), Child, color);
-    else
-      DrawLink(MarkerCenter(connection), Child, color);
-    return;
+void TChartPainter::PaintParentLink(int Index) {
+  const TPersonObject& child = FChart.Persons[Index];
+  const TParentLink link = FIndex->ParentLinkOf(FChart, Index);
+  if (!link.Shown) return;
+  if (link.HasStem) {
+    FCanvas.SetPenColor(clStem);
+    Line(link.StemFrom, link.StemTo);
   }
-  int parent = Child.ConnectionTo == 1 ? BoxOf(Child.MotherId) : BoxOf(Child.FatherId);
-  if (parent < 0) parent = BoxOf(Child.MotherId);
-  if (parent < 0) return;
-  const TPersonObject& p = FChart.Persons[parent];
-  const QPoint parentCentre = Center(p.NameRect);
-  const bool chartStick = FChart.LinkType == 2;
-  const bool stickPath = Child.LinkType == 2 || p.LinkType == 2 || (Child.LinkType == 0 && chartStick);
-  QPoint target = parentCentre;
-  if (stickPath) {
-    if (p.ChildBar.Exists()) {
-      FCanvas.SetPenColor(clStem);
-      Line(parentCentre, QPoint(StemX(parentCentre.x(), p.ChildBar), p.ChildBar.LineY()));
-    }
-    if ((p.LinkType == 2 || (p.LinkType == 0 && chartStick)) && p.ChildBar.Exists())
-      target = QPoint(Center(Child.NameRect).x(), p.ChildBar.LineY());
-  }
-  DrawLink(target, Child, color);
-}
-
-void TChartPainter::DrawLink(const QPoint& Target, const TPersonObject& Child, int Color) {
-  const QPoint start = Target.y() < Child.Bounds.Top ? QPoint(Child.CenterX(), Child.Bounds.Top)
-                                                     : BoxBorderPoint(Target, Child.Bounds.Rect());
-  const QPoint from = FChart.ChartToWindow(Target.x(), Target.y());
-  const QPoint to = FChart.ChartToWindow(start.x(), start.y());
+  const QPoint from = FChart.ChartToWindow(link.Target.x(), link.Target.y());
+  const QPoint to = FChart.ChartToWindow(link.Start.x(), link.Start.y());
   if (!FChart.Exporting && !Visible(TChartRect{from.x(), from.y(), to.x(), to.y()})) return;
   FCanvas.SetPenWidth(1);
-  DrawArrowLine(&FCanvas, from.x(), from.y(), to.x(), to.y(), FChart.Scale(5), true, Color);
+  const int color = child.Selected ? clLinkSelected : clLink;
+  DrawArrowLine(&FCanvas, from.x(), from.y(), to.x(), to.y(), FChart.Scale(5), true, color);
 }
 
 void TChartPainter::PaintBar(const TChildBar& Bar) {
-  if ((Bar.X < 0 && Bar.X + Bar.Width < 0) || Bar.LineY() < 0) return;
+  if (!BarDrawn(Bar)) return;
   FCanvas.SetPenColor(clFrame);
   FCanvas.SetPenWidth(FChart.Zoom() <= 0.6 ? 1 : 2);
   Line(QPoint(Bar.X, Bar.LineY()), QPoint(Bar.X + Bar.Width, Bar.LineY()));

@@ -6,7 +6,6 @@
 
 #include "chart/uChartRecords.h"
 
-#include <QHash>
 #include <QList>
 #include <QPoint>
 #include <QPointF>
@@ -14,6 +13,7 @@
 #include <QString>
 
 class TChart;
+class TChartPaintIndex;
 class QImage;
 
 class IChartCanvas {
@@ -42,7 +42,8 @@ class IChartCanvas {
 };
 
 // Paints one chart onto a canvas. ViewSize is the window's size in pixels (the hint's area and, on
-// screen, what is culled); with the chart's Exporting nothing is culled.
+// screen, what is culled: only the items the chart's paint index finds in view are visited); with
+// the chart's Exporting nothing is culled.
 class TChartPainter {
  public:
   TChartPainter(TChart& Chart, IChartCanvas& Canvas) : FChart(Chart), FCanvas(Canvas) {}
@@ -51,8 +52,7 @@ class TChartPainter {
  private:
   void PaintHint(const QSize& ViewSize);
   void PaintMarriageLines(const TMarital& Connection);
-  void PaintParentLink(const TPersonObject& Child);
-  void DrawLink(const QPoint& Target, const TPersonObject& Child, int Color);
+  void PaintParentLink(int Index);  // the link of a box to its parents
   void PaintBar(const TChildBar& Bar);
   void PaintNameBox(const TPersonObject& Person);
   void PaintPicture(const TPersonObject& Person);
@@ -60,14 +60,12 @@ class TChartPainter {
   void PaintBand();
   void Line(const QPoint& FromChart, const QPoint& ToChart);  // chart points, culled on screen
   bool Visible(const TChartRect& WindowRect) const;
-  int BoxOf(const QString& Id) const;
-  int ParentsConnection(const TPersonObject& Child) const;
+  TChartRect ViewInChart() const;  // the view in chart units, with a margin
 
   TChart& FChart;
   IChartCanvas& FCanvas;
   QSize FView;
-  QHash<QString, int> FBoxes;
-  QHash<QString, int> FCouples;  // "father\nmother" -> connection
+  const TChartPaintIndex* FIndex = nullptr;  // the chart's, brought up to date by PaintChart
 };
 
 // ---- Geometry helpers ----

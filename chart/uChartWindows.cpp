@@ -2,36 +2,48 @@
 #include "chart/uChartWindows.h"
 
 #include "chart/fChart.h"
-#include "foundation/uLocal.h"
+#include "chart/fChartWindow.h"
 #include "mainwindow/fFamilyMain.h"
 #include "mainwindow/uVeroq_Forms.h"
 
-#include <QVBoxLayout>
-#include <QWidget>
+#include <QApplication>
+#include <QPointer>
 
-using Tr::_;
+TfrmChart_Window& frmChart_Window() {
+  static QPointer<TfrmChart_Window> window;
+  if (!window) window = new TfrmChart_Window(Coordinator().MainForm());
+  return *window;
+}
 
-QWidget* OpenRelationsChartWindow(const QString& PersonId) {
-  auto* window = new QWidget(Coordinator().MainForm(), Qt::Window);
-  window->setAttribute(Qt::WA_DeleteOnClose);
-  window->setObjectName(QStringLiteral("frmRelationsChart"));
-  window->setWindowTitle(_("Chart"));
-  auto* layout = new QVBoxLayout(window);
-  layout->setContentsMargins(0, 0, 0, 0);
-  auto* canvas = new Tfrm_Chart(window);
-  layout->addWidget(canvas);
-  window->resize(900, 650);
+TfrmChart_Window* OpenRelationsChartWindow(const QString& PersonId) {
+  auto* window = new TfrmChart_Window(Coordinator().MainForm());
   window->show();
-  canvas->Chart().ShowPersonFamily(PersonId, 350, 250);
-  canvas->Chart().Modified = false;
-  canvas->Chart().UpdateScrollRange();
-  canvas->setFocus();
+  window->Chart().ShowPersonFamily(PersonId, 150, 150);
+  window->Chart().UpdateScrollRange();
+  QApplication::processEvents();
+  window->Canvas()->Invalidate();
   return window;
 }
 
+bool CloseModifiedChartWindows() {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* window = qobject_cast<TfrmChart_Window*>(widget);
+    if (window && window->isVisible() && window->Chart().Modified && !window->close()) return false;
+  }
+  return true;
+}
+
 void InstallChartWindows() {
+  Coordinator().SetToolWindow(TToolWindow::Chart, [](const QString&) {
+    TfrmChart_Window& window = frmChart_Window();
+    window.show();
+    window.raise();
+    window.activateWindow();
+    return true;
+  });
   Coordinator().SetToolWindow(TToolWindow::RelationsChart, [](const QString& PersonId) {
     OpenRelationsChartWindow(PersonId);
     return true;
   });
+  Coordinator().ExitQueries.append(CloseModifiedChartWindows);
 }

@@ -1,14 +1,22 @@
 #pragma once
-// The windows of the chart layer, made known to the Coordinator: the relations chart that the tree
-// frames open for a person.
+// The windows of the chart layer, made known to the Coordinator: the program's chart window (the
+// main menu's "Family Tree Chart"), the relations charts that the tree frames open for a person,
+// and the question the main window's close asks every visible chart window with unsaved changes.
+
+class QString;
+class TfrmChart_Window;
 
 // Registers the chart windows with Coordinator(). Called once by main() next to
 // InstallEditingWindows().
 void InstallChartWindows();
 
-class QWidget;
-class QString;
+// The program's chart window, made on first use; hidden when closed, never destroyed before exit.
+TfrmChart_Window& frmChart_Window();
 
-// A window holding one chart canvas with the person and his family placed on it; owned by the main
-// form when there is one, freed when closed.
-QWidget* OpenRelationsChartWindow(const QString& PersonId);
+// One more chart window, shown, with the person and his family placed at 150, 150; it lives until
+// the program ends (closing hides it).
+TfrmChart_Window* OpenRelationsChartWindow(const QString& PersonId);
+
+// Closes every visible chart window with unsaved changes, each asking to save them; false when one
+// stays open (its user cancelled or its save failed), which keeps the program running.
+bool CloseModifiedChartWindows();

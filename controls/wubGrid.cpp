@@ -405,6 +405,7 @@ void TWubGrid::ApplyAutoRowHeight(int fromRow, int toRow) {
   FModel->BeginUpdate();
   for (int row = fromRow; row <= toRow; ++row)
     for (int col = FModel->FixedCols(); col < FModel->ColCount(); ++col) {
+      if (!FModel->IsColumnVisible(col)) continue;  // hidden key columns are never drawn
       const int needed = CellTextHeight(col, row);
       if (FModel->RowHeights(row) < needed) FModel->SetRowHeights(row, needed);
     }

@@ -120,11 +120,11 @@ int CountChildren(const QString& PersonId) {
 }
 
 int CountChildrenOfFather(const QString& PersonId) {
-  return FirstCount(QStringLiteral("SELECT Count(Person_Id) AS CountId FROM ftPerson WHERE Father_Id = ?"), {PersonId});
+  return FirstCount(QStringLiteral("SELECT Count(*) AS CountId FROM ftPerson WHERE Father_Id = ?"), {PersonId});
 }
 
 int CountChildrenOfMother(const QString& PersonId) {
-  return FirstCount(QStringLiteral("SELECT Count(Person_Id) AS CountId FROM ftPerson WHERE Mother_Id = ?"), {PersonId});
+  return FirstCount(QStringLiteral("SELECT Count(*) AS CountId FROM ftPerson WHERE Mother_Id = ?"), {PersonId});
 }
 
 int CountChildrenOfCouple(const QString& FatherId, const QString& MotherId) {

@@ -1,6 +1,7 @@
 // The person repository (see uVeroq_Db_Person.h).
 #include "database/uVeroq_Db_Person.h"
 
+#include "database/uSQL.h"
 #include "database/uVeroq_Db.h"
 #include "database/uVeroq_Db_Details.h"
 #include "database/uVeroq_Db_Kinship.h"
@@ -121,6 +122,18 @@ bool ListPersonChanges(QList<TPerson>& List, const QString& Where, const TSqlPar
     List.append(person);
   }
   return !q.HasError();
+}
+
+bool ListPersonsCreatedSince(const QDate& Since, QList<TPerson>& List) {
+  return ListPersonChanges(List, QStringLiteral("WHERE Date_Created >= ?"), {SqlDateValue(DateTimeFromQDate(Since))});
+}
+
+bool ListPersonsModifiedSince(const QDate& Since, QList<TPerson>& List) {
+  const QVariant since = SqlDateValue(DateTimeFromQDate(Since));
+  return ListPersonChanges(
+      List,
+      QStringLiteral("WHERE (Date_Created < ? OR Date_Created IS NULL) AND Date_Modified >= ?"),
+      {since, since});
 }
 
 void ReadPersonText(const QString& PersonId, TPersonText& Text) {

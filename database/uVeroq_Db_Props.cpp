@@ -6,6 +6,7 @@
 #include "foundation/AppPaths.h"
 #include "foundation/TextFile.h"
 #include "foundation/uLocal.h"
+#include "foundation/uRichText.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -99,10 +100,13 @@ void ReadTreeProperty(TTreeProperty& Prop) {
     Prop.tree_name = query.AsText(QStringLiteral("tree_name"));
     if (query.FieldIndex(QStringLiteral("hide_about")) >= 0) Prop.hide_about = query.AsBool(QStringLiteral("hide_about"));
     if (Prop.description_editor) {
-      // Stored as the editor's rich-text bytes; plain text loads as such.
-      const QString text = QString::fromUtf8(query.Value(QStringLiteral("description")).toByteArray());
+      // A rich-text stream; older builds of this program stored HTML; plain text loads as such.
+      const QByteArray stream = query.Value(QStringLiteral("description")).toByteArray();
+      const QString text = QString::fromUtf8(stream);
       Prop.description_editor->clear();
-      if (Qt::mightBeRichText(text))
+      if (IsRichTextStream(stream))
+        ReadRichText(stream, *Prop.description_editor->document());
+      else if (Qt::mightBeRichText(text))
         Prop.description_editor->setHtml(text);
       else
         Prop.description_editor->setPlainText(text);

@@ -11,6 +11,7 @@
 #include "database/uVeroq_Db_Schema.h"
 #include "foundation/uLocal.h"
 #include "foundation/uMsgBox.h"
+#include "foundation/uRichText.h"
 
 #include <QDir>
 #include <QFile>
@@ -395,7 +396,7 @@ bool WriteTreeInfo(const TTreeProperty& Prop) {
   }
   if (Prop.description_editor) {
     fields.append(QStringLiteral("Description"));
-    values.append(Prop.description_editor->toHtml().toUtf8());
+    values.append(WriteRichText(*Prop.description_editor->document()));
   }
   TTransaction transaction(dm);
   bool ok = transaction.IsActive();

@@ -5,6 +5,7 @@
 #include "controls/CollapsePanel.h"
 #include "database/uVeroq_Db_Names.h"
 #include "database/uVeroq_Db_Person.h"
+#include "editing/fSectionOrder.h"
 #include "editing/fmDataSheetPictures.h"
 #include "editing/fmDataSheetTexts.h"
 #include "editing/fmDates.h"
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using Tr::_;
@@ -78,8 +80,11 @@ TframDataSheet::TframDataSheet(QWidget* parent) : QWidget(parent) {
   for (IPersonEditPart* part : std::initializer_list<IPersonEditPart*>{FTexts, FPictures, framDates, fram_Names, fram_Details})
     FSession.AddPart(part);
   connect(&FSession, &PersonEditSession::PersonChangedElsewhere, this, [this] {
-    FSession.ReloadUnmodified();
+    // The names and dates frames fill from their copy of the person: it is read again first.
     ReadPersonFull(FPersonId, FPerson);
+    if (!fram_Names->Modified()) fram_Names->SetPerson(FPerson);
+    if (!framDates->Modified()) framDates->SetPerson(FPerson);
+    FSession.ReloadUnmodified();
     FillHeader();
     FillOverview();
   });
@@ -123,6 +128,12 @@ void TframDataSheet::BuildHeader(QVBoxLayout* Column) {
     names->addWidget(label);
   }
   row->addLayout(names, 1);
+  btReorderControls = new QToolButton(pnlName);
+  btReorderControls->setObjectName(QStringLiteral("btReorderControls"));
+  btReorderControls->setText(QStringLiteral("⇅"));
+  btReorderControls->setAutoRaise(true);
+  connect(btReorderControls, &QToolButton::clicked, this, [this] { EditSectionOrder(*this); });
+  row->addWidget(btReorderControls, 0, Qt::AlignTop);
   pnlPesonImageSmall = new QWidget(pnlName);
   pnlPesonImageSmall->setObjectName(QStringLiteral("pnlPesonImageSmall"));
   pnlPesonImageSmall->setFixedSize(64, 72);
@@ -156,9 +167,10 @@ void TframDataSheet::TranslateSheet() {
     FSections[i]->SetTitle(QLatin1Char(' ') + _(SheetSectionId(TSheetSection(i))));
   lblFather_Name->setToolTip(_("Father"));
   lblMother_Name->setToolTip(_("Mother"));
-  const QStringList overview = {QStringLiteral("الإسم:"), _("Father") + QLatin1Char(':'),
+  btReorderControls->setToolTip(_("Reorder Data Sections"));
+  const QStringList overview = {_(QStringLiteral("الإسم:")), _("Father") + QLatin1Char(':'),
                                 _("Grandfather") + QLatin1Char(':'), _("Great grandfather") + QLatin1Char(':'),
-                                QStringLiteral("لقب العائلة:"), _("Working Body") + QLatin1Char(':'),
+                                _(QStringLiteral("لقب العائلة:")), _("Working Body") + QLatin1Char(':'),
                                 _("Identity No") + QLatin1Char(':'), _("Cell Phone") + QLatin1Char(':'),
                                 _("Home Phone") + QLatin1Char(':'), _("Email") + QLatin1Char(':'),
                                 _("Neighborhood") + QLatin1Char(':'), _("City") + QLatin1Char(':'),

@@ -21,6 +21,7 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
+class QToolButton;
 class QVBoxLayout;
 class TCollapsePanel;
 class TPictureView;
@@ -141,6 +142,7 @@ class TframDataSheet : public QWidget, public IPersonSheet {
   TPictureView* imgPersonSmall = nullptr;
   TPictureView* img_Person = nullptr;
   QPushButton* bt_Show_In_Map = nullptr;
+  QToolButton* btReorderControls = nullptr;  // "Reorder Data Sections"
   QLabel* lblSonhoods = nullptr;
   QPushButton* btDeleteSonhood = nullptr;
   QList<QPushButton*> FMilkDeleteButtons;

@@ -17,14 +17,24 @@ int MemoFontSizeAfterWheel(int PointSize, int Delta) {
   return PointSize;
 }
 
+bool WriteEditedPersonText(const QString& PersonId, const QString* Notes, const QString* Briefing) {
+  TPersonText text;
+  ReadPersonText(PersonId, text);
+  if (Notes) text.notes = TrimText(*Notes);
+  if (Briefing) text.briefing = TrimText(*Briefing);
+  return WritePersonText(PersonId, text);
+}
+
 TSheetTexts::TSheetTexts(QPlainTextEdit* Notes, QPlainTextEdit* Briefing, QObject* parent)
     : QObject(parent), FNotes(Notes), FBriefing(Briefing) {
-  for (QPlainTextEdit* memo : {FNotes, FBriefing}) {
-    connect(memo, &QPlainTextEdit::textChanged, this, [this] {
-      if (!FFilling) FChanged = true;
+  const auto watch = [this](QPlainTextEdit* memo, bool& changed) {
+    connect(memo, &QPlainTextEdit::textChanged, this, [this, &changed] {
+      if (!FFilling) changed = true;
     });
     memo->viewport()->installEventFilter(this);
-  }
+  };
+  watch(FNotes, FNotesChanged);
+  watch(FBriefing, FBriefingChanged);
 }
 
 void TSheetTexts::LoadPart(const QString& PersonId) {
@@ -35,23 +45,24 @@ void TSheetTexts::LoadPart(const QString& PersonId) {
   FNotes->setPlainText(text.notes);
   FBriefing->setPlainText(text.briefing);
   FFilling = false;
-  FChanged = false;
+  FNotesChanged = FBriefingChanged = false;
 }
 
 void TSheetTexts::Clear() { LoadPart(QString()); }
 
 bool TSheetTexts::SavePart() {
-  if (!FChanged) return true;
+  if (!Modified()) return true;
   if (TrimText(FPersonId).isEmpty()) {  // typed into a blank sheet: there is no person to write
-    FChanged = false;
+    FNotesChanged = FBriefingChanged = false;
     return true;
   }
-  const TPersonText text{TrimText(FNotes->toPlainText()), TrimText(FBriefing->toPlainText())};
-  if (!WritePersonText(FPersonId, text)) {
+  const QString notes = FNotes->toPlainText();
+  const QString briefing = FBriefing->toPlainText();
+  if (!WriteEditedPersonText(FPersonId, FNotesChanged ? &notes : nullptr, FBriefingChanged ? &briefing : nullptr)) {
     ShowError(_("The notes could not be saved."));
     return false;
   }
-  FChanged = false;
+  FNotesChanged = FBriefingChanged = false;
   return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The data sheet's two memos, the person's notes and summary, as one editable part: loaded with
-// ReadPersonText, written trimmed with WritePersonText. Ctrl + mouse wheel over a memo changes its
+// ReadPersonText, written trimmed with WritePersonText; only an edited memo is written, so a text
+// another window stored since the load stays. Ctrl + mouse wheel over a memo changes its
 // font size by one point within 5 to 19 points.
 
 #include "editing/uPersonEditPart.h"
@@ -12,6 +13,9 @@ class QPlainTextEdit;
 
 // The font size after one wheel notch: down (Delta < 0) while at least 6, up while at most 18.
 int MemoFontSizeAfterWheel(int PointSize, int Delta);
+// Writes the texts given, trimmed, over the person's stored ones; a null text keeps the stored one.
+// False when the write failed.
+bool WriteEditedPersonText(const QString& PersonId, const QString* Notes, const QString* Briefing);
 
 class TSheetTexts : public QObject, public IPersonEditPart {
   Q_OBJECT
@@ -22,7 +26,7 @@ class TSheetTexts : public QObject, public IPersonEditPart {
   // ---- IPersonEditPart ----
   void LoadPart(const QString& PersonId) override;
   QString LoadedPersonId() const override { return FPersonId; }
-  bool Modified() const override { return FChanged; }
+  bool Modified() const override { return FNotesChanged || FBriefingChanged; }
   // A failed write is reported and the edits stay.
   bool SavePart() override;
   // Empties both memos (no person).
@@ -35,6 +39,7 @@ class TSheetTexts : public QObject, public IPersonEditPart {
   QPlainTextEdit* FNotes;
   QPlainTextEdit* FBriefing;
   QString FPersonId;
-  bool FChanged = false;
+  bool FNotesChanged = false;
+  bool FBriefingChanged = false;
   bool FFilling = false;
 };

@@ -221,6 +221,7 @@ void TframMateChild::FillMates() {
   }
   model.SetDefaultRowHeight(17);
   model.SetColumnWidths({20, 0, 200, 80, -1});
+  FitNameColumn();
   const bool many = mates.size() >= 2;
   const QString header = IsMan() ? _(many ? QStringLiteral("Wives") : QStringLiteral("Wife"))
                                  : _(many ? QStringLiteral("Husbands") : QStringLiteral("Husband"));
@@ -230,6 +231,12 @@ void TframMateChild::FillMates() {
   gMates->SetCurrentCell(colName, 1);
   FFilling = false;
   pnlMates->setEnabled(!FPerson.is_section || !mates.isEmpty());
+}
+
+void TframMateChild::FitNameColumn() {
+  constexpr int FixedWidth = 20, SplitWidth = 80, NameWidth = 200, GridLines = 6;
+  const int width = std::max(NameWidth, gMates->viewport()->width() - FixedWidth - SplitWidth - GridLines);
+  if (gMates->ColWidths(colName) != width) gMates->SetColWidths(colName, width);
 }
 
 void TframMateChild::FillChildren() {
@@ -476,7 +483,9 @@ bool TframMateChild::eventFilter(QObject* watched, QEvent* event) {
     if (type == QEvent::MouseButtonPress) ClickPerson(id);
     if (type == QEvent::MouseButtonDblClick) OpenPerson(id);
   } else if (watched == gMates->viewport()) {
-    if (type == QEvent::MouseMove) {
+    if (type == QEvent::Resize) {
+      FitNameColumn();
+    } else if (type == QEvent::MouseMove) {
       auto* mouse = static_cast<QMouseEvent*>(event);
       const QPoint cell = gMates->CellAt(mouse->position().toPoint());
       HoverPerson(MateIdOfRow(cell.y()));

@@ -51,6 +51,8 @@ class TframMateChild : public QWidget, public IPersonEditPart {
  private:
   void BuildControls();
   void FillMates();
+  // The name column takes the grid's free width, so long lineage names are not cut.
+  void FitNameColumn();
   void FillChildren();
   void TickChildrenOfSelectedMate();
   void ChildTicked(QListWidgetItem* item);

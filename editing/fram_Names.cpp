@@ -84,6 +84,7 @@ Tfram_Names::Tfram_Names(QWidget* parent) : QWidget(parent) {
   lblOrder_By_Mother = new QLabel(this);
   auto* orders = new QHBoxLayout;
   orders->addWidget(txtOrder_By_Father);
+  orders->addSpacing(12);
   orders->addWidget(lblOrder_By_Mother);
   orders->addWidget(txtOrder_By_Mother);
   grid->addWidget(lblOrder_By_Father, 8, 0);

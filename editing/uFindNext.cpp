@@ -15,6 +15,11 @@ bool CellMatches(const QString& Cell, const QString& Text, TFindMatch Match) {
 }
 
 int FindNextRow(const TWubGridModel& Grid, int Col, int FromRow, const QString& Text, TFindMatch Match) {
+  return FindNextRow(Grid, QList<int>{Col}, FromRow, Text, Match);
+}
+
+int FindNextRow(const TWubGridModel& Grid, const QList<int>& Cols, int FromRow, const QString& Text,
+                TFindMatch Match) {
   const QString text = TrimText(Text);
   const int first = Grid.FixedRows();
   const int count = Grid.RowCount() - first;
@@ -22,7 +27,9 @@ int FindNextRow(const TWubGridModel& Grid, int Col, int FromRow, const QString& 
   const int from = std::clamp(FromRow, first, Grid.RowCount() - 1) - first;
   for (int step = 1; step <= count; ++step) {
     const int row = first + (from + step) % count;
-    if (CellMatches(Grid.Cells(Col, row), text, Match)) return row;
+    QString joined;
+    for (const int col : Cols) joined += Grid.Cells(col, row);
+    if (CellMatches(joined, text, Match)) return row;
   }
   return first;
 }

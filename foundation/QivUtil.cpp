@@ -145,12 +145,22 @@ int PosText(const QString& text, const QString& subText) { return SearchText(tex
 int SearchText(const QString& text, const QString& subText, int start, bool forward, bool caseSensitive) {
   const qsizetype lastStart = text.size() - subText.size();  // 0-based
   if (subText.isEmpty() || lastStart < 0) return -1;
+  // Qt's search finds the candidates fast. Its case-insensitive search folds all of Unicode, a
+  // superset of the ASCII folding used here, so each of its hits is checked again.
+  const Qt::CaseSensitivity sensitivity = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+  const QStringView view(text);
   if (forward) {
-    for (qsizetype at = qMax(0, start - 1); at <= lastStart; ++at)
+    for (qsizetype at = qMax(0, start - 1); at <= lastStart; ++at) {
+      at = view.indexOf(subText, at, sensitivity);
+      if (at < 0) break;
       if (SameAt(text, at, subText, caseSensitive)) return int(at + 1);
+    }
   } else {
-    for (qsizetype at = qMin<qsizetype>(start - 1, lastStart); at >= 0; --at)
+    for (qsizetype at = qMin<qsizetype>(start - 1, lastStart); at >= 0; --at) {
+      at = view.lastIndexOf(subText, at, sensitivity);
+      if (at < 0) break;
       if (SameAt(text, at, subText, caseSensitive)) return int(at + 1);
+    }
   }
   return -1;
 }

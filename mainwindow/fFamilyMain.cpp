@@ -218,6 +218,12 @@ void TfrmFamilyMain::Shutdown() {
 }
 
 void TfrmFamilyMain::closeEvent(QCloseEvent* event) {
+  for (const std::function<bool()>& query : Coordinator().ExitQueries) {
+    if (!query()) {
+      event->ignore();
+      return;
+    }
+  }
   Shutdown();
   event->accept();
   QMainWindow::closeEvent(event);

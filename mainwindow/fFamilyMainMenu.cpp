@@ -12,11 +12,11 @@
 #include "mainwindow/f_Options.h"
 #include "mainwindow/f_Start_Page.h"
 #include "mainwindow/fmTreeFind.h"
+#include "mainwindow/uHelpPages.h"
 #include "mainwindow/uRecentTrees.h"
 #include "mainwindow/uVeroq_Forms.h"
 
 #include <QDesktopServices>
-#include <QFileInfo>
 #include <QMenuBar>
 #include <QUrl>
 
@@ -203,7 +203,7 @@ void TfrmFamilyMain::ShowStartPage() {
 }
 
 void TfrmFamilyMain::OpenHelpPage(const QString& FileName) {
-  const QString path = GetAppFolder() + QStringLiteral("help/") + FileName;
-  if (QFileInfo(path).isFile()) ShellOpenFile(path);
-  else ShowWarning(_("Help file not found.") + QLatin1Char('|') + path);
+  const QString path = FindHelpPage(FileName, Local.TargetLang.Name);
+  if (!path.isEmpty()) ShellOpenFile(path);
+  else ShowWarning(_("Help file not found.") + QLatin1Char('|') + HelpFolders().constFirst() + QLatin1Char('/') + FileName);
 }

@@ -31,6 +31,12 @@ namespace {
 
 QPointer<Tfrm_Reports> TheReportsForm;
 
+// True when the grid shows the whole row (its row-number cell as the probe).
+bool RowFullyShown(const TWubGrid& Grid, int Row) {
+  const QRect shown = Grid.CellRect(0, Row);
+  return !shown.isEmpty() && shown.bottom() < Grid.viewport()->height();
+}
+
 // The filter button's glyph: a funnel, filled when a filter is on.
 QIcon FunnelIcon(bool filtered) {
   QPixmap picture(16, 16);
@@ -295,11 +301,13 @@ void Tfrm_Reports::FindInGrid(const QString& Text, bool FromCurrent) {
 }
 
 void Tfrm_Reports::SelectFoundCell(const QPoint& Cell) {
-  G->SetCurrentCell(Cell.x(), Cell.y());
-  const int top = G->TopRow();
-  const QRect shown = G->CellRect(Cell.x(), Cell.y());
-  const bool fullyShown = !shown.isEmpty() && shown.bottom() < G->viewport()->height();
-  if (Cell.y() <= top || !fullyShown) G->SetTopRow(std::max(G->FixedRows(), Cell.y() - 1));
+  // At or above the top row, or at or below the last fully shown one, the row above the match
+  // becomes the top row. Scrolling first leaves the grid nothing to scroll row by row when the
+  // current cell moves.
+  const int row = Cell.y();
+  const bool atOrBelowLastShown = row + 1 >= G->RowCount() || !RowFullyShown(*G, row + 1);
+  if (row <= G->TopRow() || atOrBelowLastShown) G->SetTopRow(std::max(G->FixedRows(), row - 1));
+  G->SetCurrentCell(Cell.x(), row);
   G->viewport()->update();
 }
 

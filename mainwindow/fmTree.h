@@ -64,6 +64,7 @@ class TframTree : public QWidget {
   QAction* mnuRefresh;
   QMenu* mnuLocate;
   QMenu* mnuSplitTree;
+  QAction* mnuAddBookmark;
   QAction* mnuMarkAncestors;
   QAction* mnuUnMarkAncestors;
   QAction* mnuShowTraceWindow;

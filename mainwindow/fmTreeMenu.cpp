@@ -3,11 +3,13 @@
 #include "mainwindow/fmTree.h"
 
 #include "database/uVeroq_Db_Kinship.h"
+#include "database/uVeroq_Db_Lists.h"
 #include "database/uVeroq_Db_Names.h"
 #include "database/uVeroq_Db_Person.h"
 #include "database/uVeroq_Db_Relations.h"
 #include "foundation/QivUtil.h"
 #include "foundation/uLocal.h"
+#include "foundation/uMsgBox.h"
 #include "mainwindow/uVeroq_Forms.h"
 
 #include <QAction>
@@ -33,6 +35,25 @@ QAction* NewItem(QMenu* menu, const char* name) {
   QAction* action = menu->addAction(QString());
   action->setObjectName(QString::fromLatin1(name));
   return action;
+}
+
+// The person's bookmark note in the note editor under the lineage name; when confirmed, a blank
+// note removes the bookmark, another one is stored on it (a new bookmark when there is none). A
+// write that fails, such as for a person of the quick list, is reported.
+void AddBookmarkCommand(const QString& PersonId) {
+  if (!Coordinator().EditNote) return;
+  QString oid;
+  QString notes;
+  GetPersonBookmark(PersonId, oid, notes);
+  if (!Coordinator().EditNote(GetLineageName(PersonId), notes)) return;
+  bool stored = true;
+  if (TrimText(notes).isEmpty())
+    stored = oid.isEmpty() || DeletePersonBookmark(PersonId);
+  else if (!oid.isEmpty())
+    stored = SetBookmarkNotes(oid, notes);
+  else
+    stored = SavePersonBookmark(PersonId, notes);
+  if (!stored) ShowError(_("The bookmark could not be saved."));
 }
 
 QMenu* NewSubmenu(QMenu* menu, const char* name) {
@@ -156,6 +177,7 @@ void TframTree::CreatePopup() {
   pmnuTree->addAction(actUpdateNode);
   mnuLocate = NewSubmenu(pmnuTree, "mnuLocate");
   mnuSplitTree = NewSubmenu(pmnuTree, "mnuSplitTree");
+  mnuAddBookmark = NewItem(pmnuTree, "mnuAddBookmark");
   mnuMarkAncestors = NewItem(pmnuTree, "mnuMarkAncestors");
   mnuUnMarkAncestors = NewItem(pmnuTree, "mnuUnMarkAncestors");
   separator();  // sep1
@@ -204,6 +226,9 @@ void TframTree::CreatePopup() {
           }));
   connect(mnuPersonOption, &QAction::triggered, this, onPerson([this](TPersonTreeItem*) { ShowPersonOptions(); }));
   connect(mnu_Data_Card, &QAction::triggered, this, onPerson([this](TPersonTreeItem*) { ShowDataCard(); }));
+  connect(mnuAddBookmark, &QAction::triggered, this, onPerson([](TPersonTreeItem* node) {
+            if (node->HasPerson()) AddBookmarkCommand(node->Node().person_id);
+          }));
   connect(mnuMarkAncestors, &QAction::triggered, this, [this] { MarkAncestors(true); });
   connect(mnuUnMarkAncestors, &QAction::triggered, this, [this] { MarkAncestors(false); });
   connect(mnShowPersonPaths, &QAction::triggered, this, onPerson([this](TPersonTreeItem*) { ShowPersonPaths(); }));
@@ -249,6 +274,7 @@ void TframTree::TranslateEditing() {
   mnu_Data_Card->setText(_("Data Card"));
   mnShowPersonPaths->setText(_("Show Lineage"));
   mnuPersonInfo->setText(_("Statistics"));
+  mnuAddBookmark->setText(_("Bookmark"));
   for (QMenu* menu : pmnuTree->findChildren<QMenu*>())
     menu->setLayoutDirection(Local.TargetLang.IsRTL ? Qt::RightToLeft : Qt::LeftToRight);
 }
@@ -313,6 +339,7 @@ void TframTree::UpdatePopup() {
     item->setEnabled(item->isEnabled() && picker);
   for (QAction* item : {mnuSetMateNew, actAddChildren}) item->setEnabled(item->isEnabled() && family);
   mnu_Data_Card->setEnabled(mnu_Data_Card->isEnabled() && Coordinator().QuickData);
+  mnuAddBookmark->setEnabled(mnuAddBookmark->isEnabled() && bool(Coordinator().EditNote));
   mnShowPersonPaths->setEnabled(mnShowPersonPaths->isEnabled() && Coordinator().CanShow(TToolWindow::PersonPath));
   mnuShowTraceWindow->setEnabled(mnuShowTraceWindow->isEnabled() && Coordinator().CanShow(TToolWindow::RelationsChart));
   // The other-parent submenus when the person has spouses, else the direct items.

@@ -174,9 +174,10 @@ QList<TPersonNode> QueryChildNodes(const TTreeSource& S, const QString& ParentId
 }
 
 int CountChildRows(const TTreeSource& S, const QString& ParentColumn, const QString& ParentId) {
+  // COUNT(*) is answered from the parent column's index alone, without reading each child's row.
   TQuery q;
-  if (!dm.OpenQuery(q, QStringLiteral("SELECT COUNT(") + S.KeyField + QStringLiteral(") FROM ") + S.TableName +
-                           QStringLiteral(" WHERE ") + ParentColumn + QStringLiteral(" = ?"),
+  if (!dm.OpenQuery(q, QStringLiteral("SELECT COUNT(*) FROM ") + S.TableName + QStringLiteral(" WHERE ") + ParentColumn +
+                           QStringLiteral(" = ?"),
                     {ParentId}) || q.Eof())
     return 0;
   return q.AsInteger(0);

@@ -254,7 +254,10 @@ void TCoordinator::UpdateMainCaption() {
 
 void TCoordinator::EditTreeProperties() {
   if (!TreeIsOpen() || !ShowTool(TToolWindow::TreeProperties)) return;
-  WriteTreeInfo(CurrentTreeProperty);
+  if (!WriteTreeInfo(CurrentTreeProperty)) {
+    ShowError(_("The tree properties could not be saved."));
+    return;
+  }
   if (FMain) FMain->TreeFrame->SetRootCaption(CurrentTreeProperty.tree_name);
   RecentTrees().AddRecentTree(CurrentTreeProperty);
 }

@@ -147,6 +147,12 @@ class TCoordinator {
   bool ShowTool(TToolWindow Window, const QString& PersonId = QString());
   // The callback for RecordMarriage: the husband/wife dialog when it is part of the program.
   TAttachChildren AttachChildren() const;
+  // Asked in order when the main window closes, before the shutdown: one that returns false keeps
+  // the program running (a window of a layer above whose user cancelled saving its changes).
+  QList<std::function<bool()>> ExitQueries;
+  // The note editor of the layers above: shows Text under Caption modally; true when the user
+  // confirmed, Text then holding the edited note. Empty while the program has no note editor.
+  std::function<bool(const QString& Caption, QString& Text)> EditNote;
 
   // ---- Coordination ----
   void LocateInMainTree(const QString& PersonId);

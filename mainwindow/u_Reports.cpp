@@ -298,15 +298,20 @@ QPoint FindReportCell(const TWubGridModel& Grid, const QString& Text, bool FromC
   }
   int startRow = FromCurrent ? Grid.Row() : Grid.Row() + 1;
   if (startRow > lastRow || startRow < firstRow) startRow = firstRow;
-  auto matches = [&](int col, int row) {
-    return Grid.IsColumnVisible(col) && PosText(Grid.Cells(col, row), Text) > 0;
-  };
+  // The start column's cells were looked at just before the rows, and the pass from the first row
+  // finds nothing at or below the start row that the first pass did not: each cell is read once.
+  QList<int> others;
+  for (int col = firstCol; col <= lastCol; ++col)
+    if (col != startCol && Grid.IsColumnVisible(col)) others.append(col);
+  auto matches = [&](int col, int row) { return PosText(Grid.Cells(col, row), Text) > 0; };
+  int end = lastRow;
   for (int from : {startRow, firstRow}) {
-    for (int row = from; row <= lastRow; ++row)
+    for (int row = from; row <= end; ++row)
       if (matches(startCol, row)) return {startCol, row};
-    for (int row = from; row <= lastRow; ++row)
-      for (int col = firstCol; col <= lastCol; ++col)
+    for (int row = from; row <= end; ++row)
+      for (int col : std::as_const(others))
         if (matches(col, row)) return {col, row};
+    end = startRow - 1;
   }
   return {-1, -1};
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class ChartPaintTest : public ::testing::Test {
@@ -59,6 +61,40 @@ TEST_F(ChartPaintTest, BoxesOutsideTheViewAreCulledOnScreenOnly) {
   C.Exporting = true;
   Paint();
   EXPECT_EQ(Boxes().size(), 2);
+}
+
+TEST_F(ChartPaintTest, ChangesBetweenPaintsReachTheDrawing) {
+  S.Add("F", "Father", "m");
+  S.Add("K", "Kid", "m", "F");
+  S.Add("X", "Other", "m");
+  C.SetLinkType(1);
+  B.View.Scroll = {2000, 0};
+  B.Place("F", 100, 300);
+  B.Place("K", 5000, 300);
+  B.Place("X", 9000, 9000);
+  Paint();
+  EXPECT_TRUE(Canvas.OfKind("text").isEmpty());
+  EXPECT_FALSE(Canvas.OfKind("polygon").isEmpty()) << "the link crossing the view has its ends outside";
+  auto names = [this] {
+    QStringList result;
+    for (const TCanvasOp& op : Canvas.OfKind("text")) result.append(op.Text);
+    return result;
+  };
+  struct TStep {
+    const char* What;
+    std::function<void()> Change;
+    QStringList Drawn;
+  };
+  const TStep steps[] = {
+      {"a box moved into view", [this] { C.MovePersonTo(C.Persons[0], 2100, 100); }, {"Father"}},
+      {"the boxes reordered", [this] { C.Persons.append(C.Persons.takeAt(0)); }, {"Father"}},
+      {"the view scrolled", [this] { B.View.Scroll = {8800, 8800}; }, {"Other"}},
+  };
+  for (const TStep& step : steps) {
+    step.Change();
+    Paint();
+    EXPECT_EQ(names(), step.Drawn) << step.What;
+  }
 }
 
 TEST_F(ChartPaintTest, FillColourByGenderOrOwnColour) {

@@ -49,6 +49,20 @@ TEST(TWubGrid, PaintsOnlyVisibleCellsOfAHugeGrid) {
   EXPECT_EQ(maxRow, 99999);
 }
 
+TEST(TWubGrid, AutoRowHeightGrowsRowsForVisibleColumnsOnly) {
+  auto grid = MakeGrid(4, 3);
+  grid->SetColWidths(1, -1);  // a hidden key column holding a long text
+  grid->SetColWidths(2, 60);
+  const QString longText = QStringLiteral("a long text that wraps over several lines in a narrow column");
+  grid->SetCells(1, 1, longText);
+  grid->SetCells(2, 2, longText);
+  grid->Model().AutoRowHeight = true;
+  grid->show();
+  grid->grab();
+  EXPECT_EQ(grid->Model().RowHeights(1), grid->Model().DefaultRowHeight());
+  EXPECT_GT(grid->Model().RowHeights(2), grid->Model().DefaultRowHeight());
+}
+
 TEST(TWubGrid, EditorStaysOpenOnFocusLossAndCommitsOnEnter) {
   QWidget form;
   auto* grid = new TWubGrid(&form);

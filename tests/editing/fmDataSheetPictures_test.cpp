@@ -20,15 +20,7 @@
 
 namespace {
 
-// A small JPEG of one colour, written below the test's home folder.
-QString WritePicture(const QString& relativePath, const QColor& color, QSize size = {40, 30}) {
-  const QString path = TestSupport::HomeFolder() + QLatin1Char('/') + relativePath;
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QImage image(size, QImage::Format_RGB32);
-  image.fill(color);
-  EXPECT_TRUE(image.save(path, "JPG"));
-  return path;
-}
+using TestSupport::WritePicture;
 
 class PicturesTest : public FamilyTreeTest {
  protected:

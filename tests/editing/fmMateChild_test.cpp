@@ -8,6 +8,7 @@
 #include "foundation/uMsgBox.h"
 #include "mainwindow/uVeroq_Forms.h"
 #include "tests/database/FamilyFixture.h"
+#include "tests/editing/CountingCard.h"
 
 #include <gtest/gtest.h>
 
@@ -184,17 +185,6 @@ TEST_F(MateChildTest, SectionWithoutSpousesHasTheSpousePanelDisabled) {
   Frame.LoadPart(Ids.Father);
   EXPECT_TRUE(Frame.findChild<QWidget*>("pnlMates")->isEnabled());
 }
-
-class TCountingCard : public IQuickInfoCard {
- public:
-  bool IsShown() const override { return true; }
-  void ShowInfo(const TQuickInfo& Info) override { Shown.append(Info.PersonId); }
-  void ClearInfo() override {}
-  void Show() override {}
-  void Hide() override {}
-  int Width() const override { return 200; }
-  QStringList Shown;
-};
 
 TEST_F(MateChildTest, HoverShowsASpouseInTheInfoCardOnlyWhenThePersonChanges) {
   TCountingCard card;

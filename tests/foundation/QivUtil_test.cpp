@@ -218,6 +218,10 @@ TEST(QivUtilText, SearchTextFoldsOnlyAsciiLetters) {
   EXPECT_EQ(SearchText("abcABC", "abc", 2, true, true), -1);
   EXPECT_EQ(SearchText("abcabc", "abc", 6, false, true), 4);
   EXPECT_EQ(SearchText("abcabc", "abc", 3, false, true), 1);
+  // A Unicode-folded look-alike before the real match is passed over, in both directions.
+  EXPECT_EQ(PosText("\u00C4b\u00E4b", "\u00E4B"), 3);
+  EXPECT_EQ(SearchText("\u00E4b\u00C4b", "\u00E4B", 4, false, false), 1);
+  EXPECT_EQ(PosText("\u0645\u062D\u0645\u062F needle", "NEEDLE"), 6);
   EXPECT_EQ(IndexOfExact({"a", "B", "b"}, "b"), 2);
   EXPECT_EQ(IndexOfExact({"a"}, "A"), -1);
 }

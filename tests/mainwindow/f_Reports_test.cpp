@@ -20,12 +20,14 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
 #include <QProcess>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -344,6 +346,30 @@ TEST_F(ReportsTest, FindSelectsTheNextMatchAndTypingStartsAtTheCurrentCell) {
   EXPECT_EQ(QPoint(G().Col(), G().Row()), sara);
   Form->txtFind->setEditText(QStringLiteral("no such text"));
   EXPECT_EQ(QPoint(G().Col(), G().Row()), sara);
+}
+
+TEST_F(ReportsTest, FindBringsTheRowAboveAMatchToTheTopUnlessTheMatchIsWellInView) {
+  Run(0);
+  Form->show();
+  // The header and about four rows.
+  G().setFixedHeight(G().RowHeights(0) + 4 * G().RowHeights(1) + G().horizontalScrollBar()->sizeHint().height() + 10);
+  QApplication::processEvents();
+  const int notes = ReportColumn(QStringLiteral("notes"));
+  ASSERT_GT(G().RowCount(), 10);
+  struct TCase {
+    int Top;    // the top row before the find
+    int Match;  // the row holding the text
+    int TopAfter;
+  };
+  for (const TCase& c : {TCase{1, 7, 6}, TCase{5, 2, 1}, TCase{5, 5, 4}, TCase{3, 4, 3}}) {
+    G().Model().ClearData();
+    G().SetCells(notes, c.Match, QStringLiteral("needle"));
+    G().SetCurrentCell(notes, c.Top);
+    G().SetTopRow(c.Top);
+    Form->FindInGrid(QStringLiteral("needle"));
+    EXPECT_EQ(G().Row(), c.Match);
+    EXPECT_EQ(G().TopRow(), c.TopAfter) << "match in row " << c.Match << " from top " << c.Top;
+  }
 }
 
 TEST_F(ReportsTest, SortTogglesFromDescendingToAscending) {

@@ -2,6 +2,8 @@
 // info card texts.
 #include "mainwindow/uVeroq_Forms.h"
 
+#include "database/dmADO.h"
+#include "database/uVeroq_Db_Props.h"
 #include "database/uVeroq_Db_Tree.h"
 #include "foundation/AppPaths.h"
 #include "foundation/QivUtil.h"
@@ -144,6 +146,21 @@ TEST_F(MainWindowTest, MissingFileIsReportedAndTheOpenTreeStays) {
   EXPECT_EQ(TreeFilePath, FirstFile);
   EXPECT_FALSE(Coordinator().OpenTreeFile("  ", false, TTreeProperty()));
   EXPECT_EQ(TreeFilePath, FirstFile);
+}
+
+TEST_F(MainWindowTest, FailedWriteOfTreePropertiesIsReportedAndTheCaptionKept) {
+  ASSERT_TRUE(Coordinator().OpenTreeFile(FirstFile, false, TTreeProperty()));
+  const QString caption = Main.TreeFrame->RootCaption();
+  Coordinator().SetToolWindow(TToolWindow::TreeProperties, [](const QString&) {
+    CurrentTreeProperty.tree_name = "Renamed";
+    return true;
+  });
+  ASSERT_TRUE(dm.ExecSql("DROP TABLE ftTreeInfo"));
+  Coordinator().EditTreeProperties();
+  Coordinator().SetToolWindow(TToolWindow::TreeProperties, {});
+  ASSERT_FALSE(Recorder.Texts.isEmpty());
+  EXPECT_EQ(Recorder.Texts.last(), "The tree properties could not be saved.");
+  EXPECT_EQ(Main.TreeFrame->RootCaption(), caption);
 }
 
 TEST_F(MainWindowTest, BraceIdAndEnterOpensATreeWindowThatCascades) {

@@ -1,14 +1,28 @@
 // Scenes of the chart canvas: a family of three generations (a grandfather with two wives, the
 // father with his wife and children), pictures and placeholders, Stick and Line links, a selection
 // and the rubber band, at zoom 0.6, 1 and 2, with Arabic or English names as the language reads.
+// Then the chart window holding that family with its menus and the zoom box open, and the children
+// dialog over a small tree.
 #include "chart/fChart.h"
+#include "chart/fChartChildren.h"
+#include "chart/fChartWindow.h"
 #include "tests/chart/ChartFakes.h"
 #include "tests/screens/ScreenScenes.h"
 
 #include "chart/uChartMeasure.h"
+#include "database/uVeroq_Db_Person.h"
+#include "database/uVeroq_Db_Tree.h"
+#include "tests/support/TreeGenerator.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QRadialGradient>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -71,6 +85,73 @@ VEROQ_SCREEN_SCENE("chart") {
     chart.UpdateScrollRange();
     context.Grab(&canvas, QStringLiteral("chart-zoom-%1").arg(int(zoom * 100)));
   }
+}
+
+VEROQ_SCREEN_SCENE("chart-window") {
+  TFakeSource source;
+  FillFamily(source, context.RightToLeft());
+  TFontChartMeasurer measurer;
+  TfrmChart_Window window(source, measurer);
+  window.ScreenSize = [] { return QSize(1280, 900); };
+  window.show();
+  TChart& chart = window.Chart();
+  chart.ShowPersonFamily(QStringLiteral("F"), 420, 150);
+  chart.ShowSpouses(chart.IndexOfPerson(QStringLiteral("GF")));
+  const QString name = context.RightToLeft() ? QStringLiteral("عائلة سالم") : QStringLiteral("Salim family");
+  chart.FileName = QStringLiteral("/home/user/") + name + QStringLiteral(".chart");
+  chart.Persons[chart.IndexOfPerson(QStringLiteral("C1"))].Selected = true;
+  chart.Persons[chart.IndexOfPerson(QStringLiteral("C2"))].Selected = true;
+  window.UpdateCaption();
+  window.UpdateZoomBox();
+  context.Grab(&window, QStringLiteral("chart-window"));
+
+  for (QMenu* menu : {window.mnu_File, window.mnu_Edit, window.mnu_Options}) {
+    const QRect item = window.menuBar()->actionGeometry(menu->menuAction());
+    menu->popup(window.menuBar()->mapToGlobal(context.RightToLeft() ? item.bottomRight() : item.bottomLeft()));
+    QApplication::processEvents();
+    context.Grab(menu, QStringLiteral("chart-window-") + menu->objectName().mid(4).toLower());
+    if (menu == window.mnu_Edit || menu == window.mnu_Options) {
+      QMenu* sub = menu == window.mnu_Edit ? window.mnu_Align : window.mnu_Options_Show;
+      sub->popup(menu->mapToGlobal(QPoint(0, 0)));
+      QApplication::processEvents();
+      context.Grab(sub, QStringLiteral("chart-window-") + sub->objectName().mid(4).toLower());
+      sub->hide();
+    }
+    menu->hide();
+  }
+
+  window.cmb_Zoom->showPopup();
+  QApplication::processEvents();
+  if (QWidget* list = window.cmb_Zoom->view()->window()) context.Grab(list, QStringLiteral("chart-window-zoom-box"));
+  window.cmb_Zoom->hidePopup();
+  chart.SetAllSelected(false);
+}
+
+VEROQ_SCREEN_SCENE("chart-children-dialog") {
+  QTemporaryDir folder;
+  TNewTree tree;
+  if (!CreateNewTree(folder.path() + QStringLiteral("/family.vrq"), tree)) return;
+  const bool arabic = context.RightToLeft();
+  auto add = [](const QString& Name, const QString& Father, const char* Gender) {
+    QString id;
+    InsertPerson(Name, Father, QString(), id, QString::fromLatin1(Gender));
+    return id;
+  };
+  const QString father = add(arabic ? QStringLiteral("صالح") : QStringLiteral("Salih"), tree.FamilyId, "m");
+  const struct {
+    const char* arabic;
+    const char* english;
+    const char* gender;
+  } children[] = {{"محمد", "Muhammad", "m"}, {"سارة", "Sara", "f"}, {"خالد", "Khalid", "m"},
+                  {"نورة", "Noura", "f"},   {"عبد العزيز", "Abdulaziz", "m"}};
+  for (const auto& child : children)
+    add(arabic ? QString::fromUtf8(child.arabic) : QString::fromLatin1(child.english), father, child.gender);
+  Tfrm_Chrt_Cildren_List dialog;
+  dialog.LoadChildren(father);
+  dialog.chk_Females->click();
+  dialog.lstChildren->item(2)->setCheckState(Qt::Unchecked);
+  context.Grab(&dialog, QStringLiteral("chart-children-dialog"));
+  CloseTreeDatabase();
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include "tests/support/TestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -14,6 +17,15 @@
 namespace TestSupport {
 
 QString HomeFolder() { return qEnvironmentVariable("VEROQ_HOME"); }
+
+QString WritePicture(const QString& relativePath, const QColor& color, QSize size) {
+  const QString path = HomeFolder() + QLatin1Char('/') + relativePath;
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(color);
+  EXPECT_TRUE(image.save(path, "JPG"));
+  return path;
+}
 
 QString WriteFile(const QString& relativePath, const QByteArray& bytes) {
   const QString path = HomeFolder() + QLatin1Char('/') + relativePath;

@@ -3,6 +3,8 @@
 // offscreen Qt platform (unless VEROQ_TEST_DISPLAY is set) with a fresh, empty VEROQ_HOME.
 
 #include <QByteArray>
+#include <QColor>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <ostream>
@@ -17,6 +19,8 @@ QString HomeFolder();
 // Writes raw bytes to a file below the home folder (folders created) and returns its path.
 QString WriteFile(const QString& relativePath, const QByteArray& bytes);
 QByteArray ReadFile(const QString& path);
+// Writes a JPEG of one colour below the home folder (folders created) and returns its path.
+QString WritePicture(const QString& relativePath, const QColor& color, QSize size = {40, 30});
 // Types `text` into the widget one character at a time, as a keyboard of any layout does
 // (QTest::keyClicks takes only ASCII).
 void TypeText(QWidget* widget, const QString& text);

@@ -1,0 +1,288 @@
+// The quick data editor: its tabs, loading a person lazily by tab, saving and the two options.
+#include "editing/fQuickData.h"
+
+#include "controls/WubControls.h"
+#include "database/uVeroq_Db_Names.h"
+#include "database/uVeroq_Db_Person.h"
+#include "editing/fQuickDataTexts.h"
+#include "editing/fmDates.h"
+#include "editing/fmMateChild.h"
+#include "editing/fram_Details.h"
+#include "editing/fram_Names.h"
+#include "foundation/QivUtil.h"
+#include "foundation/uLocal.h"
+#include "foundation/u_Localize.h"
+#include "mainwindow/fFamilyMain.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWindow>
+
+using Tr::_;
+
+TfrmQuiqkData::TfrmQuiqkData(QWidget* parent) : QWidget(parent, Qt::Tool) {
+  setObjectName(QStringLiteral("frmQuiqkData"));
+  resize(560, 520);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(4, 4, 4, 4);
+  BuildHeader();
+  column->addWidget(pnlHeader);
+
+  PageControl1 = new QTabWidget(this);
+  PageControl1->setObjectName(QStringLiteral("PageControl1"));
+  fram_Names = new Tfram_Names;
+  framMateChild = new TframMateChild;
+  framMateChild->SetInQuickEditor(true);
+  framDates = new TframDates;
+  fram_Details = new Tfram_Details;
+  tabNames = AddTab(fram_Names, "tabNames");
+  tabMateChilde = AddTab(framMateChild, "tabMateChilde");
+  tabDates = AddTab(framDates, "tabDates");
+  tabBriefing = AddTab(BuildTexts(), "tabBriefing");
+  tab_Details = AddTab(fram_Details, "tab_Details");
+  column->addWidget(PageControl1, 1);
+
+  auto* buttons = new QHBoxLayout;
+  chkSynchronize = new QCheckBox(this);
+  chkSynchronize->setObjectName(QStringLiteral("chkSynchronize"));
+  chkSynchronize->setChecked(Synchronize);
+  chkAutoSave = new QCheckBox(this);
+  chkAutoSave->setObjectName(QStringLiteral("chkAutoSave"));
+  chkAutoSave->setChecked(AutoSave);
+  btSave = new QPushButton(this);
+  btSave->setObjectName(QStringLiteral("btSave"));
+  btClose = new QPushButton(this);
+  btClose->setObjectName(QStringLiteral("btClose"));
+  buttons->addWidget(chkSynchronize);
+  buttons->addWidget(chkAutoSave);
+  buttons->addStretch();
+  buttons->addWidget(btSave);
+  buttons->addWidget(btClose);
+  column->addLayout(buttons);
+
+  FTexts = new TQuickTexts(txtBriefing, txtNotes, txtBookMark, this);
+  for (IPersonEditPart* part :
+       std::initializer_list<IPersonEditPart*>{FTexts, framDates, fram_Names, fram_Details, framMateChild})
+    FSession.AddPart(part);
+  connect(&FSession, &PersonEditSession::PersonChangedElsewhere, this, &TfrmQuiqkData::ReloadAfterWriteElsewhere);
+  connect(PageControl1, &QTabWidget::currentChanged, this, &TfrmQuiqkData::LoadTab);
+  connect(chkSynchronize, &QCheckBox::toggled, this, [this](bool on) { Synchronize = on; });
+  connect(chkAutoSave, &QCheckBox::toggled, this, [this](bool on) { AutoSave = on; });
+  connect(btSave, &QPushButton::clicked, this, &TfrmQuiqkData::SavePersonQuick);
+  connect(btClose, &QPushButton::clicked, this, &QWidget::close);
+  connect(btStayOnTop, &QToolButton::toggled, this, &TfrmQuiqkData::ApplyStayOnTop);
+
+  PageControl1->setCurrentWidget(tabNames);
+  ApplyStayOnTop();
+  TranslateForm();
+  AddLanguageListener([form = QPointer<TfrmQuiqkData>(this)] {
+    if (form) form->TranslateForm();
+  });
+}
+
+TfrmQuiqkData::~TfrmQuiqkData() {
+  if (Coordinator().QuickData == this) Coordinator().QuickData = nullptr;
+}
+
+void TfrmQuiqkData::BuildHeader() {
+  pnlHeader = new QWidget(this);
+  pnlHeader->setObjectName(QStringLiteral("pnlHeader"));
+  pnlHeader->setAutoFillBackground(true);
+  QPalette palette = pnlHeader->palette();
+  palette.setColor(QPalette::Window, QColor(254, 247, 218));
+  pnlHeader->setPalette(palette);
+  auto* row = new QHBoxLayout(pnlHeader);
+  row->setContentsMargins(8, 4, 4, 4);
+  lblName = new QLabel(pnlHeader);
+  lblName->setObjectName(QStringLiteral("lblName"));
+  lblName->setTextFormat(Qt::PlainText);
+  QFont font = lblName->font();
+  font.setPointSize(font.pointSize() + 3);
+  font.setBold(true);
+  lblName->setFont(font);
+  btStayOnTop = new QToolButton(pnlHeader);
+  btStayOnTop->setObjectName(QStringLiteral("btStayOnTop"));
+  btStayOnTop->setCheckable(true);
+  btStayOnTop->setChecked(true);
+  btStayOnTop->setAutoRaise(true);
+  row->addWidget(lblName, 1);
+  row->addWidget(btStayOnTop);
+}
+
+QWidget* TfrmQuiqkData::BuildTexts() {
+  auto* page = new QWidget;
+  auto* column = new QVBoxLayout(page);
+  const auto addMemo = [&](QLabel*& label, QPlainTextEdit*& memo, const char* name) {
+    label = new QLabel(page);
+    memo = new TWubMemo(page);
+    memo->setObjectName(QString::fromLatin1(name));
+    label->setBuddy(memo);
+    column->addWidget(label);
+    column->addWidget(memo, 1);
+  };
+  addMemo(lblBriefing, txtBriefing, "txtBriefing");
+  addMemo(lblNotes, txtNotes, "txtNotes");
+  addMemo(lblBookMark, txtBookMark, "txtBookMark");
+  return page;
+}
+
+QWidget* TfrmQuiqkData::AddTab(QWidget* Content, const char* Name) {
+  auto* tab = new QWidget;
+  tab->setObjectName(QString::fromLatin1(Name));
+  auto* layout = new QVBoxLayout(tab);
+  layout->setContentsMargins(2, 2, 2, 2);
+  layout->addWidget(Content);
+  PageControl1->addTab(tab, QString());
+  return tab;
+}
+
+void TfrmQuiqkData::TranslateForm() {
+  setWindowTitle(_("Data Card "));
+  btStayOnTop->setText(_("Stay on Top"));
+  btStayOnTop->setToolTip(_("Stay on Top"));
+  PageControl1->setTabText(PageControl1->indexOf(tabNames), _("Names"));
+  PageControl1->setTabText(PageControl1->indexOf(tabMateChilde), _("Relationships"));
+  PageControl1->setTabText(PageControl1->indexOf(tabDates), _("Dates"));
+  PageControl1->setTabText(PageControl1->indexOf(tabBriefing), TranslateInContext("Text", "data_card"));
+  PageControl1->setTabText(PageControl1->indexOf(tab_Details), _("Details"));
+  lblBriefing->setText(_("Summary") + QLatin1Char(':'));
+  lblNotes->setText(_("Notes") + QLatin1Char(':'));
+  lblBookMark->setText(_("Bookmarks") + QLatin1Char(':'));
+  btSave->setText(_("&Save"));
+  btClose->setText(_("&Close"));
+  chkSynchronize->setText(_("Synchronize"));
+  chkSynchronize->setToolTip(_("Data Synchronization With Tree Elements"));
+  chkAutoSave->setText(_("Instant Save"));
+  fram_Names->TranslateFrame();
+  framDates->TranslateFrame();
+}
+
+void TfrmQuiqkData::ApplyStayOnTop() {
+  const bool onTop = btStayOnTop->isChecked();
+  // A shown window changes its flag in place, so it is neither re-created, moved nor activated.
+  if (isVisible() && windowHandle()) windowHandle()->setFlag(Qt::WindowStaysOnTopHint, onTop);
+  else setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+}
+
+void TfrmQuiqkData::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (event->spontaneous()) return;
+  TranslateForm();
+  ApplyStayOnTop();
+}
+
+void TfrmQuiqkData::closeEvent(QCloseEvent* event) {
+  FlushPendingEdits();
+  // What was not saved is dropped, so no edit outlives the window (or the tree it was made in).
+  DropEdits();
+  QWidget::closeEvent(event);
+}
+
+// ---- Showing a person ----
+
+void TfrmQuiqkData::LoadPersonQuick(const QString& PersonId) {
+  if (!AutoSave) DropEdits();
+  FSession.SwitchTo(PersonId);
+  FPersonId = PersonId;
+  FPerson = TPerson();
+  if (!TrimText(PersonId).isEmpty()) ReadPerson(PersonId, FPerson);
+  Fill();
+}
+
+void TfrmQuiqkData::ShowFor(const QString& PersonId) {
+  LoadPersonQuick(PersonId);
+  show();
+  raise();
+}
+
+void TfrmQuiqkData::Fill() {
+  if (TrimText(FPersonId).isEmpty()) {
+    lblName->clear();
+    for (IPersonEditPart* part :
+         std::initializer_list<IPersonEditPart*>{FTexts, fram_Names, framMateChild, framDates, fram_Details})
+      part->LoadPart(QString());
+    return;
+  }
+  lblName->setText(GetLineageName(FPersonId));
+  FSession.Load(FTexts);
+  LoadTab(PageControl1->currentIndex());
+}
+
+void TfrmQuiqkData::LoadTab(int Index) {
+  if (TrimText(FPersonId).isEmpty()) return;
+  QWidget* tab = PageControl1->widget(Index);
+  if (tab == tabNames) {
+    if (!FSession.IsLoaded(fram_Names)) fram_Names->SetPerson(FPerson);
+    FSession.EnsureLoaded(fram_Names);
+  } else if (tab == tabMateChilde) {
+    FSession.EnsureLoaded(framMateChild);
+  } else if (tab == tabDates) {
+    if (!FSession.IsLoaded(framDates)) framDates->SetPerson(FPerson);
+    FSession.EnsureLoaded(framDates);
+  } else if (tab == tab_Details) {
+    FSession.EnsureLoaded(fram_Details);
+  }
+}
+
+void TfrmQuiqkData::ReloadAfterWriteElsewhere() {
+  ReadPerson(FPersonId, FPerson);
+  lblName->setText(GetLineageName(FPersonId));
+  // The names and dates frames read gender, birth orders, dates and places from their copy.
+  if (!fram_Names->Modified()) fram_Names->SetPerson(FPerson);
+  if (!framDates->Modified()) framDates->SetPerson(FPerson);
+  FSession.ReloadUnmodified();
+}
+
+// Blanks every part holding edits, so moving on writes nothing.
+void TfrmQuiqkData::DropEdits() {
+  for (IPersonEditPart* part : std::initializer_list<IPersonEditPart*>{FTexts, framDates, fram_Names, fram_Details})
+    if (part->Modified()) part->LoadPart(QString());
+}
+
+// ---- Saving ----
+
+bool TfrmQuiqkData::SavePersonQuick() { return FSession.SaveChanges(); }
+
+bool TfrmQuiqkData::FlushPendingEdits() { return !AutoSave || FSession.SaveChanges(); }
+
+// ---- The program's editor ----
+
+TfrmQuiqkData& frmQuiqkData() {
+  static QPointer<TfrmQuiqkData> window;
+  if (!window) window = new TfrmQuiqkData(Coordinator().MainForm());
+  return *window;
+}
+
+namespace {
+
+// Makes the editor only when a person is sent to it with the intent to show it.
+class TQuickDataWindow : public IQuickData {
+ public:
+  bool IsShown() const override { return FMade && FMade->IsShown(); }
+  bool Synchronized() const override { return !FMade || FMade->Synchronized(); }
+  void LoadPersonQuick(const QString& PersonId) override { Editor().LoadPersonQuick(PersonId); }
+  void ShowFor(const QString& PersonId) override { Editor().ShowFor(PersonId); }
+  bool FlushPendingEdits() override { return !FMade || FMade->FlushPendingEdits(); }
+
+ private:
+  TfrmQuiqkData& Editor() {
+    FMade = &frmQuiqkData();
+    return *FMade;
+  }
+  QPointer<TfrmQuiqkData> FMade;
+};
+
+}  // namespace
+
+IQuickData& QuickDataWindow() {
+  static TQuickDataWindow window;
+  return window;
+}

@@ -1,0 +1,192 @@
+// The quick info card: its labels, placement, moving by the body and the close mark.
+#include "editing/fQuickInfo.h"
+
+#include "foundation/QivUtil.h"
+#include "foundation/uLocal.h"
+#include "mainwindow/fFamilyMain.h"
+
+#include <QFrame>
+#include <QGraphicsDropShadowEffect>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScreen>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWindow>
+
+using Tr::_;
+
+namespace {
+
+QLabel* NewLabel(QWidget* parent, const char* name, bool bold) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setTextFormat(Qt::PlainText);
+  if (bold) {
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+  }
+  return label;
+}
+
+}  // namespace
+
+TfrmQuickInfo::TfrmQuickInfo(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | Qt::WindowStaysOnTopHint) {
+  setObjectName(QStringLiteral("frmQuickInfo"));
+  setAttribute(Qt::WA_ShowWithoutActivating);
+  setFocusPolicy(Qt::NoFocus);
+  setWindowOpacity(240 / 255.0);
+  setFixedSize(300, 150);
+
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  Shape1 = new QFrame(this);
+  Shape1->setObjectName(QStringLiteral("Shape1"));
+  Shape1->setFrameShape(QFrame::Box);
+  Shape1->setAutoFillBackground(true);
+  QPalette palette = Shape1->palette();
+  palette.setColor(QPalette::Window, QColor(255, 255, 225));
+  palette.setColor(QPalette::WindowText, QColor(60, 60, 60));
+  Shape1->setPalette(palette);
+  auto* shadow = new QGraphicsDropShadowEffect(Shape1);
+  shadow->setBlurRadius(8);
+  shadow->setOffset(2, 2);
+  Shape1->setGraphicsEffect(shadow);
+  outer->addWidget(Shape1);
+
+  auto* column = new QVBoxLayout(Shape1);
+  column->setContentsMargins(8, 4, 8, 6);
+  column->setSpacing(3);
+  auto* top = new QHBoxLayout;
+  lblName = NewLabel(Shape1, "lblName", true);
+  lblName->setWordWrap(true);
+  Image1 = new QToolButton(Shape1);
+  Image1->setObjectName(QStringLiteral("Image1"));
+  Image1->setText(QStringLiteral("✕"));
+  Image1->setAutoRaise(true);
+  Image1->setFocusPolicy(Qt::NoFocus);
+  top->addWidget(lblName, 1);
+  top->addWidget(Image1, 0, Qt::AlignTop);
+  column->addLayout(top);
+
+  auto* mother = new QHBoxLayout;
+  lblMother = NewLabel(Shape1, "lblMother", false);
+  lblMotherName = NewLabel(Shape1, "lblMotherName", false);
+  mother->addWidget(lblMother);
+  mother->addWidget(lblMotherName, 1);
+  column->addLayout(mother);
+
+  auto* mates = new QHBoxLayout;
+  lblMate = NewLabel(Shape1, "lblMate", false);
+  sbMates = new QScrollArea(Shape1);
+  sbMates->setObjectName(QStringLiteral("sbMates"));
+  sbMates->setFrameShape(QFrame::NoFrame);
+  sbMates->setWidgetResizable(true);
+  sbMates->setFocusPolicy(Qt::NoFocus);
+  sbMates->viewport()->setAutoFillBackground(false);
+  lblMateName = NewLabel(nullptr, "lblMateName", false);
+  lblMateName->setAlignment(Qt::AlignLeading | Qt::AlignTop);
+  sbMates->setWidget(lblMateName);
+  lblMateName->setAutoFillBackground(false);
+  mates->addWidget(lblMate, 0, Qt::AlignTop);
+  mates->addWidget(sbMates, 1);
+  column->addLayout(mates, 1);
+
+  connect(Image1, &QToolButton::clicked, this, &QWidget::close);
+  for (QWidget* part : std::initializer_list<QWidget*>{Shape1, lblName, lblMother, lblMotherName, lblMate, lblMateName,
+                                                       sbMates->viewport()})
+    part->installEventFilter(this);
+  SetCaptions();
+}
+
+TfrmQuickInfo::~TfrmQuickInfo() {
+  if (Coordinator().QuickInfo == this) Coordinator().QuickInfo = nullptr;
+}
+
+void TfrmQuickInfo::SetCaptions() {
+  lblMother->setText(_("Mother") + QLatin1Char(':'));
+  lblMate->setText(_("Spouse") + QLatin1Char(':'));
+}
+
+void TfrmQuickInfo::ShowInfo(const TQuickInfo& Info) {
+  lblName->setText(Info.Name);
+  lblMother->setText(Info.MotherCaption);
+  lblMotherName->setText(Info.MotherName);
+  lblMate->setText(Info.MateCaption);
+  QStringList mates;
+  for (const QString& mate : Info.MateNames.split(QLatin1Char('\r'), Qt::SkipEmptyParts))
+    if (!TrimText(mate).isEmpty()) mates.append(TrimText(mate));
+  lblMateName->setText(mates.join(QLatin1Char('\n')));
+}
+
+void TfrmQuickInfo::ClearInfo() {
+  for (QLabel* label : {lblName, lblMother, lblMotherName, lblMate, lblMateName}) label->clear();
+}
+
+void TfrmQuickInfo::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (event->spontaneous()) return;
+  SetCaptions();
+  PlaceOnScreen();
+}
+
+void TfrmQuickInfo::PlaceOnScreen() {
+  const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  move(screen->availableGeometry().topLeft() + QPoint(5, 50));
+}
+
+bool TfrmQuickInfo::eventFilter(QObject* watched, QEvent* event) {
+  const auto type = event->type();
+  if (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+      // The window system moves the card as if its caption were dragged; where it cannot
+      // (some Wayland compositors, offscreen), the card follows the pointer itself.
+      FDragging = !(windowHandle() && windowHandle()->startSystemMove());
+      FDragOffset = mouse->globalPosition().toPoint() - pos();
+      return true;
+    }
+    if (type == QEvent::MouseMove && FDragging && (mouse->buttons() & Qt::LeftButton)) {
+      move(mouse->globalPosition().toPoint() - FDragOffset);
+      return true;
+    }
+    if (type == QEvent::MouseButtonRelease) FDragging = false;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+namespace {
+
+class TQuickInfoWindow : public IQuickInfoCard {
+ public:
+  bool IsShown() const override { return FMade && FMade->IsShown(); }
+  void ShowInfo(const TQuickInfo& Info) override { Card().ShowInfo(Info); }
+  void ClearInfo() override {
+    if (FMade) FMade->ClearInfo();
+  }
+  void Show() override { Card().Show(); }
+  void Hide() override {
+    if (FMade) FMade->Hide();
+  }
+  int Width() const override { return FMade ? FMade->Width() : 0; }
+
+ private:
+  TfrmQuickInfo& Card() {
+    if (!FMade) FMade = new TfrmQuickInfo(Coordinator().MainForm());
+    return *FMade;
+  }
+  QPointer<TfrmQuickInfo> FMade;
+};
+
+}  // namespace
+
+IQuickInfoCard& QuickInfoWindow() {
+  static TQuickInfoWindow window;
+  return window;
+}

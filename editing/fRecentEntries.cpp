@@ -1,0 +1,106 @@
+// The recent entries window.
+#include "editing/fRecentEntries.h"
+
+#include "controls/wubGrid.h"
+#include "database/uVeroq_Db_Person.h"
+#include "editing/uRecentEntries.h"
+#include "foundation/QivUtil.h"
+#include "foundation/uLocal.h"
+#include "mainwindow/fFamilyMain.h"
+#include "mainwindow/uVeroq_Forms.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using Tr::_;
+
+namespace {
+
+QLabel* NewPanel(QWidget* parent, const char* name) {
+  auto* panel = new QLabel(parent);
+  panel->setObjectName(QString::fromLatin1(name));
+  panel->setTextFormat(Qt::PlainText);
+  panel->setFrameShape(QFrame::StyledPanel);
+  panel->setMinimumHeight(22);
+  return panel;
+}
+
+}  // namespace
+
+TfrmLastUpdated::TfrmLastUpdated(QWidget* parent)
+    : TfrmListWindow(QStringLiteral("frmLastUpdated"), QStringLiteral("bt_StayOnTop"), parent) {
+  resize(640, 620);
+  Today = [] { return QDate::currentDate(); };
+  lbl_Last_Updates = new QLabel(this);
+  lbl_Last_Updates->setObjectName(QStringLiteral("lbl_Last_Updates"));
+  lbl_Last_Updates->setTextFormat(Qt::PlainText);
+  dtAdded = new QDateEdit(this);
+  dtAdded->setObjectName(QStringLiteral("dtAdded"));
+  dtAdded->setCalendarPopup(true);
+  btShowAdded = new QPushButton(this);
+  btShowAdded->setObjectName(QStringLiteral("btShowAdded"));
+  btShowAdded->setAutoDefault(false);
+
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(4, 4, 4, 4);
+  auto* row = new QHBoxLayout;
+  row->addWidget(lbl_Last_Updates);
+  row->addWidget(dtAdded);
+  row->addWidget(btShowAdded);
+  row->addStretch();
+  row->addWidget(btStayOnTop);
+  column->addLayout(row);
+  pnl_Entries = NewPanel(this, "pnl_Entries");
+  gAdded = NewListGrid("gAdded", this);
+  pnl_Updates = NewPanel(this, "pnl_Updates");
+  gEdited = NewListGrid("gEdited", this);
+  column->addWidget(pnl_Entries);
+  column->addWidget(gAdded, 1);
+  column->addWidget(pnl_Updates);
+  column->addWidget(gEdited, 1);
+  for (TWubGrid* grid : {gAdded, gEdited}) {
+    SetGridPersons(grid, {{{TPersonColumn::AnyColumn, RecentCol::Id}}, {RecentCol::Id}, false});
+    SortDateColumnByStamp(grid->Model());
+  }
+  connect(btShowAdded, &QPushButton::clicked, this, &TfrmLastUpdated::ShowChanges);
+}
+
+void TfrmLastUpdated::TranslateTexts() {
+  setWindowTitle(_(QStringLiteral("Entry Transactions")));
+  lbl_Last_Updates->setText(_(QStringLiteral("Show entries and modifications since this date")) + QLatin1Char(':'));
+  btShowAdded->setText(_(QStringLiteral("Show")));
+  pnl_Entries->setText(QStringLiteral("  ") + _(QStringLiteral("Entries")));
+  pnl_Updates->setText(QStringLiteral("  ") + _(QStringLiteral("Modifications")));
+  // The short form, which the picker's width holds in every language.
+  dtAdded->setLocale(LanguageLocale());
+  dtAdded->setDisplayFormat(LanguageLocale().dateFormat(QLocale::ShortFormat));
+}
+
+void TfrmLastUpdated::LoadList() {
+  dtAdded->setDate(Today().addDays(-7));
+  ShowChanges();
+}
+
+void TfrmLastUpdated::ShowChanges() {
+  THourglass hourglass;
+  const QDate since = dtAdded->date();
+  QList<TPerson> persons;
+  ListPersonsCreatedSince(since, persons);
+  LoadRecentEntries(gAdded->Model(), persons, TRecentKind::Entries);
+  persons.clear();
+  ListPersonsModifiedSince(since, persons);
+  LoadRecentEntries(gEdited->Model(), persons, TRecentKind::Modifications);
+  for (TWubGrid* grid : {gAdded, gEdited}) grid->SetTopRow(grid->FixedRows());
+}
+
+TfrmLastUpdated& frmLastUpdated() {
+  static QPointer<TfrmLastUpdated> window;
+  if (!window) window = new TfrmLastUpdated(Coordinator().MainForm());
+  return *window;
+}

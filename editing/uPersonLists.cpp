@@ -1,0 +1,105 @@
+// The loaders of the list windows of persons and relations.
+#include "editing/uPersonLists.h"
+
+#include "controls/WubGridModel.h"
+#include "database/uSQL.h"
+#include "database/uVeroq_Db_Lists.h"
+#include "foundation/QivUtil.h"
+#include "foundation/uLocal.h"
+
+using Tr::_;
+
+namespace {
+
+// Empties the grid to its header row and one data row of ColCount columns.
+void ResetList(TWubGridModel& Grid, int ColCount) {
+  Grid.SetFixedRows(1);
+  Grid.SetRowCount(2);
+  Grid.SetColCount(ColCount);
+  Grid.ClearData();
+  Grid.ClearFixedRows();
+}
+
+// Table's records from row 1 and column 1 on, the widths and the header captions.
+void ShowTable(TWubGridModel& Grid, const TSet& Table, int ColCount, const QList<int>& Widths,
+               const QStringList& Captions) {
+  Grid.BeginUpdate();
+  ResetList(Grid, ColCount);
+  if (Table.size() > 1) FillGrid(Grid, Table, QString(), false);
+  Grid.SetColCount(ColCount);
+  Grid.SetColumnWidths(Widths);
+  Grid.SetColumnCaptions(Captions);
+  Grid.SetCurrentCell(Grid.FixedCols(), Grid.FixedRows());
+  Grid.EndUpdate();
+}
+
+void ReplaceColumn(TWubGridModel& Grid, int Col, QString (*Word)(const QString&)) {
+  for (int row = Grid.FixedRows(); row < Grid.RowCount(); ++row) Grid.SetCells(Col, row, Word(Grid.Cells(Col, row)));
+}
+
+}  // namespace
+
+QString MilkRelationText(const QString& Code) {
+  const QString code = TrimText(Code);
+  if (code == QLatin1String("1")) return TranslateInContext(QStringLiteral("Breastfeeding Brothers"), QStringLiteral("relationships"));
+  if (code == QLatin1String("2")) return TranslateInContext(QStringLiteral("Breastfeeding Mother"), QStringLiteral("relationships"));
+  return Code;
+}
+
+QString GenderWord(const QString& Code) {
+  const QString code = TrimText(Code).toLower();
+  if (code == QLatin1String("m")) return _(QStringLiteral("male"));
+  if (code == QLatin1String("f")) return _(QStringLiteral("female"));
+  return Code;
+}
+
+void LoadFindResults(TWubGridModel& Grid, const TFindResultList& Results) {
+  Grid.BeginUpdate();
+  ResetList(Grid, 4);
+  Grid.SetRowCount(Grid.FixedRows() + qMax<int>(1, Results.size()));
+  for (int i = 0; i < Results.size(); ++i) {
+    const int row = Grid.FixedRows() + i;
+    Grid.SetCells(FindCol::Id, row, Results.at(i).person_id);
+    Grid.SetCells(FindCol::Name, row, Results.at(i).name);
+    Grid.SetCells(FindCol::Found, row, Results.at(i).found_text);
+  }
+  Grid.SetColumnWidths({30, -1, 300, 400});
+  Grid.SetCurrentCell(FindCol::Name, Grid.FixedRows());
+  Grid.EndUpdate();
+}
+
+void LoadMarriages(TWubGridModel& Grid) {
+  TSet table;
+  ListMarriages(table);
+  ShowTable(Grid, table, 9, {30, -1, -1, -1, 320, 320, 60, 60, 180},
+            {QString(), QString(), QString(), QString(), _(QStringLiteral("Husband")), _(QStringLiteral("Wife")),
+             _(QStringLiteral("Husband Order")), _(QStringLiteral("Wife Order")), _(QStringLiteral("Notes"))});
+}
+
+void LoadCouples(TWubGridModel& Grid, const TSet& Table) {
+  ShowTable(Grid, Table, 5, {30, -1, -1, 320, 320},
+            {QString(), QString(), QString(), TranslateInContext(QStringLiteral("Husband"), QStringLiteral("relationships")),
+             TranslateInContext(QStringLiteral("Wife"), QStringLiteral("relationships"))});
+}
+
+void LoadMilkRelations(TWubGridModel& Grid) {
+  TSet table;
+  ListMilkRelations(table);
+  ShowTable(Grid, table, 8, {30, -1, -1, -1, 320, 150, 320, 180},
+            {QString(), QString(), QString(), QString(), _(QStringLiteral("Name")), _(QStringLiteral("Relationship")),
+             _(QStringLiteral("Name")), _(QStringLiteral("Notes"))});
+  // The type code becomes its word once, here: the grid never rewrites cells while it paints.
+  ReplaceColumn(Grid, MilkCol::Type, MilkRelationText);
+}
+
+int LoadParentContradictions(TWubGridModel& Grid) {
+  TSet table;
+  ListParentContradictions(table);
+  ShowTable(Grid, table, 7, {30, -1, 100, 100, 150, 100, 150},
+            {QString(), QString(), _(QStringLiteral("Son")) + QLatin1Char('/') + _(QStringLiteral("Daughter")),
+             _(QStringLiteral("Attached Mother")), _(QStringLiteral("Gender")), _(QStringLiteral("Attached Father")),
+             _(QStringLiteral("Gender"))});
+  ReplaceColumn(Grid, ContradictionCol::MotherGender, GenderWord);
+  ReplaceColumn(Grid, ContradictionCol::FatherGender, GenderWord);
+  return qMax(0, int(table.size()) - 1);
+}
