@@ -111,6 +111,12 @@ QString TWubGridModel::Cells(int col, int row) const {
   return FRows[row].Cells.value(col);
 }
 
+QStringView TWubGridModel::CellView(int col, int row) const {
+  if (row < 0 || row >= RowCount() || col < 0 || col >= FColCount) return {};
+  const QStringList& cells = FRows[row].Cells;
+  return col < cells.size() ? QStringView(cells[col]) : QStringView();
+}
+
 void TWubGridModel::SetCells(int col, int row, const QString& text) {
   if (row < 0 || row >= RowCount() || col < 0 || col >= FColCount) return;
   CellRef(col, row) = text;

@@ -73,6 +73,8 @@ class TWubGridModel : public QObject {
   // ---- Cells and keys ----
   // Out-of-range reads give an empty text / 0 / the default size; out-of-range writes are ignored.
   QString Cells(int col, int row) const;
+  // The cell's text without a copy, valid until the cell changes; empty outside the grid.
+  QStringView CellView(int col, int row) const;
   void SetCells(int col, int row, const QString& text);
   QStringList Rows(int row) const;  // the texts of one row, ColCount entries
   int RowKey(int row) const;        // 0 = none

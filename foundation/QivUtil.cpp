@@ -17,7 +17,7 @@ QChar FoldAscii(QChar c) {
   return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ? QChar(c.unicode() - 0x20) : c;
 }
 
-bool SameAt(const QString& text, qsizetype at, const QString& subText, bool caseSensitive) {
+bool SameAt(QStringView text, qsizetype at, QStringView subText, bool caseSensitive) {
   for (qsizetype i = 0; i < subText.size(); ++i) {
     const QChar a = text.at(at + i);
     const QChar b = subText.at(i);
@@ -141,26 +141,30 @@ QString ConcatStrings(const TStringArray& texts) { return texts.join(QString());
 QString AssembleText(const TStringArray& texts) { return ConcatStrings(texts); }
 
 int PosText(const QString& text, const QString& subText) { return SearchText(text, subText, 1, true, false); }
+int PosText(QStringView text, QStringView subText) { return SearchText(text, subText, 1, true, false); }
 
 int SearchText(const QString& text, const QString& subText, int start, bool forward, bool caseSensitive) {
+  return SearchText(QStringView(text), QStringView(subText), start, forward, caseSensitive);
+}
+
+int SearchText(QStringView text, QStringView subText, int start, bool forward, bool caseSensitive) {
   const qsizetype lastStart = text.size() - subText.size();  // 0-based
   if (subText.isEmpty() || lastStart < 0) return -1;
-  // Qt's search finds the candidates fast. Its case-insensitive search folds all of Unicode, a
-  // superset of the ASCII folding used here, so each of its hits is checked again.
-  const Qt::CaseSensitivity sensitivity = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
-  const QStringView view(text);
+  // Positions are first tested on the first character alone (in both cases of an ASCII letter),
+  // which keeps the scan over long grids tight.
+  const QChar upper = caseSensitive ? subText.front() : FoldAscii(subText.front());
+  const QChar lower = !caseSensitive && upper >= QLatin1Char('A') && upper <= QLatin1Char('Z')
+                          ? QChar(upper.unicode() + 0x20) : upper;
+  auto matchesAt = [&](qsizetype at) {
+    const QChar c = text[at];
+    return (c == upper || c == lower) && SameAt(text, at, subText, caseSensitive);
+  };
   if (forward) {
-    for (qsizetype at = qMax(0, start - 1); at <= lastStart; ++at) {
-      at = view.indexOf(subText, at, sensitivity);
-      if (at < 0) break;
-      if (SameAt(text, at, subText, caseSensitive)) return int(at + 1);
-    }
+    for (qsizetype at = qMax(0, start - 1); at <= lastStart; ++at)
+      if (matchesAt(at)) return int(at + 1);
   } else {
-    for (qsizetype at = qMin<qsizetype>(start - 1, lastStart); at >= 0; --at) {
-      at = view.lastIndexOf(subText, at, sensitivity);
-      if (at < 0) break;
-      if (SameAt(text, at, subText, caseSensitive)) return int(at + 1);
-    }
+    for (qsizetype at = qMin<qsizetype>(start - 1, lastStart); at >= 0; --at)
+      if (matchesAt(at)) return int(at + 1);
   }
   return -1;
 }

@@ -94,9 +94,11 @@ QString DigitsOnly(const QString& text);
 QString ConcatStrings(const TStringArray& texts);
 QString AssembleText(const TStringArray& texts);
 int PosText(const QString& text, const QString& subText);  // 1-based; -1 when absent
+int PosText(QStringView text, QStringView subText);
 // 1-based position of subText searching from `start` (1-based) forwards or backwards; -1 when absent.
 // Without case sensitivity only ASCII letters are folded.
 int SearchText(const QString& text, const QString& subText, int start, bool forward, bool caseSensitive);
+int SearchText(QStringView text, QStringView subText, int start, bool forward, bool caseSensitive);
 int IndexOfExact(const TStringArray& list, const QString& text);
 // Trimmed, runs of spaces collapsed to one, no-break spaces (U+00A0) and tatweel (U+0640) removed.
 QString NormalizeSpaces(const QString& text);

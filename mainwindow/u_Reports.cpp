@@ -303,7 +303,7 @@ QPoint FindReportCell(const TWubGridModel& Grid, const QString& Text, bool FromC
   QList<int> others;
   for (int col = firstCol; col <= lastCol; ++col)
     if (col != startCol && Grid.IsColumnVisible(col)) others.append(col);
-  auto matches = [&](int col, int row) { return PosText(Grid.Cells(col, row), Text) > 0; };
+  auto matches = [&](int col, int row) { return PosText(Grid.CellView(col, row), QStringView(Text)) > 0; };
   int end = lastRow;
   for (int from : {startRow, firstRow}) {
     for (int row = from; row <= end; ++row)
