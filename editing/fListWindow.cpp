@@ -3,6 +3,7 @@
 #include "editing/fListWindow.h"
 
 #include "controls/wubGrid.h"
+#include "editing/uStayOnTop.h"
 #include "foundation/QivUtil.h"
 #include "foundation/uLocal.h"
 #include "mainwindow/uVeroq_Forms.h"
@@ -14,7 +15,6 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
-#include <QWindow>
 
 #include <utility>
 
@@ -184,12 +184,7 @@ void TfrmListWindow::ApplyDirection() {
   for (TWubGrid* grid : findChildren<TWubGrid*>()) grid->SetRightToLeft(rtl);
 }
 
-void TfrmListWindow::ApplyStayOnTop() {
-  const bool onTop = btStayOnTop->isChecked();
-  // A shown window changes its flag in place, so it is neither re-created, moved nor activated.
-  if (isVisible() && windowHandle()) windowHandle()->setFlag(Qt::WindowStaysOnTopHint, onTop);
-  else setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-}
+void TfrmListWindow::ApplyStayOnTop() { SetStayOnTop(*this, btStayOnTop->isChecked()); }
 
 void TfrmListWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);

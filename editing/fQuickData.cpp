@@ -9,6 +9,7 @@
 #include "editing/fmMateChild.h"
 #include "editing/fram_Details.h"
 #include "editing/fram_Names.h"
+#include "editing/uStayOnTop.h"
 #include "foundation/QivUtil.h"
 #include "foundation/uLocal.h"
 #include "foundation/u_Localize.h"
@@ -24,7 +25,6 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWindow>
 
 using Tr::_;
 
@@ -165,12 +165,7 @@ void TfrmQuiqkData::TranslateForm() {
   framDates->TranslateFrame();
 }
 
-void TfrmQuiqkData::ApplyStayOnTop() {
-  const bool onTop = btStayOnTop->isChecked();
-  // A shown window changes its flag in place, so it is neither re-created, moved nor activated.
-  if (isVisible() && windowHandle()) windowHandle()->setFlag(Qt::WindowStaysOnTopHint, onTop);
-  else setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-}
+void TfrmQuiqkData::ApplyStayOnTop() { SetStayOnTop(*this, btStayOnTop->isChecked()); }
 
 void TfrmQuiqkData::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);

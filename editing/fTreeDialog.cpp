@@ -7,6 +7,7 @@
 #include "database/uVeroq_Db_Names.h"
 #include "controls/wubGrid.h"
 #include "editing/uFindNext.h"
+#include "editing/uStayOnTop.h"
 #include "editing/uWindowCascade.h"
 #include "foundation/QivUtil.h"
 #include "foundation/uLocal.h"
@@ -26,7 +27,6 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWindow>
 
 using Tr::_;
 
@@ -369,12 +369,7 @@ void TfrmTreeDialog::done(int Result) {
   QDialog::done(Result);
 }
 
-void TfrmTreeDialog::ApplyStayOnTop() {
-  const bool onTop = btStayOnTop->isChecked();
-  // A shown window changes its flag in place: re-creating it would end the modal show.
-  if (isVisible() && windowHandle()) windowHandle()->setFlag(Qt::WindowStaysOnTopHint, onTop);
-  else setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-}
+void TfrmTreeDialog::ApplyStayOnTop() { SetStayOnTop(*this, btStayOnTop->isChecked()); }
 
 bool TfrmTreeDialog::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);

@@ -102,6 +102,27 @@ void ExportPersonListCell(TExportTarget, int col, int row, QString& text, bool&)
   if (row > 0) text = ReportDisplayText(col, text);
 }
 
+// A report of the persons' details (contacts or addresses): the table from Build, the name columns'
+// captions and the report's own, the widths, the person id hidden.
+void ShowDetailsReport(void (*Build)(TSet&), const QHash<QString, QString>& OwnCaptions, const QList<int>& Widths,
+                       const QString& Title) {
+  if (!ReportGrid) return;
+  ReportTable.clear();  // left as passed when no tree is open
+  Build(ReportTable);
+  TWubGrid& grid = *ReportGrid;
+  TWubGridModel& model = grid.Model();
+  FillReportGrid(grid);
+  PersonListShown = false;
+  grid.OnDrawCell = DrawContactListCell;
+  QHash<QString, QString> captions = NameCaptions();
+  captions.insert(OwnCaptions);
+  SetCaptions(model, captions);
+  model.SetCells(0, 0, QString());
+  model.SetColumnWidths(Widths);
+  model.SetColWidths(ReportColumn(kPersonId), -1);
+  FinishReport(grid, Title);
+}
+
 }  // namespace
 
 void ShowReports() {
@@ -209,47 +230,23 @@ void BuildPersonListReport() {
 }
 
 void BuildContactListReport() {
-  if (!ReportGrid) return;
-  ReportTable.clear();  // left as passed when no tree is open
-  BuildContactTable(ReportTable);
-  TWubGrid& grid = *ReportGrid;
-  TWubGridModel& model = grid.Model();
-  FillReportGrid(grid);
-  PersonListShown = false;
-  grid.OnDrawCell = DrawContactListCell;
-  QHash<QString, QString> captions = NameCaptions();
-  captions.insert({{QStringLiteral("CELL_PHONE"), _(QStringLiteral("Cell Phone"))},
-                   {QStringLiteral("HOME_PHONE"), _(QStringLiteral("Home Phone"))},
-                   {QStringLiteral("EMAIL"), _(QStringLiteral("Email"))},
-                   {QStringLiteral("IDENTITY_NO"), _(QStringLiteral("Identity No"))}});
-  SetCaptions(model, captions);
-  model.SetCells(0, 0, QString());
-  model.SetColumnWidths({40, -1, 70, 70, 70, 70, 70, 100, 100, 200, 100});
-  model.SetColWidths(ReportColumn(kPersonId), -1);
-  FinishReport(grid, _(QStringLiteral("Contact list")));
+  ShowDetailsReport(BuildContactTable,
+                    {{QStringLiteral("CELL_PHONE"), _(QStringLiteral("Cell Phone"))},
+                     {QStringLiteral("HOME_PHONE"), _(QStringLiteral("Home Phone"))},
+                     {QStringLiteral("EMAIL"), _(QStringLiteral("Email"))},
+                     {QStringLiteral("IDENTITY_NO"), _(QStringLiteral("Identity No"))}},
+                    {40, -1, 70, 70, 70, 70, 70, 100, 100, 200, 100}, _(QStringLiteral("Contact list")));
 }
 
 void BuildAddressListReport() {
-  if (!ReportGrid) return;
-  ReportTable.clear();  // left as passed when no tree is open
-  BuildAddressTable(ReportTable);
-  TWubGrid& grid = *ReportGrid;
-  TWubGridModel& model = grid.Model();
-  FillReportGrid(grid);
-  PersonListShown = false;
-  grid.OnDrawCell = DrawContactListCell;
-  QHash<QString, QString> captions = NameCaptions();
-  captions.insert({{QStringLiteral("PERSON_ID"), _(QStringLiteral("Person Id"))},
-                   {QStringLiteral("ADDRESS"), _(QStringLiteral("Address"))},
-                   {QStringLiteral("WORK_ADDRESS"), _(QStringLiteral("Work Address"))},
-                   {QStringLiteral("NET_ACCOUNTS"), _(QStringLiteral("Net Accounts"))},
-                   {QStringLiteral("CITY"), _(QStringLiteral("City"))},
-                   {QStringLiteral("COUNTRY"), _(QStringLiteral("Country"))}});
-  SetCaptions(model, captions);
-  model.SetCells(0, 0, QString());
-  model.SetColumnWidths({40, -1, 70, 70, 70, 70, 70, 200, 100, 100, 200, 200});
-  model.SetColWidths(ReportColumn(kPersonId), -1);
-  FinishReport(grid, _(QStringLiteral("Address list")));
+  ShowDetailsReport(BuildAddressTable,
+                    {{QStringLiteral("PERSON_ID"), _(QStringLiteral("Person Id"))},
+                     {QStringLiteral("ADDRESS"), _(QStringLiteral("Address"))},
+                     {QStringLiteral("WORK_ADDRESS"), _(QStringLiteral("Work Address"))},
+                     {QStringLiteral("NET_ACCOUNTS"), _(QStringLiteral("Net Accounts"))},
+                     {QStringLiteral("CITY"), _(QStringLiteral("City"))},
+                     {QStringLiteral("COUNTRY"), _(QStringLiteral("Country"))}},
+                    {40, -1, 70, 70, 70, 70, 70, 200, 100, 100, 200, 200}, _(QStringLiteral("Address list")));
 }
 
 void DrawPersonListCell(QPainter& Canvas, int ACol, int ARow, const QRect& Rect) {
