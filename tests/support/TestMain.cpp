@@ -1,5 +1,5 @@
 // The main of every test executable: a QApplication on the offscreen platform (set
-// VEROQ_TEST_DISPLAY=1 to use the real display) and a fresh temporary VEROQ_HOME for every test,
+// VEROQ_TEST_DISPLAY=1 to use the real display when there is one) and a fresh temporary VEROQ_HOME for every test,
 // so no test reads or writes the user's files.
 #include <gtest/gtest.h>
 
@@ -27,7 +27,8 @@ class FreshHomeListener : public testing::EmptyTestEventListener {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("VEROQ_TEST_DISPLAY")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qEnvironmentVariableIsEmpty("VEROQ_TEST_DISPLAY") || qEnvironmentVariableIsEmpty("DISPLAY"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   testing::InitGoogleTest(&argc, argv);
   testing::UnitTest::GetInstance()->listeners().Append(new FreshHomeListener);

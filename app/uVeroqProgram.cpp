@@ -1,0 +1,61 @@
+#include "app/uVeroqProgram.h"
+
+#include "chart/uChartWindows.h"
+#include "database/uVeroq_Db.h"
+#include "editing/uEditingWindows.h"
+#include "foundation/AppPaths.h"
+#include "foundation/JoinedMnemonicStyle.h"
+#include "foundation/KeyboardLayout.h"
+#include "foundation/uLocal.h"
+#include "foundation/uMsgBox.h"
+#include "foundation/u_Localize.h"
+#include "foundation/u_Options.h"
+#include "mainwindow/fFamilyMain.h"
+#include "mainwindow/uVeroq_Forms.h"
+
+#include <QDebug>
+#include <exception>
+#include <memory>
+
+using Tr::_;
+
+bool TVeroqApplication::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (const std::exception& error) {
+    qWarning() << "Unhandled exception:" << error.what();
+    ShowError(_("An unexpected error occurred.") + QLatin1Char('|') + QString::fromUtf8(error.what()));
+  } catch (...) {
+    qWarning() << "Unhandled exception";
+    ShowError(_("An unexpected error occurred."));
+  }
+  return false;
+}
+
+void PrepareProgram() {
+  QApplication::setApplicationName(QStringLiteral("Veroq_Demo"));
+  InstallJoinedMnemonicStyle();
+  AppPaths::EnsureFolders();
+  CreateAppFolders();
+  LoadOptions();
+  InitLocalization();
+  QApplication::setLayoutDirection(Local.TargetLang.IsRTL ? Qt::RightToLeft : Qt::LeftToRight);
+  InstallMsgBoxReporter();
+  QApplication::setApplicationDisplayName(_("Talmir Veroq"));
+  QApplication::setQuitOnLastWindowClosed(false);
+  CaptureStartupKeyboardLayout();
+  InstallEditingWindows();
+  InstallChartWindows();
+}
+
+int RunProgram(const QStringList& arguments) {
+  int result = 0;
+  {
+    auto mainForm = std::make_unique<TfrmFamilyMain>();
+    RunStartup(*mainForm, arguments);
+    result = QApplication::exec();
+    mainForm->Shutdown();
+  }
+  SaveOptions();
+  return result;
+}
