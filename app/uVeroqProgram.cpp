@@ -1,5 +1,6 @@
 #include "app/uVeroqProgram.h"
 
+#include "app/uTerminationSignals.h"
 #include "chart/uChartWindows.h"
 #include "database/uVeroq_Db.h"
 #include "editing/uEditingWindows.h"
@@ -52,6 +53,8 @@ int RunProgram(const QStringList& arguments) {
   int result = 0;
   {
     auto mainForm = std::make_unique<TfrmFamilyMain>();
+    // Ended by the session or `kill`, the program closes as its Exit command does.
+    const TTerminationSignals termination([&mainForm] { mainForm->close(); });
     RunStartup(*mainForm, arguments);
     result = QApplication::exec();
     mainForm->Shutdown();

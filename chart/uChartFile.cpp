@@ -183,17 +183,21 @@ void ReadPersonEntry(const TNode& Entry, TPersonObject& Record) {
 
 void ReadPersons(const TSML& Sml, TChart& Chart) {
   const TNode persons = ExactNode(Sml, QStringLiteral("Persons"));
+  QList<TPersonObject> records;
+  records.reserve(persons.Children.size());
   TPersonObject record;
   for (const TNode& entry : persons.Children) {
     if (entry.Name != QLatin1String("Person")) continue;
     ReadPersonEntry(entry, record);
-    Chart.AddPersonObject(record);
+    records.append(record);
   }
+  Chart.AddPersonObjects(records);
 }
 
 void ReadConnections(const TSML& Sml, TChart& Chart) {
   TNode connections = SmlGetNode(Sml, QStringLiteral("Connections"));
   if (connections.Name.isEmpty()) connections = SmlGetNode(Sml, QStringLiteral("Maritals"));
+  QList<TMarital> records;
   for (const TNode& entry : std::as_const(connections.Children)) {
     if (entry.Name != QLatin1String("Connection") && entry.Name != QLatin1String("Marital")) continue;
     TMarital record;
@@ -208,8 +212,9 @@ void ReadConnections(const TSML& Sml, TChart& Chart) {
         record.Marker.Top = p.y();
       }
     }
-    Chart.AddConnection(record);
+    records.append(record);
   }
+  Chart.AddConnections(records);
 }
 
 // True when the document holds any part of a chart; other text (or bytes read as text) is no chart.

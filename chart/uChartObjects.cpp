@@ -95,23 +95,9 @@ int TChart::AddChartPerson(const QString& Id) {
   if (id.isEmpty()) return -1;
   const int existing = IndexOfPerson(id);
   if (existing >= 0) return existing;
-  TPersonObject person;
-  person.Chart = this;
-  person.PersonId = id;
-  LoadPersonObject(person);
-  person.DescendantsToggle = false;
-  TShowOption options;
-  const int parent = FindParentOnChart(person);
-  if (parent >= 0) {
-    options = Persons[parent].ShowOption;
-    options.ParentFont = false;
-  } else {
-    options = Options.DefaultShow;
-    options.ParentFont = true;
-  }
-  ApplyShowOption(person, options);
-  person.ConnectionTo = 2;
-  person.LinkType = 0;
+  const auto boxOf = [this](const QString& Parent) { return IndexOfPerson(Parent); };
+  TPersonObject person = NewBox(id, FSource.ReadChartPerson(id), boxOf);
+  MeasurePersonBox(person, person.NameRect.Left, person.NameRect.Top);
   Persons.append(person);
   Modified = true;
   return int(Persons.size()) - 1;
@@ -125,17 +111,6 @@ int TChart::AddPersonAt(const QString& Id, int X, int Y) {
   MeasurePersonBox(person, at.x(), at.y());
   person.Selected = false;
   Modified = true;
-  return index;
-}
-
-int TChart::AddPersonObject(const TPersonObject& Record) {
-  const int index = AddChartPerson(Record.PersonId);
-  if (index < 0) return -1;
-  TPersonObject& person = Persons[index];
-  MeasurePersonBox(person, Record.NameRect.Left, Record.NameRect.Top);
-  person.ConnectionTo = Record.ConnectionTo;
-  person.LinkType = Record.LinkType;
-  ApplyShowOption(person, Record.ShowOption);
   return index;
 }
 
@@ -190,16 +165,33 @@ void TChart::AddConnectionsOf(const QString& Id) {
   }
 }
 
-void TChart::AddConnection(const TMarital& Record) {
-  if (FindConnection(Record.Id1, Record.Id2) >= 0) return;
-  if (IndexOfPerson(Record.Id1) < 0 || IndexOfPerson(Record.Id2) < 0) return;
-  TMarital connection = Record;
-  connection.Chart = this;
-  connection.RemovalMark = false;
-  connection.Marker.Width = 12;
-  connection.Marker.Height = 12;
-  Connections.append(connection);
-  Modified = true;
+void TChart::AddConnection(const TMarital& Record) { AddConnections({Record}); }
+
+void TChart::AddConnections(const QList<TMarital>& Records) {
+  // The ids on the chart and the couples connected, kept here: no pass over the chart per record.
+  QSet<QString> onChart;
+  for (const TPersonObject& person : std::as_const(Persons)) onChart.insert(person.PersonId);
+  QSet<QString> couples;
+  const auto couple = [](const QString& A, const QString& B) -> QString { return A + u'\n' + B; };
+  for (const TMarital& c : std::as_const(Connections)) {
+    if (c.RemovalMark) continue;
+    couples.insert(couple(c.Id1, c.Id2));
+    couples.insert(couple(c.Id2, c.Id1));
+  }
+  for (const TMarital& record : Records) {
+    if (couples.contains(couple(record.Id1, record.Id2))) continue;
+    if (record.Id1.isEmpty() || record.Id2.isEmpty() || !onChart.contains(record.Id1) || !onChart.contains(record.Id2))
+      continue;
+    TMarital connection = record;
+    connection.Chart = this;
+    connection.RemovalMark = false;
+    connection.Marker.Width = 12;
+    connection.Marker.Height = 12;
+    Connections.append(connection);
+    couples.insert(couple(record.Id1, record.Id2));
+    couples.insert(couple(record.Id2, record.Id1));
+    Modified = true;
+  }
 }
 
 int TChart::FindConnection(const QString& IdA, const QString& IdB) const {

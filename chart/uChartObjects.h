@@ -67,9 +67,11 @@ class TChart {
   // AddChartPerson, measured with its name box at the chart point of the window point (X, Y); an
   // existing box moves there. -1 on failure.
   int AddPersonAt(const QString& Id, int X, int Y);
-  // A box read from a file: measured at Record.NameRect's top left, with its ConnectionTo, LinkType
-  // and ShowOption. -1 on failure.
-  int AddPersonObject(const TPersonObject& Record);
+  // Boxes read from a file, in order: each record's id added as AddChartPerson adds it, then the
+  // box measured at Record.NameRect's top left with the record's ConnectionTo, LinkType and
+  // ShowOption (a later record of an id on the chart sets that box again). The new persons are
+  // read from the source in one batch, every box is measured once and the bars at the end.
+  void AddPersonObjects(const QList<TPersonObject>& Records);
   int IndexOfPerson(const QString& Id) const;  // exact comparison
   TPersonObject GetPersonCopy(const QString& Id) const;
   int FindParentOnChart(const TPersonObject& Person) const;  // father's box, else mother's
@@ -79,6 +81,7 @@ class TChart {
   // ---- Connections ----
   void AddConnectionsOf(const QString& Id);
   void AddConnection(const TMarital& Record);  // as read from a file, not placed again
+  void AddConnections(const QList<TMarital>& Records);  // AddConnection of each, in order
   int FindConnection(const QString& IdA, const QString& IdB) const;
   int FindParentsConnection(const QString& FatherId, const QString& MotherId) const;
   void MarkConnectionsOf(const QString& Id);
@@ -127,6 +130,7 @@ class TChart {
 
   // ---- Placement of relatives (uChartPlacement.cpp) ----
   void LoadPersonObject(TPersonObject& Person);
+  // The box's rectangles with its name box at (X, Y), and its bar when the chart links as Stick.
   void MeasurePersonBox(TPersonObject& Person, int X, int Y);
   void ShowChildren(int Index);
   void ShowChosenChildren(int Index, const QStringList& Ids);
@@ -160,6 +164,12 @@ class TChart {
   void ShiftForNegative(int& X);
   void ShiftDownForNegative(int Y);
   bool LinksAsStick(const TPersonObject& Person) const;
+  void FillPersonObject(TPersonObject& Person, const TChartPersonData& Data);
+  // A new box of the id filled from Data, with the display options it starts with (a parent's on
+  // the chart, found by ParentIndex, else the default ones); not measured.
+  TPersonObject NewBox(const QString& Id, const TChartPersonData& Data,
+                       const std::function<int(const QString&)>& ParentIndex);
+  void MeasureBoxOnly(TPersonObject& Person, int X, int Y);  // MeasurePersonBox without the bar
 
   IChartPersonSource& FSource;
   IChartTextMeasurer& FMeasurer;

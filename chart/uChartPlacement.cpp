@@ -21,16 +21,25 @@ constexpr int cMarkerLimit = 20000;
 
 int CenterY(const TChartRect& R) { return R.Top + Half(R.Height()); }
 
+// A shown picture that the person lacks becomes the blank placeholder (and stays one).
+void MarkPlaceholder(TPersonObject& Person) {
+  if (Person.ShowOption.ShowPicture && !Person.Picture.IsNone() && Person.Picture.Width() == 0)
+    Person.Picture.Kind = TChartPicture::Placeholder;
+}
+
 }  // namespace
 
 void TChart::LoadPersonObject(TPersonObject& Person) {
   if (Person.PersonId.isEmpty()) return;
-  const TChartPersonData data = FSource.ReadChartPerson(Person.PersonId);
-  Person.FatherId = NormalizePersonId(data.FatherId);
-  Person.MotherId = NormalizePersonId(data.MotherId);
-  Person.Gender = data.Gender;
-  Person.PersonName = data.PersonName;
-  Person.ExpandedName = data.ExpandedName;
+  FillPersonObject(Person, FSource.ReadChartPerson(Person.PersonId));
+}
+
+void TChart::FillPersonObject(TPersonObject& Person, const TChartPersonData& Data) {
+  Person.FatherId = NormalizePersonId(Data.FatherId);
+  Person.MotherId = NormalizePersonId(Data.MotherId);
+  Person.Gender = Data.Gender;
+  Person.PersonName = Data.PersonName;
+  Person.ExpandedName = Data.ExpandedName;
   Person.ShowOption = TShowOption();
   Person.ShowOption.ShowPicture = true;
   Person.ShowOption.ParentFont = true;
@@ -38,17 +47,82 @@ void TChart::LoadPersonObject(TPersonObject& Person) {
   Person.ShowOption.ShowFullName = Options.DefaultShow.ShowFullName;
   Person.LinkType = 0;
   Person.ShownName = Person.ShowOption.ShowFullName ? Person.ExpandedName : Person.PersonName;
-  Person.BirthText = data.BirthText;
-  Person.DeathText = data.DeathText;
-  Person.Mates = data.Mates;
+  Person.BirthText = Data.BirthText;
+  Person.DeathText = Data.DeathText;
+  Person.Mates = Data.Mates;
   // A picture that could not be decoded reads as none at all: the person keeps an empty one.
-  Person.Picture = data.Picture;
+  Person.Picture = Data.Picture;
   if (Person.Picture.Kind == TChartPicture::Image && Person.Picture.Bitmap.isNull())
     Person.Picture.Kind = TChartPicture::Empty;
   if (Person.Picture.Kind == TChartPicture::Placeholder) Person.Picture.Kind = TChartPicture::Empty;
 }
 
+TPersonObject TChart::NewBox(const QString& Id, const TChartPersonData& Data,
+                             const std::function<int(const QString&)>& ParentIndex) {
+  TPersonObject person;
+  person.Chart = this;
+  person.PersonId = Id;
+  FillPersonObject(person, Data);
+  person.DescendantsToggle = false;
+  const int father = ParentIndex(person.FatherId);
+  const int parent = father >= 0 ? father : ParentIndex(person.MotherId);
+  TShowOption options;
+  if (parent >= 0) {
+    options = Persons[parent].ShowOption;
+    options.ParentFont = false;
+  } else {
+    options = Options.DefaultShow;
+    options.ParentFont = true;
+  }
+  person.ShowOption = options;
+  person.ShownName = options.ShowFullName ? person.ExpandedName : person.PersonName;
+  MarkPlaceholder(person);
+  person.ConnectionTo = 2;
+  person.LinkType = 0;
+  return person;
+}
+
+void TChart::AddPersonObjects(const QList<TPersonObject>& Records) {
+  // The boxes by id, kept here as the records are added: the lookups cost no pass over the chart.
+  QHash<QString, int> boxes;
+  for (int i = int(Persons.size()) - 1; i >= 0; --i) boxes.insert(Persons[i].PersonId, i);  // the first of an id
+  QStringList newIds;
+  QSet<QString> listed;
+  for (const TPersonObject& record : Records) {
+    const QString id = NormalizePersonId(record.PersonId);
+    if (id.isEmpty() || boxes.contains(id) || listed.contains(id)) continue;
+    listed.insert(id);
+    newIds.append(id);
+  }
+  const QHash<QString, TChartPersonData> read = FSource.ReadChartPersons(newIds);
+  const auto boxOf = [&](const QString& Id) { return Id.isEmpty() ? -1 : boxes.value(Id, -1); };
+  for (const TPersonObject& record : Records) {
+    const QString id = NormalizePersonId(record.PersonId);
+    if (id.isEmpty()) continue;
+    int index = boxOf(id);
+    if (index < 0) {
+      index = int(Persons.size());
+      Persons.append(NewBox(id, read.value(id), boxOf));
+      boxes.insert(id, index);
+      Modified = true;
+    }
+    TPersonObject& person = Persons[index];
+    person.ConnectionTo = record.ConnectionTo;
+    person.LinkType = record.LinkType;
+    if (!(person.ShowOption == record.ShowOption)) Modified = true;
+    person.ShowOption = record.ShowOption;
+    person.ShownName = record.ShowOption.ShowFullName ? person.ExpandedName : person.PersonName;
+    MeasureBoxOnly(person, record.NameRect.Left, record.NameRect.Top);
+  }
+  ComputeAllBars();
+}
+
 void TChart::MeasurePersonBox(TPersonObject& Person, int X, int Y) {
+  MeasureBoxOnly(Person, X, Y);
+  if (LinkType == 2) ComputeChildBar(Person);
+}
+
+void TChart::MeasureBoxOnly(TPersonObject& Person, int X, int Y) {
   Person.Bounds = TBoxBounds{0, 0, 0, 0};
   Person.NameRect = TChartRect();
   Person.PictureRect = TChartRect();
@@ -77,8 +151,8 @@ void TChart::MeasurePersonBox(TPersonObject& Person, int X, int Y) {
       Person.Bounds.Width = nameWidth + cNameMargin;
     }
   }
+  MarkPlaceholder(Person);
   if (Person.ShowOption.ShowPicture && !Person.Picture.IsNone()) {
-    if (Person.Picture.Width() == 0) Person.Picture.Kind = TChartPicture::Placeholder;
     const int pw = Half(Person.Picture.Width());
     const int ph = Half(Person.Picture.Height());
     const TChartRect& n = Person.NameRect;
@@ -94,7 +168,6 @@ void TChart::MeasurePersonBox(TPersonObject& Person, int X, int Y) {
       Person.Bounds.Width = n.Width();
     }
   }
-  if (LinkType == 2) ComputeChildBar(Person);
 }
 
 // ---- Children ----

@@ -6,6 +6,7 @@
 
 #include "chart/uChartRecords.h"
 
+#include <QHash>
 #include <QPoint>
 #include <QSize>
 #include <QString>
@@ -29,6 +30,13 @@ class IChartPersonSource {
   virtual ~IChartPersonSource() = default;
   // A person that does not exist reads as empty texts (the box still shows).
   virtual TChartPersonData ReadChartPerson(const QString& PersonId) = 0;
+  // The persons of a whole chart file at once, keyed by each of PersonIds, each as ReadChartPerson
+  // reads it; a source that can read many in one go overrides it.
+  virtual QHash<QString, TChartPersonData> ReadChartPersons(const QStringList& PersonIds) {
+    QHash<QString, TChartPersonData> persons;
+    for (const QString& id : PersonIds) persons.insert(id, ReadChartPerson(id));
+    return persons;
+  }
   // The person's children in their order.
   virtual QStringList ChildIds(const QString& PersonId) = 0;
   virtual int CountChildren(const QString& PersonId) = 0;

@@ -29,26 +29,39 @@ TChartPicture ReadThumbnailFile(const QString& FilePath) {
 }
 
 TChartPersonData TDbChartSource::ReadChartPerson(const QString& PersonId) {
-  TChartPersonData data;
-  TPerson person;
-  ReadPerson(PersonId, person);
-  data.FatherId = person.father_id;
-  data.MotherId = person.mother_id;
-  data.Gender = person.gender;
-  data.PersonName = person.person_name;
-  data.ExpandedName = GetTripleName(PersonId);
-  data.BirthText = BirthDateText(person.dates);
-  data.DeathText = DeathDateText(person.dates);
-  GetMateList(PersonId, data.Mates);
-  data.Picture.Kind = TChartPicture::Empty;
-  TPPictureList pictures;
-  ReadPictureList(PersonId, pictures);
-  for (const TPPicture& picture : std::as_const(pictures)) {
-    if (!picture.pic_default) continue;
-    data.Picture = ReadThumbnailFile(PictureFilePath(picture.file_path));
-    break;
+  return ReadChartPersons({PersonId}).value(PersonId);
+}
+
+QHash<QString, TChartPersonData> TDbChartSource::ReadChartPersons(const QStringList& PersonIds) {
+  const QHash<QString, TPersonBrief> briefs = ReadPersonBriefs(PersonIds);
+  const QHash<QString, TMateList> mates = GetMateLists(PersonIds);
+  const QHash<QString, QString> pictures = ReadDefaultPicturePaths(PersonIds);
+  QHash<QString, TChartPicture> thumbnails;  // by file path
+  QHash<QString, TChartPersonData> persons;
+  persons.reserve(PersonIds.size());
+  for (const QString& id : PersonIds) {
+    // A person without a row reads as empty texts (his box still shows).
+    const TPersonBrief brief = briefs.value(id);
+    TChartPersonData data;
+    data.FatherId = brief.father_id;
+    data.MotherId = brief.mother_id;
+    data.Gender = brief.gender;
+    data.PersonName = brief.person_name;
+    data.ExpandedName = brief.person_name + QLatin1Char(' ') + brief.father_name + QLatin1Char(' ') + brief.last_name;
+    data.BirthText = BirthDateText(brief.dates);
+    data.DeathText = DeathDateText(brief.dates);
+    data.Mates = mates.value(id);
+    data.Picture.Kind = TChartPicture::Empty;
+    const auto picture = pictures.constFind(id);
+    if (picture != pictures.constEnd()) {
+      const QString path = PictureFilePath(*picture);
+      auto thumbnail = thumbnails.find(path);
+      if (thumbnail == thumbnails.end()) thumbnail = thumbnails.insert(path, ReadThumbnailFile(path));
+      data.Picture = *thumbnail;
+    }
+    persons.insert(id, data);
   }
-  return data;
+  return persons;
 }
 
 QStringList TDbChartSource::ChildIds(const QString& PersonId) {

@@ -7,10 +7,35 @@ include(GNUInstallDirs)
 set(VEROQ_RESOURCES "${PROJECT_SOURCE_DIR}/resources")
 install(FILES "${VEROQ_RESOURCES}/mime/veroq.xml"
   DESTINATION "${CMAKE_INSTALL_DATADIR}/mime/packages")
-install(FILES "${VEROQ_RESOURCES}/applications/veroq.desktop"
-  DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
 install(FILES "${VEROQ_RESOURCES}/icons/hicolor/scalable/apps/veroq.svg"
   DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps")
+
+# The desktop entry names the program by its absolute installed path (the prefix is known only
+# when installing), so a prefix whose bin folder is not on PATH (/opt, a temporary folder) still
+# starts it. The path is quoted as the desktop entry specification requires when it holds a
+# reserved character.
+string(CONFIGURE [[
+  set(_bin "@CMAKE_INSTALL_BINDIR@")
+  if(NOT IS_ABSOLUTE "${_bin}")
+    set(_bin "${CMAKE_INSTALL_PREFIX}/${_bin}")
+  endif()
+  set(_exec "${_bin}/Veroq_Demo")
+  string(REPLACE "%" "%%" _exec "${_exec}")
+  if(NOT _exec MATCHES "^[A-Za-z0-9_./%+-]+$")
+    string(REPLACE "\\" "\\\\\\\\" _exec "${_exec}")
+    string(REGEX REPLACE "([\"`$])" "\\\\\\\\\\1" _exec "${_exec}")
+    set(_exec "\"${_exec}\"")
+  endif()
+  file(READ "@VEROQ_RESOURCES@/applications/veroq.desktop" _entry)
+  string(REPLACE "Exec=Veroq_Demo " "Exec=${_exec} " _entry "${_entry}")
+  file(WRITE "@CMAKE_BINARY_DIR@/install/veroq.desktop" "${_entry}")
+  set(_share "@CMAKE_INSTALL_DATADIR@")
+  if(NOT IS_ABSOLUTE "${_share}")
+    set(_share "${CMAKE_INSTALL_PREFIX}/${_share}")
+  endif()
+  file(INSTALL DESTINATION "${_share}/applications" TYPE FILE FILES "@CMAKE_BINARY_DIR@/install/veroq.desktop")
+]] VEROQ_INSTALL_DESKTOP_ENTRY @ONLY)
+install(CODE "${VEROQ_INSTALL_DESKTOP_ENTRY}")
 
 string(CONFIGURE [[
   if("$ENV{DESTDIR}" STREQUAL "")

@@ -2,8 +2,11 @@
 #include "database/uSQL.h"
 
 #include "controls/WubGridModel.h"
+#include "database/dmADO.h"
 
 #include <QDateTime>
+#include <QSet>
+#include <algorithm>
 #include <cmath>
 
 QString SqlEscape(const QString& Text) {
@@ -15,6 +18,49 @@ QString SqlEscape(const QString& Text) {
 QString SqlText(const QString& Text) { return QLatin1Char('\'') + SqlEscape(Text) + QLatin1Char('\''); }
 
 QString BoolToSqlBit(bool Value) { return Value ? QStringLiteral("1") : QStringLiteral("0"); }
+
+bool ForEachIdRun(const QStringList& Ids, const QString& Sql, const std::function<void(const TQuery&)>& Row,
+                  const QVariantList& More) {
+  constexpr qsizetype cMaxRun = 512;
+  QStringList ids;
+  ids.reserve(Ids.size());
+  QSet<QString> keys;
+  for (const QString& id : Ids) {
+    const QString key = SqlNoCaseKey(id);
+    if (keys.contains(key)) continue;
+    keys.insert(key);
+    ids.append(id);
+  }
+  bool ran = true;
+  for (qsizetype start = 0; start < ids.size(); start += cMaxRun) {
+    const qsizetype count = std::min(cMaxRun, ids.size() - start);
+    qsizetype padded = 1;
+    while (padded < count) padded *= 2;
+    TSqlParams run;
+    run.reserve(padded);
+    QString marks = QStringLiteral("?");
+    for (qsizetype i = 0; i < padded; ++i) {
+      run.append(ids[start + std::min(i, count - 1)]);
+      if (i > 0) marks += QStringLiteral(", ?");
+    }
+    run += More;
+    TQuery query;
+    if (!dm.OpenQuery(query, Sql.arg(marks), run)) {
+      ran = false;
+      continue;
+    }
+    for (; !query.Eof(); query.Next()) Row(query);
+    ran = ran && !query.HasError();
+  }
+  return ran;
+}
+
+QString SqlNoCaseKey(const QString& Text) {
+  QString key = Text;
+  for (QChar& c : key)
+    if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + (u'a' - u'A'));
+  return key;
+}
 
 QString DateTimeToIsoText(TDateTime Date) {
   if (Date == 0) return QString();

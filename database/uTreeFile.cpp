@@ -23,10 +23,14 @@ TTreeFileKind DetectTreeFileKind(const QString& fileName) {
 }
 
 bool IsTreeFileWritable(const QString& fileName) {
-  // access() asks the kernel with this process's rights, so root, access lists and read-only
-  // mounts count as they will when writing; file modes alone would not tell.
+  // access() asks the kernel with this process's rights, so access lists and read-only mounts
+  // count as they will when writing; file modes alone would not tell. Root passes access() on any
+  // file, so a file without a single write permission bit (made read-only on purpose) is refused
+  // by its modes as well.
   const QFileInfo info(fileName);
-  return ::access(QFile::encodeName(info.absoluteFilePath()).constData(), W_OK) == 0 &&
+  const QFileDevice::Permissions anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+  return (info.permissions() & anyWrite) &&
+         ::access(QFile::encodeName(info.absoluteFilePath()).constData(), W_OK) == 0 &&
          ::access(QFile::encodeName(info.absolutePath()).constData(), W_OK | X_OK) == 0;
 }
 

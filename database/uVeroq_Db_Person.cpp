@@ -193,6 +193,37 @@ QString GetTripleName(const QString& PersonId) {
   return names.person_name + QLatin1Char(' ') + names.father_name + QLatin1Char(' ') + names.last_name;
 }
 
+QHash<QString, TPersonBrief> ReadPersonBriefs(const QStringList& Ids) {
+  if (!TreeIsOpen()) return {};
+  QHash<QString, TPersonBrief> byKey;
+  ForEachIdRun(Ids,
+               QStringLiteral("SELECT p.Person_Id, p.Father_Id, p.Mother_Id, p.Gender, p.Person_Name, p.Last_Name, "
+                              "CASE WHEN p.Father_Id = '0' THEN NULL ELSE (SELECT f.Person_Name FROM ftPerson AS f "
+                              "WHERE f.Person_Id = ifnull(p.Father_Id, '')) END, p.Date_of_Birth_G, p.Date_of_Birth_H, "
+                              "p.Date_of_Death_G, p.Date_of_Death_H, p.Place_of_Birth, p.Place_of_Death, "
+                              "p.default_calendar FROM ftPerson AS p WHERE p.Person_Id IN (%1)"),
+               [&](const TQuery& q) {
+                 TPersonBrief brief;
+                 int c = 0;
+                 brief.person_id = q.AsText(c++);
+                 brief.father_id = q.AsText(c++);
+                 brief.mother_id = q.AsText(c++);
+                 brief.gender = q.AsText(c++);
+                 brief.person_name = q.AsText(c++);
+                 brief.last_name = q.AsText(c++);
+                 brief.father_name = q.AsText(c++);
+                 brief.dates.date_of_birth_g = q.AsInteger(c++);
+                 brief.dates.date_of_birth_h = q.AsInteger(c++);
+                 brief.dates.date_of_death_g = q.AsInteger(c++);
+                 brief.dates.date_of_death_h = q.AsInteger(c++);
+                 brief.dates.place_of_birth = q.AsText(c++);
+                 brief.dates.place_of_death = q.AsText(c++);
+                 brief.dates.default_calendar = q.AsInteger(c++);
+                 byKey.insert(SqlNoCaseKey(brief.person_id), brief);
+               });
+  return ValuesOfIds(Ids, byKey);
+}
+
 // ---- Writing ----
 
 bool InsertPerson(const QString& Name, const QString& FatherId, const QString& MotherId, QString& NewId,

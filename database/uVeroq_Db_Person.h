@@ -17,6 +17,7 @@
 #include "database/uFamilyGlobal.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -53,6 +54,21 @@ QString FormatPersonNames(const TPersonNames& Names);
 QString GetFormattedName(const QString& PersonId);
 // person_name + " " + father_name + " " + last_name, blanks kept when a part is empty.
 QString GetTripleName(const QString& PersonId);
+
+// What a view of many persons (the chart) shows of each: parents, gender, names and the dates part.
+struct TPersonBrief {
+  QString person_id;  // as stored
+  QString father_id;
+  QString mother_id;
+  QString gender;
+  QString person_name;
+  QString last_name;
+  QString father_name;  // GetPersonName of father_id
+  TPersonDates dates;
+};
+// The briefs of Ids in a few statements, keyed by each of Ids that has a row (found as
+// Person_Id = ? finds it, letters of either case). Empty when no tree is open.
+QHash<QString, TPersonBrief> ReadPersonBriefs(const QStringList& Ids);
 
 // ---- Writing ----
 

@@ -3,6 +3,7 @@
 #include "database/uVeroq_Db_Pictures.h"
 
 #include "database/dmADO.h"
+#include "database/uSQL.h"
 #include "database/uVeroq_Db.h"
 #include "database/uVeroq_Db_Names.h"
 #include "database/uVeroq_Db_Tree.h"
@@ -271,6 +272,19 @@ void ReadPictureList(const QString& PersonId, TPPictureList& List) {
     if (!names.contains(key)) names.insert(key, GetLineageName(picture.person_id));
     picture.person_name = names.value(key);
   }
+}
+
+QHash<QString, QString> ReadDefaultPicturePaths(const QStringList& Ids) {
+  QHash<QString, QString> byKey;
+  ForEachIdRun(Ids,
+               QStringLiteral("SELECT person_id, pic_default, file_path FROM ftPictures WHERE person_id IN (%1) "
+                              "ORDER BY oid"),
+               [&](const TQuery& q) {
+                 if (!q.AsBool(QStringLiteral("pic_default"))) return;
+                 const QString key = SqlNoCaseKey(q.AsText(0));
+                 if (!byKey.contains(key)) byKey.insert(key, q.AsText(2));
+               });
+  return ValuesOfIds(Ids, byKey);
 }
 
 void GetPersonsWithPictures(TPersonNameList& List) {

@@ -14,9 +14,11 @@
 
 #include "database/uFamilyGlobal.h"
 
+#include <QHash>
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 // ---- Picture files ----
 
@@ -71,6 +73,9 @@ QString GetPictureOwnerId(const QString& PictureId);
 // The pictures of the person, or of the whole tree ordered by person when PersonId is blank, with
 // their owners' lineage names; images are not loaded. List is rebuilt (empty when there is none).
 void ReadPictureList(const QString& PersonId, TPPictureList& List);
+// The file_path of each person's first default picture (by oid) in a few statements, keyed by each
+// of Ids that has one.
+QHash<QString, QString> ReadDefaultPicturePaths(const QStringList& Ids);
 // One entry (id and lineage name) per person who has pictures. List is rebuilt.
 void GetPersonsWithPictures(TPersonNameList& List);
 // The older way of keeping the picture's bytes in the table: a new default picture row of the

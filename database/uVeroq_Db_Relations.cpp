@@ -5,6 +5,7 @@
 #include "database/uVeroq_Db_Relations.h"
 
 #include "database/dmADO.h"
+#include "database/uSQL.h"
 #include "database/uVeroq_Db_Kinship.h"
 #include "database/uVeroq_Db_Names.h"
 #include "database/uVeroq_Db_Person.h"
@@ -124,6 +125,44 @@ void GetMateList(const QString& PersonId, TMateList& Mates) {
   }
   query.Close();
   for (TMate& mate : Mates) mate.mate_name = GetLineageName(mate.mate_id);
+}
+
+QHash<QString, TMateList> GetMateLists(const QStringList& Ids) {
+  QHash<QString, bool> men;  // by SqlNoCaseKey, for the ids with a row
+  ForEachIdRun(Ids, QStringLiteral("SELECT Person_Id, Gender FROM ftPerson WHERE Person_Id IN (%1)"),
+               [&](const TQuery& q) { men.insert(SqlNoCaseKey(q.AsText(0)), IsMaleGender(q.AsText(1))); });
+  // Both sides for every id; each person then takes the side his gender reads.
+  QHash<QString, TMateList> wives;
+  QHash<QString, TMateList> husbands;
+  const auto side = [&](const QString& Sql, QHash<QString, TMateList>& Lists) {
+    ForEachIdRun(
+        Ids, Sql,
+        [&](const TQuery& q) {
+          TMate mate;
+          mate.mate_id = q.AsText(1);
+          mate.split = q.AsInteger(2) != 0;
+          mate.gender = q.AsText(3);
+          mate.is_dead = q.AsInteger(4) != 0;
+          Lists[SqlNoCaseKey(q.AsText(0))].append(mate);
+        },
+        {int(rtMarriage)});
+  };
+  side(QStringLiteral("SELECT r.person_id_1, r.person_id_2, r.split, p.gender, p.is_dead FROM ftRelation r INNER JOIN "
+                      "ftPerson p ON p.person_id = r.person_id_2 WHERE r.person_id_1 IN (%1) AND r.relation_type = ? "
+                      "ORDER BY r.relation_order_2, r.oid"),
+       wives);
+  side(QStringLiteral("SELECT r.person_id_2, r.person_id_1, r.split, p.gender, p.is_dead FROM ftRelation r INNER JOIN "
+                      "ftPerson p ON p.person_id = r.person_id_1 WHERE r.person_id_2 IN (%1) AND r.relation_type = ? "
+                      "ORDER BY r.relation_order_1, r.oid"),
+       husbands);
+  QHash<QString, TMateList> result;
+  result.reserve(Ids.size());
+  for (const QString& id : Ids) {
+    const QString key = SqlNoCaseKey(id);
+    const bool man = id == QLatin1String("0") || men.value(key, false);
+    result.insert(id, (man ? wives : husbands).value(key));
+  }
+  return result;
 }
 
 bool AddMarriage(const QString& HusbandId, const QString& WifeId) {

@@ -16,7 +16,9 @@
 
 #include "database/uFamilyGlobal.h"
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // Relation types of ftRelation.relation_type.
@@ -45,6 +47,9 @@ void GetMarriageRows(const QString& PersonId, TSet& Table);
 // husbands in relation_order_1 order (ties in the order the marriages were recorded). Spouses
 // without a person row are left out. Mates is emptied first.
 void GetMateList(const QString& PersonId, TMateList& Mates);
+// GetMateList of each of Ids in a few statements, keyed by each of Ids (an empty list when the
+// person has no mates), except that mate_name is left empty: views of many persons do not show it.
+QHash<QString, TMateList> GetMateLists(const QStringList& Ids);
 // Records a marriage with both orders not set and the current lineage names of the two. Writes
 // nothing (false) when the two are married already in either direction, when either id cannot be
 // related (IsRelatablePerson) or the two ids are the same. True when the row was written.

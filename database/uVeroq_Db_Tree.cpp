@@ -244,6 +244,13 @@ bool OpenLockedTree(const QString& path) {
 
 }  // namespace
 
+QString TreeWriteFailureText(const QString& Headline) {
+  if (TreeFilePath.isEmpty()) return Headline;
+  if (IsDiskFull(TreeFilePath)) return Headline + QLatin1Char('|') + DiskFullText();
+  if (!IsTreeFileWritable(TreeFilePath)) return Headline + QLatin1Char('|') + ReadOnlyText();
+  return Headline;
+}
+
 bool OpenTreeDatabase(const QString& FileName) {
   CloseTreeDatabase();
   const QString path = QFileInfo(FileName).absoluteFilePath();

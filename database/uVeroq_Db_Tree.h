@@ -41,6 +41,9 @@ bool OpenTreeDatabase(const QString& FileName);
 // Does nothing when no tree is open.
 void CloseTreeDatabase(const QString& LastId = QString());
 bool IsTreeOpen();
+// The message of a failed write to the open tree: Headline, and below it (after "|") why, when it
+// is known: the disk is full, or the tree can no longer be written.
+QString TreeWriteFailureText(const QString& Headline);
 // ftOption.hide_nickname of the first row; false without a row or when the query fails.
 bool ReadHideNickname();
 // Empties the person cache (uVeroq_Db_Lists.h) and the quick-access cache (uFamilyADO.h); closing

@@ -29,7 +29,7 @@ TfrmPersonPathTree::TfrmPersonPathTree(QWidget* parent) : QWidget(parent) {
   trvPersonPath->setLayoutDirection(Qt::RightToLeft);
   rbFatherPath = new QRadioButton(this);
   rbMotherPath = new QRadioButton(this);
-  rb_Mothers_Chain = new QRadioButton(QString::fromUtf8("سلسلة الأمهات"), this);
+  rb_Mothers_Chain = new QRadioButton(this);
   rbFatherPath->setChecked(true);
   for (QRadioButton* button : {rbFatherPath, rbMotherPath, rb_Mothers_Chain})
     connect(button, &QRadioButton::toggled, this, [this](bool on) {
@@ -56,6 +56,7 @@ void TfrmPersonPathTree::showEvent(QShowEvent* event) {
 void TfrmPersonPathTree::TranslateTexts() {
   rbFatherPath->setText(_(QStringLiteral("Father Lineage")));
   rbMotherPath->setText(_(QStringLiteral("Mother Lineage")));
+  rb_Mothers_Chain->setText(_(QStringLiteral("Chain of Mothers")));
 }
 
 void TfrmPersonPathTree::ShowPersonPaths(const QString& Id) {
@@ -82,11 +83,27 @@ void TfrmPersonPathTree::ShowPersonPaths(const QString& Id) {
   trvPersonPath->expandAll();
 }
 
-bool ShowPersonPathWindow(const QString& PersonId) {
+namespace {
+
+QPointer<TfrmPersonPathTree>& LineageWindow() {
   static QPointer<TfrmPersonPathTree> window;
+  return window;
+}
+
+}  // namespace
+
+bool ShowPersonPathWindow(const QString& PersonId) {
+  QPointer<TfrmPersonPathTree>& window = LineageWindow();
   if (!window) window = new TfrmPersonPathTree(Coordinator().MainForm());
   window->show();
   window->raise();
+  window->ShowPersonPaths(PersonId);
+  return true;
+}
+
+bool RefreshPersonPathWindow(const QString& PersonId) {
+  TfrmPersonPathTree* window = LineageWindow();
+  if (!window || !window->isVisible()) return false;
   window->ShowPersonPaths(PersonId);
   return true;
 }

@@ -36,3 +36,5 @@ class TfrmPersonPathTree : public QWidget {
 // The program's one lineage window, made on first use as a window of the main form: shows it with
 // the person and returns true. The Coordinator's PersonPath tool window.
 bool ShowPersonPathWindow(const QString& PersonId);
+// Shows the person in the lineage window when that window is shown; false when it is not.
+bool RefreshPersonPathWindow(const QString& PersonId);

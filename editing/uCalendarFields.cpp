@@ -11,8 +11,10 @@ using Tr::_;
 
 TFieldConversion ConvertDateField(const QString& FieldText, bool BeforeEra, bool ToHijri) {
   TFieldConversion result;
-  const QString text = TrimText(NormalizeDigits(FieldText));
+  QString text = TrimText(NormalizeDigits(FieldText));
   if (text.isEmpty()) return result;
+  // Saving reads any separator between the parts; so does the conversion.
+  for (const QChar separator : {u'/', u'.', u'\\'}) text.replace(separator, u'-');
   int year = 0;
   int month = 0;
   int day = 0;

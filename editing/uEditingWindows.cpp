@@ -46,6 +46,7 @@ void InstallEditingWindows() {
   Coordinator().QuickData = &QuickDataWindow();
   Coordinator().QuickInfo = &QuickInfoWindow();
   Coordinator().SetToolWindow(TToolWindow::PersonPath, ShowPersonPathWindow);
+  Coordinator().SetToolWindow(TToolWindow::PersonPathIfShown, RefreshPersonPathWindow);
   // The list windows: single instances, not modal, each filling itself when shown.
   Coordinator().SetToolWindow(TToolWindow::Find, [](const QString&) { return frmFind().ShowWindow(); });
   Coordinator().SetToolWindow(TToolWindow::RelationMates, [](const QString&) { return frmRelationM().ShowWindow(); });

@@ -12,8 +12,12 @@ QString BaseFolder() {
   const QString home = qEnvironmentVariable("VEROQ_HOME");
   if (!home.isEmpty()) return QDir::cleanPath(QDir(home).absolutePath());
 
+  // An installed program (share/veroq beside its bin folder) keeps its files with the user's data
+  // even when its prefix is writable (~/.local, a folder of the user's own).
   const QString programDir = QCoreApplication::applicationDirPath();
-  if (!programDir.isEmpty() && QFileInfo(programDir).isWritable()) return QDir::cleanPath(programDir);
+  if (!programDir.isEmpty() && QFileInfo(programDir).isWritable() &&
+      !QFileInfo(programDir + QStringLiteral("/../share/veroq")).isDir())
+    return QDir::cleanPath(programDir);
 
   return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
                          QStringLiteral("/veroq"));

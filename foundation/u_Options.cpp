@@ -25,6 +25,7 @@ const QString kFeaturedPersonId = QStringLiteral("Featured Person Id");
 const QString kFeaturedPersonText = QStringLiteral("Featured Person Text");
 const QString kFeaturedSearchWord = QStringLiteral("Featured Search Word");
 const QString kWebSiteAddress = QStringLiteral("Web Site Address");
+const QString kMailingListAddress = QStringLiteral("Mailing List Address");
 const QString kContactAddress = QStringLiteral("Contact Address");
 const QString kUpdateFolderAddress = QStringLiteral("Update Folder Address");
 const QString kOpenLastTreeOnStartup = QStringLiteral("Open last Tree on startup");
@@ -89,6 +90,7 @@ void ReadOptions(const TSML& sml) {
   Options.FeaturedPersonText = SmlGetChildValue(root, kFeaturedPersonText);
   Options.FeaturedSearchWord = SmlGetChildValue(root, kFeaturedSearchWord);
   for (const auto& [key, value] : {std::pair{&kWebSiteAddress, &Options.WebSiteAddress},
+                                   std::pair{&kMailingListAddress, &Options.MailingListAddress},
                                    std::pair{&kContactAddress, &Options.ContactAddress},
                                    std::pair{&kUpdateFolderAddress, &Options.UpdateFolderAddress}}) {
     const QString stored = SmlGetChildValue(root, *key);
@@ -146,6 +148,7 @@ bool SaveOptions() {
   const TOptions defaults;
   for (const auto& [key, value, standard] :
        {std::tuple{kWebSiteAddress, Options.WebSiteAddress, defaults.WebSiteAddress},
+        std::tuple{kMailingListAddress, Options.MailingListAddress, defaults.MailingListAddress},
         std::tuple{kContactAddress, Options.ContactAddress, defaults.ContactAddress},
         std::tuple{kUpdateFolderAddress, Options.UpdateFolderAddress, defaults.UpdateFolderAddress}})
     if (value != standard) SmlAddChild(root, key, value);

@@ -29,9 +29,11 @@ struct TOptions {
   QString FeaturedPersonId;
   QString FeaturedPersonText;
   QString FeaturedSearchWord;
-  // The maker's web site (the about box's link), contact address, and the web folder (ending with
-  // "/") that publishes the update text and the setup program. Stored only when changed.
+  // The maker's web site (the about box's link), the users' discussion-group page (Help > Mailing
+  // List), contact address, and the web folder (ending with "/") that publishes the update text and
+  // the setup program. Stored only when changed.
   QString WebSiteAddress = QStringLiteral("https://talmir.example/veroq/");
+  QString MailingListAddress = QStringLiteral("https://talmir.example/veroq/discussion/");
   QString ContactAddress = QStringLiteral("veroq@talmir.example");
   QString UpdateFolderAddress = QStringLiteral("https://talmir.example/veroq/updates/");
 

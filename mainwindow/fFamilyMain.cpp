@@ -10,6 +10,7 @@
 #include "foundation/u_Localize.h"
 #include "foundation/u_Options.h"
 #include "mainwindow/fHelp_Add.h"
+#include "mainwindow/f_App_Update.h"
 #include "mainwindow/fmTree.h"
 #include "mainwindow/fmTreeFind.h"
 #include "mainwindow/uFileAssociation.h"
@@ -83,6 +84,11 @@ TfrmFamilyMain::TfrmFamilyMain(QWidget* parent) : QMainWindow(parent) {
   statusBar()->setSizeGripEnabled(false);
 
   FUpdateCheck = new TUpdateCheck(this);
+  FUpdateCheck->ShowUpdateDialog = [this](const TUpdateInfo& Info) {
+    Tfrm_App_Update dialog(this);
+    dialog.ShowUpdateInfo(Info);
+    dialog.exec();
+  };
   Coordinator().SetToolWindow(TToolWindow::Reports, [](const QString&) {
     ShowReports();
     return true;
@@ -130,6 +136,12 @@ void TfrmFamilyMain::showEvent(QShowEvent* event) {
   CascadeLeft = 0;
   CascadeTop = 0;
   UpdateMenuState();
+  // The screen's width right of the quick info card, from the top down to 50 pixels above the bottom.
+  if (const QScreen* shown = screen()) {
+    const QRect area = shown->availableGeometry();
+    const int left = (Coordinator().QuickInfo ? Coordinator().QuickInfo->Width() : 0) + 5;
+    setGeometry(area.left() + left, area.top() + 1, area.width() - left, area.height() - 50);
+  }
   TranslateTexts();
   ApplyTreeFontSize();
   ShowUpdateAvailability();

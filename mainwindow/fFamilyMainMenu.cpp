@@ -138,7 +138,7 @@ void TfrmFamilyMain::CreateMenus() {
   connect(mnu_Help_Add, &QAction::triggered, this, &TfrmFamilyMain::ShowHelpPanel);
   mnu_Mail_List = NewAction(mnu_Help, "mnu_Mail_List");
   connect(mnu_Mail_List, &QAction::triggered, this, [] {
-    const QUrl url(Options.WebSiteAddress);
+    const QUrl url(Options.MailingListAddress);
     if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) QDesktopServices::openUrl(url);
   });
   mnu_Help->addSeparator();

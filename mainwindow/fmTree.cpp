@@ -25,6 +25,7 @@
 #include <QMouseEvent>
 #include <QMenu>
 #include <QSet>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -127,10 +128,18 @@ TframTree::TframTree(QWidget* parent) : QWidget(parent) {
   connect(trv, &QTreeWidget::itemEntered, this, &TframTree::Hover);
   connect(trv, &QWidget::customContextMenuRequested, this, &TframTree::ShowPopup);
   connect(trv, &TPersonTreeView::PersonsDropped, this, &TframTree::HandleDrop);
-  connect(trv, &TPersonTreeView::NodeRenamed, this, [this](TPersonTreeItem* item) {
+  connect(trv, &TPersonTreeView::NodeRenamed, this, [this] {
     Changed = true;
-    if (PreviousNode() && item->parent() == PreviousNode()) trv->setCurrentItem(PreviousNode());
     emit PersonDataChanged();
+  });
+  // A name confirmed under the parent it was just added to selects that parent again, once the
+  // editor has closed, so that the next Insert adds a sibling.
+  connect(trv, &TPersonTreeView::NodeEditConfirmed, this, [this](TPersonTreeItem* item) {
+    if (!PreviousNode() || item->parent() != PreviousNode()) return;
+    const QPersistentModelIndex parent = FPrevious;
+    QTimer::singleShot(0, this, [this, parent] {
+      if (parent.isValid()) trv->setCurrentItem(trv->ItemAtIndex(parent));
+    });
   });
   connect(btHistPrevious, &QToolButton::clicked, this, &TframTree::HistoryPrevious);
   connect(btHistNext, &QToolButton::clicked, this, &TframTree::HistoryNext);
@@ -274,7 +283,7 @@ void TframTree::CurrentChanged(QTreeWidgetItem* Current) {
   }
   const QString id = node->Node().person_id;
   Coordinator().RefreshQuickData(id);
-  Coordinator().ShowTool(TToolWindow::PersonPath, id);
+  Coordinator().ShowTool(TToolWindow::PersonPathIfShown, id);
   lblName->setText(GetLineageName(id));
   const QString mother = GetMotherLineageName(id);
   lblMotherName->setText(TrimText(mother).isEmpty() ? QString() : _("Mother") + QStringLiteral(": ") + mother);
@@ -302,8 +311,11 @@ void TframTree::Hover(QTreeWidgetItem* Item) {
 bool TframTree::eventFilter(QObject* watched, QEvent* event) {
   if (watched == trv && event->type() == QEvent::KeyPress) return trvKeyDown(static_cast<QKeyEvent*>(event));
   if (watched == trv->viewport() && event->type() == QEvent::MouseButtonPress) {
+    // A press on another node moves the view's selection after this filter; that selection change
+    // makes it the current node, and must find the node it leaves still current to show the person.
     auto* mouse = static_cast<QMouseEvent*>(event);
-    if (QTreeWidgetItem* item = trv->ItemAtPoint(mouse->position().toPoint())) SetCurrentNode(item);
+    QTreeWidgetItem* item = trv->ItemAtPoint(mouse->position().toPoint());
+    if (item && item == trv->currentItem()) SetCurrentNode(item);
   }
   return QWidget::eventFilter(watched, event);
 }

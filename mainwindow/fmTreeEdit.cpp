@@ -176,10 +176,15 @@ void TframTree::AddChildPerson(const QString& Gender) {
     Tfrm_ConfirmSecondParent& dialog = SecondParentDialog();
     dialog.ChildId = childId;
     dialog.Status = MateStatus;
+    // Shown beside the tree without taking the focus, so the new name can be typed at once.
+    dialog.setAttribute(Qt::WA_ShowWithoutActivating);
     dialog.show();
     dialog.Activate();
-    trv->setFocus();
-    trv->StartNodeEdit(child);
+    // The caption editor keeps the focus; editing starts again only when it was ended.
+    if (QWidget* focus = QApplication::focusWidget(); !focus || !trv->isAncestorOf(focus)) {
+      trv->setFocus();
+      trv->StartNodeEdit(child);
+    }
   }
   FollowInQuickData();
 }

@@ -44,7 +44,9 @@ void FillPlaceholders(TRecentTree& tree) {
 
 QString ShortDateText(double dateTime) {
   if (dateTime == 0) return QString();
-  return QLocale::system().toString(QDateFromDateTime(dateTime), QLocale::ShortFormat);
+  // In the program's language, as the other dates of its windows: an Arabic window shows no English
+  // month name whatever the system's locale.
+  return LanguageLocale().toString(QDateFromDateTime(dateTime), QLocale::ShortFormat);
 }
 
 TRecentTrees::TRecentTrees(const QString& fileName)

@@ -608,7 +608,10 @@ TPersonTreeItem* TPersonTreeView::AddChildNode(QTreeWidgetItem* Parent, const QS
   TBuildingGuard guard(*this);
   const QString name = NewChildName(Gender, CountChildRows(FSource, column, parentId) + 1);
   const QString id = InsertChildPerson(FSource, column, Gender, name, parentId);
-  if (id == QLatin1String("0")) return nullptr;
+  if (id == QLatin1String("0")) {
+    ShowError(TreeWriteFailureText(_("Can't add the person.")));
+    return nullptr;
+  }
   TPersonNode n;
   n.person_id = id;
   n.gender = LowerCaseText(Gender);
@@ -639,16 +642,18 @@ bool TPersonTreeView::PersonTreeEdited(TPersonTreeItem* Item, const QString& New
   const QString stored = StoredTreeName(NewText);
   if (stored.isEmpty() || stored == n.person_name) {
     Item->setText(0, n.person_name);
+    if (!stored.isEmpty()) emit NodeEditConfirmed(Item);
     return false;
   }
   if (!RenameTreePerson(FSource, NewText, n.person_id)) {
     Item->setText(0, n.person_name);
-    ShowError(_("The name could not be saved."));
+    ShowError(TreeWriteFailureText(_("The name could not be saved.")));
     return false;
   }
   n.person_name = stored;
   Item->setText(0, stored);
   emit NodeRenamed(Item);
+  emit NodeEditConfirmed(Item);
   return true;
 }
 

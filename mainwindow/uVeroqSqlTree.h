@@ -160,7 +160,8 @@ class TPersonTreeView : public QTreeWidget {
   // Icon, font colour and marriage state of the item re-read from its person.
   void RefreshAppearance(TPersonTreeItem* Item);
 
-  // Adds a son ("m") or daughter under the item, makes it current and starts editing it.
+  // Adds a son ("m") or daughter under the item, makes it current and starts editing it. A write
+  // that fails (a full disk) is shown in an error box and gives null.
   TPersonTreeItem* AddChildNode(QTreeWidgetItem* Parent, const QString& Gender);
   void StartNodeEdit(QTreeWidgetItem* Item);
 
@@ -185,6 +186,8 @@ class TPersonTreeView : public QTreeWidget {
   // A drop of persons on an item; the frame decides what it means.
   void PersonsDropped(QTreeWidgetItem* Target, const QStringList& PersonIds, QObject* Source, const QPoint& Pos);
   void NodeRenamed(TPersonTreeItem* Item);
+  // An in-place edit ended with a name that is not blank, changed or not (after NodeRenamed).
+  void NodeEditConfirmed(TPersonTreeItem* Item);
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;

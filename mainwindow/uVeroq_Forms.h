@@ -124,7 +124,8 @@ class IFamilyDialogs {
 // Windows of the layers above that the menus open.
 enum class TToolWindow {
   Find, RelationMates, Childless, Brotherhoods, Notes, Briefing, Bookmarks, Chart, Pictures,
-  ParentContradiction, LastUpdated, Reports, RelationsChart, DateApproach, PersonPath, TreeProperties
+  ParentContradiction, LastUpdated, Reports, RelationsChart, DateApproach, PersonPath, TreeProperties,
+  PersonPathIfShown  // the lineage window, only when it is shown: it moves to the person; false when hidden
 };
 // Shows the window (for a person where it takes one); modal windows return whether the user
 // confirmed, the others true.

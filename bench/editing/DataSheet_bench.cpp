@@ -8,26 +8,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QTemporaryDir>
-#include <map>
-
 namespace {
 
-const TGeneratedTree& BenchTree(int Persons) {
-  static QTemporaryDir folder;
-  static std::map<int, TGeneratedTree> trees;
-  auto it = trees.find(Persons);
-  if (it != trees.end()) return it->second;
-  TGeneratedTree tree;
-  const QString path = folder.filePath(QStringLiteral("t%1.vrq").arg(Persons));
-  GenerateTree(path, Persons, 5, &tree);
-  tree.FileName = path;
-  CloseTreeDatabase();
-  return trees.emplace(Persons, tree).first->second;
-}
-
 void BM_SwitchPerson(benchmark::State& state) {
-  const TGeneratedTree& tree = BenchTree(int(state.range(0)));
+  const TGeneratedTree& tree = KeptGeneratedTree(int(state.range(0)));
   OpenTreeDatabase(tree.FileName);
   QStringList persons;
   for (int i = 0; i < 64; ++i) persons.append(tree.PersonIds.at(i * (tree.PersonIds.size() - 1) / 63));

@@ -3,9 +3,14 @@
 #include "app/uVeroqProgram.h"
 #include "foundation/u_Options.h"
 #include "mainwindow/fFamilyMain.h"
+#include "mainwindow/fmTree.h"
+#include "mainwindow/uVeroqSqlTree.h"
 #include "mainwindow/uVeroq_Forms.h"
+#include "tests/support/TestSupport.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QTest>
 
 namespace TestSupport {
 
@@ -21,6 +26,33 @@ TProgram::~TProgram() {
   FMainForm.reset();
   SaveOptions();
   QApplication::processEvents();
+}
+
+QString AddNamedSon(TframTree& frame, const QString& parentId, const QString& name) {
+  TPersonTreeItem* parent = frame.LocatePerson(parentId);
+  if (!parent) return {};
+  // The caption editor takes the keys only in the active window.
+  if (!frame.window()->isActiveWindow()) {
+    frame.window()->activateWindow();
+    if (!QTest::qWaitForWindowActive(frame.window())) return {};
+  }
+  if (frame.trv->currentItem() != parent) {
+    frame.trv->scrollToItem(parent);
+    QTest::mouseClick(frame.trv->viewport(), Qt::LeftButton, {}, frame.trv->visualItemRect(parent).center());
+  }
+  frame.trv->setFocus();
+  QTest::keyClick(frame.trv, Qt::Key_Insert);
+  QApplication::processEvents();
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  if (!editor || !frame.trv->isAncestorOf(editor)) return {};
+  editor->selectAll();
+  TypeText(editor, name);
+  QTest::keyClick(editor, Qt::Key_Return);
+  // The program selects the parent again once the editor has closed, so the next Insert adds a
+  // sibling; a son it refused leaves the parent current at once.
+  if (!QTest::qWaitFor([&] { return frame.trv->currentItem() == parent; }, 2000)) return {};
+  TPersonTreeItem* son = frame.FindNodeById(frame.LastAddedId);
+  return son && son->text(0) == name ? frame.LastAddedId : QString();
 }
 
 }  // namespace TestSupport

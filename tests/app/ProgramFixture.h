@@ -7,6 +7,7 @@
 #include <memory>
 
 class TfrmFamilyMain;
+class TframTree;
 
 namespace TestSupport {
 
@@ -24,5 +25,9 @@ class TProgram {
  private:
   std::unique_ptr<TfrmFamilyMain> FMainForm;
 };
+
+// Adds a son under the person as a user does in the tree (Insert, the name typed, Return); the new
+// person's id, or empty when the program did not take the son or his name.
+QString AddNamedSon(TframTree& frame, const QString& parentId, const QString& name);
 
 }  // namespace TestSupport

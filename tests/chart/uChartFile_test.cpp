@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <array>
 
 using TestSupport::HomeFolder;
 using TestSupport::ReadFile;
@@ -121,6 +122,71 @@ TEST(ChartFileTest, ReadsBackWhatItWroteAndWritesTheSameBytes) {
   EXPECT_EQ(other.Chart.Connections[0].Chart, &other.Chart);
   ASSERT_TRUE(WriteChartFile(other.Chart, second, kTree));
   EXPECT_EQ(ReadFile(second), ReadFile(first));
+}
+
+// The boxes of a file added together, persons read in one batch and each box measured once, are
+// the boxes that adding the records one by one gives: a box's options start from its parent's, a
+// missing person still gets a box, a repeated id sets its box again, a picture-less person shown
+// with a picture first keeps the placeholder.
+TEST(ChartFileTest, BoxesAddedTogetherEqualBoxesAddedOneByOne) {
+  const auto record = [](const char* Id, int X, int Y, bool Picture, int FontSize, int ConnectionTo, int LinkType) {
+    TPersonObject r;
+    r.PersonId = QString::fromLatin1(Id);
+    r.NameRect.Left = X;
+    r.NameRect.Top = Y;
+    r.ShowOption.ShowPicture = Picture;
+    r.ShowOption.ShowDates = FontSize > 20;
+    r.ShowOption.ShowFullName = Picture;
+    r.ShowOption.Font = TOFont{QStringLiteral("Tahoma"), FontSize, 0, 0};
+    r.ConnectionTo = ConnectionTo;
+    r.LinkType = LinkType;
+    return r;
+  };
+  const QList<TPersonObject> records{record("F", 40, 300, true, 24, 2, 0),  record("K1", 0, 500, false, 18, 0, 2),
+                                     record(" 404 ", 400, 40, false, 20, 2, 1), record("0", 10, 10, true, 20, 2, 0),
+                                     record("K2", 200, 500, false, 16, 2, 0), record("F", 60, 320, false, 30, 2, 0)};
+  std::array<TChartBench, 2> charts;
+  for (TChartBench& c : charts) {
+    c.Source.Add(QStringLiteral("F"), QStringLiteral("Father"), QStringLiteral("m"));
+    c.Source.Add(QStringLiteral("K1"), QStringLiteral("Kid one"), QStringLiteral("m"), QStringLiteral("F"));
+    c.Source.Add(QStringLiteral("K2"), QStringLiteral("Kid two"), QStringLiteral("f"), QStringLiteral("F"));
+    c.Chart.Options.DefaultShow.ShowPicture = true;
+    c.Chart.SetLinkType(2);
+  }
+  TChart& together = charts[0].Chart;
+  together.AddPersonObjects(records);
+  TChart& oneByOne = charts[1].Chart;
+  for (const TPersonObject& r : records) {
+    const int index = oneByOne.AddChartPerson(r.PersonId);
+    if (index < 0) continue;
+    TPersonObject& person = oneByOne.Persons[index];
+    oneByOne.MeasurePersonBox(person, r.NameRect.Left, r.NameRect.Top);
+    person.ConnectionTo = r.ConnectionTo;
+    person.LinkType = r.LinkType;
+    oneByOne.ApplyShowOption(person, r.ShowOption);
+  }
+  oneByOne.ComputeAllBars();
+
+  ASSERT_EQ(PersonIds(together), QStringLiteral("F,K1,404,K2"));
+  ASSERT_EQ(PersonIds(oneByOne), PersonIds(together));
+  EXPECT_TRUE(together.Persons[0].ChildBar.Exists());
+  for (int i = 0; i < together.Persons.size(); ++i) {
+    const TPersonObject& a = together.Persons[i];
+    const TPersonObject& b = oneByOne.Persons[i];
+    SCOPED_TRACE(a.PersonId.toStdString());
+    EXPECT_EQ(a.Bounds, b.Bounds);
+    EXPECT_EQ(a.NameRect, b.NameRect);
+    EXPECT_EQ(a.PictureRect, b.PictureRect);
+    EXPECT_EQ(a.ChildBar, b.ChildBar);
+    EXPECT_EQ(a.ShowOption, b.ShowOption);
+    EXPECT_EQ(a.ShownName, b.ShownName);
+    EXPECT_EQ(a.Picture.Kind, b.Picture.Kind);
+    EXPECT_EQ(a.ConnectionTo, b.ConnectionTo);
+    EXPECT_EQ(a.LinkType, b.LinkType);
+    EXPECT_EQ(a.FatherId, b.FatherId);
+    EXPECT_EQ(a.Chart, &together);
+  }
+  EXPECT_TRUE(together.Modified);
 }
 
 TEST(ChartFileTest, WritesNoConnectionsNodeWithoutConnections) {

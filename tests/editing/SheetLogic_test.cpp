@@ -76,6 +76,17 @@ TEST(SheetLogic, YearFiveHundredConvertsToBeforeTheHijra) {
   EXPECT_FALSE(ConvertDateField(QStringLiteral("  "), false, true).Valid);
 }
 
+// The fields take "/", "." or a backslash between the parts when saved; the conversion reads them alike.
+TEST(SheetLogic, DateFieldConversionReadsOtherSeparators) {
+  const TFieldConversion dashed = ConvertDateField(QStringLiteral("15-03-1950"), false, true);
+  EXPECT_EQ(dashed.Year, 1369);
+  for (const QString& text : {QStringLiteral("15/03/1950"), QStringLiteral("15.03.1950"), QStringLiteral("15\\03\\1950")}) {
+    SCOPED_TRACE(text.toStdString());
+    EXPECT_EQ(ConvertDateField(text, false, true).FieldText, dashed.FieldText);
+  }
+  EXPECT_EQ(ConvertDateField(QStringLiteral("01/09/1440"), false, false).Year, 2019);
+}
+
 TEST(SheetLogic, SectionDisplayReadsIdsAndTitlesAndWritesIds) {
   TestSupport::TBuiltinLanguage arabic(QStringLiteral("arabic.local"));
   TSectionLayout layout = DefaultSectionLayout();

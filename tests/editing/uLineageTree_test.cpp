@@ -1,9 +1,12 @@
-// The lineage window's tree shape on the family fixture tree.
+// The lineage window's tree shape on the family fixture tree, and the window's texts.
 #include "editing/uLineageTree.h"
 
 #include <gtest/gtest.h>
 
+#include <QRadioButton>
+
 #include "database/uVeroq_Db_Names.h"
+#include "editing/fPersonPathTree.h"
 #include "tests/database/FamilyFixture.h"
 
 namespace {
@@ -41,4 +44,9 @@ TEST_F(LineageTreeTest, MotherLineageShowsSiblingsUnderTheMother) {
 TEST_F(LineageTreeTest, APersonWithoutParentsIsTheRootAlone) {
   EXPECT_EQ(Shape(LineageTree(Ids.Section, TLineageKind::FatherPath)), (QStringList{"^ > Clan*", "Clan > Salim"}));
   EXPECT_TRUE(LineageTree(QStringLiteral("0"), TLineageKind::MothersChain).isEmpty());
+}
+
+TEST(LineageWindow, EveryChoiceIsInTheProgramsLanguage) {
+  TfrmPersonPathTree window;
+  EXPECT_EQ(window.rb_Mothers_Chain->text(), "Chain of Mothers");
 }

@@ -3,9 +3,13 @@
 
 #include "database/dmADO.h"
 #include "foundation/u_Options.h"
+#include "mainwindow/uVeroq_Forms.h"
 #include "tests/database/FamilyFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTest>
 
 namespace {
 
@@ -90,6 +94,32 @@ TEST_F(TreeFrameTest, ParentCyclesDoNotHangLocating) {
   ASSERT_TRUE(AddCycleFixture(cycle));
   Frame.LoadTree(true);
   for (const QString& id : {cycle.A, cycle.D, cycle.Self, cycle.M1}) EXPECT_FALSE(Frame.LocatePerson(id)) << id.toStdString();
+}
+
+// The press makes the clicked node the current one before the view moves its selection; the
+// selection change must still show the clicked person.
+TEST_F(TreeFrameTest, AClickOnAnotherPersonSelectsHim) {
+  Frame.resize(400, 600);
+  Frame.show();
+  Frame.LocatePerson(Ids.Child1);
+  TPersonTreeItem* other = Frame.FindNodeById(Ids.Child2);
+  ASSERT_TRUE(other);
+  QSignalSpy selected(&Frame, &TframTree::PersonSelected);
+  QTest::mouseClick(Frame.trv->viewport(), Qt::LeftButton, {}, Frame.trv->visualItemRect(other).center());
+  ASSERT_EQ(Frame.trv->currentItem(), other);
+  ASSERT_EQ(selected.size(), 1);
+  EXPECT_EQ(selected.at(0).at(0).toString(), Ids.Child2);
+}
+
+// Selecting a person moves a shown lineage window along; it does not open that window.
+TEST_F(TreeFrameTest, SelectingAPersonDoesNotOpenTheLineageWindow) {
+  QStringList calls;
+  Coordinator().SetToolWindow(TToolWindow::PersonPath, [&](const QString& id) { return calls << "show " + id, true; });
+  Coordinator().SetToolWindow(TToolWindow::PersonPathIfShown, [&](const QString& id) { return calls << "if shown " + id, false; });
+  Frame.LocatePerson(Ids.Child1);
+  Coordinator().SetToolWindow(TToolWindow::PersonPath, {});
+  Coordinator().SetToolWindow(TToolWindow::PersonPathIfShown, {});
+  EXPECT_EQ(calls, QStringList({"if shown " + Ids.Child1}));
 }
 
 TEST_F(TreeFrameTest, CtrlDropOnASiblingIsRefused) {

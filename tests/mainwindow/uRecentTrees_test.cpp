@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 
 #include "database/uFamilyGlobal.h"
 #include "foundation/AppPaths.h"
@@ -97,6 +98,14 @@ TEST(RecentTrees, AddingAgainMovesTheRowToTheTopAndFillsTheDate) {
   EXPECT_EQ(trees.Items()[0].LastModified, ShortDateText(day));
   EXPECT_FALSE(trees.Items()[0].LastModified.isEmpty());
   EXPECT_EQ(NamesIn(file), Names(trees)) << "saved after the change";
+}
+
+TEST(RecentTrees, DateIsWrittenInTheProgramsLanguage) {
+  const QString saved = Local.TargetLang.Name;
+  Local.TargetLang.Name = "Arabic";
+  const QDate day(2024, 3, 5);
+  EXPECT_EQ(ShortDateText(DateTimeFromQDate(day)), QLocale(QLocale::Arabic).toString(day, QLocale::ShortFormat));
+  Local.TargetLang.Name = saved;
 }
 
 TEST(RecentTrees, StoredRelativePathIsExpandedBeforeTheComparison) {

@@ -11,6 +11,7 @@
 #include "controls/fgpSetup.h"
 #include "controls/wubGrid.h"
 #include "foundation/fMsg.h"
+#include "foundation/uLocal.h"
 
 #include <QFormLayout>
 #include <QGuiApplication>
@@ -105,21 +106,28 @@ VEROQ_SCREEN_SCENE("controls-grid-sorted-by-date") {
 }
 
 VEROQ_SCREEN_SCENE("controls-message-boxes") {
+  // Messages of the program itself, in the loaded language.
+  using Tr::_;
+  const QString name = context.RightToLeft() ? QStringLiteral("محمد بن علي") : QStringLiteral("Muhammad bin Ali");
   const struct {
     const char* Name;
-    const char* Text;
+    QString Text;
+    QString Caption;
     int Flags;
   } boxes[] = {
-      {"msg-confirm", "هل تريد حذف الشخص %*؟|سيتم حذف جميع بياناته وعلاقاته ولا يمكن التراجع عن ذلك.",
-       MB_YESNO | MB_ICONQUESTION},
-      {"msg-error", "تعذر فتح الملف|الملف تالف أو ليس ملف شجرة.", MB_OK | MB_ICONERROR},
-      {"msg-retry", "القرص ممتلئ|لم يتم حفظ الملف (1375 هـ).", MB_ABORTRETRYIGNORE | MB_ICONWARNING},
+      {"msg-confirm",
+       _("This will remove this person and delete all its relationships.") +
+           SafeFormat(_("|Continue to remove: %* ?"), {name}),
+       _("Confirm"), MB_YESNO | MB_ICONQUESTION},
+      {"msg-error", _("Can't delete this person."), QGuiApplication::applicationDisplayName(), MB_OK | MB_ICONERROR},
+      {"msg-retry", _("The tree cannot be saved over itself. Please choose another file name."),
+       QGuiApplication::applicationDisplayName(), MB_ABORTRETRYIGNORE | MB_ICONWARNING},
   };
   for (const auto& box : boxes) {
     TfrmMsg form;
     form.Flags = box.Flags | (context.RightToLeft() ? MB_RIGHT | MB_RTLREADING : 0);
-    form.MsgText = QString::fromUtf8(box.Text).replace(QStringLiteral("%*"), QStringLiteral("محمد بن علي"));
-    form.CaptionText = QGuiApplication::applicationDisplayName();
+    form.MsgText = box.Text;
+    form.CaptionText = box.Caption;
     form.Prepare();
     context.Grab(&form, QString::fromLatin1(box.Name));
   }

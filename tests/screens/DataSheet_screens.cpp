@@ -1,17 +1,20 @@
 // The main window with the person data sheet beside the tree, every section open: a man with two
-// wives and children, and a woman who nursed a child.
+// wives and children, and a woman who nursed a child; the dialog that adds a net account.
 #include "tests/screens/ScreenScenes.h"
 
 #include "controls/CollapsePanel.h"
 #include "database/dmADO.h"
 #include "database/uVeroq_Db_Tree.h"
+#include "editing/f_Account_Add.h"
 #include "editing/fmDataSheet.h"
 #include "mainwindow/fFamilyMain.h"
 #include "mainwindow/fmTree.h"
 #include "mainwindow/uVeroq_Forms.h"
 #include "tests/support/TreeGenerator.h"
 
+#include <QComboBox>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 
@@ -51,4 +54,18 @@ VEROQ_SCREEN_SCENE("datasheet") {
     Coordinator().CloseTree();
   }
   Coordinator().Sheet = nullptr;
+}
+
+VEROQ_SCREEN_SCENE("editing-account-add") {
+  // Grabbed while it runs modally, the way the details section opens it.
+  Tfrm_Account_Add dialog;
+  QTimer::singleShot(0, &dialog, [&context, &dialog] {
+    const QString kind = dialog.KindBox()->itemText(0);
+    dialog.KindBox()->setEditText(kind);
+    dialog.PickKind(kind);
+    dialog.CheckAddress();
+    context.Grab(&dialog, QStringLiteral("account-add"));
+    dialog.reject();
+  });
+  dialog.Run();
 }

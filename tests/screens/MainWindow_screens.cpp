@@ -1,5 +1,5 @@
 // Scenes of the main window with a generated tree open: the window with a person located, a tree
-// window, the View menu and the confirmation of a re-parenting drop.
+// window, every menu of the menu bar, the tree popup and the confirmation of a re-parenting drop.
 #include "tests/screens/ScreenScenes.h"
 
 #include "database/uVeroq_Db_Tree.h"
@@ -33,10 +33,23 @@ VEROQ_SCREEN_SCENE("mainwindow") {
   TfrmTreeWindow* window = Coordinator().OpenTreeWindow(tree.PersonIds.value(30));
   if (window) context.Grab(window, QStringLiteral("mainwindow-tree-window"));
 
-  main.mnu_View->popup(main.mapToGlobal(QPoint(main.width() / 2, 30)));
-  QApplication::processEvents();
-  context.Grab(main.mnu_View, QStringLiteral("mainwindow-menu-view"));
-  main.mnu_View->hide();
+  // Every menu of the menu bar, opened under its title, and the data check submenu beside Tools.
+  const std::pair<QMenu*, const char*> menus[] = {{main.mnu_File, "file"},       {main.mnu_Edit, "edit"},
+                                                  {main.mnu_View, "view"},       {main.mnu_Tools, "tools"},
+                                                  {main.mnu_Reports, "reports"}, {main.mnu_Help, "help"}};
+  for (const auto& [menu, name] : menus) {
+    const QRect title = main.menuBar()->actionGeometry(menu->menuAction());
+    menu->popup(main.menuBar()->mapToGlobal(context.RightToLeft() ? title.bottomRight() : title.bottomLeft()));
+    QApplication::processEvents();
+    context.Grab(menu, QStringLiteral("mainwindow-menu-") + QLatin1String(name));
+    if (menu == main.mnu_Tools) {
+      main.mnu_DataCheck->popup(menu->mapToGlobal(QPoint(0, 0)));
+      QApplication::processEvents();
+      context.Grab(main.mnu_DataCheck, QStringLiteral("mainwindow-menu-data-check"));
+      main.mnu_DataCheck->hide();
+    }
+    menu->hide();
+  }
   main.TreeFrame->pmnuTree->popup(main.mapToGlobal(QPoint(100, 200)));
   QApplication::processEvents();
   context.Grab(main.TreeFrame->pmnuTree, QStringLiteral("mainwindow-tree-popup"));

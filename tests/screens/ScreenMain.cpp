@@ -1,14 +1,14 @@
-// The screenshot program: starts like the program does (options, the chosen language loaded
-// through the start-up path, so an Arabic run is right-to-left as a whole), runs every registered
-// scene (or those named on the command line) and saves their pictures.
+// The screenshot program: starts like the program does (PrepareProgram: options, the chosen language
+// loaded through the start-up path, so an Arabic run is right-to-left as a whole, and the windows of
+// the editing and chart layers registered), runs every registered scene (or those named on the
+// command line) and saves their pictures.
 //
 //   veroq_screens --lang arabic|english --out FOLDER [scene ...]
 //
 // It needs a real display with real fonts; scripts/screenshots runs it under Xvfb for both languages.
 #include "tests/screens/ScreenScenes.h"
 
-#include "foundation/JoinedMnemonicStyle.h"
-#include "foundation/uLocal.h"
+#include "app/uVeroqProgram.h"
 #include "foundation/u_Localize.h"
 #include "foundation/u_Options.h"
 
@@ -81,11 +81,10 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  LoadOptions();
+  // The language is chosen the way a user leaves it: in the options file the program reads at start.
   Options.LanguageFile = LangsFolder() + QLatin1Char('/') + language + QStringLiteral(".local");
-  InitLocalization();
-  QGuiApplication::setApplicationDisplayName(Tr::_(QStringLiteral("Talmir Veroq")));
-  InstallJoinedMnemonicStyle();
+  SaveOptions();
+  PrepareProgram();
 
   TScreenContext context(QDir(folder).absolutePath(), QGuiApplication::layoutDirection() == Qt::RightToLeft);
   for (const auto& [name, scene] : ScreenScenes()) {

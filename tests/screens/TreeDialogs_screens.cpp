@@ -4,6 +4,7 @@
 #include "tests/screens/ScreenScenes.h"
 
 #include "controls/WubControls.h"
+#include "database/uVeroq_Db_Kinship.h"
 #include "database/uVeroq_Db_Relations.h"
 #include "database/uVeroq_Db_Tree.h"
 #include "mainwindow/fAddChain.h"
@@ -59,8 +60,13 @@ VEROQ_SCREEN_SCENE("tree-dialogs") {
 
   Tfrm_ConfirmSecondParent second;
   second.Status.person_id = person;
-  second.Status.gender = QStringLiteral("m");
-  for (int i = 100; i < 103; ++i) second.Status.AddMateId(tree.PersonIds.value(i));
+  // The person's own gender, with three mates of the other one.
+  second.Status.gender = GetGender(person);
+  for (int i = 100, added = 0; i < tree.PersonIds.size() && added < 3; ++i)
+    if (GetGender(tree.PersonIds.value(i)) != second.Status.gender) {
+      second.Status.AddMateId(tree.PersonIds.value(i));
+      ++added;
+    }
   context.Grab(&second, QStringLiteral("tree-second-parent"));
   second.hide();
 

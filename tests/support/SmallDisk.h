@@ -1,6 +1,6 @@
 #pragma once
-// A 64 KiB tmpfs mounted on a folder while it lives, for trying saves on a full disk. Mounting needs
-// root: when it fails, Mounted() is false and the test should skip (GTEST_SKIP).
+// A small tmpfs (64 KiB unless told) mounted on a folder while it lives, for trying saves on a full
+// disk. Mounting needs root: when it fails, Mounted() is false and the test should skip (GTEST_SKIP).
 
 #include <QByteArray>
 #include <QDir>
@@ -13,9 +13,10 @@ namespace TestSupport {
 
 class TSmallDisk {
  public:
-  explicit TSmallDisk(const QString& folder) : FFolder(folder) {
+  explicit TSmallDisk(const QString& folder, int sizeKiB = 64) : FFolder(folder) {
     QDir().mkpath(folder);
-    FMounted = ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k") == 0;
+    const QByteArray options = "size=" + QByteArray::number(sizeKiB) + 'k';
+    FMounted = ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, options.constData()) == 0;
   }
   ~TSmallDisk() {
     if (FMounted) ::umount2(QFile::encodeName(FFolder).constData(), MNT_DETACH);

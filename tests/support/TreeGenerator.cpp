@@ -5,7 +5,9 @@
 #include "database/uVeroq_Db.h"
 #include "database/uVeroq_Db_Tree.h"
 
+#include <QTemporaryDir>
 #include <array>
+#include <map>
 #include <random>
 
 namespace {
@@ -165,4 +167,17 @@ bool FillTree(const TNewTree& Tree, int persons, unsigned seed, TGeneratedTree* 
 bool GenerateTree(const QString& FileName, int persons, unsigned seed, TGeneratedTree* tree) {
   TNewTree newTree;
   return CreateNewTree(FileName, newTree) && FillTree(newTree, persons, seed, tree);
+}
+
+const TGeneratedTree& KeptGeneratedTree(int persons) {
+  static QTemporaryDir folder;
+  static std::map<int, TGeneratedTree> trees;
+  auto it = trees.find(persons);
+  if (it != trees.end()) return it->second;
+  TGeneratedTree tree;
+  const QString path = folder.filePath(QStringLiteral("t%1.vrq").arg(persons));
+  GenerateTree(path, persons, 5, &tree);
+  tree.FileName = path;
+  CloseTreeDatabase();
+  return trees.emplace(persons, tree).first->second;
 }

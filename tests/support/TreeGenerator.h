@@ -76,3 +76,8 @@ bool FillTree(const TNewTree& Tree, int persons, unsigned seed, TGeneratedTree* 
 
 // CreateNewTree and FillTree. The tree is left open. False when a step failed.
 bool GenerateTree(const QString& FileName, int persons, unsigned seed, TGeneratedTree* tree = nullptr);
+
+// A tree of `persons` persons from seed 5, generated once per process into a temporary folder that
+// lives until the process ends, and closed; later calls with the same size return the same tree
+// (FileName set). For benches that reopen one tree many times.
+const TGeneratedTree& KeptGeneratedTree(int persons);
