@@ -159,14 +159,24 @@ const QString ChildrenOfFatherSql =
     QStringLiteral("SELECT Person_Id FROM ftPerson WHERE Father_Id = ? ORDER BY Order_By_Father");
 const QString ChildrenOfMotherSql =
     QStringLiteral("SELECT Person_Id FROM ftPerson WHERE Mother_Id = ? ORDER BY Order_By_Mother");
+const QString ChildRowsOfFatherSql = QStringLiteral(
+    "SELECT Person_Id, Person_Name, Father_Id, Mother_Id FROM ftPerson WHERE Father_Id = ? ORDER BY Order_By_Father");
+const QString ChildRowsOfMotherSql = QStringLiteral(
+    "SELECT Person_Id, Person_Name, Father_Id, Mother_Id FROM ftPerson WHERE Mother_Id = ? ORDER BY Order_By_Mother");
+
+bool IsFatherSide(const QString& PersonId) { return GetGender(PersonId) == QLatin1String("m"); }
 
 const QString& ChildrenSqlFor(const QString& PersonId) {
-  return GetGender(PersonId) == QLatin1String("m") ? ChildrenOfFatherSql : ChildrenOfMotherSql;
+  return IsFatherSide(PersonId) ? ChildrenOfFatherSql : ChildrenOfMotherSql;
 }
 
 }  // namespace
 
 void GetChildIds(const QString& PersonId, TSet& Table) { dm.QueryToTable(ChildrenSqlFor(PersonId), Table, {PersonId}); }
+
+void GetChildRows(const QString& PersonId, TSet& Table) {
+  dm.QueryToTable(IsFatherSide(PersonId) ? ChildRowsOfFatherSql : ChildRowsOfMotherSql, Table, {PersonId});
+}
 
 void GetChildIdArray(const QString& PersonId, QStringList& Ids) {
   Ids.clear();

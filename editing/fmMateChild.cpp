@@ -244,20 +244,16 @@ void TframMateChild::FillChildren() {
   ClearPersonListBox(lstChildren);
   const QString id = FPerson.person_id;
   if (!TrimText(id).isEmpty() && !SamePersonId(id, GetGlobalParentId())) {
-    TSet ids;
-    GetChildIds(id, ids);
+    // One query gives every child with its name and parents: a section or a man can have thousands.
+    TSet rows;
+    GetChildRows(id, rows);
     const bool woman = FPerson.gender == QLatin1String("f");
-    AddPersonsToStrings(ids, lstChildren, woman);
-    for (int i = 0; i < lstChildren->count(); ++i) {
-      QListWidgetItem* item = lstChildren->item(i);
-      TsPerson child = item->data(PersonItemRole).value<TsPerson>();
-      if (woman) {
-        child.text2 = id;
-        child.text1 = GetFatherId(child.person_id);
-      } else {
-        child.text1 = id;
-        child.text2 = GetMotherId(child.person_id);
-      }
+    for (qsizetype row = 1; row < rows.size(); ++row) {
+      const QStringList& values = rows.at(row);
+      TsPerson child{values.value(0), {}, {}, {}};
+      child.text1 = woman ? values.value(2) : id;
+      child.text2 = woman ? id : values.value(3);
+      auto* item = new QListWidgetItem(woman ? GetLineageName(child.person_id) : values.value(1), lstChildren);
       item->setData(PersonItemRole, QVariant::fromValue(child));
       item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
       item->setCheckState(Qt::Unchecked);
