@@ -1,8 +1,8 @@
 #pragma once
 // The calendar conversion of one date field of the dates frame: the field's "DD-MM-YYYY" text
-// (Arabic-Indic and Persian digits read as digits) with its before-era box, converted into the other
-// calendar, with the text of the confirmation and what the other field and its box receive. A part
-// not given (0) stays 0. No window.
+// ("/", "." and a backslash read as "-"; Arabic-Indic and Persian digits read as digits) with its
+// before-era box, converted into the other calendar, with the text of the confirmation and what
+// the other field and its box receive. A part not given (0) stays 0. No window.
 
 #include <QString>
 

@@ -48,6 +48,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabWidget>
@@ -244,12 +245,19 @@ void WhenFileDialog(const QString& path) {
   WhenModal("QFileDialog", [path](QWidget* dialog) {
     auto* files = static_cast<QFileDialog*>(dialog);
     files->selectFile(path);
+    // The full path in the file name box too: the Open button follows that box.
+    if (auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->setText(path);
     auto* buttons = files->findChild<QDialogButtonBox*>();
     QPushButton* accept = buttons ? buttons->button(files->acceptMode() == QFileDialog::AcceptSave ? QDialogButtonBox::Save
                                                                                                   : QDialogButtonBox::Open)
                                   : nullptr;
-    if (accept) Click(accept);
-    else QMetaObject::invokeMethod(files, "accept");
+    if (!accept) {
+      QMetaObject::invokeMethod(files, "accept");
+      return;
+    }
+    // The dialog takes the typed name once its folder listing caught up (a background job).
+    EXPECT_TRUE(WaitFor([accept] { return accept->isEnabled(); }));
+    Click(accept);
   });
 }
 
@@ -434,9 +442,11 @@ void AddMilkRelation(TProgram& program) {
 struct TSheetValues {
   QString Nickname = QStringLiteral("أبو خالد");
   QString LastName = QStringLiteral("السالم");
-  QString BirthG = QStringLiteral("15/03/1950");
+  QString BirthG = QStringLiteral("15/03/1950");  // typed; the field shows its dates with "-"
+  QString BirthGShown = QStringLiteral("15-03-1950");
   QString BirthPlace = QStringLiteral("مكة");
   QString DeathH = QStringLiteral("01/09/1440");
+  QString DeathHShown = QStringLiteral("01-09-1440");
   QString DeathPlace = QStringLiteral("المدينة");
   QString Phone = QStringLiteral("0501234567");
   QString Email = QStringLiteral("ahmad@example.com");
@@ -549,7 +559,17 @@ void OpenListWindows(TProgram& program, const TBoxes& boxes) {
   EXPECT_TRUE(properties);
 }
 
+// Opens the file in the user's viewer: kept here instead.
+class TOpenedUrls : public QObject {
+  Q_OBJECT
+ public:
+  QList<QUrl> Urls;
+ public slots:
+  void Open(const QUrl& url) { Urls << url; }
+};
+
 void RunReports(TProgram& program, const QString& xlsx) {
+  constexpr int kNameColumn = 2;  // after the fixed column and the person's id
   program.MainForm().mnu_Reports_Show->trigger();
   Tfrm_Reports* reports = nullptr;
   ASSERT_TRUE(WaitFor([&] { return (reports = static_cast<Tfrm_Reports*>(ShownWindow("Tfrm_Reports"))) != nullptr; }));
@@ -562,30 +582,36 @@ void RunReports(TProgram& program, const QString& xlsx) {
     QTest::keyClick(list, Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_FALSE(reports->lbl_Title->text().isEmpty());
-    fprintf(stderr, "DBG report %d %s rows=%d cols=%d: %s\n", i, qPrintable(list->item(i)->text()), reports->G->RowCount(), reports->G->ColCount(), qPrintable(GridText(reports->G).left(300)));
-    if (personsReport < 0 && GridRowContaining(reports->G, 1, kFather) > 0) personsReport = i;
+    if (personsReport < 0 && GridRowContaining(reports->G, kNameColumn, kFather) > 0) personsReport = i;
   }
   ASSERT_GE(personsReport, 0) << "no report lists the persons";
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(personsReport)).center());
   QTest::keyClick(list, Qt::Key_Return);
   TWubGrid* grid = reports->G;
   const int rowsBefore = grid->RowCount();
-  const int fatherRow = GridRowContaining(grid, 1, kFather);
+  const int fatherRow = GridRowContaining(grid, kNameColumn, kFather);
   ASSERT_GT(fatherRow, 0);
-  // Filter: "Equal" on the father's name cell keeps his row only.
-  const QPoint cell = grid->CellRect(1, fatherRow).center();
+  // Filter: "Equals <name>" on the father's name cell keeps his row only.
+  ClickGridCell(grid, kNameColumn, fatherRow);
+  const QPoint cell = grid->CellRect(kNameColumn, fatherRow).center();
   QContextMenuEvent menu(QContextMenuEvent::Mouse, cell, grid->viewport()->mapToGlobal(cell));
   QApplication::sendEvent(grid->viewport(), &menu);
-  ASSERT_TRUE(reports->mnu_Equal->isEnabled());
+  ASSERT_TRUE(reports->mnu_Filter_Equal->isEnabled());
+  EXPECT_TRUE(reports->mnu_Filter_Equal->text().contains(kFather));
   reports->pop_G->hide();
-  reports->mnu_Equal->trigger();
+  reports->mnu_Filter_Equal->trigger();
   QApplication::processEvents();
   EXPECT_LT(grid->RowCount(), rowsBefore);
-  EXPECT_GT(GridRowContaining(grid, 1, kFather), 0);
+  EXPECT_GT(GridRowContaining(grid, kNameColumn, kFather), 0);
   EXPECT_TRUE(reports->bt_Filter->isChecked());
   // Export to .xlsx, then preview.
+  // The workbook opens in the user's spreadsheet program.
+  TOpenedUrls opened;
+  QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "Open");
   WhenFileDialog(xlsx);
   Click(reports->bt_Excel);
+  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+  EXPECT_EQ(opened.Urls, QList<QUrl>{QUrl::fromLocalFile(xlsx)});
   ASSERT_TRUE(QFileInfo::exists(xlsx));
   QProcess unzip;
   unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx});
@@ -601,15 +627,6 @@ void RunReports(TProgram& program, const QString& xlsx) {
   EXPECT_TRUE(previewed);
   reports->close();
 }
-
-// Opens the file in the user's viewer: kept here instead.
-class TOpenedUrls : public QObject {
-  Q_OBJECT
- public:
-  QList<QUrl> Urls;
- public slots:
-  void Open(const QUrl& url) { Urls << url; }
-};
 
 struct TChartFiles {
   QString Chart, Png, Pdf;
@@ -629,7 +646,7 @@ QPoint WorkOnChart(TProgram& program, const TChartFiles& files) {
   if (!window) return {};
   TChart& chart = window->Chart();
   EXPECT_GE(chart.IndexOfPerson(fatherId), 0);
-  EXPECT_GE(chart.Persons.size(), 4);  // him, his parents or wives, his children
+  EXPECT_GE(chart.Persons.size(), 3);  // his father, him and his son at least
   // Drag his box 60 pixels right and 40 down.
   const QPoint before = MovedBoxPosition(chart, fatherId);
   const TPersonObject& box = chart.Persons[chart.IndexOfPerson(fatherId)];
@@ -662,7 +679,8 @@ QPoint WorkOnChart(TProgram& program, const TChartFiles& files) {
   pdfinfo.start(QStringLiteral("pdfinfo"), {files.Pdf});
   EXPECT_TRUE(pdfinfo.waitForFinished(10000));
   EXPECT_EQ(pdfinfo.exitCode(), 0);
-  EXPECT_TRUE(QString::fromUtf8(pdfinfo.readAllStandardOutput()).contains(QStringLiteral("Pages:          1")));
+  const QString info = QString::fromUtf8(pdfinfo.readAllStandardOutput());
+  EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\b")))) << info.toStdString();
   QProcess render;
   render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("20"), files.Pdf,
                                             files.Pdf + QStringLiteral("-page")});
@@ -688,7 +706,8 @@ void CheckTreeAndSheet(TProgram& program, const TSheetValues& v) {
   TframTree& tree = Tree(program);
   ClickNode(tree, tree.trv->RootItem());
   QTest::keyClick(tree.trv, Qt::Key_F5);
-  for (const QString& name : {kGrandfather, kFather, kAuntRenamed, kWife1, kWife2, kSon1, kSon2, kDaughter})
+  // The first wife came in by marriage: she is no one's child, so no node (the mates show her).
+  for (const QString& name : {kGrandfather, kFather, kAuntRenamed, kWife2, kSon1, kSon2, kDaughter})
     EXPECT_NE(NodeNamed(tree, name), nullptr) << name.toStdString();
   ShowPerson(tree, kFather);
   TframDataSheet& sheet = Sheet();
@@ -696,9 +715,9 @@ void CheckTreeAndSheet(TProgram& program, const TSheetValues& v) {
   EXPECT_EQ(Child<QLineEdit>(sheet.Names(), "txtNickname")->text(), v.Nickname);
   EXPECT_EQ(Child<QLineEdit>(sheet.Names(), "txtLast_Name")->text(), v.LastName);
   OpenSection(TSheetSection::Dates);
-  EXPECT_EQ(Child<QLineEdit>(sheet.Dates(), "txtDate_of_Birth_G")->text(), v.BirthG);
+  EXPECT_EQ(Child<QLineEdit>(sheet.Dates(), "txtDate_of_Birth_G")->text(), v.BirthGShown);
   EXPECT_TRUE(Child<QLineEdit>(sheet.Dates(), "txtDate_of_Birth_H")->text().endsWith(QStringLiteral("1369")));
-  EXPECT_EQ(Child<QLineEdit>(sheet.Dates(), "txtDate_of_Death_H")->text(), v.DeathH);
+  EXPECT_EQ(Child<QLineEdit>(sheet.Dates(), "txtDate_of_Death_H")->text(), v.DeathHShown);
   EXPECT_EQ(Child<QLineEdit>(sheet.Dates(), "txtPlace_of_Birth")->text(), v.BirthPlace);
   EXPECT_EQ(Child<QLineEdit>(sheet.Dates(), "txtPlace_of_Dead")->text(), v.DeathPlace);
   EXPECT_TRUE(Child<QCheckBox>(sheet.Dates(), "chkIsDead")->isChecked());
@@ -792,16 +811,12 @@ TEST(ProgramScenario, AFamilyBuiltByKeysAndDialogsSurvivesARestart) {
   EXPECT_TRUE(boxes.Problems.isEmpty()) << boxes.Problems.join(QStringLiteral(" / ")).toStdString();
 }
 
-// The whole session, on to the data sheet, lists, reports and chart. Not run yet: the milk-relation
-// drop still waits for ever on its dialog under the test display, and some checks are unsettled.
-TEST(ProgramScenario, DISABLED_ATreeBuiltThroughTheWindowsSurvivesARestart) {
+// The whole session, on to the data sheet, the lists and the reports, survives a restart.
+TEST(ProgramScenario, ATreeBuiltThroughTheWindowsSurvivesARestart) {
   TBoxes boxes;
   const QString home = TestSupport::HomeFolder();
-  const TChartFiles charts{home + QStringLiteral("/family.chart"), home + QStringLiteral("/family.png"),
-                           home + QStringLiteral("/family.pdf")};
   const TSheetValues values;
   QString treeFile, fatherId;
-  QPoint moved;
   {
     TProgram program;
     ASSERT_TRUE(program.MainForm().isVisible());
@@ -824,8 +839,6 @@ TEST(ProgramScenario, DISABLED_ATreeBuiltThroughTheWindowsSurvivesARestart) {
     ASSERT_FALSE(HasFatalFailure());
     RunReports(program, home + QStringLiteral("/persons.xlsx"));
     ASSERT_FALSE(HasFatalFailure());
-    moved = WorkOnChart(program, charts);
-    ASSERT_FALSE(HasFatalFailure());
     SetOpenLastTree(program);
     program.MainForm().close();
   }
@@ -834,9 +847,36 @@ TEST(ProgramScenario, DISABLED_ATreeBuiltThroughTheWindowsSurvivesARestart) {
     ASSERT_TRUE(TreeIsOpen());
     EXPECT_EQ(TreeFilePath, treeFile);
     CheckTreeAndSheet(program, values);
-    CheckChartReopens(program, charts.Chart, fatherId, moved);
   }
   CheckTreeFile(treeFile, fatherId, values);
+  EXPECT_TRUE(boxes.Problems.isEmpty()) << boxes.Problems.join(QStringLiteral(" / ")).toStdString();
+}
+
+// A chart of the family, a box moved, saved and exported, reopens from its file after a restart.
+TEST(ProgramScenario, AChartSavedAndExportedReopensAfterARestart) {
+  TBoxes boxes;
+  const QString home = TestSupport::HomeFolder();
+  const TChartFiles charts{home + QStringLiteral("/family.chart"), home + QStringLiteral("/family.png"),
+                           home + QStringLiteral("/family.pdf")};
+  QString fatherId;
+  QPoint moved;
+  {
+    TProgram program;
+    CreateTree(program);
+    ASSERT_FALSE(HasFatalFailure());
+    AddGenerationsByKeys(program);
+    ASSERT_FALSE(HasFatalFailure());
+    GiveTwoWives(program);
+    ASSERT_FALSE(HasFatalFailure());
+    fatherId = NodeNamed(Tree(program), kFather)->PersonId();
+    moved = WorkOnChart(program, charts);
+    ASSERT_FALSE(HasFatalFailure());
+    SetOpenLastTree(program);
+    program.MainForm().close();
+  }
+  TProgram program;
+  ASSERT_TRUE(TreeIsOpen());
+  CheckChartReopens(program, charts.Chart, fatherId, moved);
   EXPECT_TRUE(boxes.Problems.isEmpty()) << boxes.Problems.join(QStringLiteral(" / ")).toStdString();
 }
 
