@@ -13,6 +13,12 @@ namespace {
 
 bool IsAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
+bool IsAsciiText(const QString& text) {
+  for (const QChar c : text)
+    if (c.unicode() >= 0x80) return false;
+  return true;
+}
+
 QChar FoldAscii(QChar c) {
   return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ? QChar(c.unicode() - 0x20) : c;
 }
@@ -68,7 +74,11 @@ QString NewGuidText() { return QUuid::createUuid().toString(QUuid::WithBraces).t
 
 QString UpperCaseText(const QString& text) { return text.toUpper(); }
 QString LowerCaseText(const QString& text) { return text.toLower(); }
-bool SameText(const QString& a, const QString& b) { return UpperCaseText(a) == UpperCaseText(b); }
+bool SameText(const QString& a, const QString& b) {
+  // Two ASCII texts compare without upper-case copies, with the same result.
+  if (IsAsciiText(a) && IsAsciiText(b)) return a.compare(b, Qt::CaseInsensitive) == 0;
+  return UpperCaseText(a) == UpperCaseText(b);
+}
 
 int StrToIntOrZero(const QString& text) {
   bool ok = false;

@@ -505,7 +505,7 @@ TNode AddChild(TNode& parent, TNode child) {
 const TNode* FindBelow(const TNode& root, const QString& upperName) {
   const TNode* found = nullptr;
   WalkTree(root, [&](const TNode& node, qsizetype depth) {
-    if (depth == 0 || UpperCaseText(node.Name) != upperName) return TVisit::Descend;
+    if (depth == 0 || !SameText(node.Name, upperName)) return TVisit::Descend;
     found = &node;
     return TVisit::Stop;
   });
@@ -635,7 +635,7 @@ TNode SmlGetNode(const TSML& sml, const QString& name) { return SmlFindNode(sml,
 TNode SmlGetChild(const TNode& node, const QString& name) {
   const QString upperName = UpperCaseText(name);
   for (qsizetype i = node.Children.size() - 1; i >= 0; --i)
-    if (UpperCaseText(node.Children[i].Name) == upperName) return node.Children[i];
+    if (SameText(node.Children[i].Name, upperName)) return node.Children[i];
   return TNode();
 }
 
