@@ -12,8 +12,8 @@ install(FILES "${VEROQ_RESOURCES}/icons/hicolor/scalable/apps/veroq.svg"
 
 # The desktop entry names the program by its absolute installed path (the prefix is known only
 # when installing), so a prefix whose bin folder is not on PATH (/opt, a temporary folder) still
-# starts it. The path is quoted as the desktop entry specification requires when it holds a
-# reserved character.
+# starts it. A path holding a space or a reserved character is put in double quotes, with
+# backslashes, quotes, backticks and dollar signs escaped, as desktops read Exec lines.
 string(CONFIGURE [[
   set(_bin "@CMAKE_INSTALL_BINDIR@")
   if(NOT IS_ABSOLUTE "${_bin}")
