@@ -132,6 +132,10 @@ bool TRecentTrees::SaveRecentTrees() {
 }
 
 TRecentTrees& RecentTrees() {
+  // The list of the current base folder: started afresh when the base folder changed, so the list
+  // never writes one folder's entries into another folder's file.
   static TRecentTrees trees;
+  const QString fileName = AppPaths::UserFolder() + QStringLiteral("/trees.dat");
+  if (trees.FileName() != fileName) trees = TRecentTrees(fileName);
   return trees;
 }

@@ -37,7 +37,6 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
 #include <QUrl>
 #include <QWindow>
@@ -227,6 +226,8 @@ const QList<TWindowCase>& WindowCases() {
 TEST(MainMenu, MainWindowFillsTheScreenBesideTheQuickInfoCard) {
   TProgram program;
   const QRect screen = program.MainForm().screen()->availableGeometry();
+  if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+    GTEST_SKIP() << "the offscreen platform moves windows by frame margins of its own";
   const int left = (Coordinator().QuickInfo ? Coordinator().QuickInfo->Width() : 0) + 5;
   EXPECT_EQ(program.MainForm().geometry(),
             QRect(screen.left() + left, screen.top() + 1, screen.width() - left, screen.height() - 50));
@@ -328,10 +329,7 @@ TEST(MainMenu, CheckForUpdatesShowsTheNewVersionInTheUpdateDialog) {
     modal->findChild<QPushButton*>(QStringLiteral("bt_Cancel"))->click();
   });
   MenuItem(program, QStringLiteral("mnu_Check_Update"))->trigger();
-  for (int i = 0; i < 200 && answers.Seen.isEmpty() && messages.Texts.isEmpty(); ++i) {
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(5);
-  }
+  TestSupport::WaitForState([&] { return !answers.Seen.isEmpty() || !messages.Texts.isEmpty(); });
   EXPECT_TRUE(messages.Texts.isEmpty()) << qPrintable(messages.Texts.join(QLatin1Char('\n')));
   EXPECT_EQ(answers.Seen, QStringList{QStringLiteral("frm_App_Update")});
   EXPECT_TRUE(message.contains(QStringLiteral("99.50"))) << qPrintable(message);
@@ -563,8 +561,10 @@ TEST(WindowCommands, ReportsWindowRunsExportsAndPreviews) {
 
   TFileAnswers files;
   files.SaveFile = TestSupport::HomeFolder() + QStringLiteral("/persons.xlsx");
+  TUrlRecorder opened;
   window->findChild<QToolButton*>(QStringLiteral("bt_Excel"))->click();
   EXPECT_GT(QFileInfo(files.SaveFile).size(), 0);
+  EXPECT_EQ(opened.Urls, QList<QUrl>{QUrl::fromLocalFile(files.SaveFile)});  // shown in the spreadsheet program
   {
     TModalAnswers answers;
     window->findChild<QToolButton*>(QStringLiteral("bt_Preview"))->click();

@@ -4,8 +4,10 @@
 // menus, keys and dialogs only.
 
 #include <QStringList>
+#include <functional>
 #include <memory>
 
+class QLineEdit;
 class TfrmFamilyMain;
 class TframTree;
 
@@ -25,6 +27,18 @@ class TProgram {
  private:
   std::unique_ptr<TfrmFamilyMain> FMainForm;
 };
+
+// How long a test waits for the state it needs before it fails: long, since a busy machine may be
+// slow to show a window or move the focus; a wait ends as soon as its state is there.
+constexpr int kStateWaitMs = 60000;
+
+// Runs the program's events until `condition` holds; false when it did not within `ms`.
+bool WaitForState(const std::function<bool()>& condition, int ms = kStateWaitMs);
+// The in-place caption editor of the frame's tree once it is shown, or null when it did not come.
+QLineEdit* WaitForCaptionEditor(TframTree& frame);
+// After Return or Escape in the caption editor: true once it has closed and the steps the program
+// queued behind it have run.
+bool WaitForCaptionEditorClosed(TframTree& frame);
 
 // Adds a son under the person as a user does in the tree (Insert, the name typed, Return); the new
 // person's id, or empty when the program did not take the son or his name.

@@ -73,7 +73,7 @@ namespace {
 void WhenModal(const char* className, std::function<void(QWidget*)> answer) {
   auto* timer = new QTimer(qApp);
   timer->setInterval(25);
-  const QDeadlineTimer deadline(15000);
+  const QDeadlineTimer deadline(TestSupport::kStateWaitMs);
   const QString wanted = QString::fromLatin1(className);
   QObject::connect(timer, &QTimer::timeout, qApp, [=] {
     QWidget* modal = QApplication::activeModalWidget();
@@ -86,7 +86,7 @@ void WhenModal(const char* className, std::function<void(QWidget*)> answer) {
       // An answer that failed half-way must not leave the command waiting for ever.
       if (!failedBefore && ::testing::Test::HasFailure() && shown && shown->isVisible()) shown->close();
       // Nor one the window did not take (it stays open, e.g. on a choice it did not get).
-      QTimer::singleShot(5000, qApp, [shown, wanted] {
+      QTimer::singleShot(TestSupport::kStateWaitMs, qApp, [shown, wanted] {
         if (!shown || !shown->isVisible()) return;
         ADD_FAILURE() << "the modal " << wanted.toStdString() << " stayed open after its answer";
         shown->close();
@@ -153,22 +153,14 @@ void ClickNode(TframTree& tree, QTreeWidgetItem* item) {
   ASSERT_EQ(tree.trv->currentItem(), item);
 }
 
-// The in-place editor of a tree caption, once editing started.
-QLineEdit* CaptionEditor(TframTree& tree) {
-  for (QLineEdit* edit : tree.trv->viewport()->findChildren<QLineEdit*>())
-    if (edit->isVisible()) return edit;
-  return nullptr;
-}
-
-// Types a caption into the open in-place editor and confirms it with Enter.
+// Types a caption into the in-place editor once it is open and confirms it with Enter.
 void TypeCaption(TframTree& tree, const QString& name) {
-  QApplication::processEvents();
-  QLineEdit* editor = CaptionEditor(tree);
+  QLineEdit* editor = TestSupport::WaitForCaptionEditor(tree);
   ASSERT_NE(editor, nullptr) << "no caption editor for " << name.toStdString();
   Retype(editor, name);
   QTest::keyClick(editor, Qt::Key_Return);
   // The confirmed name selects the parent again once the editor closed (a queued step).
-  QTest::qWait(50);
+  ASSERT_TRUE(TestSupport::WaitForCaptionEditorClosed(tree)) << name.toStdString();
 }
 
 // Adds a child by key under the node named `parent` and names it.
@@ -238,7 +230,7 @@ class TBoxes {
 };
 
 // Waits for the condition while events run.
-bool WaitFor(const std::function<bool()>& condition, int ms = 5000) { return QTest::qWaitFor(condition, ms); }
+bool WaitFor(const std::function<bool()>& condition) { return TestSupport::WaitForState(condition); }
 
 // Answers the file dialog of the next command with `path`, as typed into its file name box.
 void WhenFileDialog(const QString& path) {
@@ -615,7 +607,7 @@ void RunReports(TProgram& program, const QString& xlsx) {
   ASSERT_TRUE(QFileInfo::exists(xlsx));
   QProcess unzip;
   unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx});
-  ASSERT_TRUE(unzip.waitForFinished(10000));
+  ASSERT_TRUE(unzip.waitForFinished(TestSupport::kStateWaitMs));
   EXPECT_EQ(unzip.exitCode(), 0);
   EXPECT_TRUE(QString::fromUtf8(unzip.readAllStandardOutput()).contains(kFather));
   bool previewed = false;
@@ -677,14 +669,14 @@ QPoint WorkOnChart(TProgram& program, const TChartFiles& files) {
   EXPECT_EQ(opened.Urls, QList<QUrl>{QUrl::fromLocalFile(files.Pdf)});
   QProcess pdfinfo;
   pdfinfo.start(QStringLiteral("pdfinfo"), {files.Pdf});
-  EXPECT_TRUE(pdfinfo.waitForFinished(10000));
+  EXPECT_TRUE(pdfinfo.waitForFinished(TestSupport::kStateWaitMs));
   EXPECT_EQ(pdfinfo.exitCode(), 0);
   const QString info = QString::fromUtf8(pdfinfo.readAllStandardOutput());
   EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\b")))) << info.toStdString();
   QProcess render;
   render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("20"), files.Pdf,
                                             files.Pdf + QStringLiteral("-page")});
-  EXPECT_TRUE(render.waitForFinished(20000));
+  EXPECT_TRUE(render.waitForFinished(TestSupport::kStateWaitMs));
   EXPECT_EQ(render.exitCode(), 0);
   window->mnu_Close->trigger();
   EXPECT_FALSE(window->isVisible());

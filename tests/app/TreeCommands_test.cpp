@@ -84,7 +84,7 @@ class TreeCommandsTest : public testing::Test {
     });
     Program = std::make_unique<TProgram>(QStringList{file});
     Main().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Main(), TestSupport::kStateWaitMs));
     Frame = Main().TreeFrame;
     // Modal windows are answered as they come up, in the order the test queued the answers; one
     // without an answer is recorded and closed, so a test never hangs on it.
@@ -129,7 +129,7 @@ class TreeCommandsTest : public testing::Test {
   // The next modal window gets this answer.
   void OnModal(TModalAnswer Answer) { Answers.push_back(std::move(Answer)); }
   // Lets the event loop run until Done holds (the answers of modal windows come from it).
-  static bool WaitFor(const std::function<bool()>& Done, int Ms = 3000) { return QTest::qWaitFor(Done, Ms); }
+  static bool WaitFor(const std::function<bool()>& Done) { return TestSupport::WaitForState(Done); }
 
   // Finds the person as the find box does and clicks his row.
   TPersonTreeItem* Select(const QString& PersonId) {
@@ -205,15 +205,14 @@ class TreeCommandsTest : public testing::Test {
   }
   // Finishes an in-place edit with the given text (the text as it is when empty).
   void FinishEdit(const QString& Text = {}) {
-    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    ASSERT_TRUE(editor && Tree()->isAncestorOf(editor)) << "no caption editor";
+    QLineEdit* editor = TestSupport::WaitForCaptionEditor(*Frame);
+    ASSERT_TRUE(editor) << "no caption editor";
     if (!Text.isEmpty()) {
       editor->selectAll();
       TestSupport::TypeText(editor, Text);
     }
     QTest::keyClick(editor, Qt::Key_Return);
-    // The editor commits and closes from the event loop.
-    QTest::qWait(50);
+    ASSERT_TRUE(TestSupport::WaitForCaptionEditorClosed(*Frame));
   }
   // In the picker: the person found on its tree tab and OK.
   static TModalAnswer PickPerson(const QString& PersonId) {
@@ -259,7 +258,6 @@ TEST_F(TreeCommandsTest, InsertUnderAManWithWivesOffersTheMother) {
   Tfrm_ConfirmSecondParent& dialog = Frame->SecondParentDialog();
   ASSERT_TRUE(dialog.isVisible());
   // The new son's name is typed at once, the dialog waiting beside the tree.
-  QTest::qWait(100);
   FinishEdit(QStringLiteral("Bilal"));
   EXPECT_EQ(GetPersonName(Frame->LastAddedId), QStringLiteral("Bilal"));
   EXPECT_EQ(dialog.gMates->RowCount(), 3);  // header and the two wives
