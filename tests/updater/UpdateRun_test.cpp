@@ -74,7 +74,7 @@ enum class TServe {
 // The target's folder before the run. OldTargetLongName: the old target under a name of 252 bytes,
 // too long for its backup's.
 enum class TBefore { OldTarget, OldTargetLongName, NoTarget, StaleBackupOnly };
-enum class TBackup { None, Old, Stale };                      // the backup after the run
+enum class TBackup { None, Old, Stale };  // the backup after the run
 
 struct TCase {
   const char* Name;
