@@ -17,6 +17,7 @@
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QRegularExpression>
 #include <QTimer>
 #include <algorithm>
 #include <climits>
@@ -303,13 +304,20 @@ IHttpClient& HttpClient() {
 void SetHttpClient(IHttpClient* client) { GInstalledClient = client; }
 
 QString AddressWithoutUserInfo(const QString& address) {
-  const qsizetype schemeEnd = address.indexOf(QLatin1String("://"));
-  if (schemeEnd < 0) return address;
-  const qsizetype authorityStart = schemeEnd + 3;
+  // What comes before the authority: a scheme with slashes ("https://", also "https:/" or
+  // "https:\\"), a web scheme without them ("https:"), or slashes alone ("//"). Without any of
+  // these the authority begins the text ("user:password@host/path").
+  static const QRegularExpression beforeAuthority(
+      QStringLiteral("^(?:[a-z][a-z0-9+.-]*:[/\\\\]+|(?:https?|ftp):|[/\\\\]+)"),
+      QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch match = beforeAuthority.match(address);
+  const qsizetype authorityStart = match.hasMatch() ? match.capturedEnd() : 0;
   qsizetype authorityEnd = authorityStart;
   while (authorityEnd < address.size() && !QStringView(u"/\\?#").contains(address.at(authorityEnd)))
     ++authorityEnd;
-  const qsizetype at = address.lastIndexOf(QLatin1Char('@'), authorityEnd - 1);
-  if (at < authorityStart) return address;
-  return address.left(authorityStart) + address.mid(at + 1);
+  // The user information ends at the authority's last "@" (an "@" in it would be percent-encoded).
+  const qsizetype at =
+      QStringView(address).sliced(authorityStart, authorityEnd - authorityStart).lastIndexOf(u'@');
+  if (at < 0) return address;
+  return address.left(authorityStart) + address.mid(authorityStart + at + 1);
 }

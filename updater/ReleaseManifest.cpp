@@ -38,6 +38,13 @@ QVersionNumber ParseVersion(const QByteArray& text) {
   return QVersionNumber(segments);
 }
 
+// The file name `name` (bytes) as text for a message: percent-encoded when it is not UTF-8, so
+// that two different names never read the same.
+QString ShownName(const QByteArray& name) {
+  const QString text = QString::fromUtf8(name);
+  return text.toUtf8() == name ? text : QString::fromLatin1(name.toPercentEncoding());
+}
+
 bool IsPlainFileName(const QString& name) {
   if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;
   for (const QChar c : name)
@@ -77,12 +84,15 @@ TUpdateFailure ReadSignedManifest(const QByteArray& text, const TSignatureChecke
     fields.insert(key, lines[i].mid(equals + 1));
   }
 
-  const QString fileName = QString::fromUtf8(fields.value("file"));
+  const QByteArray fileBytes = fields.value("file");
+  const QString fileName = QString::fromUtf8(fileBytes);
   const QByteArray size = fields.value("size");
   const QByteArray sha256 = QByteArray::fromHex(fields.value("sha256"));
   const QVersionNumber version = ParseVersion(fields.value("version"));
   if (!IsPlainFileName(fileName))
     return ManifestError(manifestName, QStringLiteral("it names no file"));
+  if (fileName.toUtf8() != fileBytes)  // the decoding replaced what is not UTF-8
+    return ManifestError(manifestName, QStringLiteral("its file name is not UTF-8"));
   if (!IsDigits(size, 18)) return ManifestError(manifestName, QStringLiteral("it gives no size"));
   if (fields.value("sha256").size() != 2 * kSha256Size || sha256.size() != kSha256Size ||
       sha256.toHex() != fields.value("sha256").toLower())
@@ -92,18 +102,18 @@ TUpdateFailure ReadSignedManifest(const QByteArray& text, const TSignatureChecke
   return std::nullopt;
 }
 
-TUpdateFailure CheckReleaseFor(const TReleaseManifest& manifest, const QString& fileName,
+TUpdateFailure CheckReleaseFor(const TReleaseManifest& manifest, const QByteArray& fileName,
                                const QVersionNumber& ownVersion) {
-  if (manifest.FileName != fileName)
+  if (manifest.FileName.toUtf8() != fileName)
     return TUpdateError{TUpdateErrorClass::Signature,
                         QStringLiteral("The release offered as %1 is signed for the file %2.")
-                            .arg(fileName, manifest.FileName)};
+                            .arg(ShownName(fileName), manifest.FileName)};
   if (QVersionNumber::compare(manifest.Version.normalized(), ownVersion.normalized()) <= 0)
     return TUpdateError{
         TUpdateErrorClass::Version,
         QStringLiteral("The release %1 has the version %2, which is not newer than this "
                        "program's version %3; it was not installed.")
-            .arg(fileName, manifest.Version.toString(), ownVersion.toString())};
+            .arg(ShownName(fileName), manifest.Version.toString(), ownVersion.toString())};
   return std::nullopt;
 }
 

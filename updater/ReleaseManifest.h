@@ -29,7 +29,7 @@ inline constexpr char kManifestSuffix[] = ".manifest";
 inline constexpr qint64 kManifestSizeCap = 4096;
 
 struct TReleaseManifest {
-  QString FileName;        // the release file's name, without a folder
+  QString FileName;        // the release file's name, without a folder; valid UTF-8 in the manifest
   qint64 Size = 0;         // its size in bytes
   QByteArray Sha256;       // the raw 32 bytes of its SHA-256 digest
   QVersionNumber Version;  // the release's version
@@ -38,13 +38,14 @@ struct TReleaseManifest {
 // Checks the signature of the manifest `text` with `checker` and only then reads its fields into
 // `manifest`. `manifestName` names the manifest in messages. Fails with ESignatureError when the
 // signature line is missing or does not verify, or when a field is missing, repeated, unknown or
-// not of its form.
+// not of its form (among them a file name that is not UTF-8).
 TUpdateFailure ReadSignedManifest(const QByteArray& text, const TSignatureChecker& checker,
                                   const QString& manifestName, TReleaseManifest& manifest);
 
-// Whether the manifest is for the file `fileName` (ESignatureError otherwise) and for a version
-// newer than `ownVersion`, this program's version (EVersionError otherwise).
-TUpdateFailure CheckReleaseFor(const TReleaseManifest& manifest, const QString& fileName,
+// Whether the manifest is for the file `fileName`, the exact bytes of the name, compared with the
+// manifest's name byte for byte (ESignatureError otherwise), and for a version newer than
+// `ownVersion`, this program's version (EVersionError otherwise).
+TUpdateFailure CheckReleaseFor(const TReleaseManifest& manifest, const QByteArray& fileName,
                                const QVersionNumber& ownVersion);
 
 // Whether `bytes`, the downloaded file `fileName`, have the manifest's size and SHA-256 digest

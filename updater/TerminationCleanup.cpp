@@ -36,13 +36,12 @@ void Copy(char* buffer, const QByteArray& path) {
 }  // namespace
 
 void InstallTerminationCleanup() {
+  const int stopSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
   struct sigaction action {};
   action.sa_handler = RemoveAndStop;
   sigemptyset(&action.sa_mask);
-  sigaddset(&action.sa_mask, SIGTERM);
-  sigaddset(&action.sa_mask, SIGINT);
-  ::sigaction(SIGTERM, &action, nullptr);
-  ::sigaction(SIGINT, &action, nullptr);
+  for (const int signalNumber : stopSignals) sigaddset(&action.sa_mask, signalNumber);
+  for (const int signalNumber : stopSignals) ::sigaction(signalNumber, &action, nullptr);
 }
 
 void SetTerminationCleanup(const QByteArray& folder, const QByteArray& file) {

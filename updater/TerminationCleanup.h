@@ -1,13 +1,15 @@
 #pragma once
-// Removal of the run's private download folder when SIGTERM or SIGINT stops the program: those
-// signals end the process without running destructors, which would leave the folder and its
-// partial download next to the target. The handler calls only unlink, rmdir, sigaction and raise,
-// which are safe in a signal handler.
+// Removal of the run's private download folder when SIGTERM, SIGINT, SIGHUP or SIGQUIT stops the
+// program: those signals end the process without running destructors, which would leave the
+// folder and its partial download next to the target. The handler calls only unlink, rmdir,
+// sigaction and raise, which are safe in a signal handler. A folder left by a run that nothing
+// could clean up after (SIGKILL, a crash) is removed by the next run (PrivateFolder.h).
 
 #include <QByteArray>
 
-// Installs the handler for SIGTERM and SIGINT; main() calls it once, before RunUpdate. Having
-// removed what is registered, the handler ends the program by the same signal.
+// Installs the handler for SIGTERM, SIGINT, SIGHUP and SIGQUIT; main() calls it once, before
+// RunUpdate. Having removed what is registered, the handler ends the program by the same signal,
+// with that signal's default action (SIGQUIT still dumps core where core dumps are enabled).
 void InstallTerminationCleanup();
 
 // Registers the private folder and the one file it may hold (native paths) for the handler, in

@@ -14,6 +14,7 @@
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QRegularExpression>
 #include <QTimer>
 #include <algorithm>
 #include <climits>
@@ -43,7 +44,11 @@ bool IsRedirectStatus(int status) {
   return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-QString ShownUrl(const QUrl& url) { return url.toDisplayString(QUrl::RemoveUserInfo); }
+// A parsed address keeps credentials outside its user information when the "//" before its
+// authority is missing ("https:/user:password@host/", which a redirect may name).
+QString ShownUrl(const QUrl& url) {
+  return AddressWithoutUserInfo(url.toDisplayString(QUrl::RemoveUserInfo));
+}
 
 // Qt gives the reason phrase already decoded (as Latin-1, the header's own encoding).
 QString StatusText(const QNetworkReply& reply, int status) {
@@ -192,15 +197,22 @@ bool IsAllowedUpdateUrl(const QUrl& url) {
 }
 
 QString AddressWithoutUserInfo(const QString& address) {
-  const qsizetype schemeEnd = address.indexOf(QLatin1String("://"));
-  if (schemeEnd < 0) return address;
-  const qsizetype authorityStart = schemeEnd + 3;
+  // What comes before the authority: a scheme with slashes ("https://", also "https:/" or
+  // "https:\\"), a web scheme without them ("https:"), or slashes alone ("//"). Without any of
+  // these the authority begins the text ("user:password@host/path").
+  static const QRegularExpression beforeAuthority(
+      QStringLiteral("^(?:[a-z][a-z0-9+.-]*:[/\\\\]+|(?:https?|ftp):|[/\\\\]+)"),
+      QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch match = beforeAuthority.match(address);
+  const qsizetype authorityStart = match.hasMatch() ? match.capturedEnd() : 0;
   qsizetype authorityEnd = authorityStart;
   while (authorityEnd < address.size() && !QStringView(u"/\\?#").contains(address.at(authorityEnd)))
     ++authorityEnd;
-  const qsizetype at = address.lastIndexOf(QLatin1Char('@'), authorityEnd - 1);
-  if (at < authorityStart) return address;
-  return address.left(authorityStart) + address.mid(at + 1);
+  // The user information ends at the authority's last "@" (an "@" in it would be percent-encoded).
+  const qsizetype at =
+      QStringView(address).sliced(authorityStart, authorityEnd - authorityStart).lastIndexOf(u'@');
+  if (at < 0) return address;
+  return address.left(authorityStart) + address.mid(authorityStart + at + 1);
 }
 
 TUpdateFailure DownloadFile(const QUrl& url, QIODevice& sink, const TDownloadOptions& options,

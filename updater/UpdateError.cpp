@@ -21,9 +21,22 @@ QString ErrorClassName(TUpdateErrorClass errorClass) {
   return QStringLiteral("EUpdateError");
 }
 
+namespace {
+
+// Whether `c` would break the line or change the direction of what follows it on a terminal: a
+// control character, the line and paragraph separators, or a bidirectional embedding, override or
+// isolate.
+bool BreaksTheLine(QChar c) {
+  const char16_t code = c.unicode();
+  return c.category() == QChar::Other_Control || code == 0x2028 || code == 0x2029 ||
+         (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
+}
+
+}  // namespace
+
 QString ErrorLine(const TUpdateError& error) {
   QString line = ErrorClassName(error.Class) + QStringLiteral(": ") + error.Message;
   for (QChar& c : line)
-    if (c.category() == QChar::Other_Control) c = QLatin1Char(' ');
+    if (BreaksTheLine(c)) c = QLatin1Char(' ');
   return line;
 }

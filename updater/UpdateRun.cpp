@@ -1,15 +1,15 @@
 // RunUpdate and its steps. The run holds a lock on the target's folder from start to end. The
-// signed manifest is fetched and checked before the setup program is. The download goes into a new
-// private folder (mode 0700) next to the target, on the same file system, which is removed when the
-// run ends, also by SIGTERM or SIGINT (TerminationCleanup.h). The file is checked against the
-// manifest there, on the bytes as they lie on disk, through the descriptor that stays open until
-// the start; only then is the file renamed to the target name. A rename within one file system
-// keeps the inode, so the target name then points at exactly the bytes that were checked
-// (confirmed just before the start). The file is started from the target name rather than from
-// inside the private folder, because a setup program may read itself through its own path
-// (self-extracting archives do), and that path must outlive the updater. So the old target is
-// replaced only by a verified file: a failed run leaves it as it was and never needs the backup
-// restored, let alone an older backup left by an earlier run.
+// backup is made, and the signed manifest is fetched and checked, before the setup program is
+// downloaded. The download goes into a new private folder next to the target, on the same file
+// system (PrivateFolder.h), which is removed when the run ends, also by a termination signal. The
+// file is checked against the manifest there, on the bytes as they lie on disk, through the
+// descriptor that stays open until the start; only then is the file renamed to the target name. A
+// rename within one file system keeps the inode, so the target name then points at exactly the
+// bytes that were checked (confirmed just before the start). The file is started from the target
+// name rather than from inside the private folder, because a setup program may read itself
+// through its own path (self-extracting archives do), and that path must outlive the updater. So
+// the old target is replaced only by a verified file: a failed run leaves it as it was and never
+// needs the backup restored, let alone an older backup left by an earlier run.
 #include "updater/UpdateRun.h"
 
 #include <fcntl.h>
@@ -18,7 +18,6 @@
 #include <unistd.h>
 
 #include <QBuffer>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -26,11 +25,10 @@
 #include <QVersionNumber>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
+#include "updater/PrivateFolder.h"
 #include "updater/ReleaseManifest.h"
-#include "updater/TerminationCleanup.h"
 #include "updater/UpdateSignature.h"
 
 namespace {
@@ -79,8 +77,9 @@ class TFolderLock {
   TFolderLock& operator=(const TFolderLock&) = delete;
 
   bool Locked() const { return FDescriptor >= 0; }
-  bool Busy() const { return FBusy; }       // another holder has the lock
-  QString Error() const { return FError; }  // why it could not be taken
+  int Descriptor() const { return FDescriptor; }  // of the folder, while locked
+  bool Busy() const { return FBusy; }             // another holder has the lock
+  QString Error() const { return FError; }        // why it could not be taken
 
  private:
   int FDescriptor = -1;
@@ -88,56 +87,55 @@ class TFolderLock {
   QString FError;
 };
 
-// A new folder only this user can enter, next to the target, for the download of one file; removed
-// with whatever it still holds when the object goes, or when a termination signal ends the run.
-class TPrivateFolder {
- public:
-  TPrivateFolder(const QString& parent, const QString& fileName) {
-    QByteArray pattern = QFile::encodeName(parent + QStringLiteral("/.update-XXXXXX"));
-    if (::mkdtemp(pattern.data()) == nullptr) {
-      FError = SystemError();
-      return;
-    }
-    FPath = QFile::decodeName(pattern);
-    FDownloadPath = FPath + QLatin1Char('/') + fileName;
-    SetTerminationCleanup(pattern, QFile::encodeName(FDownloadPath));
-  }
-  ~TPrivateFolder() {
-    if (FPath.isEmpty()) return;
-    SetTerminationCleanup({}, {});
-    QDir(FPath).removeRecursively();
-  }
-  TPrivateFolder(const TPrivateFolder&) = delete;
-  TPrivateFolder& operator=(const TPrivateFolder&) = delete;
-
-  bool Created() const { return !FPath.isEmpty(); }
-  QString Error() const { return FError; }  // why it could not be created
-  QString DownloadPath() const { return FDownloadPath; }
-
- private:
-  QString FPath;
-  QString FDownloadPath;
-  QString FError;
-};
-
-// Copies the target to its backup, replacing an older backup. Without a target nothing happens and
-// an older backup stays. A failed copy is not an error: the target itself is not touched by a
-// failed run.
-void MakeBackup(const QString& target) {
-  if (!QFileInfo(target).isFile()) return;
-  const QString backup = target + QStringLiteral(".bak");
-  QFile::remove(backup);  // QFile::copy does not replace
-  QFile::copy(target, backup);
+// Copies the open `source` into the new file `path` with the source's permissions, flushed to
+// disk; why it failed, or empty. A failed copy is removed.
+QString CopyFile(QFile& source, const QString& path) {
+  QFile copy(path);
+  if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return copy.errorString();
+  QString failure;
+  for (QByteArray block; failure.isEmpty() && !(block = source.read(1 << 20)).isEmpty();)
+    if (copy.write(block) != block.size()) failure = copy.errorString();
+  if (failure.isEmpty() && source.error() != QFileDevice::NoError) failure = source.errorString();
+  if (failure.isEmpty() &&
+      (!copy.setPermissions(source.permissions()) || !copy.flush() || ::fsync(copy.handle()) != 0))
+    failure = copy.errorString();
+  if (!failure.isEmpty()) copy.remove();
+  return failure;
 }
 
-// The release file's name in `url`: the last segment of its path.
-QString ReleaseFileName(const QUrl& url) { return url.fileName(QUrl::FullyDecoded); }
+// Replaces the target's backup by a copy of the target, made as `scratch` (in the private folder)
+// and renamed over the backup, so that an older backup stays whole until the new one is. Without a
+// target nothing happens and an older backup stays. A backup that cannot be made fails the run,
+// which has replaced nothing yet.
+TUpdateFailure MakeBackup(const QString& target, const QString& scratch) {
+  if (!QFileInfo(target).isFile()) return std::nullopt;
+  const QString backup = target + QStringLiteral(".bak");
+  QFile source(target);
+  QString failure = source.open(QIODevice::ReadOnly) ? CopyFile(source, scratch)
+                                                     : source.errorString();
+  if (failure.isEmpty() &&
+      std::rename(QFile::encodeName(scratch).constData(), QFile::encodeName(backup).constData()) !=
+          0) {
+    failure = SystemError();
+    QFile::remove(scratch);
+  }
+  if (failure.isEmpty()) return std::nullopt;
+  return Error(TUpdateErrorClass::File,
+               QStringLiteral("Cannot make the backup %1 of %2: %3; this run changed nothing.")
+                   .arg(backup, target, failure));
+}
+
+// The release file's name in `url`: the exact bytes of the last segment of its path, with its
+// percent-encoding decoded (QUrl's own decoding turns bytes that are not UTF-8 into U+FFFD).
+QByteArray ReleaseFileName(const QUrl& url) {
+  return QByteArray::fromPercentEncoding(url.fileName(QUrl::FullyEncoded).toLatin1());
+}
 
 // Fetches and checks the manifest of the release at `url`; a failed fetch is the download error
 // it is, naming the manifest's address.
 TUpdateFailure FetchManifest(const QUrl& url, const TUpdateSettings& settings,
                              const TRunDeadline& deadline, TReleaseManifest& manifest) {
-  const QString manifestName = ReleaseFileName(url) + QLatin1String(kManifestSuffix);
+  const QString manifestName = url.fileName(QUrl::FullyDecoded) + QLatin1String(kManifestSuffix);
   QByteArray text;
   QBuffer buffer(&text);
   buffer.open(QIODevice::WriteOnly);
@@ -162,7 +160,8 @@ TUpdateFailure DownloadInto(const QUrl& url, const QString& path, const TRelease
                      .arg(url.toDisplayString(QUrl::RemoveUserInfo),
                           QLocale::c().formattedDataSize(settings.Download.SizeCap)));
   QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+  // Unbuffered: each piece goes to the file as it arrives, not into a buffer of the process.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
     return Error(TUpdateErrorClass::File,
                  QStringLiteral("Cannot create the file %1: %2.").arg(path, file.errorString()));
   TDownloadOptions options = settings.Download;
@@ -225,16 +224,17 @@ TUpdateFailure UpdateFile(const QString& urlText, const QString& targetText,
   if (!lock.Locked())
     return Error(TUpdateErrorClass::File,
                  QStringLiteral("Cannot lock the folder %1: %2.").arg(folder, lock.Error()));
+  RemoveStalePrivateFolders(lock.Descriptor());
   const TPrivateFolder privateFolder(folder, targetInfo.fileName());
   if (!privateFolder.Created())
     return Error(
         TUpdateErrorClass::File,
         QStringLiteral("Cannot create a folder in %1: %2.").arg(folder, privateFolder.Error()));
-  MakeBackup(target);
+  const QString download = privateFolder.FilePath();
+  if (TUpdateFailure failure = MakeBackup(target, download)) return failure;
 
   TReleaseManifest manifest;
   if (TUpdateFailure failure = FetchManifest(url, settings, deadline, manifest)) return failure;
-  const QString download = privateFolder.DownloadPath();
   if (TUpdateFailure failure = DownloadInto(url, download, manifest, settings, deadline))
     return failure;
 

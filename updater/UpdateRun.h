@@ -30,7 +30,9 @@ inline constexpr int kUpdateFailed = 1;
 // "class: message" to `output` on any failure, among them another run holding the target's folder
 // (ELockError). A failure leaves the target as it was, except when the verified file took its
 // place and then could not be started. The backup (target + ".bak") is refreshed from an existing
-// target before the download and stays afterwards. The release's manifest is fetched from the
-// address + kManifestSuffix; the release must be for the file the address names. Runs local event
-// loops; needs a QCoreApplication.
+// target before anything is fetched and stays afterwards; a backup that cannot be made fails the
+// run (EFileError) with the target and an older backup as they were. The private folders that
+// killed runs left beside the target are removed first. The release's manifest is fetched from
+// the address + kManifestSuffix; the release must be for the file the address names, byte for
+// byte. Runs local event loops; needs a QCoreApplication.
 int RunUpdate(const QStringList& arguments, const TUpdateSettings& settings, QTextStream& output);

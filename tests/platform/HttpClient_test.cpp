@@ -2,6 +2,7 @@
 // answers with canned raw responses; and DownloadText of QivUtil over the default client.
 #include "platform/HttpClient.h"
 #include "foundation/QivUtil.h"
+#include "tests/support/AddressForms.h"
 #include "tests/support/LoopbackTls.h"
 #include "tests/support/TestSupport.h"
 
@@ -316,6 +317,17 @@ TEST(HttpClientDownloadText, DecodesUtf8AndNamesTheAddressThatFailedWithoutItsPa
       DownloadText(QStringLiteral("https://user:secret@exa mple.com/x"));
   EXPECT_TRUE(damaged.Error.startsWith(QStringLiteral("Cannot open URL https://exa mple.com/x\n")))
       << damaged.Error.toStdString();
+
+  const TDownloadResult noSlashes = DownloadText(QStringLiteral("https:/user:secret@host/x"));
+  EXPECT_TRUE(noSlashes.Error.startsWith(QStringLiteral("Cannot open URL https:/host/x\n")))
+      << noSlashes.Error.toStdString();
+}
+
+TEST(AddressWithoutUserInfo, RemovesOnlyTheUserInfoInEveryForm) {
+  for (const TAddressForm& form : kAddressForms)
+    EXPECT_EQ(AddressWithoutUserInfo(QString::fromUtf8(form.Address)),
+              QString::fromUtf8(form.Shown))
+        << form.Address;
 }
 
 }  // namespace

@@ -62,6 +62,7 @@ TEST_F(ReleaseManifestRead, RefusesWhatIsNotSignedOrNotOfItsForm) {
       {"version with a suffix", SignedWith("version=1.0.11", "version=1.0.11-beta")},
       {"version empty", SignedWith("version=1.0.11", "version=")},
       {"file in a folder", SignedWith("file=", "file=../")},
+      {"file name not UTF-8", SignedWith("file=", "file=\xff")},
       {"line ends CR LF", SignedWith("\n", "\r\n")},
   };
   for (const auto& [name, text] : cases) {
@@ -74,11 +75,18 @@ TEST_F(ReleaseManifestRead, RefusesWhatIsNotSignedOrNotOfItsForm) {
 
 TEST(ReleaseManifestCheck, AcceptsOnlyItsOwnFileAtANewerVersion) {
   TReleaseManifest manifest{kName, 1, {}, QVersionNumber(1, 0, 11)};
-  EXPECT_FALSE(CheckReleaseFor(manifest, kName, QVersionNumber({1, 0, 10, 0})));
+  EXPECT_FALSE(CheckReleaseFor(manifest, kName.toUtf8(), QVersionNumber({1, 0, 10, 0})));
   const TUpdateFailure otherFile =
-      CheckReleaseFor(manifest, QStringLiteral("Veroq_Pro_Setup.exe"), QVersionNumber(1, 0));
+      CheckReleaseFor(manifest, "Veroq_Pro_Setup.exe", QVersionNumber(1, 0));
   ASSERT_TRUE(otherFile);
   EXPECT_EQ(otherFile->Class, TUpdateErrorClass::Signature);
+  // Compared byte for byte: a name that is not UTF-8 is not the replacement character it decodes
+  // to, and the message tells them apart.
+  const TReleaseManifest replacement{QStringLiteral("\uFFFD.exe"), 1, {}, QVersionNumber(2)};
+  const TUpdateFailure notUtf8 = CheckReleaseFor(replacement, "\xff.exe", QVersionNumber(1));
+  ASSERT_TRUE(notUtf8);
+  EXPECT_TRUE(notUtf8->Message.contains(QLatin1String("%FF.exe")))
+      << notUtf8->Message.toStdString();
 
   const QList<std::pair<const char*, bool>> versions{{"1.0.10.1", true},
                                                      {"2", true},
@@ -87,7 +95,8 @@ TEST(ReleaseManifestCheck, AcceptsOnlyItsOwnFileAtANewerVersion) {
                                                      {"1.0.9.99", false}};
   for (const auto& [version, newer] : versions) {
     manifest.Version = QVersionNumber::fromString(QString::fromLatin1(version));
-    const TUpdateFailure failure = CheckReleaseFor(manifest, kName, QVersionNumber({1, 0, 10, 0}));
+    const TUpdateFailure failure =
+        CheckReleaseFor(manifest, kName.toUtf8(), QVersionNumber({1, 0, 10, 0}));
     EXPECT_EQ(!failure, newer) << version;
     if (failure) {
       EXPECT_EQ(failure->Class, TUpdateErrorClass::Version) << version;

@@ -89,4 +89,24 @@ TEST_F(SignRelease, RefusesWithoutWritingAManifest) {
   }
 }
 
+TEST_F(SignRelease, RefusesAFileNameThatIsNotUtf8) {
+  // The shell makes, signs and removes the file: neither a QString argument nor QTemporaryDir's
+  // clean-up can name the byte 0xFF. It prints whether the script signed and how many manifests
+  // were written.
+  const QString script = QStringLiteral(R"(name=$(printf '\377.exe')
+cp -- "$1" "$name" || exit 90
+/bin/bash "$2" "$3" "$name" 1.0.11 >/dev/null 2>&1 && status=signed || status=refused
+manifests=$(find . -name '*.manifest*' | wc -l)
+rm -f -- "$name" "$name".manifest*
+echo "$status $manifests")");
+  QProcess process;
+  process.setWorkingDirectory(FFolder.path());
+  process.start(QStringLiteral("/bin/bash"),
+                {QStringLiteral("-c"), script, QStringLiteral("sign"), FRelease,
+                 QStringLiteral(VEROQ_SIGN_RELEASE_SCRIPT), FKeyFile});
+  ASSERT_TRUE(process.waitForFinished(60'000));
+  EXPECT_EQ(process.exitCode(), 0);
+  EXPECT_EQ(process.readAllStandardOutput(), "refused 0\n");
+}
+
 }  // namespace

@@ -2,9 +2,13 @@
 // The test build Update_testkey differs from Update only in its compiled-in publisher key, a
 // keypair made at build time (TestReleaseKey.h holds its private half), so a release signed here is
 // genuine for it; the real Update must refuse that same release. A run stopped by a signal leaves
-// no private folder, and a run while another holds the folder is refused.
+// no private folder, the next run removes the one a killed run left (and nothing else), and a run
+// while another holds the folder is refused.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -124,21 +128,31 @@ class HeldUpdateProgram : public UpdateProgram {
         Response("200 OK", SignedManifest(FReleaseKey, kTargetName, FRelease, kReleaseVersion)));
     FServer.SetTrickled("/Veroq_Std_Setup.exe", Response("200 OK", FRelease), 2, 60'000);
     FProcess.setWorkingDirectory(FFolder.path());
+    // No core file from SIGQUIT.
+    FProcess.setChildProcessModifier([] {
+      const rlimit none{0, 0};
+      ::setrlimit(RLIMIT_CORE, &none);
+    });
     FProcess.start(QStringLiteral(VEROQ_UPDATE_TESTKEY_PROGRAM), {SetupUrl(), kTargetName});
     ASSERT_TRUE(FProcess.waitForStarted());
-    ASSERT_TRUE(WaitUntil([this] { return DownloadStarted(); }, 30'000));
-    WaitUntil([] { return false; }, 300);  // for the first part of the body to arrive
+    ASSERT_TRUE(WaitUntil([this] { return PartialDownloadExists(); }, 30'000));
   }
   void TearDown() override {
     if (FProcess.state() == QProcess::NotRunning) return;
     FProcess.kill();
     FProcess.waitForFinished();
   }
-  // The file being downloaded exists in the private folder, and its body is being sent.
-  bool DownloadStarted() const {
+  // The private folder, and in it the file being downloaded.
+  QString PartialDownload() const {
     const QStringList folders = Entries(QStringLiteral(".update-"));
-    return folders.size() == 1 && FServer.Requests("/Veroq_Std_Setup.exe") == 1 &&
-           QFileInfo::exists(FFolder.filePath(folders[0] + QLatin1Char('/') + kTargetName));
+    if (folders.size() != 1) return {};
+    return FFolder.filePath(folders[0] + QLatin1Char('/') + kTargetName);
+  }
+  // The first part of the body is in the file being downloaded.
+  bool PartialDownloadExists() const {
+    const QString partial = PartialDownload();
+    return !partial.isEmpty() && FServer.Requests("/Veroq_Std_Setup.exe") == 1 &&
+           QFileInfo(partial).size() > 0;
   }
 
   QByteArray FRelease;
@@ -155,10 +169,130 @@ TEST_P(StoppedUpdateProgram, RemovesItsPrivateFolder) {
   EXPECT_EQ(TestSupport::ReadFile(Target()), kOldSetup);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, StoppedUpdateProgram, testing::Values(SIGTERM, SIGINT),
+INSTANTIATE_TEST_SUITE_P(Signals, StoppedUpdateProgram,
+                         testing::Values(SIGTERM, SIGINT, SIGHUP, SIGQUIT),
                          [](const testing::TestParamInfo<int>& info) {
-                           return std::string(info.param == SIGTERM ? "SIGTERM" : "SIGINT");
+                           return std::string("SIG") + sigabbrev_np(info.param);
                          });
+
+// What the stale-folder test puts beside the target, and whether the next run removes it.
+enum class TEntry {
+  EmptyPrivateFolder,  // a private folder of a run stopped before its download began
+  Folder,              // a folder of mode 0700
+  FolderOfMode0755,
+  FolderWithTwoFiles,
+  FolderWithSubfolder,
+  FolderWithLink,      // holding a link, named like the target, to a file outside
+  FolderOfOtherUser,   // made by root for another user; skipped when not run by root
+  LinkToFolder,        // a link to a folder outside that holds a file
+  File,
+};
+struct TStaleEntry {
+  const char* Name;
+  TEntry Kind;
+  bool Removed;
+};
+const TStaleEntry kStaleEntries[] = {
+    {".update-Empty0", TEntry::EmptyPrivateFolder, true},
+    {".update-Short", TEntry::Folder, false},
+    {".update-Longer7", TEntry::Folder, false},
+    {".update-Dash-1", TEntry::Folder, false},
+    {".updatE-Upper1", TEntry::Folder, false},
+    {".update-Mode55", TEntry::FolderOfMode0755, false},
+    {".update-Twofil", TEntry::FolderWithTwoFiles, false},
+    {".update-Subdir", TEntry::FolderWithSubfolder, false},
+    {".update-Linkin", TEntry::FolderWithLink, false},
+    {".update-Others", TEntry::FolderOfOtherUser, false},
+    {".update-Linked", TEntry::LinkToFolder, false},
+    {".update-Afile1", TEntry::File, false},
+};
+
+void MakeEntry(const QString& path, TEntry kind, const QString& outside) {
+  const QByteArray native = QFile::encodeName(path);
+  const auto writeFile = [](const QString& file) {
+    QFile created(file);
+    ASSERT_TRUE(created.open(QIODevice::WriteOnly));
+    created.write("partial");
+  };
+  switch (kind) {
+    case TEntry::LinkToFolder:
+      ASSERT_TRUE(QFile::link(outside, path));
+      return;
+    case TEntry::File:
+      writeFile(path);
+      return;
+    default:
+      break;
+  }
+  ASSERT_EQ(::mkdir(native.constData(), kind == TEntry::FolderOfMode0755 ? 0755 : 0700), 0);
+  ::chmod(native.constData(), kind == TEntry::FolderOfMode0755 ? 0755 : 0700);  // past the umask
+  switch (kind) {
+    case TEntry::Folder:
+    case TEntry::FolderOfMode0755:
+    case TEntry::FolderOfOtherUser:
+      writeFile(path + QStringLiteral("/") + kTargetName);
+      if (kind == TEntry::FolderOfOtherUser) {
+        ASSERT_EQ(::chown(QFile::encodeName(path + QStringLiteral("/") + kTargetName).constData(),
+                          4242, 4242),
+                  0);
+        ASSERT_EQ(::chown(native.constData(), 4242, 4242), 0);
+      }
+      break;
+    case TEntry::FolderWithTwoFiles:
+      writeFile(path + QStringLiteral("/one"));
+      writeFile(path + QStringLiteral("/two"));
+      break;
+    case TEntry::FolderWithSubfolder:
+      ASSERT_TRUE(QDir(path).mkdir(QStringLiteral("inner")));
+      break;
+    case TEntry::FolderWithLink:
+      ASSERT_TRUE(QFile::link(outside + QStringLiteral("/keep"), path + QStringLiteral("/") +
+                                                                     kTargetName));
+      break;
+    default:
+      break;
+  }
+}
+
+// A run killed with SIGKILL cannot clean up: the next run removes its private folder, and of the
+// other entries beside the target only what is provably such a folder.
+TEST_F(HeldUpdateProgram, TheNextRunRemovesWhatAKilledRunLeft) {
+  const QString killedRunFolder = Entries(QStringLiteral(".update-")).value(0);
+  ::kill(static_cast<pid_t>(FProcess.processId()), SIGKILL);
+  ASSERT_TRUE(WaitUntil([this] { return FProcess.state() == QProcess::NotRunning; }, 30'000));
+  ASSERT_TRUE(QFileInfo(PartialDownload()).size() > 0);
+
+  const QTemporaryDir outside;
+  const QString kept = outside.filePath(QStringLiteral("keep"));
+  {
+    QFile keep(kept);
+    ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
+    keep.write("kept");
+  }
+  const bool asRoot = ::geteuid() == 0;
+  for (const TStaleEntry& entry : kStaleEntries) {
+    if (entry.Kind == TEntry::FolderOfOtherUser && !asRoot) continue;
+    MakeEntry(FFolder.filePath(QString::fromLatin1(entry.Name)), entry.Kind, outside.path());
+  }
+
+  FServer.Set("/Veroq_Std_Setup.exe.manifest", Response("404 Not Found", "gone"));
+  TUpdateSettings settings;
+  settings.PublisherKey = FReleaseKey.PublicKeyBase64();
+  settings.OwnVersion = QStringLiteral("1.0");
+  QString printed;
+  QTextStream output(&printed);
+  EXPECT_EQ(RunUpdate({SetupUrl(), Target()}, settings, output), kUpdateFailed);
+  EXPECT_TRUE(printed.startsWith(QStringLiteral("EDownloadError: "))) << printed.toStdString();
+
+  const QStringList left = Entries();
+  EXPECT_FALSE(left.contains(killedRunFolder)) << killedRunFolder.toStdString();
+  for (const TStaleEntry& entry : kStaleEntries) {
+    if (entry.Kind == TEntry::FolderOfOtherUser && !asRoot) continue;
+    EXPECT_EQ(left.contains(QString::fromLatin1(entry.Name)), !entry.Removed) << entry.Name;
+  }
+  EXPECT_EQ(TestSupport::ReadFile(kept), "kept");
+  EXPECT_EQ(TestSupport::ReadFile(Target()), kOldSetup);
+}
 
 TEST_F(HeldUpdateProgram, ASecondRunOnTheSameFolderIsRefused) {
   TUpdateSettings settings;

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include "tests/support/AddressForms.h"
 #include "tests/support/TestSupport.h"
 #include "tests/updater/TestKeys.h"
 #include "tests/updater/UpdaterTestServer.h"
@@ -25,13 +26,24 @@ const QString kNewVersion = QStringLiteral("1.0.11");
 const QString kPath = QStringLiteral("/Veroq_Std_Setup.exe");
 const QByteArray kPathBytes = kPath.toLatin1();
 const QByteArray kManifestPath = kPathBytes + ".manifest";
+const QByteArray kNotUtf8Path = "/%FF.exe";
+
+// Whether `c` would break the printed line or turn the order of what follows.
+bool BreaksTheLine(QChar c) {
+  const char16_t code = c.unicode();
+  return c.category() == QChar::Other_Control || code == 0x2028 || code == 0x2029 ||
+         (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
+}
 
 enum class TAddress {
   Http,   // the release on the plain http server
   Https,  // the release on the https server
   Unreachable,
   HttpElsewhere,        // plain http to another machine
-  DamagedWithPassword,  // an address that does not parse, with a user name and password
+  DamagedWithPassword,  // an address that does not parse, with a user name and password, a line
+                        // separator and a bidirectional isolate
+  NoSlashesWithPassword,  // "https:/user:password@host/...": a password outside the user info
+  NotUtf8Name,            // the release's file name in the address is a byte that is not UTF-8
   OneArgument,
   BlankTarget,
 };
@@ -54,10 +66,15 @@ enum class TServe {
   FiveRedirects,   // a chain of five https redirects
   SixRedirects,
   RedirectLoop,
+  RedirectWithoutSlashes,   // to "https:/user:password@host/...", which has no host
+  RedirectWithSeparators,   // to plain http with a line separator and a right-to-left override
+  ReplacementCharacterName,  // the release at NotUtf8Name's address, signed for the name "\uFFFD"
   SlowRun,  // manifest and file each within the silence limit, together past the run's deadline
 };
-enum class TBefore { OldTarget, NoTarget, StaleBackupOnly };  // the target's folder before the run
-enum class TBackup { None, Old, Stale };                      // the backup after the run
+// The target's folder before the run. OldTargetLongName: the old target under a name of 252 bytes,
+// too long for its backup's.
+enum class TBefore { OldTarget, OldTargetLongName, NoTarget, StaleBackupOnly };
+enum class TBackup { None, Old, Stale };  // the backup after the run
 
 struct TCase {
   const char* Name;
@@ -78,6 +95,8 @@ const TCase kCases[] = {
      "EAddressError", false, TBackup::None},
     {"DamagedAddressPrintedWithoutPassword", TAddress::DamagedWithPassword, TServe::Valid,
      TBefore::OldTarget, "EAddressError", false, TBackup::None},
+    {"AddressWithoutSlashesPrintedWithoutPassword", TAddress::NoSlashesWithPassword,
+     TServe::Valid, TBefore::OldTarget, "EAddressError", false, TBackup::None},
     {"Unreachable", TAddress::Unreachable, TServe::Valid, TBefore::OldTarget, "EDownloadError",
      false, TBackup::Old},
     {"NotFound", TAddress::Http, TServe::NotFound, TBefore::OldTarget, "EDownloadError", false,
@@ -112,6 +131,14 @@ const TCase kCases[] = {
      false, TBackup::Old},
     {"RedirectLoop", TAddress::Https, TServe::RedirectLoop, TBefore::OldTarget, "EDownloadError",
      false, TBackup::Old},
+    {"RedirectWithoutSlashesPrintedWithoutPassword", TAddress::Https,
+     TServe::RedirectWithoutSlashes, TBefore::OldTarget, "EDownloadError", false, TBackup::Old},
+    {"RedirectWithSeparatorsPrintedOnOneLine", TAddress::Https, TServe::RedirectWithSeparators,
+     TBefore::OldTarget, "EDownloadError", false, TBackup::Old},
+    {"NameComparedByItsBytes", TAddress::NotUtf8Name, TServe::ReplacementCharacterName,
+     TBefore::OldTarget, "ESignatureError", false, TBackup::Old},
+    {"BackupCannotBeMade", TAddress::Http, TServe::Valid, TBefore::OldTargetLongName, "EFileError",
+     false, TBackup::None},
     {"OneDeadlineForTheWholeRun", TAddress::Http, TServe::SlowRun, TBefore::OldTarget,
      "EDownloadError", false, TBackup::Old},
     {"StaleBackupNotRestored", TAddress::Http, TServe::NotFound, TBefore::StaleBackupOnly,
@@ -130,10 +157,12 @@ void PrintTo(const TCase& c, std::ostream* os) { *os << c.Name; }
 class RunUpdateTable : public testing::TestWithParam<TCase> {
  protected:
   void SetUp() override {
-    FTarget = FFolder.filePath(kTargetName);
+    const bool longName = GetParam().Before == TBefore::OldTargetLongName;
+    FTarget = FFolder.filePath(longName ? QString(248, QLatin1Char('v')) + QStringLiteral(".exe")
+                                        : kTargetName);
     FBackup = FTarget + QStringLiteral(".bak");
     Serve(GetParam().Address == TAddress::Https ? FHttps : FHttp, GetParam().Serve);
-    if (GetParam().Before == TBefore::OldTarget) WriteBytes(FTarget, kOldSetup);
+    if (GetParam().Before == TBefore::OldTarget || longName) WriteBytes(FTarget, kOldSetup);
     if (GetParam().Before == TBefore::StaleBackupOnly) WriteBytes(FBackup, kStaleBackup);
   }
 
@@ -209,6 +238,18 @@ class RunUpdateTable : public testing::TestWithParam<TCase> {
         server.Set(kManifestPath, RedirectTo(server.Url(QStringLiteral("/elsewhere"))));
         server.Set("/elsewhere", RedirectTo(server.Url(kPath + QStringLiteral(".manifest"))));
         return;
+      case TServe::RedirectWithoutSlashes:
+        server.Set(kManifestPath, RedirectTo(QStringLiteral("https:/user:secret@127.0.0.1/x")));
+        return;
+      case TServe::RedirectWithSeparators:
+        server.Set(kManifestPath, RedirectTo(FHttp.Url(QStringLiteral("/a%E2%80%A8b%E2%80%AEc"))));
+        return;
+      case TServe::ReplacementCharacterName:
+        server.Set(kNotUtf8Path, Response("200 OK", body));
+        server.Set(kNotUtf8Path + ".manifest",
+                   Response("200 OK", SignedManifest(FKey, QStringLiteral("\uFFFD.exe"), body,
+                                                     kNewVersion)));
+        return;
       case TServe::SlowRun:
         // Each answer takes about 1.2 s, a piece every 0.3 s: within the silence limit of 1 s
         // and the run's 2 s each, but not together.
@@ -248,7 +289,11 @@ class RunUpdateTable : public testing::TestWithParam<TCase> {
       case TAddress::HttpElsewhere:
         return {QStringLiteral("http://user:secret@192.0.2.1/setup"), FTarget};
       case TAddress::DamagedWithPassword:
-        return {QStringLiteral("https://user:secret@exa mple.com/setup"), FTarget};
+        return {QStringLiteral("https://user:secret@exa mple.com/setup\u2028\u2067"), FTarget};
+      case TAddress::NoSlashesWithPassword:
+        return {QStringLiteral("https:/user:secret@127.0.0.1/setup"), FTarget};
+      case TAddress::NotUtf8Name:
+        return {FHttp.Url(QString::fromLatin1(kNotUtf8Path)), FTarget};
       case TAddress::OneArgument:
         return {FHttp.Url(kPath)};
       case TAddress::BlankTarget:
@@ -295,16 +340,16 @@ TEST_P(RunUpdateTable, Run) {
     EXPECT_TRUE(printed.startsWith(QLatin1String(c.ErrorClass) + QStringLiteral(": ")))
         << printed.toStdString();
     EXPECT_TRUE(printed.endsWith(QLatin1Char('\n')));
-    // One line, with no control character of any kind before its end.
+    // One line, in its own order, with no control character of any kind before its end.
     for (const QChar ch : printed.chopped(1))
-      EXPECT_NE(ch.category(), QChar::Other_Control) << printed.toStdString();
+      EXPECT_FALSE(BreaksTheLine(ch)) << printed.toStdString();
     EXPECT_FALSE(printed.contains(QLatin1String("secret"))) << printed.toStdString();
   }
 
   if (c.Started) {
     EXPECT_EQ(TestSupport::ReadFile(FTarget), kStubProgram);
     EXPECT_TRUE(QFileInfo(FTarget).isExecutable());
-  } else if (c.Before == TBefore::OldTarget) {
+  } else if (c.Before == TBefore::OldTarget || c.Before == TBefore::OldTargetLongName) {
     EXPECT_EQ(TestSupport::ReadFile(FTarget), kOldSetup);
   } else {
     EXPECT_FALSE(QFileInfo::exists(FTarget));
@@ -334,7 +379,8 @@ TEST_P(RunUpdateTable, Run) {
   }
 
   // Nothing but the target, its backup and the stub's marker: no private folder is left behind.
-  const QStringList allowed{kTargetName, kTargetName + QStringLiteral(".bak"), kMarkerName};
+  const QString targetName = QFileInfo(FTarget).fileName();
+  const QStringList allowed{targetName, targetName + QStringLiteral(".bak"), kMarkerName};
   for (const QString& name :
        QDir(FFolder.path())
            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
@@ -352,23 +398,23 @@ TEST_P(RunUpdateTable, Run) {
 INSTANTIATE_TEST_SUITE_P(Cases, RunUpdateTable, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<TCase>& info) { return info.param.Name; });
 
-TEST(ErrorLine, ReplacesEveryControlCharacter) {
+TEST(ErrorLine, ReplacesEveryCharacterThatBreaksTheLineOrItsOrder) {
   const TUpdateError error{
       TUpdateErrorClass::File,
       QStringLiteral("Cannot create the file /tmp/a\nb\r\x7f\u0085\u009b: denied.")};
   EXPECT_EQ(ErrorLine(error),
             QStringLiteral("EFileError: Cannot create the file /tmp/a b    : denied."));
+  const TUpdateError separators{TUpdateErrorClass::File,
+                                QStringLiteral("a\u2028b\u2029c\u202A\u202B\u202C\u202D\u202Ed"
+                                               "\u2066\u2067\u2068\u2069e \u200F\u0627")};
+  EXPECT_EQ(ErrorLine(separators), QStringLiteral("EFileError: a b c     d    e \u200F\u0627"));
 }
 
-TEST(AddressWithoutUserInfo, RemovesOnlyTheUserInfo) {
-  const QList<std::pair<QString, QString>> cases{
-      {"https://user:secret@example.com/setup", "https://example.com/setup"},
-      {"https://user:se@cret@exa mple.com:8443/a@b?c@d", "https://exa mple.com:8443/a@b?c@d"},
-      {"https://example.com/path@x", "https://example.com/path@x"},
-      {"https://user@host#frag@x", "https://host#frag@x"},
-      {"not an address user@host", "not an address user@host"},
-  };
-  for (const auto& [address, shown] : cases) EXPECT_EQ(AddressWithoutUserInfo(address), shown);
+TEST(AddressWithoutUserInfo, RemovesOnlyTheUserInfoInEveryForm) {
+  for (const TAddressForm& form : kAddressForms)
+    EXPECT_EQ(AddressWithoutUserInfo(QString::fromUtf8(form.Address)),
+              QString::fromUtf8(form.Shown))
+        << form.Address;
 }
 
 }  // namespace

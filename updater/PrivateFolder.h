@@ -1,0 +1,37 @@
+#pragma once
+// The run's private folder: a new folder only this user can enter, made next to the target (so on
+// the same file system) for the one file the run writes at a time, and removed with it when the
+// run ends (also by a termination signal, TerminationCleanup.h). Runs stopped by SIGKILL or a
+// crash leave theirs behind; the next run in the same folder removes them
+// (RemoveStalePrivateFolders). UpdateRun.cpp makes both calls while it holds the lock on the
+// target's folder.
+
+#include <QString>
+
+class TPrivateFolder {
+ public:
+  // Makes the folder in `parent` (".update-" and six letters or digits, mode 0700) for the file
+  // `fileName`, and registers both for the termination cleanup.
+  TPrivateFolder(const QString& parent, const QString& fileName);
+  // Removes the folder with whatever it still holds.
+  ~TPrivateFolder();
+  TPrivateFolder(const TPrivateFolder&) = delete;
+  TPrivateFolder& operator=(const TPrivateFolder&) = delete;
+
+  bool Created() const { return !FPath.isEmpty(); }
+  QString Error() const { return FError; }  // why it could not be created
+  QString FilePath() const { return FFilePath; }  // the one file it may hold
+
+ private:
+  QString FPath;
+  QString FFilePath;
+  QString FError;
+};
+
+// Removes the private folders of earlier runs from the folder open as `folderDescriptor`. The
+// caller holds the updater's lock on that folder, so no running updater works in any of them.
+// Removes only what provably is such a folder: an entry named by the pattern above that is itself
+// a folder (not a link) owned by this user with mode 0700, holding nothing or one regular file
+// owned by this user. Anything else is left as it is; links are never followed. A folder that
+// cannot be removed is left without an error.
+void RemoveStalePrivateFolders(int folderDescriptor);
