@@ -1,6 +1,7 @@
 // The connection test and the downloads of QivUtil.h, over the client of platform/HttpClient.h.
 #include "foundation/QivUtil.h"
 
+#include "platform/AddressText.h"
 #include "platform/HttpClient.h"
 
 #include <QHostAddress>

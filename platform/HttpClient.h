@@ -70,8 +70,4 @@ IHttpClient& HttpClient();
 // restores the default client.
 void SetHttpClient(IHttpClient* client);
 
-// `address` as it may be shown or printed: without the user name and password its authority may
-// carry, also where the "//" before the authority is missing or partly missing
-// ("https:/user:pw@host/", "https:user:pw@host/", "user:pw@host/path"). Works on the text itself,
-// so that an address too damaged to parse loses them as well.
-QString AddressWithoutUserInfo(const QString& address);
+

@@ -5,6 +5,7 @@
 // than once and ends a longer chain with status 100 and no error, and checking each hop here keeps
 // every one of them to https.
 #include "updater/UpdateDownload.h"
+#include "platform/AddressText.h"
 
 #include <QEventLoop>
 #include <QHostAddress>
@@ -14,7 +15,6 @@
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QRegularExpression>
 #include <QTimer>
 #include <algorithm>
 #include <climits>
@@ -194,25 +194,6 @@ bool IsAllowedUpdateUrl(const QUrl& url) {
   const QString scheme = url.scheme().toLower();
   if (scheme == QLatin1String("https")) return true;
   return scheme == QLatin1String("http") && IsLoopbackAddress(url.host());
-}
-
-QString AddressWithoutUserInfo(const QString& address) {
-  // What comes before the authority: a scheme with slashes ("https://", also "https:/" or
-  // "https:\\"), a web scheme without them ("https:"), or slashes alone ("//"). Without any of
-  // these the authority begins the text ("user:password@host/path").
-  static const QRegularExpression beforeAuthority(
-      QStringLiteral("^(?:[a-z][a-z0-9+.-]*:[/\\\\]+|(?:https?|ftp):|[/\\\\]+)"),
-      QRegularExpression::CaseInsensitiveOption);
-  const QRegularExpressionMatch match = beforeAuthority.match(address);
-  const qsizetype authorityStart = match.hasMatch() ? match.capturedEnd() : 0;
-  qsizetype authorityEnd = authorityStart;
-  while (authorityEnd < address.size() && !QStringView(u"/\\?#").contains(address.at(authorityEnd)))
-    ++authorityEnd;
-  // The user information ends at the authority's last "@" (an "@" in it would be percent-encoded).
-  const qsizetype at =
-      QStringView(address).sliced(authorityStart, authorityEnd - authorityStart).lastIndexOf(u'@');
-  if (at < 0) return address;
-  return address.left(authorityStart) + address.mid(authorityStart + at + 1);
 }
 
 TUpdateFailure DownloadFile(const QUrl& url, QIODevice& sink, const TDownloadOptions& options,

@@ -29,11 +29,6 @@ struct TRunDeadline {
 // a loopback address (127.0.0.0/8 or ::1, written as a number; no name is looked up).
 bool IsAllowedUpdateUrl(const QUrl& url);
 
-// `address` as it may be printed: without the user name and password its authority may carry,
-// also where the "//" before the authority is missing or partly missing ("https:/user:pw@host/",
-// "https:user:pw@host/", "user:pw@host/path"). Works on the text itself, so that an address too
-// damaged to parse loses them as well.
-QString AddressWithoutUserInfo(const QString& address);
 
 // GET of `url` (which must pass IsAllowedUpdateUrl), always from the server and never from a cache,
 // writing the body into `sink` (open for writing) as it arrives. Succeeds only for a complete 2xx

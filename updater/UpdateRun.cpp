@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/AddressText.h"
 #include "updater/PrivateFolder.h"
 #include "updater/ReleaseManifest.h"
 #include "updater/UpdateSignature.h"

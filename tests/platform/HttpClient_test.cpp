@@ -1,5 +1,6 @@
 // THttpClient against a small HTTP or HTTPS server on 127.0.0.1 in the test's own thread, which
 // answers with canned raw responses; and DownloadText of QivUtil over the default client.
+#include "platform/AddressText.h"
 #include "platform/HttpClient.h"
 #include "foundation/QivUtil.h"
 #include "tests/support/AddressForms.h"

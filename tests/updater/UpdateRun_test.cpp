@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include "platform/AddressText.h"
 #include "tests/support/AddressForms.h"
 #include "tests/support/TestSupport.h"
 #include "tests/updater/TestKeys.h"
