@@ -18,7 +18,7 @@ using Tr::_;
 namespace {
 
 constexpr int cMaxPosition = 1'000'000;
-constexpr int cMinFontSize = 1;
+constexpr int cMinFontSize = 0;  // a box without a font of its own is written with size 0
 constexpr int cMaxFontSize = 400;
 constexpr int cMaxIdLength = 64;
 

@@ -29,6 +29,12 @@ QString ChartFile(const QString& Name, const QStringList& Body) {
   return WriteFile(Name, Body.join(u'\n').toUtf8() + '\n');
 }
 
+// A file of tests/chart/data.
+QByteArray Fixture(const char* Name) {
+  QFile file(QStringLiteral(VEROQ_SOURCE_DIR "/tests/chart/data/") + QLatin1String(Name));
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // A husband and wife side by side, joined by a connection, the wife with options of her own.
 struct TCoupleChart : TChartBench {
   TCoupleChart() {
@@ -122,6 +128,26 @@ TEST(ChartFileTest, ReadsBackWhatItWroteAndWritesTheSameBytes) {
   EXPECT_EQ(other.Chart.Connections[0].Chart, &other.Chart);
   ASSERT_TRUE(WriteChartFile(other.Chart, second, kTree));
   EXPECT_EQ(ReadFile(second), ReadFile(first));
+}
+
+// Every field at the edges of what the reader takes (font size 0 and 400, positions 0 and
+// 1,000,000, 24-bit colours, no font name and one of 64 characters, an id of 64 characters, a
+// zoom whose percentage is not exact in binary) comes back the same.
+TEST(ChartFileTest, AFileReadAndWrittenAgainKeepsItsBytes) {
+  const QByteArray fixture = Fixture("edge_values.chart");
+  ASSERT_FALSE(fixture.isEmpty());
+  const QString path = WriteFile(QStringLiteral("edge.chart"), fixture);
+  const TChartTreeInfo tree{QStringLiteral("Family"), QStringLiteral("family.vrq")};
+  TChartBench b;
+  TMsgBoxRecorder boxes;
+  ASSERT_TRUE(ReadChartFile(b.Chart, path, tree));
+  EXPECT_TRUE(boxes.Texts.isEmpty()) << boxes.Texts.join(u'\n').toStdString();
+  ASSERT_EQ(b.Chart.Persons.size(), 3);
+  EXPECT_EQ(b.Chart.Persons[0].ShowOption.Font.Size, 0);
+  EXPECT_EQ(b.Chart.Connections.size(), 2);
+  const QString again = QDir(HomeFolder()).filePath(QStringLiteral("again.chart"));
+  ASSERT_TRUE(WriteChartFile(b.Chart, again, tree));
+  EXPECT_EQ(QString::fromUtf8(ReadFile(again)), QString::fromUtf8(fixture));
 }
 
 // The boxes of a file added together, persons read in one batch and each box measured once, are
@@ -227,7 +253,7 @@ TEST(ChartFileTest, ReadsTolerantlyAndHoldsValuesToTheirRanges) {
        QStringLiteral("  Persons"),
        QStringLiteral("    Person"), QStringLiteral("      ID = 1"), QStringLiteral("      Position = -5:2000000"),
        QStringLiteral("      Connection To = MOTHER"), QStringLiteral("      Link Type = Line"),
-       QStringLiteral("      Fill Color = -1"), QStringLiteral("      Font Size = 0"),
+       QStringLiteral("      Fill Color = -1"), QStringLiteral("      Font Size = -3"),
        QStringLiteral("      Font Color = 16777217"),
        QStringLiteral("    Person"), QStringLiteral("      ID = 2"), QStringLiteral("      Link Type = stick"),
        QStringLiteral("      Font Size = 9999"), QStringLiteral("      Font Italic = TRUE"),
@@ -248,7 +274,7 @@ TEST(ChartFileTest, ReadsTolerantlyAndHoldsValuesToTheirRanges) {
   EXPECT_EQ(first.ConnectionTo, 1);
   EXPECT_EQ(first.LinkType, 1);
   EXPECT_EQ(first.ShowOption.FillColor, 0xFFFFFF);
-  EXPECT_EQ(first.ShowOption.Font.Size, 1);
+  EXPECT_EQ(first.ShowOption.Font.Size, 0);
   EXPECT_EQ(first.ShowOption.Font.Color, 1);
   const TPersonObject& second = chart.Persons[1];
   EXPECT_EQ(second.LinkType, 1);      // "stick" leaves the link type carried over
