@@ -2,6 +2,7 @@
 // values, and opens and saves that fail without losing the chart.
 #include "chart/uChartFile.h"
 
+#include "chart/uChartMeasure.h"
 #include "database/uFamilyGlobal.h"
 #include "foundation/QivUtil.h"
 #include "tests/chart/ChartFakes.h"
@@ -33,6 +34,22 @@ QString ChartFile(const QString& Name, const QStringList& Body) {
 QByteArray Fixture(const char* Name) {
   QFile file(QStringLiteral(VEROQ_SOURCE_DIR "/tests/chart/data/") + QLatin1String(Name));
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The fixture written below the home folder with the value of its line "Key = value" repeated
+// until it is Length characters long.
+QString StretchedFixture(const char* Name, const QString& Key, qsizetype Length) {
+  QString text = QString::fromUtf8(Fixture(Name));
+  const QString head = Key + QStringLiteral(" = ");
+  const qsizetype start = text.indexOf(head) + head.size();
+  const qsizetype end = text.indexOf(u'\r', start);
+  if (start < head.size() || end <= start) return QString();
+  const QString value = text.mid(start, end - start);
+  QString stretched;
+  stretched.reserve(Length + value.size());
+  while (stretched.size() < Length) stretched += value;
+  stretched.truncate(Length);
+  return WriteFile(QLatin1String(Name), text.replace(start, end - start, stretched).toUtf8());
 }
 
 // A husband and wife side by side, joined by a connection, the wife with options of her own.
@@ -148,6 +165,36 @@ TEST(ChartFileTest, AFileReadAndWrittenAgainKeepsItsBytes) {
   const QString again = QDir(HomeFolder()).filePath(QStringLiteral("again.chart"));
   ASSERT_TRUE(WriteChartFile(b.Chart, again, tree));
   EXPECT_EQ(QString::fromUtf8(ReadFile(again)), QString::fromUtf8(fixture));
+}
+
+// A damaged file whose font name or tree file name runs to millions of characters opens at once,
+// with the real fonts: the font name is cut before any font is looked up, and the warning shows
+// the start of the stored tree file name only.
+TEST(ChartFileTest, OverlongTextsOfADamagedFileAreCut) {
+  const TChartTreeInfo tree{QStringLiteral("Family"), QStringLiteral("family.vrq")};
+  for (const qsizetype length : {qsizetype(200), qsizetype(10'000'000)}) {
+    SCOPED_TRACE(length);
+    TFakeSource source;
+    source.Add(QStringLiteral("1"), QString::fromUtf8("عبدالله Ali"), QStringLiteral("m"));
+    TFontChartMeasurer fonts;
+    TChart fontChart(source, fonts);
+    TMsgBoxRecorder boxes;
+    ASSERT_TRUE(ReadChartFile(fontChart, StretchedFixture("long_font_name.chart", QStringLiteral("Font Name"), length), tree));
+    EXPECT_TRUE(boxes.Texts.isEmpty());
+    ASSERT_EQ(fontChart.Persons.size(), 1);
+    const QString font = fontChart.Persons[0].ShowOption.Font.Name;
+    EXPECT_EQ(font.size(), 64);
+    EXPECT_EQ(font.left(100), QStringLiteral("Arial") + QString(59, u'x'));
+
+    TChart treeChart(source, fonts);
+    ASSERT_TRUE(ReadChartFile(treeChart, StretchedFixture("long_tree_file_name.chart", QStringLiteral("Tree File Name"), length), tree));
+    ASSERT_EQ(boxes.Texts.size(), 1);
+    const QString shown = QStringLiteral("family") + QString(94, u'x') + QChar(0x2026);
+    EXPECT_TRUE(boxes.Texts[0].contains(QStringLiteral(" Chart tree file: ") + shown + QStringLiteral("\r Current tree file: family.vrq")))
+        << boxes.Texts[0].left(300).toStdString();
+    EXPECT_LT(boxes.Texts[0].size(), 300);
+    EXPECT_EQ(treeChart.Persons.size(), 1);
+  }
 }
 
 // The boxes of a file added together, persons read in one batch and each box measured once, are
