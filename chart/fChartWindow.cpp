@@ -88,7 +88,8 @@ void TfrmChart_Window::BuildWindow() {
   for (const char* item : {"200 %", "150 %", "100 %", "75 %", "50 %", "30 %", "10 %"})
     cmb_Zoom->addItem(QString::fromLatin1(item));
   cmb_Zoom->setCurrentText(ZoomBoxText(Chart().ZoomPercent()));
-  cmb_Zoom->lineEdit()->installEventFilter(this);
+  // Typed keys go to the box itself, which passes them on to its line edit: Enter is caught there.
+  cmb_Zoom->installEventFilter(this);
   auto* top = new QHBoxLayout(pnl_Top);
   top->setContentsMargins(4, 3, 4, 3);
   top->addWidget(cmb_Zoom);
@@ -348,7 +349,7 @@ void TfrmChart_Window::closeEvent(QCloseEvent* Event) {
 }
 
 bool TfrmChart_Window::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Watched == cmb_Zoom->lineEdit() && Event->type() == QEvent::KeyPress) {
+  if (Watched == cmb_Zoom && Event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(Event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
       ApplyZoomText();

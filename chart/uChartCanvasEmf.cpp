@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QImage>
+#include <QSet>
 #include <QTextLayout>
 #include <QVector>
 #include <algorithm>
@@ -38,6 +40,69 @@ U_RECTL RectL(const QRect& R) {
 
 // Pixels to hundredths of millimetres at 96 pixels per inch.
 int32_t HundredthsMm(int Pixels) { return int32_t(std::lround(Pixels * 2540.0 / 96.0)); }
+
+// A glyph of a laid-out line; its index and place tell it from every other glyph of the line.
+struct TPlacedGlyph {
+  quint32 Index = 0;
+  qreal X = 0;
+  qreal Y = 0;
+  bool operator==(const TPlacedGlyph&) const = default;
+};
+
+size_t qHash(const TPlacedGlyph& Glyph, size_t Seed = 0) { return qHashMulti(Seed, Glyph.Index, Glyph.X, Glyph.Y); }
+
+// The glyphs the line shows for the UTF-16 units From .. From + Length - 1.
+QSet<TPlacedGlyph> GlyphsOf(const QTextLayout& Layout, int From, int Length) {
+  QSet<TPlacedGlyph> glyphs;
+  for (const QGlyphRun& run : Layout.glyphRuns(From, Length)) {
+    const QList<quint32> indexes = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    for (qsizetype k = 0; k < indexes.size() && k < positions.size(); ++k)
+      glyphs.insert({indexes[k], positions[k].x(), positions[k].y()});
+  }
+  return glyphs;
+}
+
+qreal AdvanceOf(const QTextLayout& Layout, int From, int Length) {
+  qreal width = 0;
+  for (const QGlyphRun& run : Layout.glyphRuns(From, Length)) width += run.boundingRect().width();
+  return width;
+}
+
+// The advance of each UTF-16 unit of Text in logical order, as the shaped line places its glyphs
+// (joined Arabic letters are narrower than alone, kerned pairs closer). The units of one glyph
+// cluster (a ligature such as lam-alef, a letter with its marks, a surrogate pair) give the
+// cluster's advance to the first and 0 to the rest. Rounded so that each partial sum is the
+// rounded width of the text up to there; Width := the whole width.
+QVector<uint32_t> ShapedAdvances(const QString& Text, const QFont& Font, qreal& Width) {
+  QTextLayout layout(Text, Font);
+  QTextOption option;
+  option.setTextDirection(Qt::RightToLeft);
+  option.setWrapMode(QTextOption::NoWrap);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  if (line.isValid()) line.setLineWidth(1e6);
+  layout.endLayout();
+  const int size = int(Text.size());
+  QVector<uint32_t> advances(size, 0);
+  qreal sum = 0;
+  for (int first = 0; first < size;) {
+    QSet<TPlacedGlyph> cluster = GlyphsOf(layout, first, 1);
+    int next = first + 1;
+    for (; next < size; ++next) {
+      const QSet<TPlacedGlyph> glyphs = GlyphsOf(layout, next, 1);
+      if (!glyphs.intersects(cluster)) break;
+      cluster.unite(glyphs);
+    }
+    const qreal before = sum;
+    sum += AdvanceOf(layout, first, next - first);
+    advances[first] = uint32_t(std::lround(sum) - std::lround(before));
+    first = next;
+  }
+  Width = sum;
+  return advances;
+}
 
 }  // namespace
 
@@ -271,10 +336,9 @@ void TEmfChartCanvas::TextLine(int X, int Top, unsigned Align, const QString& Te
   ApplyFont();
   SetTextAlign(Align | U_TA_TOP | U_TA_RTLREADING);
   const QFontMetricsF metrics(FFont);
-  QVector<uint32_t> advances;
-  advances.reserve(Text.size());
-  for (const QChar c : Text) advances.append(uint32_t(std::lround(metrics.horizontalAdvance(c))));
-  const int width = int(std::ceil(metrics.horizontalAdvance(Text)));
+  qreal shapedWidth = 0;
+  QVector<uint32_t> advances = ShapedAdvances(Text, FFont, shapedWidth);
+  const int width = int(std::ceil(shapedWidth));
   const int left = Align == U_TA_RIGHT ? X - width : Align == U_TA_CENTER ? X - width / 2 : X;
   const QRect box(left, Top, std::max(1, width), std::max(1, int(std::ceil(metrics.height()))));
   QVector<uint16_t> utf16(Text.size());

@@ -18,9 +18,13 @@ using Tr::_;
 namespace {
 
 constexpr int cMaxPosition = 1'000'000;
-constexpr int cMinFontSize = 1;
+constexpr int cMinFontSize = 0;  // a box without a font of its own is written with size 0
 constexpr int cMaxFontSize = 400;
 constexpr int cMaxIdLength = 64;
+// Longer than any font's family name; a longer name is cut before it reaches the font lookup.
+constexpr int cMaxFontNameLength = 64;
+// The most of a stored tree file name the warning shows (a damaged file may hold megabytes).
+constexpr int cMaxShownFileName = 100;
 
 QString LinkTypeText(int LinkType) {
   switch (LinkType) {
@@ -106,6 +110,18 @@ TNode ExactNode(const TSML& Sml, const QString& Name) {
   return node.Name == Name ? node : TNode();
 }
 
+// The first Max characters of Text, without splitting a surrogate pair.
+QString LeftPart(const QString& Text, qsizetype Max) {
+  if (Text.size() <= Max) return Text;
+  if (Max > 0 && Text.at(Max - 1).isHighSurrogate()) --Max;
+  return Text.left(Max);
+}
+
+// A file name as a message shows it: at most cMaxShownFileName characters, then "...".
+QString ShownFileName(const QString& Name) {
+  return Name.size() <= cMaxShownFileName ? Name : LeftPart(Name, cMaxShownFileName) + QChar(0x2026);
+}
+
 // The id as the file gives it; empty when it is unusable as an id.
 QString FileId(const QString& Value) {
   const QString id = TChart::NormalizePersonId(Value);
@@ -168,7 +184,7 @@ void ReadPersonEntry(const TNode& Entry, TPersonObject& Record) {
     } else if (name == QLatin1String("Font Color")) {
       show.Font.Color = FileColor(child);
     } else if (name == QLatin1String("Font Name")) {
-      show.Font.Name = value;
+      show.Font.Name = LeftPart(value, cMaxFontNameLength);
     } else if (name == QLatin1String("Font Bold")) {
       if (SmlAsBool(child)) show.Font.Style |= fsBold;
     } else if (name == QLatin1String("Font Italic")) {
@@ -232,7 +248,7 @@ void ReadDocument(const TSML& Sml, const TChartTreeInfo& Tree, TChart& Chart) {
     if (stored != Tree.TreeFileName) {
       ShowWarning(SafeFormat(
           _(QStringLiteral("This chart may not belong to the current tree file.| Chart tree file: %s%s Current tree file: %s")),
-          {stored, QStringLiteral("\r"), Tree.TreeFileName}));
+          {ShownFileName(stored), QStringLiteral("\r"), Tree.TreeFileName}));
     }
   }
   Chart.SetLinkType(1);

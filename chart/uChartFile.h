@@ -23,11 +23,13 @@ bool WriteChartFile(TChart& Chart, const QString& Path);
 bool WriteChartFile(TChart& Chart, const QString& Path, const TChartTreeInfo& Tree);
 
 // Reads Path into a fresh document and swaps it in only when it loaded: a missing or unreadable
-// file, or one holding no chart (no "Chart", "Persons" or connections node), shows its message and returns false, leaving the chart, its FileName and Modified untouched. On
-// success FileName := Path and Modified := false. A file made for another tree file is read after
-// a warning. Values from the file are held to sane ranges: positions 0 to 1,000,000, font sizes 1
-// to 400, colours to 24 bits; an id that is empty, longer than 64 characters or holds a control
-// character adds nothing.
+// file, or one holding no chart (no "Chart", "Persons" or connections node), shows its message and
+// returns false, leaving the chart, its FileName and Modified untouched. On success FileName :=
+// Path and Modified := false. A file made for another tree file is read after a warning, which
+// shows at most 100 characters of the stored tree file name. Values from the file are held to
+// sane ranges: positions 0 to 1,000,000, font sizes 0 to 400, colours to 24 bits, font names to
+// 64 characters; an id that is empty, longer than 64 characters or holds a control character adds
+// nothing. A file the chart wrote reads back to the same chart, which writes the same bytes.
 bool ReadChartFile(TChart& Chart, const QString& Path);
 bool ReadChartFile(TChart& Chart, const QString& Path, const TChartTreeInfo& Tree);
 

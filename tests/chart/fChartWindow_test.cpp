@@ -79,10 +79,11 @@ TEST_F(ChartWindowTest, EnterInTheZoomBoxSetsTheZoomItReads) {
   };
   for (const auto& c : cases) {
     Window.Chart().SetChartZoom(1.0);
+    // Keys go to the box, the widget with the focus while the user types in its line edit.
     QLineEdit* edit = Window.cmb_Zoom->lineEdit();
     edit->clear();
-    TestSupport::TypeText(edit, c.text);
-    QTest::keyClick(edit, Qt::Key_Return);
+    TestSupport::TypeText(Window.cmb_Zoom, c.text);
+    QTest::keyClick(Window.cmb_Zoom, Qt::Key_Return);
     EXPECT_DOUBLE_EQ(Window.Chart().Zoom(), c.zoom) << c.text.toStdString();
     EXPECT_EQ(edit->text(), c.text);  // typed text stays until the timer shows the zoom
   }

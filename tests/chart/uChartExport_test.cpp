@@ -11,9 +11,12 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QImageReader>
 #include <QRegularExpression>
 #include <QtEndian>
+#include <numeric>
 
 using TestSupport::HomeFolder;
 using TestSupport::ReadFile;
@@ -212,6 +215,74 @@ TEST(ChartExportTest, MetafileHeaderMatchesItsRecordsAndDrawing) {
   EXPECT_EQ(bounds.topLeft(), QPoint(40, 40));
   EXPECT_GE(rectangles, 2);
   EXPECT_EQ(texts, 2);
+}
+
+// One EMR_EXTTEXTOUTW record: its string, its dx array and the font selected when it was drawn.
+struct TEmfText {
+  QString Text;
+  QList<int> Dx;
+  QFont Font;
+};
+
+QList<TEmfText> EmfTexts(const QByteArray& Bytes) {
+  QHash<quint32, QFont> fonts;
+  QFont selected;
+  QList<TEmfText> texts;
+  for (qsizetype at = 0; at + 8 <= Bytes.size(); at += U32(Bytes, at + 4)) {
+    const quint32 type = U32(Bytes, at);
+    if (type == 82) {  // EMR_EXTCREATEFONTINDIRECTW: ihFont, then the LOGFONTW
+      const qsizetype logfont = at + 12;
+      QString face;
+      for (qsizetype c = logfont + 28; c < logfont + 92 && qFromLittleEndian<quint16>(Bytes.constData() + c); c += 2)
+        face += QChar(qFromLittleEndian<quint16>(Bytes.constData() + c));
+      QFont font(face);
+      font.setPixelSize(std::abs(I32(Bytes, logfont)));
+      font.setBold(I32(Bytes, logfont + 16) >= 700);
+      font.setItalic(Bytes.at(logfont + 20) != 0);
+      fonts.insert(U32(Bytes, at + 8), font);
+    } else if (type == 37 && fonts.contains(U32(Bytes, at + 8))) {  // EMR_SELECTOBJECT
+      selected = fonts.value(U32(Bytes, at + 8));
+    } else if (type == 84) {  // EMR_EXTTEXTOUTW: the EMRTEXT from offset 36
+      const quint32 chars = U32(Bytes, at + 44);
+      const quint32 offString = U32(Bytes, at + 48);
+      const quint32 offDx = U32(Bytes, at + ((U32(Bytes, at + 52) & 0x100) ? 56 : 72));
+      TEmfText text;
+      text.Font = selected;
+      for (quint32 k = 0; k < chars; ++k) {
+        text.Text += QChar(qFromLittleEndian<quint16>(Bytes.constData() + at + offString + 2 * k));
+        text.Dx.append(I32(Bytes, at + offDx + 4 * k));
+      }
+      texts.append(text);
+    }
+  }
+  return texts;
+}
+
+// Renderers that honour the dx array space the letters by it: the advances of each text add up to
+// its shaped width (joined Arabic letters are narrower than alone, kerned pairs closer), and the
+// letters of one glyph leave the glyph's advance to the first of them.
+TEST(ChartExportTest, MetafileTextAdvancesAreThoseOfTheShapedText) {
+  const QStringList names = {QString::fromUtf8("عبدالله اسم العائلة القاسم"), QString::fromUtf8("لا إله إلا"),
+                             QString::fromUtf8("مُحَمَّد"), QStringLiteral("AVATAR Wave"), QStringLiteral("Ali")};
+  TChartBench b;
+  for (int i = 0; i < names.size(); ++i) {
+    b.Source.Add(QString::number(i + 1), names[i], QStringLiteral("m"));
+    b.Place(QString::number(i + 1), 40, 40 + 60 * i);
+  }
+  const QString path = QDir(HomeFolder()).filePath(QStringLiteral("names.emf"));
+  ASSERT_TRUE(ExportMetafile(b.Chart, path));
+  const QList<TEmfText> texts = EmfTexts(ReadFile(path));
+  ASSERT_EQ(texts.size(), names.size());
+  for (const TEmfText& text : texts) {
+    SCOPED_TRACE(text.Text.toStdString());
+    EXPECT_TRUE(names.contains(text.Text));
+    const int sum = std::accumulate(text.Dx.begin(), text.Dx.end(), 0);
+    EXPECT_NEAR(sum, QFontMetricsF(text.Font).horizontalAdvance(text.Text), 1.0);
+  }
+  const TEmfText& lamAlef = texts[1];
+  ASSERT_EQ(lamAlef.Dx.size(), lamAlef.Text.size());
+  EXPECT_GT(lamAlef.Dx[0], 0);  // lam: the ligature's advance
+  EXPECT_EQ(lamAlef.Dx[1], 0);  // alef: inside the lam-alef glyph
 }
 
 // A picture goes in as a bottom-up 32-bit device-independent bitmap of the thumbnail's pixels.

@@ -2,6 +2,7 @@
 // values, and opens and saves that fail without losing the chart.
 #include "chart/uChartFile.h"
 
+#include "chart/uChartMeasure.h"
 #include "database/uFamilyGlobal.h"
 #include "foundation/QivUtil.h"
 #include "tests/chart/ChartFakes.h"
@@ -27,6 +28,28 @@ QByteArray Lines(const QStringList& Lines) { return QStringLiteral("\xFEFF").toU
 // A chart file of the given lines (no byte-order mark, LF line ends: the reader takes both).
 QString ChartFile(const QString& Name, const QStringList& Body) {
   return WriteFile(Name, Body.join(u'\n').toUtf8() + '\n');
+}
+
+// A file of tests/chart/data.
+QByteArray Fixture(const char* Name) {
+  QFile file(QStringLiteral(VEROQ_SOURCE_DIR "/tests/chart/data/") + QLatin1String(Name));
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The fixture written below the home folder with the value of its line "Key = value" repeated
+// until it is Length characters long.
+QString StretchedFixture(const char* Name, const QString& Key, qsizetype Length) {
+  QString text = QString::fromUtf8(Fixture(Name));
+  const QString head = Key + QStringLiteral(" = ");
+  const qsizetype start = text.indexOf(head) + head.size();
+  const qsizetype end = text.indexOf(u'\r', start);
+  if (start < head.size() || end <= start) return QString();
+  const QString value = text.mid(start, end - start);
+  QString stretched;
+  stretched.reserve(Length + value.size());
+  while (stretched.size() < Length) stretched += value;
+  stretched.truncate(Length);
+  return WriteFile(QLatin1String(Name), text.replace(start, end - start, stretched).toUtf8());
 }
 
 // A husband and wife side by side, joined by a connection, the wife with options of her own.
@@ -122,6 +145,56 @@ TEST(ChartFileTest, ReadsBackWhatItWroteAndWritesTheSameBytes) {
   EXPECT_EQ(other.Chart.Connections[0].Chart, &other.Chart);
   ASSERT_TRUE(WriteChartFile(other.Chart, second, kTree));
   EXPECT_EQ(ReadFile(second), ReadFile(first));
+}
+
+// Every field at the edges of what the reader takes (font size 0 and 400, positions 0 and
+// 1,000,000, 24-bit colours, no font name and one of 64 characters, an id of 64 characters, a
+// zoom whose percentage is not exact in binary) comes back the same.
+TEST(ChartFileTest, AFileReadAndWrittenAgainKeepsItsBytes) {
+  const QByteArray fixture = Fixture("edge_values.chart");
+  ASSERT_FALSE(fixture.isEmpty());
+  const QString path = WriteFile(QStringLiteral("edge.chart"), fixture);
+  const TChartTreeInfo tree{QStringLiteral("Family"), QStringLiteral("family.vrq")};
+  TChartBench b;
+  TMsgBoxRecorder boxes;
+  ASSERT_TRUE(ReadChartFile(b.Chart, path, tree));
+  EXPECT_TRUE(boxes.Texts.isEmpty()) << boxes.Texts.join(u'\n').toStdString();
+  ASSERT_EQ(b.Chart.Persons.size(), 3);
+  EXPECT_EQ(b.Chart.Persons[0].ShowOption.Font.Size, 0);
+  EXPECT_EQ(b.Chart.Connections.size(), 2);
+  const QString again = QDir(HomeFolder()).filePath(QStringLiteral("again.chart"));
+  ASSERT_TRUE(WriteChartFile(b.Chart, again, tree));
+  EXPECT_EQ(QString::fromUtf8(ReadFile(again)), QString::fromUtf8(fixture));
+}
+
+// A damaged file whose font name or tree file name runs to millions of characters opens at once,
+// with the real fonts: the font name is cut before any font is looked up, and the warning shows
+// the start of the stored tree file name only.
+TEST(ChartFileTest, OverlongTextsOfADamagedFileAreCut) {
+  const TChartTreeInfo tree{QStringLiteral("Family"), QStringLiteral("family.vrq")};
+  for (const qsizetype length : {qsizetype(200), qsizetype(10'000'000)}) {
+    SCOPED_TRACE(length);
+    TFakeSource source;
+    source.Add(QStringLiteral("1"), QString::fromUtf8("عبدالله Ali"), QStringLiteral("m"));
+    TFontChartMeasurer fonts;
+    TChart fontChart(source, fonts);
+    TMsgBoxRecorder boxes;
+    ASSERT_TRUE(ReadChartFile(fontChart, StretchedFixture("long_font_name.chart", QStringLiteral("Font Name"), length), tree));
+    EXPECT_TRUE(boxes.Texts.isEmpty());
+    ASSERT_EQ(fontChart.Persons.size(), 1);
+    const QString font = fontChart.Persons[0].ShowOption.Font.Name;
+    EXPECT_EQ(font.size(), 64);
+    EXPECT_EQ(font.left(100), QStringLiteral("Arial") + QString(59, u'x'));
+
+    TChart treeChart(source, fonts);
+    ASSERT_TRUE(ReadChartFile(treeChart, StretchedFixture("long_tree_file_name.chart", QStringLiteral("Tree File Name"), length), tree));
+    ASSERT_EQ(boxes.Texts.size(), 1);
+    const QString shown = QStringLiteral("family") + QString(94, u'x') + QChar(0x2026);
+    EXPECT_TRUE(boxes.Texts[0].contains(QStringLiteral(" Chart tree file: ") + shown + QStringLiteral("\r Current tree file: family.vrq")))
+        << boxes.Texts[0].left(300).toStdString();
+    EXPECT_LT(boxes.Texts[0].size(), 300);
+    EXPECT_EQ(treeChart.Persons.size(), 1);
+  }
 }
 
 // The boxes of a file added together, persons read in one batch and each box measured once, are
@@ -227,7 +300,7 @@ TEST(ChartFileTest, ReadsTolerantlyAndHoldsValuesToTheirRanges) {
        QStringLiteral("  Persons"),
        QStringLiteral("    Person"), QStringLiteral("      ID = 1"), QStringLiteral("      Position = -5:2000000"),
        QStringLiteral("      Connection To = MOTHER"), QStringLiteral("      Link Type = Line"),
-       QStringLiteral("      Fill Color = -1"), QStringLiteral("      Font Size = 0"),
+       QStringLiteral("      Fill Color = -1"), QStringLiteral("      Font Size = -3"),
        QStringLiteral("      Font Color = 16777217"),
        QStringLiteral("    Person"), QStringLiteral("      ID = 2"), QStringLiteral("      Link Type = stick"),
        QStringLiteral("      Font Size = 9999"), QStringLiteral("      Font Italic = TRUE"),
@@ -248,7 +321,7 @@ TEST(ChartFileTest, ReadsTolerantlyAndHoldsValuesToTheirRanges) {
   EXPECT_EQ(first.ConnectionTo, 1);
   EXPECT_EQ(first.LinkType, 1);
   EXPECT_EQ(first.ShowOption.FillColor, 0xFFFFFF);
-  EXPECT_EQ(first.ShowOption.Font.Size, 1);
+  EXPECT_EQ(first.ShowOption.Font.Size, 0);
   EXPECT_EQ(first.ShowOption.Font.Color, 1);
   const TPersonObject& second = chart.Persons[1];
   EXPECT_EQ(second.LinkType, 1);      // "stick" leaves the link type carried over
