@@ -46,7 +46,9 @@ bool DecodeUtf16ByNulPattern(const QByteArray& bytes, QString& text) {
   QStringDecoder decoder(oddNuls > 0 ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
                          QStringConverter::Flag::Stateless);
   text = decoder.decode(bytes);
-  return !decoder.hasError();
+  if (decoder.hasError()) return false;
+  ReplaceLoneSurrogates(text);
+  return true;
 }
 
 bool AtLineEnd(const QString& text, qsizetype pos) {

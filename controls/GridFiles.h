@@ -17,6 +17,8 @@ QChar GridFieldDelimiter(const QString& name);
 
 // Decodes a grid file: by its BOM, else strict UTF-8, else UTF-16 when its NUL bytes all sit at odd
 // (little-endian) or all at even (big-endian) offsets, else windows-1256. False when none fits.
+// Invalid UTF-16 (a surrogate that is not half of a pair) reads as U+FFFD, so a saved file holds
+// what was read.
 bool DecodeGridFileBytes(const QByteArray& bytes, QString& text);
 
 // The records of a grid text: lines split at CR LF, LF or CR; empty lines and lines starting with

@@ -70,6 +70,12 @@ QString TrimText(const QString& text) {
   return text.mid(first, last - first);
 }
 
+QString LeftWhole(const QString& text, qsizetype length) {
+  if (text.size() <= length) return text;
+  if (length > 0 && text.at(length - 1).isHighSurrogate() && text.at(length).isLowSurrogate()) --length;
+  return text.left(qMax<qsizetype>(length, 0));
+}
+
 QString NewGuidText() { return QUuid::createUuid().toString(QUuid::WithBraces).toUpper(); }
 
 QString UpperCaseText(const QString& text) { return text.toUpper(); }

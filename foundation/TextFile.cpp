@@ -72,10 +72,25 @@ bool DecodeTextBytes(const QByteArray& bytes, QString& text) {
   const bool littleEndian = bytes.startsWith("\xFF\xFE");
   if (littleEndian || bytes.startsWith("\xFE\xFF")) {
     if (bytes.size() % 2 != 0) return false;  // cut short: not UTF-16
-    return DecodeWith(littleEndian ? QStringConverter::Utf16LE : QStringConverter::Utf16BE, bytes, text);
+    if (!DecodeWith(littleEndian ? QStringConverter::Utf16LE : QStringConverter::Utf16BE, bytes, text)) return false;
+    ReplaceLoneSurrogates(text);
+    return true;
   }
   // windows-1256, the Arabic code page of files written by older versions.
   return DecodeWithIconv(bytes, "WINDOWS-1256", true, text);
+}
+
+void ReplaceLoneSurrogates(QString& text) {
+  const qsizetype size = text.size();
+  for (qsizetype i = 0; i < size; ++i) {  // read through at(): the text is detached only to replace
+    const char16_t unit = text.at(i).unicode();
+    if (!QChar::isSurrogate(unit)) continue;
+    if (QChar::isHighSurrogate(unit) && i + 1 < size && QChar::isLowSurrogate(text.at(i + 1).unicode())) {
+      ++i;
+      continue;
+    }
+    text[i] = QChar::ReplacementCharacter;
+  }
 }
 
 bool DecodeCodePage(const QByteArray& bytes, const char* codePage, QString& text) {

@@ -6,9 +6,13 @@
 #include <QString>
 
 // Decodes the bytes of a text file: UTF-8 when they are valid UTF-8 (a byte-order mark skipped),
-// else UTF-16 by its byte-order mark, else windows-1256. False (text undefined) for UTF-16 cut
+// else UTF-16 by its byte-order mark (invalid UTF-16 read as U+FFFD), else windows-1256. False (text undefined) for UTF-16 cut
 // short, or when the code page converter is missing.
 bool DecodeTextBytes(const QByteArray& bytes, QString& text);
+
+// Puts U+FFFD in place of every surrogate that is not half of a valid pair (a high one without a low
+// one after it, a low one without a high one before it), so the text is written back as it reads.
+void ReplaceLoneSurrogates(QString& text);
 
 // Decodes bytes through iconv from the named code page ("WINDOWS-1252"); false when the code page
 // is unknown to iconv or a byte sequence is not valid in it.

@@ -32,6 +32,12 @@ constexpr int kIconLeft = 8;
 constexpr int kIconTop = 35;
 constexpr int kIconSize = 32;
 constexpr int kCloseSize = 18;
+// The box height beyond its headline and body: 20 above, 15 below the headline, 20 below the
+// texts and 50 for the buttons.
+constexpr int kTextsTop = 20;
+constexpr int kHeadlineGap = 15;
+constexpr int kTextsBottom = 20;
+constexpr int kButtonsHeight = 50;
 const QColor kHeadlineColor(10, 90, 177);
 const QColor kCaptionColor(128, 128, 128);
 const QColor kFrameColor(192, 192, 192);
@@ -86,6 +92,41 @@ int LayoutBlock(QPainter* painter, const QPaintDevice* device, const QString& te
     if (painter) layout.draw(painter, QPointF(left, top + lineTop));
   }
   return qCeil(height);
+}
+
+// The text cut so that it lays out in `width` pixels within `maxHeight`: it keeps the rows that fit
+// (at least the first) and ends with an ellipsis. The text itself when it fits.
+QString FittedText(const QString& text, const QFont& font, int flags, int width, int maxHeight,
+                   const QPaintDevice* device) {
+  const QStringList lines = TextLines(text);
+  qsizetype cut = -1;  // where the first row that does not fit starts, in the lines joined by "\n"
+  qsizetype lineStart = 0;
+  qreal height = 0;
+  for (const QString& line : lines) {
+    QTextLayout layout(line, font, device);
+    layout.setTextOption(TextOption(flags));
+    layout.beginLayout();
+    for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) {
+      row.setLineWidth(width);
+      if (height > 0 && height + row.height() > maxHeight) {
+        cut = lineStart + row.textStart();
+        break;
+      }
+      height += row.height();
+    }
+    layout.endLayout();
+    if (cut >= 0) break;
+    lineStart += line.size() + 1;
+  }
+  if (cut < 0) return text;
+  QString kept = LeftWhole(lines.join(QLatin1Char('\n')), cut);
+  for (;;) {  // the ellipsis may need room that the last row's end had taken
+    while (!kept.isEmpty() && kept.back().unicode() <= 0x20) kept.chop(1);
+    const QString shown = kept + QChar(0x2026);
+    if (kept.isEmpty() || LayoutBlock(nullptr, device, shown, font, flags, 0, 0, width) <= qMax(maxHeight, qCeil(height)))
+      return shown;
+    kept = LeftWhole(kept, kept.size() - 1);
+  }
 }
 
 QStyle::StandardPixmap IconPixmap(TMsgIcon icon) {
@@ -161,7 +202,10 @@ QPushButton* TfrmMsg::Button(TMsgButton button) const {
 void TfrmMsg::Prepare() {
   FModel = std::make_unique<TMsgBoxModel>(Flags, ButtonCaptions);
   SplitMsgText(MsgText, FHeadline, FBody);
-  setWindowTitle(CaptionText);
+  FHeadline = CutMsgText(FHeadline);
+  FBody = CutMsgText(FBody);
+  FCaption = CutMsgText(CaptionText);
+  setWindowTitle(FCaption);
   Result = 0;
 
   int boxWidth = 10;
@@ -183,10 +227,13 @@ void TfrmMsg::Prepare() {
   const int count = int(visual.size());
   boxWidth = qMax(boxWidth, count * (buttonWidth + 25) - 5);
   const QScreen* shownOn = screen();
-  if (shownOn) boxWidth = qMin(boxWidth, qMax(shownOn->availableGeometry().width(), count * (buttonWidth + 25) - 5));
+  if (shownOn) {
+    boxWidth = qMin(boxWidth, qMax(shownOn->availableGeometry().width(), count * (buttonWidth + 25) - 5));
+    FitTexts(shownOn->availableGeometry().height() - kTextsTop - kTextsBottom - kButtonsHeight, boxWidth);
+  }
 
   const int laidOut = LayoutTexts(nullptr, boxWidth);
-  resize(boxWidth, laidOut + 50);
+  resize(boxWidth, laidOut + kButtonsHeight);
 
   int left = (boxWidth - count * (buttonWidth + kButtonGap) + kButtonGap) / 2;
   for (TMsgButton role : visual) {
@@ -207,18 +254,31 @@ void TfrmMsg::Prepare() {
   setPalette(colours);
 }
 
+void TfrmMsg::FitTexts(int room, int boxWidth) {
+  const int textWidth = boxWidth - kTextLeft - kTextRightMargin;
+  const QFont headlineFont = MsgHeadlineFont(Flags), bodyFont = MsgBodyFont(Flags);
+  if (!FHeadline.isEmpty()) {
+    // The body keeps the room it needs, up to half; the headline may take the rest.
+    const int bodyNeeds = FBody.isEmpty() ? 0 : LayoutBlock(nullptr, this, FBody, bodyFont, Flags, 0, 0, textWidth);
+    const int headlineRoom = room - kHeadlineGap - qMin(bodyNeeds, room / 2);
+    FHeadline = FittedText(FHeadline, headlineFont, Flags, textWidth, headlineRoom, this);
+    room -= LayoutBlock(nullptr, this, FHeadline, headlineFont, Flags, 0, 0, textWidth) + kHeadlineGap;
+  }
+  if (!FBody.isEmpty()) FBody = FittedText(FBody, bodyFont, Flags, textWidth, room, this);
+}
+
 int TfrmMsg::LayoutTexts(QPainter* painter, int boxWidth) const {
   const int textWidth = boxWidth - kTextLeft - kTextRightMargin;
-  int y = 20;
+  int y = kTextsTop;
   if (!FHeadline.isEmpty()) {
     if (painter) painter->setPen(kHeadlineColor);
-    y += LayoutBlock(painter, this, FHeadline, MsgHeadlineFont(Flags), Flags, kTextLeft, y + 18, textWidth) + 15;
+    y += LayoutBlock(painter, this, FHeadline, MsgHeadlineFont(Flags), Flags, kTextLeft, y + 18, textWidth) + kHeadlineGap;
   }
   if (!FBody.isEmpty()) {
     if (painter) painter->setPen(Qt::black);
     y += LayoutBlock(painter, this, FBody, MsgBodyFont(Flags), Flags, kTextLeft, y + 15, textWidth);
   }
-  return qMax(y + 20, FModel->Icon() == TMsgIcon::None ? 70 : 90);
+  return qMax(y + kTextsBottom, FModel->Icon() == TMsgIcon::None ? 70 : 90);
 }
 
 void TfrmMsg::MarkCurrentButton() {
@@ -263,7 +323,7 @@ void TfrmMsg::paintEvent(QPaintEvent*) {
 
   const QRect strip(10, 3, width() - 50, 17);
   const QFont captionFont = CaptionFont();
-  const QString caption = QFontMetricsF(captionFont, this).elidedText(CaptionText, Qt::ElideRight, strip.width());
+  const QString caption = QFontMetricsF(captionFont, this).elidedText(FCaption, Qt::ElideRight, strip.width());
   painter.save();
   painter.setClipRect(strip);
   painter.setPen(kCaptionColor);

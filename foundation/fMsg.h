@@ -38,9 +38,14 @@ class TfrmMsg : public QDialog {
   int Result = 0;  // the answer that closed the box; 0 until then
 
   // Chooses the buttons, captions and icon and sizes the box for the fields above; the width is
-  // capped at the available width of the box's screen, and only then are lines wrapped.
+  // capped at the available width of the box's screen, and only then are lines wrapped. Texts
+  // longer than kMsgMaxTextLength, and rows that would take the box past the screen's height,
+  // are cut with an ellipsis.
   void Prepare();
   const TMsgBoxModel& Model() const { return *FModel; }
+  // The headline and body as the box shows them (cut where they had to be).
+  const QString& Headline() const { return FHeadline; }
+  const QString& Body() const { return FBody; }
 
   QPushButton* btOk;
   QPushButton* btCancel;
@@ -71,10 +76,14 @@ class TfrmMsg : public QDialog {
   // Lays out (and with a painter, draws) headline and body in a box this wide; returns the
   // laid-out height, which the buttons go below.
   int LayoutTexts(QPainter* painter, int boxWidth) const;
+  // Cuts headline and body so that they lay out within `room` pixels of height; the body keeps
+  // the room it needs, up to half.
+  void FitTexts(int room, int boxWidth);
 
   std::unique_ptr<TMsgBoxModel> FModel;
   QString FHeadline;
   QString FBody;
+  QString FCaption;  // CaptionText, cut like the texts
   QPoint FDragOffset;
   bool FDragging = false;
 };

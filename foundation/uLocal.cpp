@@ -17,23 +17,26 @@ bool IsList(const QString& text) {
   return text.contains(QLatin1String("<list>")) || text.startsWith(kCrLf);
 }
 
-// The display form of an untranslated source text: where a wrapped line break stands between two
-// words it becomes a blank, so the words do not run together; the rest as UnescapeTranslation.
-QString UnescapeSource(const QString& text) {
-  if (IsList(text) || !text.contains(kCrLf)) return UnescapeTranslation(text);
+// Whether the CR LF at `at` stands between two words. One with a blank before or after it ends a
+// wrapped line of a paragraph that goes on.
+bool BreaksBetweenWords(const QString& text, qsizetype at) {
+  return at > 0 && text.at(at - 1).unicode() > 0x20 && at + 2 < text.size() && text.at(at + 2).unicode() > 0x20;
+}
+
+// A text that is not a list with its wrapped lines joined: a CR LF between two words is the text's
+// own line break and stays; any other CR LF, and every lone CR, goes.
+QString JoinWrappedLines(const QString& text) {
   QString joined;
   joined.reserve(text.size());
   for (qsizetype i = 0; i < text.size(); ++i) {
-    if (text.at(i) == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) {
-      const bool wordBefore = i > 0 && text.at(i - 1).unicode() > 0x20;
-      const bool wordAfter = i + 2 < text.size() && text.at(i + 2).unicode() > 0x20;
-      if (wordBefore && wordAfter) joined += QLatin1Char(' ');
+    if (text.at(i) != QLatin1Char('\r')) {
+      joined += text.at(i);
+    } else if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) {
+      if (BreaksBetweenWords(text, i)) joined += kCrLf;
       ++i;
-      continue;
     }
-    joined += text.at(i);
   }
-  return UnescapeTranslation(joined);
+  return joined;
 }
 
 void AddFirst(QHash<QString, int>& index, const QString& key, int position) {
@@ -153,7 +156,7 @@ namespace Tr {
 // Pass 2 always runs: the first unit whose key equals the text's key without regard to case
 // replaces the result when its target is not blank.
 QString _(const QString& text) {
-  QString result = TrimText(text).contains(QLatin1Char('[')) ? QString() : UnescapeSource(text);
+  QString result = TrimText(text).contains(QLatin1Char('[')) ? QString() : UnescapeTranslation(text);
   if (TrimText(text).isEmpty()) return result;
   const QString key = KeyOf(text);
   const QList<TTransUnit>& units = Local.Units();
@@ -164,7 +167,7 @@ QString _(const QString& text) {
     const TTransUnit& unit = units.at(byKey);
     if (!TrimText(unit.Target).isEmpty()) result = UnescapeTranslation(unit.Target);
   } else if (byTarget >= 0) {
-    result = UnescapeSource(units.at(byTarget).Source);
+    result = UnescapeTranslation(units.at(byTarget).Source);
   }
 
   const int folded = Local.FirstByFoldedKey(key);
@@ -177,7 +180,7 @@ QString _(const QString& text) {
 
 QString TranslateLines(const QStringList& lines) {
   const QString joined = JoinLines(lines);
-  QString result = UnescapeSource(joined);
+  QString result = UnescapeTranslation(joined);
   if (TrimText(joined).isEmpty()) return result;
   const int found = Local.FirstByKey(KeyOf(joined));
   if (found >= 0 && !TrimText(Local.Units().at(found).Target).isEmpty())
@@ -186,7 +189,7 @@ QString TranslateLines(const QStringList& lines) {
 }
 
 QString TranslateFeminine(const QString& text) {
-  QString result = UnescapeSource(text);
+  QString result = UnescapeTranslation(text);
   if (TrimText(text).isEmpty()) return result;
   const int found = Local.FirstByKey(KeyOf(text));
   if (found >= 0 && !TrimText(Local.Units().at(found).TargetF).isEmpty())
@@ -197,7 +200,7 @@ QString TranslateFeminine(const QString& text) {
 // Units sharing a source with another context are passed over, so this scans the units of that
 // key in order.
 QString TranslateInContext(const QString& text, const QString& context) {
-  QString result = UnescapeSource(text);
+  QString result = UnescapeTranslation(text);
   if (TrimText(text).isEmpty()) return result;
   const QString key = KeyOf(text);
   const QString wanted = TrimText(context);
@@ -230,11 +233,7 @@ QString StripAmpersands(const QString& text) {
 
 QString UnescapeTranslation(const QString& text) {
   const bool list = IsList(text);
-  QString result = text;
-  if (!list) {
-    result.remove(kCrLf);
-    result.remove(QLatin1Char('\r'));
-  }
+  QString result = list ? text : JoinWrappedLines(text);
   result.replace(QLatin1String("%*"), QLatin1String("%s"));
   result.replace(QLatin1String("%#"), QLatin1String("%d"));
   result.replace(QLatin1String("\\n"), QLatin1String("\r"));

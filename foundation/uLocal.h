@@ -91,7 +91,8 @@ QString TranslateInContext(const QString& text, const QString& context);
 QString GetTextOrientation(const QString& text);
 bool IsRightToLeftText(const QString& orientation);
 QString StripAmpersands(const QString& text);
-// The display form of a stored text: its wrapped lines joined (lists keep their line breaks),
+// The display form of a stored text: a line break (CR LF) between two words stays, one after or
+// before a blank joins the wrapped lines of a paragraph (lists keep all their line breaks),
 // "%*" and "%#" turned into "%s" and "%d", "\n", "||", "\t" and "--" into line breaks and tabs.
 QString UnescapeTranslation(const QString& text);
 QString JoinLines(const QStringList& lines);

@@ -138,6 +138,11 @@ void SplitMsgText(const QString& text, QString& headline, QString& body) {
   body = bar < 0 ? QString() : text.mid(bar + 1);
 }
 
+QString CutMsgText(const QString& text) {
+  if (text.size() <= kMsgMaxTextLength) return text;
+  return LeftWhole(text, kMsgMaxTextLength) + QChar(0x2026);
+}
+
 TMsgBoxModel::TMsgBoxModel(int flags, const QString& captionOverrides)
     : FFlags(flags), FButtons(ButtonSetOf(flags)), FCurrentIndex(1 + ((flags & MB_DEFBUTTON4) >> 8)) {
   QString overrides = captionOverrides;

@@ -56,6 +56,11 @@ int MsgButtonResult(TMsgButton button);
 QString MsgButtonCaption(TMsgButton button, bool arabic);
 // Headline is the text before the first "|", body the rest; a text without "|" is all headline.
 void SplitMsgText(const QString& text, QString& headline, QString& body);
+// The longest headline or body a box lays out, in UTF-16 units. Messages are a few lines; only a
+// text read from a damaged file (a name or path of megabytes) comes near it.
+constexpr qsizetype kMsgMaxTextLength = 5000;
+// The text cut to kMsgMaxTextLength with an ellipsis ("…") after the cut; unchanged when shorter.
+QString CutMsgText(const QString& text);
 
 class TMsgBoxModel {
  public:

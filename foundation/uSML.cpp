@@ -327,12 +327,15 @@ class TReader {
       if (!parent.Children.isEmpty()) {
         TNode& previous = parent.Children.last();
         previous.Value += (split.Joins ? QStringView(u" ") : kLineBreak) + split.Value;
+        Limit(previous.Value, i);
       }
       // Children may follow the last continuation line of their node.
       ++i;
       return TStep::Children;
     }
     if (split.HasName) {
+      Limit(split.Name, i);
+      Limit(split.Value, i);
       parent.Children.append(MakeNode(std::move(split.Name), std::move(split.Value)));
       if (split.Separator > 0) {
         QString more;
@@ -340,6 +343,7 @@ class TReader {
         if (!more.isEmpty()) {
           TNode& node = parent.Children.last();
           node.Value += more;
+          Limit(node.Value, i);
           if (IsBlank(FLines[end - 1])) ++node.BlankLines;
           i = end;
           return TStep::Next;
@@ -351,8 +355,9 @@ class TReader {
   }
 
   // Reads value lines, indented beyond the separator column `separator`, from line k: each adds
-  // CR LF and its text (one leading space skipped, unquoted) to `text`; blank lines add nothing.
-  // Returns the index of the first line that is not one.
+  // CR LF and its text (one leading space skipped, unquoted) to `text`, until the text is longer
+  // than the reader keeps; blank lines add nothing. Returns the index of the first line that is
+  // not one.
   qsizetype ReadValueLines(qsizetype k, qsizetype separator, QString& text) const {
     const qsizetype count = FLines.size();
     for (; k < count; ++k) {
@@ -361,13 +366,26 @@ class TReader {
       if (!IsBlank(line.left(separator))) return k;
       QStringView piece = line.mid(separator);
       if (piece.startsWith(u' ')) piece = piece.mid(1);
-      text += kLineBreak + UnquotePlain(piece);
+      if (text.size() <= kSmlMaxTextLength) text += kLineBreak + UnquotePlain(piece);
     }
     return count;
   }
 
+  // Cuts a name or value to the length the reader keeps; the first cut of the document is noted
+  // with its line (i, 0-based), so a file of many long texts gives one warning, not thousands.
+  void Limit(QString& text, qsizetype i) {
+    if (text.size() <= kSmlMaxTextLength) return;
+    text = LeftWhole(text, kSmlMaxTextLength);
+    if (FCutNoted) return;
+    FCutNoted = true;
+    FSml.Warnings.append(QStringLiteral("Line %1: a name or value longer than %2 characters is cut to that length.")
+                             .arg(i + 1)
+                             .arg(kSmlMaxTextLength));
+  }
+
   TSML& FSml;
   const QList<QStringView> FLines;
+  bool FCutNoted = false;
 };
 
 // ---- The writer ----

@@ -28,6 +28,11 @@
 
 #include "foundation/QivUtil.h"
 
+// The longest name or value the reader keeps, in UTF-16 units. A longer one (a damaged or hostile
+// file) is cut to this length and the read notes it in TSML::Warnings, so no caller ever gets a
+// text of megabytes from a file; real names and values are a few hundred characters at most.
+constexpr qsizetype kSmlMaxTextLength = 32768;
+
 // One node: a value record, copied whole on assignment, return and insertion (the children are
 // shared until one copy changes). Comparing and freeing walk the tree without recursion, so a
 // document nested tens of thousands of levels deep needs no more stack than a flat one.
@@ -54,7 +59,7 @@ struct TSML {
   bool InComment = false; // reader state: inside a block comment
   QString FileName;
   TNode Root;
-  QStringList Warnings;   // the last read's remarks on lines it had to skip (bad indentation)
+  QStringList Warnings;   // the last read's remarks: lines it had to skip (bad indentation), texts it cut
   QString Error;          // why the last load or save failed; empty after a success
 };
 

@@ -18,6 +18,7 @@
 #include "platform/SafeSave.h"
 #include "foundation/TextFile.h"
 #include "foundation/uLocal.h"
+#include "foundation/uSML.h"
 #include "foundation/u_Options.h"
 
 QString CurrentLanguageFile;
@@ -136,7 +137,7 @@ TLocal_Language ReadLanguageHeader(const QString& fileName) {
   auto valueAfterEquals = [](const QString& line) {
     const QString trimmed = TrimText(line);
     const qsizetype equals = trimmed.indexOf(QLatin1Char('='));
-    return equals < 0 ? QString() : TrimText(trimmed.mid(equals + 1));
+    return equals < 0 ? QString() : LeftWhole(TrimText(trimmed.mid(equals + 1)), kSmlMaxTextLength);
   };
   const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
   for (const QString& line : lines) {

@@ -41,6 +41,9 @@ void ApplyLanguage(const QString& fileName);
 
 // One entry per "*.local" file of the langs folder, sorted by file name.
 void ListLanguages(TLanguagesArray& languages);
+// Name and NativeName from the file's text lines (the value after the "=" of the lines holding
+// "target_lang" and "native_name"), without reading it as SML; each cut to the length the SML
+// reader keeps (kSmlMaxTextLength).
 TLocal_Language ReadLanguageHeader(const QString& fileName);
 
 // Forms and frames register the code that sets their texts, keyed by their class name

@@ -120,7 +120,7 @@ void LoadOptions() {
   }
   ReadOptions(sml);
   if (!sml.Warnings.isEmpty()) {
-    ReportWarning(kWarningCaption, QStringLiteral("The options file %1 is damaged; some options have their default values.\n")
+    ReportWarning(kWarningCaption, QStringLiteral("The options file %1 is damaged; some options have their default values or are cut short.\n")
                                            .arg(fileName) +
                                        sml.Warnings.join(u'\n'));
   }

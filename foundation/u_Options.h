@@ -50,8 +50,8 @@ QString OptionsFileName();
 
 // Creates the user folder, then reads the options file into Options. A missing file leaves Options
 // as it is; a file that cannot be read, or holds no "Options" root, sets the defaults and reports one
-// warning (ReportWarning); lines the reader had to skip (bad indentation) keep what was read and
-// report one warning too. Never throws.
+// warning (ReportWarning); lines the reader had to skip (bad indentation) or texts it had to cut
+// (longer than kSmlMaxTextLength) keep what was read and report one warning too. Never throws.
 void LoadOptions();
 
 // Writes Options to the options file; false when the save failed (already reported by SmlSave).

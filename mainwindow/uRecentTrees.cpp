@@ -72,12 +72,15 @@ void TRecentTrees::Reload() {
     FUnreadable = true;
     return;
   }
+  const auto field = [](const QStringList& fields, int index) {
+    return LeftWhole(TrimText(fields.value(index)), kRecentTreeFieldLength);
+  };
   for (const QStringList& fields : ParseGridText(text, kDelimiter, kComment, false)) {
     TRecentTree tree;
-    tree.TreeName = TrimText(fields.value(0));
-    tree.Creator = TrimText(fields.value(1));
-    tree.Path = TrimText(fields.value(2));
-    tree.LastModified = TrimText(fields.value(3));
+    tree.TreeName = field(fields, 0);
+    tree.Creator = field(fields, 1);
+    tree.Path = field(fields, 2);
+    tree.LastModified = field(fields, 3);
     if (tree.Path.isEmpty()) continue;
     FillPlaceholders(tree);
     FItems.append(tree);

@@ -11,6 +11,10 @@
 
 struct TTreeProperty;
 
+// The longest field the list takes from its file, in UTF-16 units (a path on Linux is at most 4096
+// bytes): a longer field, which only a damaged file holds, is cut to this length when read.
+constexpr qsizetype kRecentTreeFieldLength = 4096;
+
 struct TRecentTree {
   QString TreeName;      // trimmed; "[Untitled]" when the stored name was empty
   QString Creator;       // "[Not specified]" when the stored creator was empty
@@ -30,7 +34,7 @@ class TRecentTrees {
   bool HasTrees() { return !Items().isEmpty(); }
 
   // Reads the file again (a missing file gives an empty list). Lines with a blank path are dropped,
-  // empty names and creators get their placeholders.
+  // empty names and creators get their placeholders, fields are cut to kRecentTreeFieldLength.
   void Reload();
   // Puts a tree on top of the list, or updates its entry and moves it there (the stored path
   // expanded to a full path equals Prop.path), then saves. Nothing when Prop.path is blank.

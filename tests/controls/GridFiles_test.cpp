@@ -41,6 +41,41 @@ TEST(GridFilesDecode, TableOfEncodings) {
   }
 }
 
+// Invalid UTF-16 reads as U+FFFD, by byte-order mark and by NUL pattern alike, so saving the grid
+// and reading it again gives the text that was read; a valid pair is kept.
+TEST(GridFilesDecode, InvalidUtf16ReadsAsReplacementAndSurvivesASave) {
+  // Surrogates without a zero byte, so that the NUL pattern still tells UTF-16 without a mark.
+  const QChar high(0xD83D), low(0xDE03), fffd(QChar::ReplacementCharacter);
+  struct TCase {
+    const char* name;
+    QString cell;
+    QString expected;
+  };
+  const TCase cases[] = {
+      {"lone high", QString("a") + high + "b", QString("a") + fffd + "b"},
+      {"lone low", QString("a") + low + "b", QString("a") + fffd + "b"},
+      {"high at the end", QString("a") + high, QString("a") + fffd},
+      {"reversed pair", QString("a") + low + high + "b", QString("a") + fffd + fffd + "b"},
+      {"valid pair", QString("a") + high + low + "b", QString("a") + high + low + "b"},
+  };
+  for (const TCase& c : cases) {
+    for (const bool bom : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (bom ? ", with bom" : ", by nul pattern"));
+      const QString text = c.cell + "\tx\r\n";
+      QByteArray utf16;  // little-endian, unit by unit: an encoder would not keep a lone surrogate
+      for (const QChar unit : text) utf16.append(char(unit.unicode() & 0xFF)).append(char(unit.unicode() >> 8));
+      const QString file = WriteFile(QStringLiteral("utf16.dat"), (bom ? QByteArray("\xFF\xFE") : QByteArray()) + utf16);
+      TWubGridModel grid;
+      ASSERT_TRUE(grid.LoadFromFile(file, false).Ok);
+      EXPECT_EQ(grid.Cells(1, 1), c.expected);
+      ASSERT_TRUE(grid.SaveToFile(file, false).Ok);
+      TWubGridModel again;
+      ASSERT_TRUE(again.LoadFromFile(file, false).Ok);
+      EXPECT_EQ(again.Cells(1, 1), c.expected);
+    }
+  }
+}
+
 TEST(GridFilesParse, TableOfLines) {
   struct TCase {
     const char* name;

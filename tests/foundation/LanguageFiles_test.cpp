@@ -126,3 +126,23 @@ TEST(LanguageFiles, EveryTranslatedTextHasItsUnits) {
   }
   Local.Clear();
 }
+
+// A stored line break between two words must keep them apart once the text is shown: the words of
+// the display form are those of its stored lines, each shown alone.
+TEST(LanguageFiles, NoShownTextRunsTheWordsOfTwoLinesTogether) {
+  static const QRegularExpression blanks(QStringLiteral("\\s+"));
+  const auto words = [](const QString& text) { return text.split(blanks, Qt::SkipEmptyParts); };
+  for (const QString name : {"english.local", "arabic.local", "urdu.local", "persian.local"}) {
+    ASSERT_TRUE(LoadLocalization(BuiltinLanguageResource(name)));
+    for (const TTransUnit& unit : Local.Units()) {
+      for (const QString& stored : {unit.Source, unit.Target, unit.TargetF, unit.TargetP, unit.TargetPF}) {
+        if (!stored.contains("\r\n")) continue;
+        QStringList lineWords;
+        for (const QString& line : stored.split("\r\n")) lineWords += words(UnescapeTranslation(line));
+        EXPECT_EQ(words(UnescapeTranslation(stored)), lineWords)
+            << name.toStdString() << ": \"" << stored.toStdString() << "\"";
+      }
+    }
+  }
+  Local.Clear();
+}

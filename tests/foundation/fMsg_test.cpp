@@ -69,6 +69,33 @@ TEST(fMsgLayout, WidthIsCappedAtTheScreenAndLinesWrapBeyondIt) {
   EXPECT_GT(noSpaces->height(), 200);
 }
 
+// A text of megabytes, of many lines or with a very long word is cut with an ellipsis, so the box
+// lays out at once and fits on the screen.
+TEST(fMsgLayout, LongTextsAreCutToFitTheScreen) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  struct TCase {
+    const char* name;
+    QString text;
+    bool cutsHeadline;
+  };
+  const TCase cases[] = {
+      {"many headline lines", QStringLiteral("line\n").repeated(300), true},
+      {"many lines on both sides", QStringLiteral("line\n").repeated(300) + u'|' + QStringLiteral("body\n").repeated(300), true},
+      {"a very long word", QStringLiteral("The file|") + QStringLiteral("x").repeated(100'000), false},
+      {"ten megabytes", QStringLiteral("The file|") + QStringLiteral("/long/path").repeated(1'000'000), false},
+  };
+  for (const TCase& c : cases) {
+    for (const int flags : {0x30, 0x180030}) {
+      SCOPED_TRACE(std::string(c.name) + (flags & MB_RIGHT ? ", right to left" : ""));
+      const auto box = PreparedBox(flags, c.text);
+      EXPECT_LE(box->height(), screen.height());
+      EXPECT_LE(box->width(), screen.width());
+      EXPECT_TRUE((c.cutsHeadline ? box->Headline() : box->Body()).endsWith(QChar(0x2026)));
+      EXPECT_EQ(box->Body().isEmpty(), !c.text.contains(u'|'));
+    }
+  }
+}
+
 TEST(fMsgLayout, ButtonsAreCentredInTheSetsOrder) {
   struct TCase {
     int Flags;

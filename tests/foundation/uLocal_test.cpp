@@ -82,15 +82,18 @@ TEST_F(uLocalTest, SecondPassOverridesWithTheFirstCaseInsensitiveMatch) {
   EXPECT_EQ(_("&Ok"), "حسنا");  // pass 2 finds "&OK" first, whose target is blank
 }
 
-TEST_F(uLocalTest, WrappedTextsAreOneParagraph) {
+TEST_F(uLocalTest, WrappedTextsAreOneParagraphAndLineBreaksBetweenWordsStay) {
   // A source over two lines is found by the program's text with CR LF at the same place; its
   // target, wrapped with the separating blank at the line end, reads as one paragraph.
   ASSERT_TRUE(LoadLocalization(WriteLanguage(
       "      unit\r\n        source = Delete the\r\n                 person?\r\n"
-      "        target = هل تريد حذف \r\n                 الشخص؟\r\n")));
+      "        target = هل تريد حذف \r\n                 الشخص؟\r\n"
+      "      unit\r\n        source = Attached to the mother\r\n                 or moved.\r\n"
+      "        target = سيرتبط الأبناء بالأم\r\n                 أو ينقلون.\r\n")));
   EXPECT_EQ(_("Delete the\r\nperson?"), "هل تريد حذف الشخص؟");
-  // Untranslated, a line break between two words becomes a blank; one after a blank goes.
-  EXPECT_EQ(_("Open the\r\nTree"), "Open the Tree");
+  // A line break between two words is the text's own, translated or not; one after a blank goes.
+  EXPECT_EQ(_("Attached to the mother\r\nor moved."), "سيرتبط الأبناء بالأم\r\nأو ينقلون.");
+  EXPECT_EQ(_("Open the\r\nTree"), "Open the\r\nTree");
   EXPECT_EQ(_("Open the \r\nTree"), "Open the Tree");
 }
 
@@ -147,6 +150,7 @@ TEST(uLocal, UnescapeTranslation) {
       {"One\\nTwo", "One\rTwo"},
       {"A--B\\tC", "A\tB\tC"},
       {"Wrapped \r\nline\rend", "Wrapped lineend"},
+      {"Two\r\nlines\r\n \r\nend\r\n", "Two\r\nlines end"},
       {"<list>\r\nFamily\r\nClan", "Family\r\nClan"},
       {"\r\nFamily\r\nClan", "\r\nFamily\r\nClan"},
       {"Lone\nLF", "Lone\nLF"},

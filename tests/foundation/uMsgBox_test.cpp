@@ -81,6 +81,15 @@ TEST(uMsgBoxModel, SplitsHeadlineAndBodyAtTheFirstBar) {
   EXPECT_EQ(body, QStringLiteral("Only body"));
 }
 
+TEST(uMsgBoxModel, LongTextsAreCutWithAnEllipsis) {
+  const QString longest = QString(kMsgMaxTextLength, QLatin1Char('x'));
+  EXPECT_EQ(CutMsgText(longest), longest);
+  EXPECT_EQ(CutMsgText(longest + "y"), longest + QChar(0x2026));
+  // A cut that would split a surrogate pair leaves the whole pair out.
+  const QString pairAtTheCut = QString(kMsgMaxTextLength - 1, QLatin1Char('x')) + QString::fromUcs4(U"\U0001F600");
+  EXPECT_EQ(CutMsgText(pairAtTheCut), QString(kMsgMaxTextLength - 1, QLatin1Char('x')) + QChar(0x2026));
+}
+
 // Enter and Space at every start index the default-button flags can give, for every set: the set's
 // results in logical order, then help one past the set, then nothing.
 TEST(uMsgBoxModel, EnterAnswersTheButtonAtTheCurrentIndex) {

@@ -143,6 +143,48 @@ TEST(uSMLRead, BadIndentStopsTheLevelWithAWarning) {
   EXPECT_EQ(Dump(sml.Root), "[a]=[]\n");
 }
 
+// Names and values longer than the reader keeps are cut, wherever their length comes from; the
+// first cut is noted once, and what follows reads as usual.
+TEST(uSMLRead, LongTextsAreCutWithOneWarning) {
+  const qsizetype limit = kSmlMaxTextLength;
+  const QString huge = QString(1 << 20, u'v');
+  const QString piece = QString(limit / 3, u'p');
+  struct TCase {
+    const char* name;
+    QString text;
+    QString expectedName;
+    QString expectedValue;
+    int warnedLine;  // where the text grew past the limit
+  };
+  const TCase cases[] = {
+      {"a value", "R\r\n  k = " + huge + "\r\n  next = 1\r\n", "k", huge.left(limit), 2},
+      {"a name", "R\r\n  " + huge + "\r\n  next = 1\r\n", huge.left(limit), "", 2},
+      {"value lines", "R\r\n  k = a\r\n" + QString("      " + piece + "\r\n").repeated(4) + "  next = 1\r\n", "k",
+       QString("a" + QString("\r\n" + piece).repeated(4)).left(limit), 2},
+      {"joined lines", "R\r\n  k = a\r\n" + QString("  >| = " + piece + "\r\n").repeated(10) + "  next = 1\r\n", "k",
+       QString("a" + QString("\r\n" + piece).repeated(4)).left(limit), 5},
+      {"a pair at the cut", "R\r\n  k = " + QString(limit - 1, u'v') + QString::fromUcs4(U"\U0001F600") + "\r\n  next = 1\r\n",
+       "k", QString(limit - 1, u'v'), 2},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TSML sml = Parse(c.text);
+    ASSERT_EQ(sml.Root.Children.size(), 2);
+    EXPECT_EQ(sml.Root.Children[0].Name, c.expectedName);
+    EXPECT_EQ(sml.Root.Children[0].Value, c.expectedValue);
+    EXPECT_EQ(sml.Root.Children[1].Name, "next");
+    EXPECT_EQ(sml.Warnings,
+              QStringList{QString("Line %1: a name or value longer than %2 characters is cut to that length.")
+                              .arg(c.warnedLine)
+                              .arg(limit)});
+  }
+  // Several long texts give one warning, for the first.
+  const TSML twice = Parse("R\r\n  a = 1\r\n  k = " + huge + "\r\n  " + huge + " = 2\r\n");
+  EXPECT_EQ(twice.Root.Children.size(), 3);
+  ASSERT_EQ(twice.Warnings.size(), 1);
+  EXPECT_TRUE(twice.Warnings[0].startsWith("Line 3:"));
+}
+
 // ---- Writing ----
 
 TEST(uSMLWrite, PlainForms) {

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include "foundation/uLocal.h"
+#include "foundation/uSML.h"
 #include "foundation/u_Options.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TestSupport.h"
@@ -110,6 +111,22 @@ TEST_F(u_LocalizeTest, ListLanguagesSortedWithUnknownNames) {
   for (const TLocal_Language& language : languages) names.append(language.Name + "/" + language.NativeName);
   EXPECT_EQ(names, (QStringList{"<Unknown>/", "Arabic/العربية", "English/English", "Persian/فارسي", "Urdu/اُردُو"}));
   EXPECT_EQ(languages.at(1).FileName, LangsFolder() + "/arabic.local");
+}
+
+// A damaged language file with texts of a megabyte: the names listed and the texts loaded are cut to the
+// reader's limit, as the SML reader cuts them.
+TEST_F(u_LocalizeTest, MegabyteTextsOfALanguageFileAreCut) {
+  const QByteArray huge(1 << 20, 'n');
+  const QString file = TestSupport::WriteFile(
+      "langs/huge.local", "sml\r\n  localization\r\n    header\r\n      target_lang = " + huge +
+                              "\r\n        native_name = " + huge + "\r\n    translations\r\n      unit\r\n"
+                              "        source = Open\r\n        target = " + huge + "\r\n");
+  const TLocal_Language header = ReadLanguageHeader(file);
+  EXPECT_EQ(header.Name, QString(kSmlMaxTextLength, u'n'));
+  EXPECT_EQ(header.NativeName, QString(kSmlMaxTextLength, u'n'));
+  ASSERT_TRUE(LoadLocalization(file));
+  EXPECT_EQ(Local.TargetLang.NativeName, QString(kSmlMaxTextLength, u'n'));
+  EXPECT_EQ(Tr::_("Open"), QString(kSmlMaxTextLength, u'n'));
 }
 
 TEST_F(u_LocalizeTest, TranslateFormRunsTheProcOfTheWidgetsClass) {

@@ -8,6 +8,7 @@
 
 #include "foundation/AppPaths.h"
 #include "foundation/ErrorReport.h"
+#include "foundation/uSML.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TestSupport.h"
 
@@ -176,6 +177,19 @@ TEST_F(u_Options, SkippedLinesKeepWhatWasReadWithOneWarning) {
   ASSERT_EQ(Reports.size(), 1);
   EXPECT_EQ(Reports[0].Kind, TReportKind::Warning);
   EXPECT_TRUE(Reports[0].Text.contains("Line 3")) << Reports[0].Text.toStdString();
+}
+
+// A value of ten megabytes (a damaged file) is cut to the reader's limit; the other options are
+// read and one warning names the line.
+TEST_F(u_Options, ATenMegabyteValueIsCutWithOneWarning) {
+  WriteOptionsFile("Options\r\n  Last Opened Project = " + QByteArray(10 << 20, 'x') +
+                   "\r\n  Tree Font Size = 11\r\n");
+  LoadOptions();
+  EXPECT_EQ(Options.LastOpenedProject, QString(kSmlMaxTextLength, u'x'));
+  EXPECT_EQ(Options.TreeFontSize, 11);
+  ASSERT_EQ(Reports.size(), 1);
+  EXPECT_EQ(Reports[0].Kind, TReportKind::Warning);
+  EXPECT_TRUE(Reports[0].Text.contains("Line 2: a name or value longer than")) << Reports[0].Text.toStdString();
 }
 
 TEST_F(u_Options, FailedSaveKeepsOptionsInMemory) {

@@ -148,6 +148,24 @@ TEST(RecentTrees, RemoveSavesTheList) {
   EXPECT_EQ(NamesIn(file), QStringList{"A"});
 }
 
+// A line of ten megabytes (a damaged file) is read with its field cut, and saved back short; so are
+// the other fields of a line.
+TEST(RecentTrees, TenMegabyteFieldsAreCutWhenRead) {
+  const QByteArray ten(10 << 20, 'n'), one(1 << 20, 'n');
+  const QString file = WriteFile("user/trees.dat", "\xEF\xBB\xBF" + ten + "\tAli\t/t/a.vrq\t\r\n" +
+                                                       "B\t" + one + "\t/t/" + one + "\t" + one + "\r\n");
+  TRecentTrees trees(file);
+  ASSERT_EQ(trees.Items().size(), 2);
+  const QString cut(kRecentTreeFieldLength, u'n');
+  EXPECT_EQ(trees.Items()[0].TreeName, cut);
+  EXPECT_EQ(trees.Items()[0].Path, "/t/a.vrq");
+  EXPECT_EQ(trees.Items()[1].Creator, cut);
+  EXPECT_EQ(trees.Items()[1].Path, QString("/t/" + cut).left(kRecentTreeFieldLength));
+  EXPECT_EQ(trees.Items()[1].LastModified, cut);
+  ASSERT_TRUE(trees.SaveRecentTrees());
+  EXPECT_LT(ReadFile(file).size(), 10 * kRecentTreeFieldLength);
+}
+
 TEST(RecentTrees, AnUnreadableFileIsNotOverwritten) {
   const QString file = WriteFile("user/trees.dat", "A\tx\t/t/a.vrq\t\r\n");
   QFile::setPermissions(file, QFileDevice::WriteOwner);
