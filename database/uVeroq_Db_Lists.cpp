@@ -14,6 +14,8 @@
 namespace {
 
 const QString Bookmarks = QStringLiteral("ftBookmark");
+// The display order of a row that was never placed by dragging.
+constexpr int NewRowOrder = 999;
 // A bookmark row, as opposed to a quick-list entry.
 const QString BookmarkFilter = QStringLiteral(" AND (b_type = 0 OR b_type IS NULL)");
 
@@ -44,9 +46,12 @@ void ListPersonsWithBriefing(TSet& Table) {
 }
 
 void ListBookmarks(TSet& Table) {
+  // A drag places every bookmark shown, so a row still at the new-row order was added after the
+  // last drag: those come first, newest first, then the placed ones in their order.
   dm.QueryToTable(QStringLiteral("SELECT oid, person_id, '' AS Name, notes FROM ftBookmark "
-                                 "WHERE b_type = 0 OR b_type IS NULL ORDER BY display_order, oid DESC"),
-                  Table);
+                                 "WHERE b_type = 0 OR b_type IS NULL "
+                                 "ORDER BY ifnull(display_order, ?1) <> ?1, display_order, oid DESC"),
+                  Table, {NewRowOrder});
 }
 
 void ListSpeedEntries(TSet& Table) {
@@ -169,7 +174,7 @@ bool SavePersonBookmark(const QString& PersonId, const QString& Notes) {
   return dm.InsertRecord(Bookmarks,
                          {QStringLiteral("person_id"), QStringLiteral("notes"), QStringLiteral("display_order"),
                           QStringLiteral("b_type")},
-                         {PersonId, Notes, 999, 0}) == 1;
+                         {PersonId, Notes, NewRowOrder, 0}) == 1;
 }
 
 bool SetBookmarkNotes(const QString& Oid, const QString& Notes) {
@@ -180,8 +185,10 @@ bool SetBookmarkNotes(const QString& Oid, const QString& Notes) {
 
 bool SetBookmarkOrder(const QString& Oid, int Order) {
   qint64 oid = 0;
+  // A placed row never takes the new-row order: from it on, the orders are one higher.
+  const int stored = Order >= NewRowOrder ? Order + 1 : Order;
   return ParseOid(Oid, oid) &&
-         dm.UpdateRecords(Bookmarks, {QStringLiteral("display_order")}, {Order}, QStringLiteral("oid = ?"), {oid}) > 0;
+         dm.UpdateRecords(Bookmarks, {QStringLiteral("display_order")}, {stored}, QStringLiteral("oid = ?"), {oid}) > 0;
 }
 
 bool DeleteBookmark(const QString& Oid) {
@@ -198,7 +205,7 @@ bool AddSpeedEntry(const QString& PersonId, const QString& Notes) {
   return dm.InsertRecord(Bookmarks,
                          {QStringLiteral("person_id"), QStringLiteral("notes"), QStringLiteral("display_order"),
                           QStringLiteral("b_type")},
-                         {PersonId, Notes, 999, 1}) == 1;
+                         {PersonId, Notes, NewRowOrder, 1}) == 1;
 }
 
 bool DeleteSpeedEntry(const QString& Oid) { return DeleteBookmark(Oid); }

@@ -26,8 +26,9 @@
 void ListPersonsWithNotes(TSet& Table);
 // The same for summaries; an empty table while no tree is open.
 void ListPersonsWithBriefing(TSet& Table);
-// Bookmarks (oid, person id, an empty column for the caller's lineage name, notes) in their
-// display order, newest first among equal orders.
+// Bookmarks (oid, person id, an empty column for the caller's lineage name, notes): those added
+// since they were last dragged (display order 999 or none) first, newest first; then the others in
+// their display order, newest first among equal orders.
 void ListBookmarks(TSet& Table);
 // Quick-list entries (oid, person id, stored text) in their display order.
 void ListSpeedEntries(TSet& Table);
@@ -64,6 +65,7 @@ void GetPersonBookmark(const QString& PersonId, QString& Oid, QString& Notes);
 // A person with a quick-list entry cannot be bookmarked: false, and the entry stays as it was.
 bool SavePersonBookmark(const QString& PersonId, const QString& Notes);
 bool SetBookmarkNotes(const QString& Oid, const QString& Notes);
+// Order 999 and above are stored one higher, so that a placed row never reads as a new one.
 bool SetBookmarkOrder(const QString& Oid, int Order);
 // Deletes the row Oid (a bookmark or a quick-list entry).
 bool DeleteBookmark(const QString& Oid);
