@@ -67,7 +67,7 @@ void ListParentContradictions(TSet& Table) {
                      "ftPerson_1.Person_Name AS \"Attached Father\", ftPerson_1.Gender AS \"Father Gender\" "
                      "FROM (ftPerson LEFT JOIN ftPerson AS ftPerson_2 ON ftPerson.Mother_Id = ftPerson_2.Person_Id) "
                      "LEFT JOIN ftPerson AS ftPerson_1 ON ftPerson.Father_Id = ftPerson_1.Person_Id "
-                     "WHERE ftPerson_2.Gender = 'm' OR ftPerson_1.Gender = 'f'"),
+                     "WHERE NormalizedGender(ftPerson_2.Gender) = 'm' OR NormalizedGender(ftPerson_1.Gender) = 'f'"),
       Table);
 }
 
@@ -223,10 +223,10 @@ void ListPersonFullNames(QStringList& Names, QStringList& Ids, const QString& Ge
                      "ifnull(ftPerson.Last_Name, '') || ' ' || ifnull(ftPerson.Family_Name, '')) AS Full_Name "
                      "FROM (ftPerson LEFT JOIN ftPerson AS ftPerson_1 ON ftPerson.Father_Id = ftPerson_1.Person_Id) "
                      "LEFT JOIN ftPerson AS ftPerson_2 ON ftPerson_1.Father_Id = ftPerson_2.Person_Id") +
-      (byGender ? QStringLiteral(" WHERE ftPerson.gender = ?") : QString()) +
+      (byGender ? QStringLiteral(" WHERE NormalizedGender(ftPerson.gender) = ?") : QString()) +
       QStringLiteral(" ORDER BY ftPerson.Person_Name, ftPerson_1.Person_Name");
   TQuery query;
-  if (!dm.OpenQuery(query, sql, byGender ? TSqlParams{LowerCaseText(Gender)} : TSqlParams())) return;
+  if (!dm.OpenQuery(query, sql, byGender ? TSqlParams{NormalizedGender(Gender)} : TSqlParams())) return;
   for (; !query.Eof(); query.Next()) {
     Ids.append(query.AsText(0));
     Names.append(query.AsText(1));

@@ -32,8 +32,8 @@ void ListPersonsWithBriefing(TSet& Table);
 void ListBookmarks(TSet& Table);
 // Quick-list entries (oid, person id, stored text) in their display order.
 void ListSpeedEntries(TSet& Table);
-// Persons whose attached mother is male or whose attached father is female: person id, person
-// name, mother's name and gender, father's name and gender.
+// Persons whose attached mother is male or whose attached father is female (NormalizedGender):
+// person id, person name, mother's name and gender, father's name and gender.
 void ListParentContradictions(TSet& Table);
 // Marriages: oid, husband id, wife id, their cached names, both orders, notes; by husband's name.
 void ListMarriages(TSet& Table);
@@ -80,7 +80,8 @@ bool DeleteSpeedEntry(const QString& Oid);
 
 // Names := the full names (name, father's and grandfather's names, last name and family name,
 // joined by blanks, outer blanks removed) of every person, or of the persons of Gender when it is
-// not blank; Ids := their ids, index for index; by name, then father's name.
+// not blank (both genders read by NormalizedGender); Ids := their ids, index for index; by name,
+// then father's name.
 void ListPersonFullNames(QStringList& Names, QStringList& Ids, const QString& Gender);
 
 // ---- Cached relation names (name_1, name_2 of ftRelation: the lineage names of both persons) ----

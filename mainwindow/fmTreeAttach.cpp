@@ -69,7 +69,7 @@ void TframTree::AttachExistingSpouse() {
   IPersonPicker* picker = Coordinator().Picker;
   if (FReadOnly || !node || !picker || trv->IsGlobalParent(node)) return;
   const TPersonNode n = node->Node();
-  const bool woman = n.gender == QLatin1String("f");
+  const bool woman = IsWoman(n.gender);
   TPickRequest request;
   request.WantedGender = woman ? QStringLiteral("m") : QStringLiteral("f");
   request.Caption = woman ? _("Attach Husband") : _("Attach Wife");
@@ -100,7 +100,7 @@ void TframTree::AttachNewSpouse() {
   IFamilyDialogs* family = Coordinator().Family;
   if (FReadOnly || !node || !family || trv->IsGlobalParent(node)) return;
   const TPersonNode n = node->Node();
-  const bool woman = n.gender == QLatin1String("f");
+  const bool woman = IsWoman(n.gender);
   const QString gender = woman ? QStringLiteral("m") : QStringLiteral("f");
   TNewSpouse spouse;
   if (!family->AskNewSpouse(gender, spouse)) return;

@@ -161,8 +161,9 @@ QString ReportColumnName(int Col) { return Col > 0 && Col < ReportColumns.size()
 QString PersonListDisplayText(const QString& ColumnName, const QString& Value) {
   const QString key = ColumnKey(ColumnName);
   if (key == QLatin1String("GENDER")) {
-    if (Value == QLatin1String("m")) return _(QStringLiteral("Male"));
-    if (Value == QLatin1String("f")) return _(QStringLiteral("Female"));
+    const QString gender = NormalizedGender(Value);
+    if (gender == QLatin1String("m")) return _(QStringLiteral("Male"));
+    if (gender == QLatin1String("f")) return _(QStringLiteral("Female"));
     return QString();
   }
   if (IsPersonDateColumn(key)) return YmdToText(ExtractInteger(Value), QLatin1Char('-'));

@@ -49,9 +49,9 @@ void BuildAddressListReport();
 int ReportColumn(const QString& ColumnName);
 // The table column name of a grid column of the report shown; empty for none.
 QString ReportColumnName(int Col);
-// What a person-list cell shows: gender "m"/"f" as Male/Female (other values empty), the four date
-// columns as day-month-year with "-" (the sign of a date before the era kept), is_dead "True" as
-// Yes and anything else as No; other columns as they are.
+// What a person-list cell shows: gender as Male or Female as NormalizedGender reads it (other
+// values empty), the four date columns as day-month-year with "-" (the sign of a date before the
+// era kept), is_dead "True" as Yes and anything else as No; other columns as they are.
 QString PersonListDisplayText(const QString& ColumnName, const QString& Value);
 // The display text of a cell of the report shown (PersonListDisplayText while the person list is
 // shown, else the value).
