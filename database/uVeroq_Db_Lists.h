@@ -46,9 +46,9 @@ void ListWivesWithoutChildren(TSet& Table);
 void ListMilkRelations(TSet& Table);
 // Every person row for the person report, each value as text: oid, person_id, Name1..Name4 (the
 // person's, father's, grandfather's and great-grandfather's names from the quick-access cache, which
-// the caller loads first with LoadQuickAccess), the name parts, gender, dates, places, is_dead as
-// "True"/"False" (the words the reports window reads), section_type, briefing, notes,
-// date_modified, user_modified. Empty while no tree is open.
+// the caller brings up to date first with RefreshQuickAccess), the name parts, gender, dates,
+// places, is_dead as "True"/"False" (the words the reports window reads), section_type, briefing,
+// notes, date_modified, user_modified. Empty while no tree is open.
 void ListPersonReportTable(TSet& Table);
 
 // ---- Bookmarks (b_type 0 or null) and quick-list entries (b_type 1) ----

@@ -108,6 +108,7 @@ void ShowDetailsReport(void (*Build)(TSet&), const QHash<QString, QString>& OwnC
                        const QString& Title) {
   if (!ReportGrid) return;
   ReportTable.clear();  // left as passed when no tree is open
+  RefreshQuickAccess();  // the names as they are now
   Build(ReportTable);
   TWubGrid& grid = *ReportGrid;
   TWubGridModel& model = grid.Model();
@@ -134,7 +135,7 @@ void ShowReports() {
                     {_(QStringLiteral("Address list")), BuildAddressListReport}});
   {
     THourglass hourglass;
-    LoadQuickAccess();
+    RefreshQuickAccess();
   }
   form->show();
   form->raise();
@@ -179,7 +180,10 @@ QString ReportDisplayText(int Col, const QString& Value) {
 
 void BuildPersonListReport() {
   if (!ReportGrid) return;
-  if (!ReuseReportTable) ListPersonReportTable(ReportTable);
+  if (!ReuseReportTable) {
+    RefreshQuickAccess();  // the names as they are now
+    ListPersonReportTable(ReportTable);
+  }
   const QString birthG = _(QStringLiteral("Date of Birth")) + QLatin1Char(' ') + _(QStringLiteral("G"));
   const QString deathG = _(QStringLiteral("Date of Death")) + QLatin1Char(' ') + _(QStringLiteral("G"));
   const QString birthH = _(QStringLiteral("Date of Birth")) + QLatin1Char(' ') + _(QStringLiteral("H"));

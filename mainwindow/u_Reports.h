@@ -35,8 +35,9 @@ extern TSet ReportTable;
 // True: the person list fills the grid from ReportTable without reading the tree again.
 extern bool ReuseReportTable;
 
-// The reports of the window, in order; sets ReportGrid, reloads the quick-access cache and shows
-// the window (not modal). No report runs.
+// The reports of the window, in order; sets ReportGrid, brings the quick-access cache up to date
+// and shows the window (not modal). No report runs; each run brings the cache up to date again, so
+// it shows the names as they are then.
 void ShowReports();
 // Forgets every report of the tree closed: the table, the window's rows, filter and last report.
 void ResetReports();
