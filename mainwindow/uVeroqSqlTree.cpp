@@ -594,7 +594,8 @@ void TPersonTreeView::RefreshAppearance(TPersonTreeItem* Item) {
   Item->setIcon(0, PersonIcon(NodeIconIndex(n)));
 }
 
-TPersonTreeItem* TPersonTreeView::AddChildNode(QTreeWidgetItem* Parent, const QString& Gender) {
+TPersonTreeItem* TPersonTreeView::AddChildNode(QTreeWidgetItem* Parent, const QString& Gender,
+                                              const TCompleteChild& CompleteChild) {
   auto* parent = ItemOf(Parent);
   if (!parent || FReadOnly) return nullptr;
   QString parentId = QStringLiteral("-1");
@@ -606,7 +607,13 @@ TPersonTreeItem* TPersonTreeView::AddChildNode(QTreeWidgetItem* Parent, const QS
   }
   TBuildingGuard guard(*this);
   const QString name = NewChildName(Gender, CountChildRows(FSource, column, parentId) + 1);
-  const QString id = InsertChildPerson(FSource, column, Gender, name, parentId);
+  QString id;
+  {
+    // One add is one transaction: the person is kept whole or not at all.
+    TTransaction add(dm);
+    id = add.IsActive() ? InsertChildPerson(FSource, column, Gender, name, parentId) : QStringLiteral("0");
+    if (id != QLatin1String("0") && ((CompleteChild && !CompleteChild(id)) || !add.Commit())) id = QStringLiteral("0");
+  }
   if (id == QLatin1String("0")) {
     ShowError(TreeWriteFailureText(_("Can't add the person.")));
     return nullptr;
