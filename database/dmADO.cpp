@@ -126,6 +126,19 @@ QString FormatError(sqlite3* db, int code, const QString& sql) {
 
 bool IsBlank(const QString& text) { return TrimText(text).isEmpty(); }
 
+// The SQL function NormalizedGender(text): the gender reading of uFamilyGlobal.h, so that queries
+// compare genders as the code does. NULL stays NULL.
+void NormalizedGenderFunction(sqlite3_context* context, int, sqlite3_value** values) {
+  if (sqlite3_value_type(values[0]) == SQLITE_NULL) {
+    sqlite3_result_null(context);
+    return;
+  }
+  const auto* text = static_cast<const char16_t*>(sqlite3_value_text16(values[0]));
+  const int bytes = sqlite3_value_bytes16(values[0]);
+  const QString gender = NormalizedGender(QString::fromUtf16(text, bytes / 2));
+  sqlite3_result_text16(context, gender.utf16(), int(gender.size() * 2), SQLITE_TRANSIENT);
+}
+
 // out := the UTF-8 form of text. A surrogate without its partner (invalid UTF-16) becomes U+FFFD;
 // handed to SQLite as UTF-16 it would take the next character into it.
 void ToUtf8(QStringView text, std::string& out) {
@@ -444,6 +457,9 @@ bool Tdm::Connect(const QString& FileName, bool Create) {
   // A page cache of 64 MiB holds the person indexes of a large tree, whose random GUID keys would
   // otherwise make every insert and lookup read pages from disk.
   sqlite3_exec(db, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
+  // Only for the program's own statements, never for a file's schema (views, triggers).
+  sqlite3_create_function_v2(db, "NormalizedGender", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY,
+                             nullptr, NormalizedGenderFunction, nullptr, nullptr, nullptr);
   FDb = db;
   FCache = std::make_shared<TStatementCache>(db);
   FPreparedCount = 0;

@@ -161,8 +161,9 @@ class Tdm {
   // ---- Connection ----
 
   // Opens an existing database file (Create: creates it when missing) and configures the connection
-  // (no double-quoted strings, defensive mode, untrusted schema, extended codes). Closes a previous
-  // connection first. False, with LastError, when the file cannot be opened.
+  // (no double-quoted strings, defensive mode, untrusted schema, extended codes, and the SQL
+  // function NormalizedGender of uFamilyGlobal.h). Closes a previous connection first. False, with
+  // LastError, when the file cannot be opened.
   bool Connect(const QString& FileName, bool Create = false);
   // Finalizes the cached statements and closes the connection; DatabasePath is emptied.
   void Disconnect();

@@ -19,67 +19,283 @@ namespace {
 
 QString IdKey(const QString& id) { return PersonIdKey(id); }
 
+// ---- Following the changes of the person table ----
+
+// A log of the ftPerson rows whose watched columns changed, kept by temporary triggers of the
+// connection: an insert, a delete, and an update that changes a watched column log the row's oid
+// (before and after). A copy of the table read whole once (Restart) then reads again only the rows
+// logged since (Changes, Taken); other edits log nothing. Rows read while a transaction is open are
+// read once more after it ended, as it may have been rolled back. The log lives in the connection's
+// temporary schema: a new connection has none, and the copy is read whole again.
+class TPersonChangeLog {
+ public:
+  TPersonChangeLog(const char* Name, std::initializer_list<const char*> Columns) : FName(QString::fromLatin1(Name)) {
+    for (const char* column : Columns) FColumns.append(QString::fromLatin1(column));
+  }
+  // Right before a whole read of the table: follows the log from its present end on (made when the
+  // connection has none). Without a log every Changes asks for a whole read.
+  void Restart();
+  void Stop() {
+    FWatched = false;
+    FProvisional.clear();
+  }
+  // Oids := the rows changed since the copy was read; false when the copy must be read whole (no log,
+  // a new connection, the last whole read inside a transaction, the log unreadable).
+  bool Changes(QSet<qint64>& Oids);
+  // The rows of the last Changes were read again.
+  void Taken(const QSet<qint64>& Oids);
+
+ private:
+  bool Watch() const;
+
+  QString FName;
+  QStringList FColumns;
+  bool FWatched = false;  // the log exists and the copy follows it
+  bool FExact = false;    // false after a whole read inside a transaction: read whole again
+  qint64 FSeen = 0;       // the last log entry taken for good
+  qint64 FLast = 0;       // the last log entry of the last Changes
+  QSet<qint64> FProvisional;  // rows read inside a transaction
+};
+
+bool TPersonChangeLog::Watch() const {
+  TQuery probe;
+  if (dm.OpenQuery(probe, QStringLiteral("SELECT 1 FROM temp.%1 LIMIT 1").arg(FName))) return true;
+  QStringList changed;
+  for (const QString& column : FColumns)
+    changed.append(QStringLiteral("OLD.%1 IS NOT NEW.%1 COLLATE BINARY").arg(column));
+  const QString log = QStringLiteral("INSERT INTO %1 (row) VALUES ").arg(FName);
+  TTransaction transaction(dm);
+  return transaction.IsActive() &&
+         dm.ExecSql(QStringLiteral("CREATE TEMP TABLE %1 (seq INTEGER PRIMARY KEY, row INTEGER NOT NULL);"
+                                   "CREATE TEMP TRIGGER %1_insert AFTER INSERT ON main.ftPerson BEGIN ")
+                        .arg(FName) +
+                    log +
+                    QStringLiteral("(NEW.oid); END;"
+                                   "CREATE TEMP TRIGGER %1_delete AFTER DELETE ON main.ftPerson BEGIN ")
+                        .arg(FName) +
+                    log +
+                    QStringLiteral("(OLD.oid); END;"
+                                   "CREATE TEMP TRIGGER %1_update AFTER UPDATE ON main.ftPerson WHEN ")
+                        .arg(FName) +
+                    changed.join(QStringLiteral(" OR ")) + QStringLiteral(" BEGIN ") + log +
+                    QStringLiteral("(OLD.oid); ") + log + QStringLiteral("(NEW.oid); END;")) &&
+         transaction.Commit();
+}
+
+void TPersonChangeLog::Restart() {
+  FProvisional.clear();
+  FWatched = dm.Connected() && Watch();
+  TQuery query;
+  if (FWatched && dm.OpenQuery(query, QStringLiteral("SELECT ifnull(max(seq), 0) FROM temp.%1").arg(FName)))
+    FSeen = query.AsInt64(0);
+  FLast = FSeen;
+  FExact = !dm.InTransaction();
+}
+
+bool TPersonChangeLog::Changes(QSet<qint64>& Oids) {
+  Oids.clear();
+  if (!FWatched || !FExact || !dm.Connected()) return false;
+  TQuery query;
+  // A new connection has no log: the query fails and the table is read whole.
+  if (!dm.OpenQuery(query, QStringLiteral("SELECT seq, row FROM temp.%1 WHERE seq > ? ORDER BY seq").arg(FName),
+                    {FSeen}))
+    return false;
+  Oids = FProvisional;
+  FLast = FSeen;
+  for (; !query.Eof(); query.Next()) {
+    FLast = query.AsInt64(0);
+    Oids.insert(query.AsInt64(1));
+  }
+  return !query.HasError();
+}
+
+void TPersonChangeLog::Taken(const QSet<qint64>& Oids) {
+  if (dm.InTransaction()) {
+    FProvisional = Oids;
+    return;
+  }
+  FProvisional.clear();
+  FSeen = FLast;
+  // The last entry stays, so the next entries are numbered after it.
+  dm.ExecSql(QStringLiteral("DELETE FROM temp.%1 WHERE seq < ?").arg(FName), {FLast});
+}
+
+// More changed rows than this are read faster with the whole table.
+bool TooManyChanges(qsizetype changed, size_t rows) { return changed > qsizetype(rows / 8) + 64; }
+
 // ---- Quick-access cache ----
 
 struct TQuickPerson {
-  QString person_id;
+  qint64 oid = 0;
+  QString person_id;  // empty once the row is gone
   QString person_name;
   QString father_id;
   QString full_name;
 };
 
+const QString QuickColumns = QStringLiteral(
+    "SELECT oid, Person_Id, Father_Id, Person_Name, Other_Name, Last_Name, Family_Name, Family_Nickname, Nickname, "
+    "Cognomen FROM ftPerson");
+
+// The name parts of a row of QuickColumns.
+TPersonNames QuickNameParts(const TQuery& query) {
+  TPersonNames parts;
+  parts.person_name = query.AsText(3);
+  parts.other_name = query.AsText(4);
+  parts.last_name = query.AsText(5);
+  parts.family_name = query.AsText(6);
+  parts.family_nickname = query.AsText(7);
+  parts.nickname = query.AsText(8);
+  parts.cognomen = query.AsText(9);
+  return parts;
+}
+
 struct TQuickAccess {
-  std::vector<TQuickPerson> Persons;  // in table order (a vector: growing moves, never copies)
-  QHash<QString, int> ById;     // folded id -> index
+  std::vector<TQuickPerson> Persons;  // by oid (a vector: growing moves, never copies)
+  QHash<QString, int> ById;     // folded id -> index, of the rows that are there
 
   const TQuickPerson* Find(const QString& id) const {
     if (TrimText(id).isEmpty()) return nullptr;
     const auto it = ById.constFind(IdKey(id));
     return it == ById.constEnd() ? nullptr : &Persons.at(*it);
   }
+  // The index of the row oid; -1 when it was never read.
+  int IndexOfOid(qint64 oid) const {
+    const auto it = std::lower_bound(Persons.begin(), Persons.end(), oid,
+                                     [](const TQuickPerson& person, qint64 value) { return person.oid < value; });
+    return it != Persons.end() && it->oid == oid ? int(it - Persons.begin()) : -1;
+  }
+  void SetFullName(TQuickPerson& person, TPersonNames& parts) const {
+    const TQuickPerson* father = Find(person.father_id);
+    parts.father_name = father ? father->person_name : QString();
+    person.full_name = FormatPersonNames(parts);
+  }
+  bool ReadAgain(const QSet<qint64>& oids);
 };
 
+// Reads the rows `oids` again, and the children of every person whose name or id changed, came or
+// went (their full names carry the father's name). False when a row cannot be placed (a new row
+// older than the rows held): the cache must then be read whole.
+bool TQuickAccess::ReadAgain(const QSet<qint64>& oids) {
+  struct TRow {
+    int index = -1;
+    QString oldId;    // empty: the row was not held
+    QString oldName;
+    bool present = false;  // the row is there now
+    TQuickPerson fresh;
+    TPersonNames parts;
+  };
+  QList<qint64> sorted(oids.begin(), oids.end());
+  std::sort(sorted.begin(), sorted.end());
+  std::vector<TRow> rows;
+  rows.reserve(size_t(sorted.size()));
+  // First every changed row leaves the id index, so ids may move between rows.
+  for (const qint64 oid : std::as_const(sorted)) {
+    TQuery query;
+    if (!dm.OpenQuery(query, QuickColumns + QStringLiteral(" WHERE oid = ?"), {oid})) return false;
+    TRow row;
+    row.index = IndexOfOid(oid);
+    if (row.index >= 0 && !Persons[size_t(row.index)].person_id.isEmpty()) {
+      TQuickPerson& held = Persons[size_t(row.index)];
+      row.oldId = held.person_id;
+      row.oldName = held.person_name;
+      const auto it = ById.constFind(IdKey(held.person_id));
+      if (it != ById.constEnd() && *it == row.index) ById.remove(IdKey(held.person_id));
+      held.person_id.clear();
+    }
+    if (!query.Eof()) {
+      row.present = true;
+      row.fresh = {oid, query.AsText(1), query.AsText(3), query.AsText(2), QString()};
+      row.parts = QuickNameParts(query);
+    }
+    rows.push_back(std::move(row));
+  }
+  QHash<int, TPersonNames> named;  // index -> name parts, for the full names
+  QStringList fathers;             // persons whose children's full names follow
+  for (TRow& row : rows) {
+    const bool renamed = row.oldId.isEmpty() || !row.present || IdKey(row.oldId) != IdKey(row.fresh.person_id) ||
+                         row.oldName != row.fresh.person_name;
+    if (renamed && !row.oldId.isEmpty()) fathers.append(row.oldId);
+    if (!row.present) continue;
+    const QString key = IdKey(row.fresh.person_id);
+    if (ById.contains(key)) continue;  // ids are unique; a damaged file keeps the first
+    if (row.index < 0) {
+      if (!Persons.empty() && Persons.back().oid > row.fresh.oid) return false;
+      row.index = int(Persons.size());
+      Persons.emplace_back();
+    }
+    if (renamed) fathers.append(row.fresh.person_id);
+    Persons[size_t(row.index)] = std::move(row.fresh);
+    ById.insert(key, row.index);
+    named.insert(row.index, std::move(row.parts));
+  }
+  fathers.removeDuplicates();
+  for (const QString& father : std::as_const(fathers)) {
+    TQuery query;
+    if (!dm.OpenQuery(query, QuickColumns + QStringLiteral(" WHERE Father_Id = ?"), {father})) return false;
+    for (; !query.Eof(); query.Next()) {
+      const int index = IndexOfOid(query.AsInt64(0));
+      if (index >= 0 && !Persons[size_t(index)].person_id.isEmpty() && !named.contains(index))
+        named.insert(index, QuickNameParts(query));
+    }
+  }
+  for (auto it = named.begin(); it != named.end(); ++it) SetFullName(Persons[size_t(it.key())], it.value());
+  return true;
+}
+
 TQuickAccess QuickAccess;
+TPersonChangeLog QuickChanges("veroq_quick_changes", {"oid", "person_id", "father_id", "person_name", "other_name",
+                                                      "last_name", "family_name", "family_nickname", "nickname",
+                                                      "cognomen"});
 
 }  // namespace
 
-void FreeQuickAccess() { QuickAccess = TQuickAccess(); }
+void FreeQuickAccess() {
+  QuickAccess = TQuickAccess();
+  QuickChanges.Stop();
+}
 
-int QuickAccessCount() { return int(QuickAccess.Persons.size()); }
+int QuickAccessCount() { return int(QuickAccess.ById.size()); }
 
 void LoadQuickAccess() {
   FreeQuickAccess();
+  QuickChanges.Restart();
   TQuery query;
-  if (!dm.OpenQuery(query, QStringLiteral("SELECT Person_Id, Father_Id, Person_Name, Other_Name, Last_Name, "
-                                          "Family_Name, Family_Nickname, Nickname, Cognomen FROM ftPerson")))
+  if (!dm.OpenQuery(query, QuickColumns + QStringLiteral(" ORDER BY oid"))) {
+    QuickChanges.Stop();
     return;
+  }
   TQuickAccess cache;
   std::vector<TPersonNames> names;  // index for index with cache.Persons
   for (; !query.Eof(); query.Next()) {
-    TQuickPerson person{query.AsText(0), query.AsText(2), query.AsText(1), QString()};
+    TQuickPerson person{query.AsInt64(0), query.AsText(1), query.AsText(3), query.AsText(2), QString()};
     const QString key = IdKey(person.person_id);
     if (cache.ById.contains(key)) continue;  // ids are unique; a damaged file keeps the first
     cache.ById.insert(key, int(cache.Persons.size()));
-    TPersonNames parts;
-    parts.person_name = person.person_name;
-    parts.other_name = query.AsText(3);
-    parts.last_name = query.AsText(4);
-    parts.family_name = query.AsText(5);
-    parts.family_nickname = query.AsText(6);
-    parts.nickname = query.AsText(7);
-    parts.cognomen = query.AsText(8);
     cache.Persons.push_back(std::move(person));
-    names.push_back(std::move(parts));
+    names.push_back(QuickNameParts(query));
   }
-  if (query.HasError()) return;  // a half-read table is no cache
+  if (query.HasError()) {  // a half-read table is no cache
+    QuickChanges.Stop();
+    return;
+  }
   // The full names need the fathers' names, so they are built once every row is in.
-  for (size_t k = 0; k < cache.Persons.size(); ++k) {
-    TQuickPerson& person = cache.Persons[k];
-    const TQuickPerson* father = cache.Find(person.father_id);
-    names[k].father_name = father ? father->person_name : QString();
-    person.full_name = FormatPersonNames(names.at(k));
-  }
+  for (size_t k = 0; k < cache.Persons.size(); ++k) cache.SetFullName(cache.Persons[k], names[k]);
   QuickAccess = std::move(cache);
+}
+
+void RefreshQuickAccess() {
+  QSet<qint64> oids;
+  if (!QuickChanges.Changes(oids)) {
+    LoadQuickAccess();
+    return;
+  }
+  if (oids.isEmpty()) return;
+  if (TooManyChanges(oids.size(), QuickAccess.Persons.size()) || !QuickAccess.ReadAgain(oids)) {
+    LoadQuickAccess();
+    return;
+  }
+  QuickChanges.Taken(oids);
 }
 
 QString QuickPersonName(const QString& PersonId) {
@@ -138,12 +354,9 @@ struct TSearchPerson {
   bool alive = true;  // false once the row is gone
 };
 
-// The person table in memory, by name. Temporary triggers of the connection log the rows whose
-// search columns change (rows added or removed, ids, parent links and name parts), so before a
-// search only those rows are read again; other edits (dates, notes, stamps) log nothing. Rows
-// read while a transaction is open are read once more after it ended, as it may have been rolled
-// back. The log lives in the connection's temporary schema: a new connection has none, and the
-// table is read whole.
+// The person table in memory, by name. A change log (TPersonChangeLog) of the rows whose search
+// columns change (rows added or removed, ids, parent links and name parts) lets a search read
+// again only those rows; other edits (dates, notes, stamps) log nothing.
 class TNameIndex {
  public:
   // Brings the copy up to date with the open tree; false (and empty) when no tree is open or the
@@ -158,7 +371,6 @@ class TNameIndex {
   int IndexOf(const QString& id) const { return FById.value(IdKey(id), -1); }
 
  private:
-  static bool Watch();
   void Clear();
   bool Load();
   bool ReadAgain(const QSet<qint64>& oids);
@@ -181,36 +393,13 @@ class TNameIndex {
   QHash<qint64, int> FByOid;
   QList<QString> FTexts;
   QHash<QString, int> FTextIds;
-  bool FWatched = false;  // the log exists and the copy follows it
-  bool FExact = false;    // false after a whole read inside a transaction: read whole again
-  qint64 FSeen = 0;       // the last log entry taken for good
-  QSet<qint64> FProvisional;  // rows read inside a transaction
+  TPersonChangeLog FChanges{"veroq_name_changes", {"oid", "person_id", "father_id", "mother_id", "person_name",
+                                                   "other_name", "cognomen", "nickname", "last_name"}};
 };
 
 const QString SearchColumns = QStringLiteral(
     "SELECT oid, Person_Id, Father_Id, Mother_Id, Person_Name, Other_Name, Cognomen, Nickname, Last_Name "
     "FROM ftPerson");
-
-bool TNameIndex::Watch() {
-  TQuery probe;
-  if (dm.OpenQuery(probe, QStringLiteral("SELECT 1 FROM temp.veroq_name_changes LIMIT 1"))) return true;
-  QStringList changed;
-  for (const char* column : {"oid", "person_id", "father_id", "mother_id", "person_name", "other_name", "cognomen",
-                             "nickname", "last_name"})
-    changed.append(QStringLiteral("OLD.%1 IS NOT NEW.%1 COLLATE BINARY").arg(QLatin1String(column)));
-  const QString log = QStringLiteral("INSERT INTO veroq_name_changes (row) VALUES ");
-  TTransaction transaction(dm);
-  return transaction.IsActive() &&
-         dm.ExecSql(QStringLiteral("CREATE TEMP TABLE veroq_name_changes (seq INTEGER PRIMARY KEY, row INTEGER NOT NULL);"
-                                   "CREATE TEMP TRIGGER veroq_name_changes_insert AFTER INSERT ON main.ftPerson BEGIN ") +
-                    log + QStringLiteral("(NEW.oid); END;"
-                                         "CREATE TEMP TRIGGER veroq_name_changes_delete AFTER DELETE ON main.ftPerson BEGIN ") +
-                    log + QStringLiteral("(OLD.oid); END;"
-                                         "CREATE TEMP TRIGGER veroq_name_changes_update AFTER UPDATE ON main.ftPerson WHEN ") +
-                    changed.join(QStringLiteral(" OR ")) + QStringLiteral(" BEGIN ") + log +
-                    QStringLiteral("(OLD.oid); ") + log + QStringLiteral("(NEW.oid); END;")) &&
-         transaction.Commit();
-}
 
 void TNameIndex::Clear() {
   FSlots.clear();
@@ -219,8 +408,7 @@ void TNameIndex::Clear() {
   FByOid.clear();
   FTexts = {QString()};
   FTextIds = {{QString(), 0}};
-  FWatched = false;
-  FProvisional.clear();
+  FChanges.Stop();
 }
 
 int TNameIndex::Intern(const QString& text) {
@@ -249,11 +437,12 @@ void TNameIndex::Fill(TSearchPerson& person, const TQuery& query) {
 bool TNameIndex::Load() {
   Clear();
   if (!dm.Connected()) return false;
-  const bool watched = Watch();
+  FChanges.Restart();
   TQuery query;
-  if (watched && dm.OpenQuery(query, QStringLiteral("SELECT ifnull(max(seq), 0) FROM temp.veroq_name_changes")))
-    FSeen = query.AsInt64(0);
-  if (!dm.OpenAdoQuery(query, SearchColumns + QStringLiteral(" ORDER BY oid"))) return false;
+  if (!dm.OpenAdoQuery(query, SearchColumns + QStringLiteral(" ORDER BY oid"))) {
+    Clear();
+    return false;
+  }
   for (; !query.Eof(); query.Next()) {
     TSearchPerson person;
     Fill(person, query);
@@ -272,8 +461,6 @@ bool TNameIndex::Load() {
     FOrder[k] = int(k);
   }
   std::stable_sort(FOrder.begin(), FOrder.end(), [this](int a, int b) { return NameBefore(a, b); });
-  FWatched = watched;  // without a log the table is read for every search
-  FExact = !dm.InTransaction();
   return true;
 }
 
@@ -347,31 +534,11 @@ bool TNameIndex::Refresh() {
     Clear();
     return false;
   }
-  if (!FWatched || !FExact) return Load();
-  TQuery query;
-  // A new connection has no log: the query fails and the table is read whole.
-  if (!dm.OpenQuery(query, QStringLiteral("SELECT seq, row FROM temp.veroq_name_changes WHERE seq > ? ORDER BY seq"),
-                    {FSeen}))
-    return Load();
-  QSet<qint64> oids = FProvisional;
-  qint64 last = FSeen;
-  for (; !query.Eof(); query.Next()) {
-    last = query.AsInt64(0);
-    oids.insert(query.AsInt64(1));
-  }
-  if (query.HasError()) return Load();
-  query.Close();
+  QSet<qint64> oids;
+  if (!FChanges.Changes(oids)) return Load();
   if (oids.isEmpty()) return true;
-  // Past some share of the table one read of it all is quicker.
-  if (oids.size() > qsizetype(FSlots.size() / 8) + 64 || !ReadAgain(oids)) return Load();
-  if (dm.InTransaction()) {
-    FProvisional = oids;
-  } else {
-    FProvisional.clear();
-    FSeen = last;
-    // The last entry stays, so the next entries are numbered after it.
-    dm.ExecSql(QStringLiteral("DELETE FROM temp.veroq_name_changes WHERE seq < ?"), {last});
-  }
+  if (TooManyChanges(oids.size(), FSlots.size()) || !ReadAgain(oids)) return Load();
+  FChanges.Taken(oids);
   return true;
 }
 

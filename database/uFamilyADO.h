@@ -2,16 +2,17 @@
 // Two things that answer "who is this" from memory. The quick-access cache holds the id, name,
 // father id and full name of every person, so the report tables (uVeroq_Db_Lists.h,
 // uVeroq_Db_Details.h) resolve names and paternal chains without a query per person; the reports
-// window reloads it before it opens. The name search FindPersonIdsByName turns the words a user
+// bring it up to date before each run. The name search FindPersonIdsByName turns the words a user
 // typed into the ids of the persons they most likely mean: exact matches along the paternal line
 // first, looser matches and letter variants only when those find nothing. It serves the find boxes
 // through uVeroq_Db_Search.h, which also supplies the word splitting and the letter variants.
 //
 // Both keep their rows in one vector of records with a hash index by id (ids compare without
-// case), so a lookup never depends on two lists staying aligned. The quick-access cache is a
-// snapshot taken by LoadQuickAccess; the name search keeps its own copy of the person table and
-// reads it again by itself after persons were added or removed or their ids, parent links or name
-// parts changed (the connection's temporary triggers count such changes), and on a new connection.
+// case), so a lookup never depends on two lists staying aligned. Each follows the changes of the
+// person table through a log that temporary triggers of the connection keep: after persons were
+// added or removed or their ids, parent links or name parts changed, only those rows are read
+// again (RefreshQuickAccess; the name search by itself before each search); on a new connection,
+// or after many changes, the table is read whole.
 
 #include "foundation/QivUtil.h"
 
@@ -23,6 +24,10 @@
 // Reads every person of the open tree into the cache (replacing what it held). The cache stays
 // empty when no tree is open or the query fails.
 void LoadQuickAccess();
+// Brings the cache up to date with the open tree: reads again only the persons changed since it
+// was read (and the children of those renamed, whose full names carry the father's name), or
+// everything as LoadQuickAccess when it cannot tell what changed.
+void RefreshQuickAccess();
 void FreeQuickAccess();
 int QuickAccessCount();  // persons in the cache
 

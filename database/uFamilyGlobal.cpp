@@ -38,6 +38,12 @@ bool IsFemaleGender(const QString& gender) {
          g == QString::fromUtf8("انثى");
 }
 
+QString NormalizedGender(const QString& Gender) {
+  if (IsMaleGender(Gender)) return QStringLiteral("m");
+  if (IsFemaleGender(Gender)) return QStringLiteral("f");
+  return LowerCaseText(TrimText(Gender));
+}
+
 void ClearPersonListBox(QListWidget* ListBox) {
   if (ListBox) ListBox->clear();
 }

@@ -275,6 +275,10 @@ struct TPerson_Picture {
 // Male: "m", "M", "1" and "ذكر"; female: "f", "F", "أنثى" and "انثى" (surrounding blanks ignored).
 bool IsMaleGender(const QString& gender);
 bool IsFemaleGender(const QString& gender);
+// The one reading of a stored gender: "m" for every form IsMaleGender accepts, "f" for every form
+// IsFemaleGender accepts, anything else trimmed and lower-cased (empty stays empty). SQL reaches it
+// as the function NormalizedGender(text) of the data module's connection (dmADO.h).
+QString NormalizedGender(const QString& Gender);
 
 // ---- Shared state of the open tree (all start empty, 0 or false) ----
 

@@ -72,7 +72,7 @@ bool WritePersonDetails(const QString& PersonId, const TPerson_Details& Details)
 // Deletes the person's details row. Part of deleting a person. True when the statement ran.
 bool DeletePersonDetails(const QString& PersonId);
 
-// ---- Report tables (the quick-access cache must be loaded) ----
+// ---- Report tables (the quick-access cache must be up to date: RefreshQuickAccess) ----
 
 // One row per person with a details row: oid, person_id, Name1..Name4 (the person's paternal chain
 // from the cache), last_name, cell_phone, home_phone, email, identity_no. Row 0 the column names.

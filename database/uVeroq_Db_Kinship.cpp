@@ -96,12 +96,6 @@ void ReadParents(const QString& PersonId, TParent& Parents) {
   Parents.mother_id = query.AsText(1);
 }
 
-QString NormalizedGender(const QString& Gender) {
-  if (IsMaleGender(Gender)) return QStringLiteral("m");
-  if (IsFemaleGender(Gender)) return QStringLiteral("f");
-  return LowerCaseText(TrimText(Gender));
-}
-
 QString GetGender(const QString& PersonId) {
   if (PersonId == NoPerson) return QStringLiteral("m");
   TQuery query;
@@ -210,11 +204,12 @@ void GetSiblingNames(const QString& PersonId, QStringList& List) {
   const QString father = query.AsText(0);
   const QString mother = query.AsText(1);
   query.Close();
-  const bool fatherIsRoot = IsGlobalParentId(father);
-  const bool motherIsRoot = IsGlobalParentId(mother);
+  // "0", "-1" and blank are nobody, as the global parent is: no parent to share through.
+  const bool fatherIsRoot = IsNobody(father) || IsGlobalParentId(father);
+  const bool motherIsRoot = IsNobody(mother) || IsGlobalParentId(mother);
   QString condition;
   TSqlParams params;
-  if (fatherIsRoot && motherIsRoot) return;  // no parent to share
+  if (fatherIsRoot && motherIsRoot) return;
   if (!fatherIsRoot && !motherIsRoot) {
     condition = QStringLiteral("(Father_Id = ? AND Mother_Id = ?)");
     params = {father, mother};

@@ -35,10 +35,7 @@ QString GetFatherId(const QString& PersonId);
 QString GetMotherId(const QString& PersonId);
 // father_id and mother_id of the row; Parents stays as passed when there is no row. Verbose.
 void ReadParents(const QString& PersonId, TParent& Parents);
-// The one reading of a stored gender: "m" for every form IsMaleGender accepts, "f" for every form
-// IsFemaleGender accepts, anything else trimmed and lower-cased (empty stays empty).
-QString NormalizedGender(const QString& Gender);
-// NormalizedGender of the person's row; "m" for the id "0" (without a query); empty when there is
+// NormalizedGender (uFamilyGlobal.h) of the person's row; "m" for the id "0" (without a query); empty when there is
 // no row.
 QString GetGender(const QString& PersonId);
 
@@ -71,8 +68,8 @@ void GetChildrenWithoutFather(const QString& MotherId, TSet& Table);
 // ---- Siblings and descendants ----
 
 // Appends the names of the other children of the person's parents, in Display_Order: full siblings;
-// all the father's children when the mother is the global parent; all the mother's when the father
-// is. Nothing when both parents are the global parent. Verbose.
+// all the father's children when the mother is nobody ("0", "-1", blank) or the global parent; all
+// the mother's when the father is. Nothing when both parents are. Verbose.
 void GetSiblingNames(const QString& PersonId, QStringList& List);
 // Appends the plain names of the father's children by other mothers (null mothers included), by
 // Order_By_Father; nothing when the father id is "0", "-1" or empty. Verbose.

@@ -14,6 +14,8 @@
 namespace {
 
 const QString Bookmarks = QStringLiteral("ftBookmark");
+// The display order of a row that was never placed by dragging.
+constexpr int NewRowOrder = 999;
 // A bookmark row, as opposed to a quick-list entry.
 const QString BookmarkFilter = QStringLiteral(" AND (b_type = 0 OR b_type IS NULL)");
 
@@ -44,9 +46,12 @@ void ListPersonsWithBriefing(TSet& Table) {
 }
 
 void ListBookmarks(TSet& Table) {
+  // A drag places every bookmark shown, so a row still at the new-row order was added after the
+  // last drag: those come first, newest first, then the placed ones in their order.
   dm.QueryToTable(QStringLiteral("SELECT oid, person_id, '' AS Name, notes FROM ftBookmark "
-                                 "WHERE b_type = 0 OR b_type IS NULL ORDER BY display_order, oid DESC"),
-                  Table);
+                                 "WHERE b_type = 0 OR b_type IS NULL "
+                                 "ORDER BY ifnull(display_order, ?1) <> ?1, display_order, oid DESC"),
+                  Table, {NewRowOrder});
 }
 
 void ListSpeedEntries(TSet& Table) {
@@ -62,7 +67,7 @@ void ListParentContradictions(TSet& Table) {
                      "ftPerson_1.Person_Name AS \"Attached Father\", ftPerson_1.Gender AS \"Father Gender\" "
                      "FROM (ftPerson LEFT JOIN ftPerson AS ftPerson_2 ON ftPerson.Mother_Id = ftPerson_2.Person_Id) "
                      "LEFT JOIN ftPerson AS ftPerson_1 ON ftPerson.Father_Id = ftPerson_1.Person_Id "
-                     "WHERE ftPerson_2.Gender = 'm' OR ftPerson_1.Gender = 'f'"),
+                     "WHERE NormalizedGender(ftPerson_2.Gender) = 'm' OR NormalizedGender(ftPerson_1.Gender) = 'f'"),
       Table);
 }
 
@@ -169,7 +174,7 @@ bool SavePersonBookmark(const QString& PersonId, const QString& Notes) {
   return dm.InsertRecord(Bookmarks,
                          {QStringLiteral("person_id"), QStringLiteral("notes"), QStringLiteral("display_order"),
                           QStringLiteral("b_type")},
-                         {PersonId, Notes, 999, 0}) == 1;
+                         {PersonId, Notes, NewRowOrder, 0}) == 1;
 }
 
 bool SetBookmarkNotes(const QString& Oid, const QString& Notes) {
@@ -180,8 +185,10 @@ bool SetBookmarkNotes(const QString& Oid, const QString& Notes) {
 
 bool SetBookmarkOrder(const QString& Oid, int Order) {
   qint64 oid = 0;
+  // A placed row never takes the new-row order: from it on, the orders are one higher.
+  const int stored = Order >= NewRowOrder ? Order + 1 : Order;
   return ParseOid(Oid, oid) &&
-         dm.UpdateRecords(Bookmarks, {QStringLiteral("display_order")}, {Order}, QStringLiteral("oid = ?"), {oid}) > 0;
+         dm.UpdateRecords(Bookmarks, {QStringLiteral("display_order")}, {stored}, QStringLiteral("oid = ?"), {oid}) > 0;
 }
 
 bool DeleteBookmark(const QString& Oid) {
@@ -198,7 +205,7 @@ bool AddSpeedEntry(const QString& PersonId, const QString& Notes) {
   return dm.InsertRecord(Bookmarks,
                          {QStringLiteral("person_id"), QStringLiteral("notes"), QStringLiteral("display_order"),
                           QStringLiteral("b_type")},
-                         {PersonId, Notes, 999, 1}) == 1;
+                         {PersonId, Notes, NewRowOrder, 1}) == 1;
 }
 
 bool DeleteSpeedEntry(const QString& Oid) { return DeleteBookmark(Oid); }
@@ -216,10 +223,10 @@ void ListPersonFullNames(QStringList& Names, QStringList& Ids, const QString& Ge
                      "ifnull(ftPerson.Last_Name, '') || ' ' || ifnull(ftPerson.Family_Name, '')) AS Full_Name "
                      "FROM (ftPerson LEFT JOIN ftPerson AS ftPerson_1 ON ftPerson.Father_Id = ftPerson_1.Person_Id) "
                      "LEFT JOIN ftPerson AS ftPerson_2 ON ftPerson_1.Father_Id = ftPerson_2.Person_Id") +
-      (byGender ? QStringLiteral(" WHERE ftPerson.gender = ?") : QString()) +
+      (byGender ? QStringLiteral(" WHERE NormalizedGender(ftPerson.gender) = ?") : QString()) +
       QStringLiteral(" ORDER BY ftPerson.Person_Name, ftPerson_1.Person_Name");
   TQuery query;
-  if (!dm.OpenQuery(query, sql, byGender ? TSqlParams{LowerCaseText(Gender)} : TSqlParams())) return;
+  if (!dm.OpenQuery(query, sql, byGender ? TSqlParams{NormalizedGender(Gender)} : TSqlParams())) return;
   for (; !query.Eof(); query.Next()) {
     Ids.append(query.AsText(0));
     Names.append(query.AsText(1));

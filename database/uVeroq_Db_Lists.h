@@ -26,13 +26,14 @@
 void ListPersonsWithNotes(TSet& Table);
 // The same for summaries; an empty table while no tree is open.
 void ListPersonsWithBriefing(TSet& Table);
-// Bookmarks (oid, person id, an empty column for the caller's lineage name, notes) in their
-// display order, newest first among equal orders.
+// Bookmarks (oid, person id, an empty column for the caller's lineage name, notes): those added
+// since they were last dragged (display order 999 or none) first, newest first; then the others in
+// their display order, newest first among equal orders.
 void ListBookmarks(TSet& Table);
 // Quick-list entries (oid, person id, stored text) in their display order.
 void ListSpeedEntries(TSet& Table);
-// Persons whose attached mother is male or whose attached father is female: person id, person
-// name, mother's name and gender, father's name and gender.
+// Persons whose attached mother is male or whose attached father is female (NormalizedGender):
+// person id, person name, mother's name and gender, father's name and gender.
 void ListParentContradictions(TSet& Table);
 // Marriages: oid, husband id, wife id, their cached names, both orders, notes; by husband's name.
 void ListMarriages(TSet& Table);
@@ -45,9 +46,9 @@ void ListWivesWithoutChildren(TSet& Table);
 void ListMilkRelations(TSet& Table);
 // Every person row for the person report, each value as text: oid, person_id, Name1..Name4 (the
 // person's, father's, grandfather's and great-grandfather's names from the quick-access cache, which
-// the caller loads first with LoadQuickAccess), the name parts, gender, dates, places, is_dead as
-// "True"/"False" (the words the reports window reads), section_type, briefing, notes,
-// date_modified, user_modified. Empty while no tree is open.
+// the caller brings up to date first with RefreshQuickAccess), the name parts, gender, dates,
+// places, is_dead as "True"/"False" (the words the reports window reads), section_type, briefing,
+// notes, date_modified, user_modified. Empty while no tree is open.
 void ListPersonReportTable(TSet& Table);
 
 // ---- Bookmarks (b_type 0 or null) and quick-list entries (b_type 1) ----
@@ -64,6 +65,7 @@ void GetPersonBookmark(const QString& PersonId, QString& Oid, QString& Notes);
 // A person with a quick-list entry cannot be bookmarked: false, and the entry stays as it was.
 bool SavePersonBookmark(const QString& PersonId, const QString& Notes);
 bool SetBookmarkNotes(const QString& Oid, const QString& Notes);
+// Order 999 and above are stored one higher, so that a placed row never reads as a new one.
 bool SetBookmarkOrder(const QString& Oid, int Order);
 // Deletes the row Oid (a bookmark or a quick-list entry).
 bool DeleteBookmark(const QString& Oid);
@@ -78,7 +80,8 @@ bool DeleteSpeedEntry(const QString& Oid);
 
 // Names := the full names (name, father's and grandfather's names, last name and family name,
 // joined by blanks, outer blanks removed) of every person, or of the persons of Gender when it is
-// not blank; Ids := their ids, index for index; by name, then father's name.
+// not blank (both genders read by NormalizedGender); Ids := their ids, index for index; by name,
+// then father's name.
 void ListPersonFullNames(QStringList& Names, QStringList& Ids, const QString& Gender);
 
 // ---- Cached relation names (name_1, name_2 of ftRelation: the lineage names of both persons) ----

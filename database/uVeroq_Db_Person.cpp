@@ -208,7 +208,7 @@ QHash<QString, TPersonBrief> ReadPersonBriefs(const QStringList& Ids) {
                  brief.person_id = q.AsText(c++);
                  brief.father_id = q.AsText(c++);
                  brief.mother_id = q.AsText(c++);
-                 brief.gender = q.AsText(c++);
+                 brief.gender = NormalizedGender(q.AsText(c++));
                  brief.person_name = q.AsText(c++);
                  brief.last_name = q.AsText(c++);
                  brief.father_name = q.AsText(c++);

@@ -60,7 +60,7 @@ struct TPersonBrief {
   QString person_id;  // as stored
   QString father_id;
   QString mother_id;
-  QString gender;
+  QString gender;  // NormalizedGender of the stored gender
   QString person_name;
   QString last_name;
   QString father_name;  // GetPersonName of father_id

@@ -184,9 +184,13 @@ bool RecordMarriage(const QString& HusbandId, const QString& WifeId, const TAtta
     }
   }
   // The dialog behind the callback makes writes of its own, so it runs after the marriage is kept.
+  OfferCoupleChildren(HusbandId, WifeId, AttachChildren);
+  return recorded;
+}
+
+void OfferCoupleChildren(const QString& HusbandId, const QString& WifeId, const TAttachChildren& AttachChildren) {
   if (AttachChildren && (CountChildren(HusbandId) > 0 || CountChildren(WifeId) > 0))
     AttachChildren(HusbandId, WifeId);
-  return recorded;
 }
 
 QString GetDefaultMateId(const QString& PersonId) {

@@ -65,6 +65,10 @@ using TAttachChildren = std::function<void(const QString& HusbandId, const QStri
 // not it wrote anything, calls AttachChildren (when set) when the husband or the wife has children.
 // True when the marriage is stored and active afterwards.
 bool RecordMarriage(const QString& HusbandId, const QString& WifeId, const TAttachChildren& AttachChildren);
+// The last step of RecordMarriage alone, for a caller that records the marriage (with no callback)
+// inside a transaction of its own: calls AttachChildren (when set) when the husband or the wife has
+// children. Call it once that transaction ended, as the callback writes on its own.
+void OfferCoupleChildren(const QString& HusbandId, const QString& WifeId, const TAttachChildren& AttachChildren);
 // The spouse to propose as the other parent of a new child: the first spouse of an active marriage
 // who has a person row; failing that the last active spouse; failing that the spouse of the first
 // marriage recorded. Empty when the person has no marriage.

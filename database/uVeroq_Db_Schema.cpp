@@ -170,6 +170,17 @@ bool UpgradeSchema(QString* error) {
   return true;
 }
 
+bool HasTreeColumns() {
+  const struct {
+    const char* Table;
+    const char* Column;
+  } required[] = {{"ftTreeInfo", "global_parent_id"}, {"ftPerson", "person_id"},   {"ftPerson", "father_id"},
+                  {"ftPerson", "mother_id"},          {"ftPerson", "person_name"}, {"ftPerson", "gender"}};
+  for (const auto& column : required)
+    if (!dm.FieldExists(QString::fromLatin1(column.Table), QString::fromLatin1(column.Column))) return false;
+  return true;
+}
+
 TSchemaCheck CheckAndUpgradeSchema(QString* error) {
   TQuery query;
   if (!dm.OpenQuery(query, QStringLiteral("PRAGMA user_version")) || query.Eof()) {

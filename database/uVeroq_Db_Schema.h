@@ -48,6 +48,11 @@ enum class TSchemaCheck {
   Failed     // the upgrade failed and was rolled back: the file is as it was
 };
 
+// True when ftTreeInfo and ftPerson carry the columns that every tree file has had. A file of the
+// older schema has no application id of its own; this tells it from a file of another program
+// whose tables only bear the same names.
+bool HasTreeColumns();
+
 // Reads `user_version` and, for an older file, runs EnsureDetailsTable and UpgradeSchema and sets
 // the version and application id, all in one transaction (a savepoint when the caller already holds
 // one). `error` receives the reason of a failure.

@@ -48,8 +48,15 @@ QString WrapLines(const QString& text, int width) {
   return lines.join(CR);
 }
 
-void ShowOpenError(const QString& path, const QString& reason) {
-  ShowErrorLTR(_("Could not recognize the database.") + CR + path + QLatin1Char('|') + WrapLines(reason, 60));
+// The program's own error box, as every other refusal of a file: the engine's reason, in English,
+// is only the body under the translated headline.
+void ShowOpenError(const QString& path, const QString& reason,
+                   const QString& headline = _("Could not recognize the database.")) {
+  ShowError(headline + CR + path + QLatin1Char('|') + WrapLines(reason, 60));
+}
+
+void ShowNotATreeFile(const QString& path) {
+  ShowError(_("Could not recognize the database.") + QLatin1Char('|') + path + CR + _("The file is not a tree file."));
 }
 
 QString DiskFullText() { return _("The disk is full. Free some space and try again."); }
@@ -85,7 +92,7 @@ void ShowOpenFailure(const QString& path, const QString& reason,
       ShowError(_("The tree file is damaged.") + QLatin1Char('|') + path);
       return;
     default:
-      ShowErrorLTR(headline + CR + path + QLatin1Char('|') + WrapLines(reason, 60));
+      ShowOpenError(path, reason, headline);
   }
 }
 
@@ -204,16 +211,23 @@ bool OpenLockedTree(const QString& path) {
     ShowOpenFailure(path, dm.LastError);
     return false;
   }
-  if (query.AsInteger(0) != 0 && query.AsInteger(0) != TreeApplicationId) {
-    ShowError(_("Could not recognize the database.") + QLatin1Char('|') + path + CR + _("The file is not a tree file."));
+  const int applicationId = query.AsInteger(0);
+  query.Close();
+  if (applicationId != 0 && applicationId != TreeApplicationId) {
+    ShowNotATreeFile(path);
     return false;
   }
-  query.Close();
   if (!dm.TableExists(QStringLiteral("ftTreeInfo"))) {
     if (dm.LastError.isEmpty())
-      ShowError(_("Could not recognize the database.") + QLatin1Char('|') + path);
+      ShowNotATreeFile(path);
     else
       ShowOpenFailure(path, dm.LastError);  // the schema could not be read
+    return false;
+  }
+  // A file of the older schema carries no mark: its tables' columns tell it from another program's
+  // file that only uses the same table names.
+  if (applicationId == 0 && !HasTreeColumns()) {
+    ShowNotATreeFile(path);
     return false;
   }
   if (!dm.OpenQuery(query, QStringLiteral("PRAGMA quick_check")) || query.AsText(0) != QStringLiteral("ok")) {
@@ -269,7 +283,7 @@ bool OpenTreeDatabase(const QString& FileName) {
                 QLatin1Char('|') + path);
       return false;
     case TTreeFileKind::Other:
-      ShowError(_("Could not recognize the database.") + QLatin1Char('|') + path + CR + _("The file is not a tree file."));
+      ShowNotATreeFile(path);
       return false;
     case TTreeFileKind::SqliteDatabase:
       break;

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "controls/WubControls.h"
+#include "database/uVeroq_Db_Tree.h"
 #include "editing/uAddChildrenPlan.h"
 #include "editing/uPastedNames.h"
 #include "foundation/QivUtil.h"
@@ -90,8 +91,9 @@ void TfrmAddChildren::Confirm() {
   }
   Confirmed = outcome.Added > 0;
   if (outcome.Failed)
-    ShowError(SafeFormat(_(QStringLiteral("Adding the children stopped at an error; %d of them were added.")),
-                         {QString::number(outcome.Added)}));
+    ShowError(TreeWriteFailureText(
+        SafeFormat(_(QStringLiteral("Adding the children stopped at an error; %d of them were added.")),
+                   {QString::number(outcome.Added)})));
   accept();
 }
 

@@ -247,7 +247,7 @@ void TframMateChild::FillChildren() {
     // One query gives every child with its name and parents: a section or a man can have thousands.
     TSet rows;
     GetChildRows(id, rows);
-    const bool woman = FPerson.gender == QLatin1String("f");
+    const bool woman = IsFemaleGender(FPerson.gender);
     for (qsizetype row = 1; row < rows.size(); ++row) {
       const QStringList& values = rows.at(row);
       TsPerson child{values.value(0), {}, {}, {}};
@@ -365,7 +365,7 @@ void TframMateChild::MoveMate(int delta) {
 void TframMateChild::WriteMateOrders() {
   if (FFilling) return;
   const bool man = IsMan();
-  const bool woman = FPerson.gender == QLatin1String("f");
+  const bool woman = IsFemaleGender(FPerson.gender);
   for (int row = 1; row < gMates->RowCount(); ++row) {
     const QString mateId = MateIdOfRow(row);
     if (mateId.isEmpty()) continue;

@@ -1,6 +1,7 @@
 // The plan and the writes of the add-children dialog.
 #include "editing/uAddChildrenPlan.h"
 
+#include "database/dmADO.h"
 #include "database/uVeroq_Db_Kinship.h"
 #include "database/uVeroq_Db_Person.h"
 
@@ -42,17 +43,17 @@ TAddChildrenOutcome InsertPlannedChildren(const QList<TPlannedChild>& Children, 
   TAddChildrenOutcome outcome;
   for (const TPlannedChild& child : Children) {
     QString id;
-    if (!InsertPerson(child.Name, FatherId, MotherId, id, child.Gender)) {
+    // Each child is added whole (row, birth order, family names) or not at all.
+    TTransaction add(dm);
+    const bool added =
+        add.IsActive() && InsertPerson(child.Name, FatherId, MotherId, id, child.Gender) &&
+        (fatherSide ? SetOrderByFather(id, child.BirthOrder) : SetOrderByMother(id, child.BirthOrder)) &&
+        CopyFamilyNamesFromFather(id) && add.Commit();
+    if (!added) {
       outcome.Failed = true;
       break;
     }
     ++outcome.Added;
-    const bool ordered =
-        fatherSide ? SetOrderByFather(id, child.BirthOrder) : SetOrderByMother(id, child.BirthOrder);
-    if (!ordered || !CopyFamilyNamesFromFather(id)) {
-      outcome.Failed = true;
-      break;
-    }
   }
   return outcome;
 }

@@ -28,12 +28,13 @@ QList<TPlannedChild> PlanChildren(const QStringList& SonLines, const QStringList
 int BaseBirthOrder(const QString& FatherId, const QString& MotherId);
 
 struct TAddChildrenOutcome {
-  int Added = 0;        // children inserted (and kept), the failed one included when it was inserted
-  bool Failed = false;  // a write failed; the children after it were not added
+  int Added = 0;        // children added, each whole
+  bool Failed = false;  // a write failed; that child and the children after it were not added
 };
 
 // Inserts the planned children with the given parents (blank ids become "0"), writes each birth
 // order on the father's side when ParentGender is male (NormalizedGender), else on the mother's,
-// and copies the father's family names. Stops at the first write that fails.
+// and copies the father's family names; each child's writes are one transaction. Stops at the
+// first child whose writes fail, leaving nothing of him.
 TAddChildrenOutcome InsertPlannedChildren(const QList<TPlannedChild>& Children, const QString& FatherId,
                                           const QString& MotherId, const QString& ParentGender);

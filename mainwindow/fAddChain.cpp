@@ -2,7 +2,9 @@
 #include "mainwindow/fAddChain.h"
 
 #include "controls/WubControls.h"
+#include "database/dmADO.h"
 #include "database/uVeroq_Db_Person.h"
+#include "database/uVeroq_Db_Tree.h"
 #include "foundation/QivUtil.h"
 #include "foundation/uLocal.h"
 #include "foundation/uMsgBox.h"
@@ -159,8 +161,11 @@ bool TfrmAddChain::InsertChain() {
   for (qsizetype i = names.size() - 1; i >= 0; --i) {
     if (names.at(i).isEmpty()) continue;
     QString id;
-    if (!InsertPerson(names.at(i), father, mother, id, QStringLiteral("m"))) return false;
-    CopyFamilyNamesFromFather(id);
+    // Each person is added whole (his row and his family names) or not at all.
+    TTransaction add(dm);
+    if (!add.IsActive() || !InsertPerson(names.at(i), father, mother, id, QStringLiteral("m")) ||
+        !CopyFamilyNamesFromFather(id) || !add.Commit())
+      return false;
     mother = QStringLiteral("0");
     father = id;
     LastPersonId = id;
@@ -176,5 +181,6 @@ void TfrmAddChain::btOkClick() {
   }
   Confirmed = true;
   accept();
-  if (!inserted) ShowError(_("Can't add the lineage. The persons added before the failure are kept."));
+  if (!inserted)
+    ShowError(TreeWriteFailureText(_("Can't add the lineage. The persons added before the failure are kept.")));
 }

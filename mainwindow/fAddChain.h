@@ -44,8 +44,9 @@ class TfrmAddChain : public QDialog {
   void Prepare();
   // The names of the chosen mode, son first, as they are stored (sentence names normalised).
   QStringList ChainNames() const;
-  // Inserts the chain from the last name to the first. Stops at the first failed insert, keeping
-  // the persons inserted before it; false then (the caller reports it).
+  // Inserts the chain from the last name to the first, each person whole with his family names.
+  // Stops at the first person that cannot be added, keeping the persons added before him; false
+  // then (the caller reports it).
   bool InsertChain();
   void btOkClick();
 

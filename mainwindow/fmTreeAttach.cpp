@@ -2,6 +2,7 @@
 // the tree dialogs the frame opens: add children, add chain, person options, statistics.
 #include "mainwindow/fmTree.h"
 
+#include "database/dmADO.h"
 #include "database/uVeroq_Db_Kinship.h"
 #include "database/uVeroq_Db_Names.h"
 #include "database/uVeroq_Db_Person.h"
@@ -69,7 +70,7 @@ void TframTree::AttachExistingSpouse() {
   IPersonPicker* picker = Coordinator().Picker;
   if (FReadOnly || !node || !picker || trv->IsGlobalParent(node)) return;
   const TPersonNode n = node->Node();
-  const bool woman = n.gender == QLatin1String("f");
+  const bool woman = IsWoman(n.gender);
   TPickRequest request;
   request.WantedGender = woman ? QStringLiteral("m") : QStringLiteral("f");
   request.Caption = woman ? _("Attach Husband") : _("Attach Wife");
@@ -100,7 +101,7 @@ void TframTree::AttachNewSpouse() {
   IFamilyDialogs* family = Coordinator().Family;
   if (FReadOnly || !node || !family || trv->IsGlobalParent(node)) return;
   const TPersonNode n = node->Node();
-  const bool woman = n.gender == QLatin1String("f");
+  const bool woman = IsWoman(n.gender);
   const QString gender = woman ? QStringLiteral("m") : QStringLiteral("f");
   TNewSpouse spouse;
   if (!family->AskNewSpouse(gender, spouse)) return;
@@ -120,12 +121,19 @@ void TframTree::AttachNewSpouse() {
   }
   Coordinator().FlushPendingEdits();
   QString id;
-  if (!InsertPerson(spouse.Name, father, mother, id, gender)) {
-    ShowError(_("Can't set the maariage relationship."));
+  bool added = false;
+  {
+    // The new spouse, his notes and the marriage are one add: all are kept or nothing.
+    TTransaction add(dm);
+    added = add.IsActive() && InsertPerson(spouse.Name, father, mother, id, gender) &&
+            (spouse.Notes.isEmpty() || WritePersonNotes(id, spouse.Notes)) &&
+            RecordMarriage(woman ? id : n.person_id, woman ? n.person_id : id, {}) && add.Commit();
+  }
+  if (!added) {
+    ShowError(TreeWriteFailureText(_("Can't set the maariage relationship.")));
     return;
   }
-  if (!spouse.Notes.isEmpty()) WritePersonNotes(id, spouse.Notes);
-  RecordMarriage(woman ? id : n.person_id, woman ? n.person_id : id, Coordinator().AttachChildren());
+  OfferCoupleChildren(woman ? id : n.person_id, woman ? n.person_id : id, Coordinator().AttachChildren());
   trv->RefreshAppearance(node);
   Changed = true;
   Coordinator().RefreshMainDataSheet(n.person_id);

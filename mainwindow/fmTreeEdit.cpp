@@ -7,6 +7,7 @@
 #include "database/uVeroq_Db_Names.h"
 #include "database/uVeroq_Db_Person.h"
 #include "database/uVeroq_Db_Relations.h"
+#include "database/uVeroq_Db_Tree.h"
 #include "foundation/QivUtil.h"
 #include "foundation/uLocal.h"
 #include "foundation/uMsgBox.h"
@@ -26,6 +27,13 @@ bool IsMale(const QString& Gender) { return NormalizedGender(Gender) == QLatin1S
 bool IsNoPerson(const QString& Id) {
   const QString id = TrimText(Id);
   return id.isEmpty() || id == QLatin1String("0");
+}
+
+// A new child's birth order on his father's or his mother's side. False only when the write
+// failed: an order above 1000 is not kept on the mother's side (SetOrderByMother).
+bool WriteNewChildOrder(const QString& ChildId, bool MotherSide, int Order) {
+  if (!MotherSide) return SetOrderByFather(ChildId, Order);
+  return Order > 1000 || SetOrderByMother(ChildId, Order);
 }
 
 // X11 key codes of the Latin keys that Ctrl shortcuts use, for layouts whose letters are not Latin.
@@ -164,14 +172,13 @@ void TframTree::AddChildPerson(const QString& Gender) {
   const QString parentId = parent->Node().person_id;
   const int order = (mother ? CountChildrenOfMother(parentId) : CountChildrenOfFather(parentId)) + 1;
   SetPreviousNode(parent);
-  TPersonTreeItem* child = trv->AddChildNode(parent, Gender);
+  TPersonTreeItem* child = trv->AddChildNode(parent, Gender, [&](const QString& id) {
+    return WriteNewChildOrder(id, mother, order) && CopyFamilyNamesFromFather(id);
+  });
   if (!child) return;
   SetCurrentNode(child);
   const QString childId = child->Node().person_id;
   LastAddedId = childId;
-  if (mother) SetOrderByMother(childId, order);
-  else SetOrderByFather(childId, order);
-  CopyFamilyNamesFromFather(childId);
   if (MateStatus.mate_count > 0) {
     Tfrm_ConfirmSecondParent& dialog = SecondParentDialog();
     dialog.ChildId = childId;
@@ -194,23 +201,25 @@ void TframTree::AddChildWithParents(const QString& ParentId, const QString& Othe
   TPersonTreeItem* parent = CurrentNode();
   if (!parent) return;
   Coordinator().FlushPendingEdits();
-  const bool root = !parent->HasPerson();
   SetPreviousNode(parent);
-  TPersonTreeItem* child = trv->AddChildNode(parent, Gender);
-  if (!child) return;
-  const QString childId = child->Node().person_id;
-  SetCurrentNode(child);
-  LastAddedId = childId;
   // Under the root the new person is a first-level person: no parents to set.
-  if (!root) {
+  TPersonTreeView::TCompleteChild setParents;
+  if (parent->HasPerson()) {
     const bool male = IsMale(parent->Node().gender);
     const QString father = male ? ParentId : OtherParentId;
     const QString mother = male ? OtherParentId : ParentId;
-    if (SetParents(childId, father, mother) == TParentWrite::Cycle)
-      ShowWarning(_("A person cannot be attached under himself or one of his descendants."));
-    SetOrderByFather(childId, IsNoPerson(father) ? 0 : CountChildrenOfFather(father));
-    SetOrderByMother(childId, IsNoPerson(mother) ? 0 : CountChildrenOfMother(mother));
+    // A new person has no descendants, so no parent can make him his own ancestor.
+    setParents = [father, mother](const QString& id) {
+      const TParentWrite written = SetParents(id, father, mother);
+      return (written == TParentWrite::Written || written == TParentWrite::Skipped) &&
+             WriteNewChildOrder(id, false, IsNoPerson(father) ? 0 : CountChildrenOfFather(father)) &&
+             WriteNewChildOrder(id, true, IsNoPerson(mother) ? 0 : CountChildrenOfMother(mother));
+    };
   }
+  TPersonTreeItem* child = trv->AddChildNode(parent, Gender, setParents);
+  if (!child) return;
+  SetCurrentNode(child);
+  LastAddedId = child->Node().person_id;
   FollowInQuickData();
 }
 
@@ -223,13 +232,16 @@ void TframTree::AddFatherPerson() {
   const QString grandfather = IsNoPerson(oldFather) && !Source.GlobalParentId.isEmpty() ? Source.GlobalParentId : oldFather;
   Coordinator().FlushPendingEdits();
   QString fatherId;
-  if (!InsertPerson(_("father"), grandfather, QStringLiteral("0"), fatherId, QStringLiteral("m"))) {
-    ShowError(_("Can't add the person."));
-    return;
+  bool added = false;
+  {
+    // The new father and his link are one add: both are kept or neither.
+    TTransaction add(dm);
+    added = add.IsActive() &&
+            InsertPerson(_("father"), grandfather, QStringLiteral("0"), fatherId, QStringLiteral("m")) &&
+            SetFather(personId, fatherId) == TParentWrite::Written && add.Commit();
   }
-  if (SetFather(personId, fatherId) != TParentWrite::Written) {
-    DeletePerson(fatherId);
-    ShowError(_("Can't add the person."));
+  if (!added) {
+    ShowError(TreeWriteFailureText(_("Can't add the person.")));
     return;
   }
   if (TrimText(grandfather) == QLatin1String("-1")) LoadTree(true);

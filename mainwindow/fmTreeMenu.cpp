@@ -350,5 +350,6 @@ void TframTree::UpdatePopup() {
   mnuAddDaughter_No_Other_Parent->setVisible(!spouses);
   TranslateEditing();
   if (person && !side)
-    mnuSetMate->setTitle(node->Node().gender == QLatin1String("f") ? _("Attach Husband") : _("Attach Wife"));
+    mnuSetMate->setTitle(NormalizedGender(node->Node().gender) == QLatin1String("f") ? _("Attach Husband")
+                                                                                  : _("Attach Wife"));
 }

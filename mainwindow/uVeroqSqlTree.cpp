@@ -82,8 +82,7 @@ QList<TPersonNode> ReadNodes(const QString& Sql, const TSqlParams& Params) {
     n.deny_publish = q.AsInteger(12) != 0;
     n.has_marriage = q.AsInteger(13) != 0;
     n.has_children = q.AsInteger(14) != 0;
-    if (IsMaleGender(n.gender)) n.gender = QStringLiteral("m");
-    else if (IsFemaleGender(n.gender)) n.gender = QStringLiteral("f");
+    n.gender = NormalizedGender(n.gender);
     nodes << n;
   }
   return nodes;
@@ -153,7 +152,7 @@ QList<TPersonNode> QueryChildNodes(const TTreeSource& S, const QString& ParentId
     for (TPersonNode& n : nodes) n.back_color = -1;
     return nodes;
   }
-  const bool woman = LowerCaseText(Gender) == QLatin1String("f");
+  const bool woman = NormalizedGender(Gender) == QLatin1String("f");
   const QString own = woman ? S.MotherField : S.FatherField;
   const QString other = woman ? S.FatherField : S.MotherField;
   QList<TPersonNode> nodes =
@@ -214,7 +213,7 @@ bool SetNodeParent(const TTreeSource& S, const QString& Column, const QString& N
 }
 
 QString NewChildName(const QString& Gender, int Number) {
-  return (LowerCaseText(Gender) == QLatin1String("f") ? QStringLiteral("ابنة ") : QStringLiteral("ابن ")) +
+  return (NormalizedGender(Gender) == QLatin1String("f") ? QStringLiteral("ابنة ") : QStringLiteral("ابن ")) +
          QString::number(Number);
 }
 
@@ -223,7 +222,7 @@ QString NewChildName(const QString& Gender, int Number) {
 int NodeIconIndex(const TPersonNode& Node) {
   if (Node.icon_id != 0) return Node.icon_id;
   if (Node.is_section) return 1;
-  const QString g = LowerCaseText(Node.gender);
+  const QString g = NormalizedGender(Node.gender);
   if (g == QLatin1String("m")) return Node.has_marriage ? 6 : 4;
   if (g == QLatin1String("f")) return Node.has_marriage ? 7 : 5;
   return 3;
@@ -481,7 +480,7 @@ void TPersonTreeView::ExpandPersonNode(TPersonTreeItem* Item) {
   TBuildingGuard guard(*this);
   DeleteChildren(Item);
   const QList<TPersonNode> nodes = QueryChildNodes(FSource, Item->Node().person_id, Item->Node().gender);
-  const bool woman = LowerCaseText(Item->Node().gender) == QLatin1String("f") && !IsGlobalParent(Item);
+  const bool woman = NormalizedGender(Item->Node().gender) == QLatin1String("f") && !IsGlobalParent(Item);
   for (TPersonNode n : nodes) {
     if (!IsGlobalParent(Item)) {
       if (woman) n.mother_id = Item->Node().person_id;
@@ -595,7 +594,8 @@ void TPersonTreeView::RefreshAppearance(TPersonTreeItem* Item) {
   Item->setIcon(0, PersonIcon(NodeIconIndex(n)));
 }
 
-TPersonTreeItem* TPersonTreeView::AddChildNode(QTreeWidgetItem* Parent, const QString& Gender) {
+TPersonTreeItem* TPersonTreeView::AddChildNode(QTreeWidgetItem* Parent, const QString& Gender,
+                                              const TCompleteChild& CompleteChild) {
   auto* parent = ItemOf(Parent);
   if (!parent || FReadOnly) return nullptr;
   QString parentId = QStringLiteral("-1");
@@ -603,18 +603,24 @@ TPersonTreeItem* TPersonTreeView::AddChildNode(QTreeWidgetItem* Parent, const QS
   if (parent->HasPerson()) {
     parentId = parent->Node().person_id;
     if (!parent->isExpanded()) parent->setExpanded(true);
-    if (LowerCaseText(parent->Node().gender) == QLatin1String("f")) column = FSource.MotherField;
+    if (NormalizedGender(parent->Node().gender) == QLatin1String("f")) column = FSource.MotherField;
   }
   TBuildingGuard guard(*this);
   const QString name = NewChildName(Gender, CountChildRows(FSource, column, parentId) + 1);
-  const QString id = InsertChildPerson(FSource, column, Gender, name, parentId);
+  QString id;
+  {
+    // One add is one transaction: the person is kept whole or not at all.
+    TTransaction add(dm);
+    id = add.IsActive() ? InsertChildPerson(FSource, column, Gender, name, parentId) : QStringLiteral("0");
+    if (id != QLatin1String("0") && ((CompleteChild && !CompleteChild(id)) || !add.Commit())) id = QStringLiteral("0");
+  }
   if (id == QLatin1String("0")) {
     ShowError(TreeWriteFailureText(_("Can't add the person.")));
     return nullptr;
   }
   TPersonNode n;
   n.person_id = id;
-  n.gender = LowerCaseText(Gender);
+  n.gender = NormalizedGender(Gender);
   n.person_name = StoredTreeName(name);
   TPersonTreeItem* item = AddNode(parent, n);
   parent->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);

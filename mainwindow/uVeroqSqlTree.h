@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTreeWidget>
+#include <functional>
 
 class QMimeData;
 
@@ -160,9 +161,14 @@ class TPersonTreeView : public QTreeWidget {
   // Icon, font colour and marriage state of the item re-read from its person.
   void RefreshAppearance(TPersonTreeItem* Item);
 
-  // Adds a son ("m") or daughter under the item, makes it current and starts editing it. A write
-  // that fails (a full disk) is shown in an error box and gives null.
-  TPersonTreeItem* AddChildNode(QTreeWidgetItem* Parent, const QString& Gender);
+  // The writes that complete a new person (orders, names, parents) once his row is inserted; false
+  // when one failed.
+  using TCompleteChild = std::function<bool(const QString& NewId)>;
+  // Adds a son ("m") or daughter under the item, makes it current and starts editing it. The insert
+  // and CompleteChild run in one transaction: a write that fails (a full disk) leaves nothing of
+  // the new person, is shown in an error box and gives null.
+  TPersonTreeItem* AddChildNode(QTreeWidgetItem* Parent, const QString& Gender,
+                                const TCompleteChild& CompleteChild = {});
   void StartNodeEdit(QTreeWidgetItem* Item);
 
   void SetReadOnly(bool Value);

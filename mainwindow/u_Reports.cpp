@@ -108,6 +108,7 @@ void ShowDetailsReport(void (*Build)(TSet&), const QHash<QString, QString>& OwnC
                        const QString& Title) {
   if (!ReportGrid) return;
   ReportTable.clear();  // left as passed when no tree is open
+  RefreshQuickAccess();  // the names as they are now
   Build(ReportTable);
   TWubGrid& grid = *ReportGrid;
   TWubGridModel& model = grid.Model();
@@ -134,7 +135,7 @@ void ShowReports() {
                     {_(QStringLiteral("Address list")), BuildAddressListReport}});
   {
     THourglass hourglass;
-    LoadQuickAccess();
+    RefreshQuickAccess();
   }
   form->show();
   form->raise();
@@ -161,8 +162,9 @@ QString ReportColumnName(int Col) { return Col > 0 && Col < ReportColumns.size()
 QString PersonListDisplayText(const QString& ColumnName, const QString& Value) {
   const QString key = ColumnKey(ColumnName);
   if (key == QLatin1String("GENDER")) {
-    if (Value == QLatin1String("m")) return _(QStringLiteral("Male"));
-    if (Value == QLatin1String("f")) return _(QStringLiteral("Female"));
+    const QString gender = NormalizedGender(Value);
+    if (gender == QLatin1String("m")) return _(QStringLiteral("Male"));
+    if (gender == QLatin1String("f")) return _(QStringLiteral("Female"));
     return QString();
   }
   if (IsPersonDateColumn(key)) return YmdToText(ExtractInteger(Value), QLatin1Char('-'));
@@ -178,7 +180,10 @@ QString ReportDisplayText(int Col, const QString& Value) {
 
 void BuildPersonListReport() {
   if (!ReportGrid) return;
-  if (!ReuseReportTable) ListPersonReportTable(ReportTable);
+  if (!ReuseReportTable) {
+    RefreshQuickAccess();  // the names as they are now
+    ListPersonReportTable(ReportTable);
+  }
   const QString birthG = _(QStringLiteral("Date of Birth")) + QLatin1Char(' ') + _(QStringLiteral("G"));
   const QString deathG = _(QStringLiteral("Date of Death")) + QLatin1Char(' ') + _(QStringLiteral("G"));
   const QString birthH = _(QStringLiteral("Date of Birth")) + QLatin1Char(' ') + _(QStringLiteral("H"));

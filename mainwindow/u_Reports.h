@@ -35,8 +35,9 @@ extern TSet ReportTable;
 // True: the person list fills the grid from ReportTable without reading the tree again.
 extern bool ReuseReportTable;
 
-// The reports of the window, in order; sets ReportGrid, reloads the quick-access cache and shows
-// the window (not modal). No report runs.
+// The reports of the window, in order; sets ReportGrid, brings the quick-access cache up to date
+// and shows the window (not modal). No report runs; each run brings the cache up to date again, so
+// it shows the names as they are then.
 void ShowReports();
 // Forgets every report of the tree closed: the table, the window's rows, filter and last report.
 void ResetReports();
@@ -49,9 +50,9 @@ void BuildAddressListReport();
 int ReportColumn(const QString& ColumnName);
 // The table column name of a grid column of the report shown; empty for none.
 QString ReportColumnName(int Col);
-// What a person-list cell shows: gender "m"/"f" as Male/Female (other values empty), the four date
-// columns as day-month-year with "-" (the sign of a date before the era kept), is_dead "True" as
-// Yes and anything else as No; other columns as they are.
+// What a person-list cell shows: gender as Male or Female as NormalizedGender reads it (other
+// values empty), the four date columns as day-month-year with "-" (the sign of a date before the
+// era kept), is_dead "True" as Yes and anything else as No; other columns as they are.
 QString PersonListDisplayText(const QString& ColumnName, const QString& Value);
 // The display text of a cell of the report shown (PersonListDisplayText while the person list is
 // shown, else the value).

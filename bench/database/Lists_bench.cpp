@@ -1,5 +1,5 @@
 // List queries, caches and searches on a generated tree of 100,000 persons: loading the
-// quick-access cache and the person cache, the name search for a two-word Arabic name whose
+// quick-access cache (and refreshing it after a rename) and the person cache, the name search for a two-word Arabic name whose
 // letters differ from the stored forms (so all three passes run), the full-text search over every
 // column, and each list query.
 #include "database/dmADO.h"
@@ -52,6 +52,30 @@ void BM_LoadQuickAccess(benchmark::State& state) {
   FreeQuickAccess();
 }
 BENCHMARK(BM_LoadQuickAccess)->Unit(benchmark::kMillisecond);
+
+// A rename and the refresh of the quick-access cache that follows it, as the reports run after an
+// edit: the renamed person and his children are read again, not the whole table.
+void BM_RefreshQuickAccessAfterARename(benchmark::State& state) {
+  REQUIRE_TREE(state);
+  LoadQuickAccess();
+  TQuery query;
+  // A father of several children.
+  dm.OpenQuery(query, QStringLiteral("SELECT p.person_id FROM ftPerson p WHERE (SELECT count(*) FROM ftPerson c "
+                                     "WHERE c.father_id = p.person_id) > 3 LIMIT 1"));
+  const QString father = query.AsText(0);
+  query.Close();
+  int renames = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    dm.UpdateRecords(QStringLiteral("ftPerson"), {QStringLiteral("person_name")},
+                     {QStringLiteral("name %1").arg(++renames)}, QStringLiteral("person_id = ?"), {father});
+    state.ResumeTiming();
+    RefreshQuickAccess();
+  }
+  state.counters["persons"] = QuickAccessCount();
+  FreeQuickAccess();
+}
+BENCHMARK(BM_RefreshQuickAccessAfterARename)->Unit(benchmark::kMillisecond);
 
 void BM_LoadPersonCache(benchmark::State& state) {
   REQUIRE_TREE(state);

@@ -75,6 +75,44 @@ TEST_F(QuickAccessTest, LookupsByIdInAnyCase) {
   EXPECT_TRUE(QuickPersonName(Ids.Child1).isEmpty());
 }
 
+// A refresh reads what changed since the cache was read: new, renamed and removed persons, a new
+// father link, and the full names of a renamed father's children; changes rolled back are
+// forgotten, and a new connection reads the tree whole.
+TEST_F(QuickAccessTest, RefreshShowsEveryChangeOfTheTree) {
+  LoadQuickAccess();
+  ASSERT_EQ(QuickFullName(Ids.Child1), QStringLiteral("Ali Ahmad Qasim"));
+  ASSERT_TRUE(SetPersonColumn(Ids.Father, QStringLiteral("person_name"), QStringLiteral("Ahmed")));
+  const QString son = InsertRawPerson({QStringLiteral("person_name"), QStringLiteral("father_id")},
+                                      {QStringLiteral("Hasan"), Ids.Child1});
+  ASSERT_EQ(dm.DeleteRecords(QStringLiteral("ftPerson"), QStringLiteral("person_id = ?"), {Ids.Child3}), 1);
+  RefreshQuickAccess();
+  EXPECT_EQ(QuickPersonName(Ids.Father), QStringLiteral("Ahmed"));
+  EXPECT_EQ(QuickFullName(Ids.Child1), QStringLiteral("Ali Ahmed Qasim"));
+  EXPECT_EQ(QuickFatherName(son), QStringLiteral("Ali"));
+  EXPECT_EQ(QuickFullName(son), QStringLiteral("Hasan Ali"));
+  EXPECT_TRUE(QuickPersonName(Ids.Child3).isEmpty());
+  EXPECT_EQ(QuickAccessCount(), 11);
+  ASSERT_TRUE(SetPersonColumn(son, QStringLiteral("father_id"), Ids.Child2));
+  RefreshQuickAccess();
+  EXPECT_EQ(QuickFatherName(son), QStringLiteral("Sara"));
+  {
+    TTransaction transaction(dm);  // rolled back
+    ASSERT_TRUE(SetPersonColumn(Ids.Child1, QStringLiteral("person_name"), QStringLiteral("Zaid")));
+    RefreshQuickAccess();
+    EXPECT_EQ(QuickPersonName(Ids.Child1), QStringLiteral("Zaid"));
+  }
+  RefreshQuickAccess();
+  EXPECT_EQ(QuickPersonName(Ids.Child1), QStringLiteral("Ali"));
+  // Another connection to the file knows nothing of the changes made before it.
+  const QString path = TreeFilePath;
+  CloseTreeDatabase();
+  ASSERT_TRUE(OpenTreeDatabase(path));
+  ASSERT_TRUE(SetPersonColumn(Ids.Child1, QStringLiteral("person_name"), QStringLiteral("Zaid")));
+  RefreshQuickAccess();
+  EXPECT_EQ(QuickPersonName(Ids.Child1), QStringLiteral("Zaid"));
+  EXPECT_EQ(QuickAccessCount(), 11);
+}
+
 TEST_F(QuickAccessTest, PaternalChains) {
   TCycleIds cycle;
   ASSERT_TRUE(AddCycleFixture(cycle));

@@ -175,6 +175,12 @@ TEST_F(TreeFileTest, RefusedFilesStayUnchanged) {
   ASSERT_TRUE(dm.Connect(foreignPath, true));
   ASSERT_TRUE(dm.ExecSql(QStringLiteral("CREATE TABLE t (a TEXT); INSERT INTO t VALUES ('x')")));
   dm.Disconnect();
+  // A SQLite file of another program whose tables only bear a tree's names.
+  const QString lookalikePath = TestSupport::HomeFolder() + QStringLiteral("/lookalike.db");
+  ASSERT_TRUE(dm.Connect(lookalikePath, true));
+  ASSERT_TRUE(dm.ExecSql(QStringLiteral("CREATE TABLE ftTreeInfo (a TEXT); CREATE TABLE ftPerson (b TEXT);"
+                                        "INSERT INTO ftPerson VALUES ('x')")));
+  dm.Disconnect();
   const QString newerPath = NewTree(QStringLiteral("newer.vrq"));
   ASSERT_TRUE(dm.Connect(newerPath));
   ASSERT_TRUE(dm.ExecSql(QStringLiteral("PRAGMA user_version = 99")));
@@ -207,6 +213,8 @@ TEST_F(TreeFileTest, RefusedFilesStayUnchanged) {
       {textPath, QStringLiteral("Could not recognize the database.")},
       {emptyPath, QStringLiteral("Could not recognize the database.")},
       {foreignPath, QStringLiteral("Could not recognize the database.")},
+      {lookalikePath, QStringLiteral("Could not recognize the database.")},
+      {TestSupport::HomeFolder() + QStringLiteral("/missing.vrq"), QStringLiteral("Could not recognize the database.\r")},
       {newerPath, QStringLiteral("This tree file was made by a newer version")},
       {halfPath, QStringLiteral("The tree file is damaged.|")},
       {shortPath, QStringLiteral("The tree file is damaged.|")},
@@ -216,11 +224,17 @@ TEST_F(TreeFileTest, RefusedFilesStayUnchanged) {
   for (const auto& c : cases) {
     const QByteArray before = TestSupport::ReadFile(c.path);
     Messages.clear();
+    Recorder.Captions.clear();
     EXPECT_FALSE(OpenTreeDatabase(c.path)) << c.path.toStdString();
     EXPECT_FALSE(IsTreeOpen());
     ASSERT_EQ(Messages.size(), 1) << c.path.toStdString();
     EXPECT_TRUE(Messages.at(0).startsWith(c.headline)) << Messages.at(0).toStdString();
     EXPECT_TRUE(Messages.at(0).contains(c.path));
+    EXPECT_EQ(Recorder.Captions.at(0), QString::fromUtf8("خطأ")) << c.path.toStdString();  // the program's own box
+    if (c.headline == QStringLiteral("Could not recognize the database.")) {
+      EXPECT_EQ(Messages.at(0), QStringLiteral("Could not recognize the database.|") + c.path +
+                                    QStringLiteral("\rThe file is not a tree file."));
+    }
     EXPECT_EQ(TestSupport::ReadFile(c.path), before) << c.path.toStdString();
     EXPECT_FALSE(QFile::exists(TreeLockFileName(c.path)));
   }

@@ -5,6 +5,7 @@
 
 #include "database/dmADO.h"
 #include "database/uVeroq_Db_Lists.h"
+#include "database/uVeroq_Db_Person.h"
 #include "tests/database/FamilyFixture.h"
 
 #include <gtest/gtest.h>
@@ -29,10 +30,29 @@ TEST_F(KinshipTest, GenderThroughOneNormaliser) {
     const char* Expected;
   } cases[] = {{"m", "m"}, {"M", "m"},    {"1", "m"},    {"ذكر", "m"}, {" m ", "m"}, {"f", "f"},
                {"F", "f"}, {"أنثى", "f"}, {"انثى", "f"}, {"X", "x"},   {"", ""}};
+  // A child whose mother is Child1: a contradiction while Child1 reads as a man.
+  const QString kid = InsertRawPerson({"person_name", "father_id", "mother_id", "gender"}, {"Kid", "0", Ids.Child1, "m"});
   for (const auto& c : cases) {
+    const QString expected = QString::fromUtf8(c.Expected);
     Set(Ids.Child1, "gender", QString::fromUtf8(c.Stored));
-    EXPECT_EQ(GetGender(Ids.Child1), QString::fromUtf8(c.Expected)) << c.Stored;
-    EXPECT_EQ(NormalizedGender(QString::fromUtf8(c.Stored)), QString::fromUtf8(c.Expected));
+    EXPECT_EQ(GetGender(Ids.Child1), expected) << c.Stored;
+    EXPECT_EQ(NormalizedGender(QString::fromUtf8(c.Stored)), expected);
+    // The queries read genders through the same normaliser.
+    TQuery q;
+    ASSERT_TRUE(dm.OpenQuery(q, QStringLiteral("SELECT NormalizedGender(gender) FROM ftPerson WHERE person_id = ?"),
+                             {Ids.Child1}));
+    EXPECT_EQ(q.AsText(0), expected) << c.Stored;
+    q.Close();
+    EXPECT_EQ(ReadPersonBriefs({Ids.Child1}).value(Ids.Child1).gender, expected) << c.Stored;
+    for (const char* wanted : {"M", "f"}) {
+      QStringList names, ids;
+      ListPersonFullNames(names, ids, QString::fromLatin1(wanted));
+      EXPECT_EQ(ids.contains(Ids.Child1), NormalizedGender(QString::fromLatin1(wanted)) == expected)
+          << c.Stored << " as " << wanted;
+    }
+    TSet contradictions;
+    ListParentContradictions(contradictions);
+    EXPECT_EQ(Column0(contradictions).contains(kid), expected == QLatin1String("m")) << c.Stored;
   }
   EXPECT_EQ(GetGender(QStringLiteral("0")), QStringLiteral("m"));
   EXPECT_EQ(GetGender(QStringLiteral("{NOBODY}")), QString());
@@ -109,6 +129,11 @@ TEST_F(KinshipTest, SiblingsAndHalfSiblings) {
   GetSiblingNames(Ids.Child3, list);
   EXPECT_EQ(list, (QStringList{"Ali", "Sara"}));
   list.clear();
+  Set(Ids.Child2, "mother_id", "0");  // no mother: all the father's children too
+  GetSiblingNames(Ids.Child2, list);
+  EXPECT_EQ(list, (QStringList{"Ali", "Omar"}));
+  list.clear();
+  Set(Ids.Child2, "mother_id", Ids.Wife1);
   Set(Ids.MilkMother, "mother_id", Ids.GlobalParent);  // both parents the global parent: nobody
   GetSiblingNames(Ids.MilkMother, list);
   EXPECT_EQ(list, QStringList());

@@ -243,10 +243,17 @@ TEST_F(ListsTest, ReorderedBookmarksKeepTheirOrderAcrossAReload) {
   ASSERT_TRUE(OpenTreeDatabase(path));
   ListBookmarks(table);
   EXPECT_EQ(Column(table, 1), (QStringList{Ids.Child1, Ids.Child3, Ids.Child2}));
-  // A new bookmark goes after the ordered ones.
+  // New bookmarks come first, newest first, before the ordered ones, which keep their order.
   ASSERT_TRUE(SavePersonBookmark(Ids.Wife1, QString()));
+  ASSERT_TRUE(SavePersonBookmark(Ids.Wife2, QString()));
   ListBookmarks(table);
-  EXPECT_EQ(Column(table, 1).last(), Ids.Wife1);
+  EXPECT_EQ(Column(table, 1), (QStringList{Ids.Wife2, Ids.Wife1, Ids.Child1, Ids.Child3, Ids.Child2}));
+  // Dragged again: every row placed, also at the place a new row is stored with.
+  table.removeFirst();
+  for (int row = 0; row < table.size(); ++row)
+    ASSERT_TRUE(SetBookmarkOrder(table.at(row).at(0), row == 0 ? 999 : row));
+  ListBookmarks(table);
+  EXPECT_EQ(Column(table, 1), (QStringList{Ids.Wife1, Ids.Child1, Ids.Child3, Ids.Child2, Ids.Wife2}));
 }
 
 TEST_F(ListsTest, QuickListInItsDisplayOrder) {

@@ -193,5 +193,6 @@ TEST_F(SchemaTest, FailedUpgradeLeavesTheFileUnchanged) {
   ASSERT_EQ(Messages.size(), 1);
   EXPECT_TRUE(Messages.at(0).startsWith(QStringLiteral("Could not upgrade the tree file."))) << Messages.at(0).toStdString();
   EXPECT_TRUE(Messages.at(0).contains(QStringLiteral("ftPersonOption: hide_name")));
+  EXPECT_EQ(Recorder.Captions.at(0), QString::fromUtf8("خطأ"));
   EXPECT_EQ(TestSupport::ReadFile(path), before);
 }

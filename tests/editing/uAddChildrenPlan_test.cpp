@@ -77,3 +77,14 @@ TEST_F(AddChildrenWriteTest, StopsAtTheFirstFailedInsertAndKeepsTheOnesBefore) {
   EXPECT_TRUE(outcome.Failed);
   EXPECT_EQ(CountChildrenOfFather(Ids.Father), 4);  // Good kept, Later never tried
 }
+
+TEST_F(AddChildrenWriteTest, AChildWhoseOrderCannotBeWrittenIsNotKept) {
+  ASSERT_TRUE(dm.ExecSql(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON ftPerson WHEN OLD.person_name = "
+                                        "'Bad' BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+  const TAddChildrenOutcome outcome = InsertPlannedChildren(
+      PlanChildren({QStringLiteral("Good"), QStringLiteral("Bad"), QStringLiteral("Later")}, {}, 0), Ids.Father,
+      QString(), QStringLiteral("m"));
+  EXPECT_EQ(outcome.Added, 1);
+  EXPECT_TRUE(outcome.Failed);
+  EXPECT_EQ(CountChildrenOfFather(Ids.Father), 4);  // no half child named Bad
+}

@@ -83,4 +83,19 @@ TEST_F(AddChainTest, AFailedInsertStopsTheChainKeepsTheOlderPersonsAndIsReported
   EXPECT_EQ(Recorder.Texts, QStringList({"Can't add the lineage. The persons added before the failure are kept."}));
 }
 
+TEST_F(AddChainTest, APersonWhoseFamilyNamesCannotBeCopiedIsNotKept) {
+  ASSERT_TRUE(dm.ExecSql(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON ftPerson WHEN OLD.person_name = 'B' "
+                                        "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+  Dialog.Prepare();
+  Dialog.rbList->click();
+  Dialog.FatherId = Ids.Father;
+  Dialog.txtChainList->SetText(QStringLiteral("A\nB\nC"));
+  Dialog.btOkClick();
+  EXPECT_EQ(ChainNames(Dialog.LastPersonId), QStringList({"C"}));
+  TQuery q;
+  ASSERT_TRUE(dm.OpenQuery(q, QStringLiteral("SELECT COUNT(*) FROM ftPerson WHERE person_name IN ('A', 'B')")));
+  EXPECT_EQ(q.AsInteger(0), 0);
+  EXPECT_EQ(Recorder.Texts, QStringList({"Can't add the lineage. The persons added before the failure are kept."}));
+}
+
 }  // namespace

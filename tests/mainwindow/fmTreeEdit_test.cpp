@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QTest>
+#include <functional>
 
 namespace {
 
@@ -306,6 +307,52 @@ TEST_F(TreeEditTest, AttachingAFatherWhoDescendsFromThePersonIsRefused) {
   EXPECT_TRUE(yes.Texts.contains("A person cannot be attached under himself or one of his descendants."));
   ASSERT_EQ(picker.Requests.size(), 1);
   EXPECT_EQ(picker.Requests[0].WantedGender, QStringLiteral("m"));
+}
+
+// Each add is one transaction: when a write after the new person's insert fails (his order, his
+// parents, his child's link to him, his notes), nothing of him stays and the failure is shown.
+TEST_F(TreeEditTest, AnAddWhoseLaterWriteFailsLeavesNoHalfPerson) {
+  class TNewSpouseAnswer : public IFamilyDialogs {
+   public:
+    bool AskNewSpouse(const QString&, TNewSpouse& Spouse) override {
+      Spouse.Name = QStringLiteral("Rana");
+      Spouse.Notes = QStringLiteral("met in Aleppo");
+      return true;
+    }
+    bool AddChildren(const TAddChildrenRequest&) override { return false; }
+    void AttachCoupleChildren(const QString&, const QString&) override {}
+  } family;
+  Coordinator().Family = &family;
+  const QString man = NewMan("Zaid");
+  // Inserts pass, every change of a person row fails, as a disk that fills after the insert.
+  ASSERT_TRUE(dm.ExecSql(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON ftPerson "
+                                        "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+  const auto rows = [] {
+    TQuery q;
+    dm.OpenQuery(q, QStringLiteral("SELECT COUNT(*) FROM ftPerson"));
+    return q.AsInteger(0);
+  };
+  const int persons = rows();
+  const struct {
+    const char* Label;
+    std::function<void()> Add;
+    const char* Shown;
+  } cases[] = {
+      {"son by Insert", [&] { Key(Qt::Key_Insert); }, "Can't add the person."},
+      {"daughter with no other parent", [&] { Frame.AddChildWithParents(man, "0", "f"); }, "Can't add the person."},
+      {"father", [&] { Frame.AddFatherPerson(); }, "Can't add the person."},
+      {"new wife", [&] { Frame.AttachNewSpouse(); }, "Can't set the maariage relationship."},
+  };
+  for (const auto& c : cases) {
+    TAnswerer yes;
+    Select(man);
+    c.Add();
+    EXPECT_EQ(rows(), persons) << c.Label;
+    ASSERT_FALSE(yes.Texts.isEmpty()) << c.Label;
+    EXPECT_EQ(yes.Texts.last(), QString::fromUtf8(c.Shown)) << c.Label;
+  }
+  EXPECT_FALSE(HasMarriage(man));
+  Coordinator().Family = nullptr;
 }
 
 TEST_F(TreeEditTest, NoAnswerLeavesTheSpouseUnattached) {

@@ -16,7 +16,10 @@ TEST(Reports, PersonListDisplayTexts) {
   } cases[] = {
       {"gender", "m", "Male"},
       {"GENDER", "f", "Female"},
-      {"gender", "M", ""},
+      {"gender", "M", "Male"},  // every stored form through the one gender reading
+      {"gender", "ذكر", "Male"},
+      {"gender", "أنثى", "Female"},
+      {"gender", "x", ""},
       {"gender", "", ""},
       {"date_of_birth_g", "19550307", "07-03-1955"},
       {"date_of_death_h", "13750000", "00-00-1375"},

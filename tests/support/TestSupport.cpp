@@ -49,6 +49,7 @@ TBuiltinLanguage::~TBuiltinLanguage() { Local.Clear(); }
 TMsgBoxRecorder::TMsgBoxRecorder(int answer) {
   SetMsgBoxAnswerer([this, answer](const TMsgBoxRequest& request) {
     Texts.append(request.Text);
+    Captions.append(request.Caption);
     return answer;
   });
 }

@@ -25,7 +25,8 @@ QString WritePicture(const QString& relativePath, const QColor& color, QSize siz
 // (QTest::keyClicks takes only ASCII).
 void TypeText(QWidget* widget, const QString& text);
 
-// Answers every message box with `answer` while it lives, keeping the texts that were shown.
+// Answers every message box with `answer` while it lives, keeping the texts and captions that were
+// shown.
 class TMsgBoxRecorder {
  public:
   explicit TMsgBoxRecorder(int answer = 1);
@@ -34,6 +35,7 @@ class TMsgBoxRecorder {
   TMsgBoxRecorder& operator=(const TMsgBoxRecorder&) = delete;
 
   QStringList Texts;
+  QStringList Captions;  // index for index with Texts
 };
 
 // Loads a built-in language file ("arabic.local") into Local while it lives; Local is cleared after.
