@@ -162,11 +162,19 @@ bool TCoordinator::OpenTreeFile(const QString& FileName, bool IsNew, TTreeProper
     ShowError(_("File not found."));
     return false;
   }
+  // A file that cannot be a tree is refused while the open tree is still open and shown.
+  if (!CheckTreeFile(FileName)) return false;
+  const QString previous = TreeFilePath;
   CloseSecondaryForms();
   if (FMain) ClearPersonListBox(FMain->lstName);
   CloseTree();
   if (!OpenTreeDatabase(FileName)) {
     TreeFilePath.clear();
+    // Refused only once taken (a lock, damage, an upgrade): the tree that was open comes back.
+    if (!previous.isEmpty() && previous != QFileInfo(FileName).absoluteFilePath()) {
+      OpenTreeFile(previous, false, TTreeProperty());
+      return false;
+    }
     if (FMain) FMain->UpdateMenuState();
     return false;
   }
@@ -233,6 +241,7 @@ void TCoordinator::CloseTree() {
     FMain->TreeFrame->ResetTree(false);
     FMain->ClearQuickList();
   }
+  UpdateMainCaption();
 }
 
 void TCoordinator::CloseSecondaryForms() {
@@ -249,7 +258,9 @@ void TCoordinator::CloseSecondaryForms() {
 
 void TCoordinator::UpdateMainCaption() {
   if (!FMain) return;
-  FMain->setWindowTitle(_("Talmir Veroq") + QStringLiteral(" - ") + QFileInfo(TreeFilePath).fileName());
+  QString caption = _("Talmir Veroq");
+  if (TreeIsOpen()) caption += QStringLiteral(" - ") + QFileInfo(TreeFilePath).fileName();
+  FMain->setWindowTitle(caption);
 }
 
 void TCoordinator::EditTreeProperties() {

@@ -168,7 +168,9 @@ class TCoordinator {
   void FlushPendingEdits();
 
   // ---- Tree life cycle ----
-  // Opens a tree file into every view; false when it was not opened (the reason was shown).
+  // Opens a tree file into every view; false when it was not opened (the reason was shown). A file
+  // refused by its check leaves the open tree open; one refused only when it is taken has the tree
+  // that was open opened again.
   bool OpenTreeFile(const QString& FileName, bool IsNew, TTreeProperty Prop);
   void AfterTreeOpened();
   // Closes the open tree in the views (pending edits saved, last viewed person stored).
