@@ -117,7 +117,8 @@ TfrmTreeWindow* TCoordinator::OpenTreeWindow(const QString& PersonId) {
   window->setWindowTitle(_("Tree"));
   window->btOk->hide();
   window->show();
-  if (!TrimText(PersonId).isEmpty()) window->TreeFrame->LocatePerson(PersonId);
+  if (TrimText(PersonId).isEmpty()) window->TreeFrame->SelectNoNode();
+  else window->TreeFrame->LocatePerson(PersonId);
   return window;
 }
 
@@ -138,6 +139,11 @@ void TCoordinator::RefreshMainTreeNode(const QString& PersonId) {
 
 void TCoordinator::RefreshMainDataSheet(const QString&) {
   if (FMain && FMain->isVisible() && Sheet) Sheet->LoadPersonSheet();
+}
+
+void TCoordinator::PersonChanged(const QString& PersonId) {
+  if (Sheet) Sheet->LoadPersonSheet();
+  if (QuickData) QuickData->ReloadPerson(PersonId);
 }
 
 QString TCoordinator::CurrentSheetPersonId() const { return Sheet ? TrimText(Sheet->CurrentPersonId()) : QString(); }
