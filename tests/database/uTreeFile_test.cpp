@@ -70,6 +70,22 @@ class TreeFileTest : public testing::Test {
     EXPECT_TRUE(CreateTreeDatabase(path));
     return path;
   }
+  // A SQLite file of another program.
+  QString ForeignDatabase() {
+    const QString path = TestSupport::HomeFolder() + QStringLiteral("/foreign.db");
+    EXPECT_TRUE(dm.Connect(path, true));
+    EXPECT_TRUE(dm.ExecSql(QStringLiteral("CREATE TABLE t (a TEXT); INSERT INTO t VALUES ('x')")));
+    dm.Disconnect();
+    return path;
+  }
+  // A tree from a newer version of the program.
+  QString NewerTree() {
+    const QString path = NewTree(QStringLiteral("newer.vrq"));
+    EXPECT_TRUE(dm.Connect(path));
+    EXPECT_TRUE(dm.ExecSql(QStringLiteral("PRAGMA user_version = 99")));
+    dm.Disconnect();
+    return path;
+  }
   int Count(const QString& sql, const TSqlParams& params = {}) {
     TQuery query;
     return dm.OpenQuery(query, sql, params) && !query.Eof() ? query.AsInteger(0) : -1;
@@ -170,15 +186,8 @@ TEST_F(TreeFileTest, RefusedFilesStayUnchanged) {
   const QString jetPath = TestSupport::WriteFile(QStringLiteral("old.vrq"), jet);
   const QString textPath = TestSupport::WriteFile(QStringLiteral("text.vrq"), "not a tree");
   const QString emptyPath = TestSupport::WriteFile(QStringLiteral("empty.vrq"), QByteArray());
-  // A SQLite file of another program, and a tree from a newer version.
-  const QString foreignPath = TestSupport::HomeFolder() + QStringLiteral("/foreign.db");
-  ASSERT_TRUE(dm.Connect(foreignPath, true));
-  ASSERT_TRUE(dm.ExecSql(QStringLiteral("CREATE TABLE t (a TEXT); INSERT INTO t VALUES ('x')")));
-  dm.Disconnect();
-  const QString newerPath = NewTree(QStringLiteral("newer.vrq"));
-  ASSERT_TRUE(dm.Connect(newerPath));
-  ASSERT_TRUE(dm.ExecSql(QStringLiteral("PRAGMA user_version = 99")));
-  dm.Disconnect();
+  const QString foreignPath = ForeignDatabase();
+  const QString newerPath = NewerTree();
   // Damaged trees: cut short, or with a broken page size or broken page headers.
   const QString treePath = NewTree(QStringLiteral("whole.vrq"));
   ASSERT_TRUE(dm.Connect(treePath));
@@ -315,14 +324,8 @@ TEST_F(TreeFileTest, AFolderOrAnUnreadableFileHasItsOwnMessage) {
 // tree still open and the file (and a journal left by a crash beside it) untouched.
 TEST_F(TreeFileTest, CheckingAFileChangesNothingAndKeepsTheOpenTreeOpen) {
   const QString textPath = TestSupport::WriteFile(QStringLiteral("text.vrq"), "not a tree");
-  const QString foreignPath = TestSupport::HomeFolder() + QStringLiteral("/foreign.db");
-  ASSERT_TRUE(dm.Connect(foreignPath, true));
-  ASSERT_TRUE(dm.ExecSql(QStringLiteral("CREATE TABLE t (a TEXT)")));
-  dm.Disconnect();
-  const QString newerPath = NewTree(QStringLiteral("newer.vrq"));
-  ASSERT_TRUE(dm.Connect(newerPath));
-  ASSERT_TRUE(dm.ExecSql(QStringLiteral("PRAGMA user_version = 99")));
-  dm.Disconnect();
+  const QString foreignPath = ForeignDatabase();
+  const QString newerPath = NewerTree();
   const QString heldPath = NewTree(QStringLiteral("held.vrq"));
   const QString goodPath = NewTree(QStringLiteral("good.vrq"));
   // A copy taken in the middle of a large write: the journal beside it is hot.
