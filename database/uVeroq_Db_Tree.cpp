@@ -96,6 +96,76 @@ void ShowOpenFailure(const QString& path, const QString& reason,
   }
 }
 
+void ShowTreeInUse(const QString& path) { ShowError(_("This tree is open in another window.") + QLatin1Char('|') + path); }
+
+void ShowNewerTreeFile(const QString& path) {
+  ShowError(_("This tree file was made by a newer version of the program. Please update the program to open it.") +
+            QLatin1Char('|') + path);
+}
+
+// The refusals that the file's first bytes and its permissions decide, before anything opens it:
+// shows the reason and returns false; true for a SQLite database this process may write.
+bool AcceptTreeFileKind(const QString& path) {
+  switch (DetectTreeFileKind(path)) {
+    case TTreeFileKind::Missing:
+      ShowOpenError(path, _("File not found."));
+      return false;
+    case TTreeFileKind::Folder:
+      ShowError(_("This is a folder, not a tree file.") + QLatin1Char('|') + path);
+      return false;
+    case TTreeFileKind::Unreadable:
+      ShowError(_("The tree file cannot be read: you have no permission to read it.") + QLatin1Char('|') + path);
+      return false;
+    case TTreeFileKind::JetDatabase:
+      ShowError(_("This tree file was made by the older version of the program. This format cannot be opened yet.") +
+                QLatin1Char('|') + path);
+      return false;
+    case TTreeFileKind::Other:
+      ShowNotATreeFile(path);
+      return false;
+    case TTreeFileKind::SqliteDatabase:
+      break;
+  }
+  // Every open writes (the lock file, the journal, upgrades, the last person shown) and the views
+  // have no read-only mode: a tree that cannot be written is refused before anything is tried.
+  if (!IsTreeFileWritable(path)) {
+    ShowError(ReadOnlyText() + QLatin1Char('|') + path);
+    return false;
+  }
+  return true;
+}
+
+// What a read-only look into a SQLite file tells before the file is taken.
+enum class TTreeLook { Tree, NotATree, Newer, InUse, Unknown };
+
+// Reads the application id, the schema version and whether the header table exists, through a
+// read-only connection of its own: nothing is written, a journal left by a crash is not rolled back.
+// Unknown when the file cannot be read so far; opening it then tells why.
+TTreeLook LookIntoTree(const QString& path) {
+  sqlite3* db = nullptr;
+  const int opened = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+  const std::unique_ptr<sqlite3, int (*)(sqlite3*)> connection(db, sqlite3_close_v2);
+  if (opened != SQLITE_OK) return TTreeLook::Unknown;
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  sqlite3_stmt* statement = nullptr;
+  int rc = sqlite3_prepare_v2(db,
+                              "SELECT (SELECT application_id FROM pragma_application_id), "
+                              "(SELECT user_version FROM pragma_user_version), "
+                              "EXISTS (SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'ftTreeInfo' "
+                              "COLLATE NOCASE)",
+                              -1, &statement, nullptr);
+  const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> query(statement, sqlite3_finalize);
+  if (rc == SQLITE_OK) rc = sqlite3_step(statement);
+  // Another program holding the tree keeps it locked exclusively.
+  if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) return TTreeLook::InUse;
+  if (rc != SQLITE_ROW) return TTreeLook::Unknown;
+  const int applicationId = sqlite3_column_int(statement, 0);
+  if ((applicationId != 0 && applicationId != TreeApplicationId) || sqlite3_column_int(statement, 2) == 0)
+    return TTreeLook::NotATree;
+  return sqlite3_column_int(statement, 1) > TreeSchemaVersion ? TTreeLook::Newer : TTreeLook::Tree;
+}
+
 }  // namespace
 
 // ---- Creating ----
@@ -194,7 +264,7 @@ bool OpenLockedTree(const QString& path) {
       !dm.ExecSql(QStringLiteral("BEGIN EXCLUSIVE"))) {
     const QString reason = dm.LastError;
     if (reason.contains(QStringLiteral("locked"), Qt::CaseInsensitive))
-      ShowError(_("This tree is open in another window.") + QLatin1Char('|') + path);
+      ShowTreeInUse(path);
     else
       ShowOpenFailure(path, reason);
     return false;
@@ -241,8 +311,7 @@ bool OpenLockedTree(const QString& path) {
     case TSchemaCheck::Upgraded:
       break;
     case TSchemaCheck::Newer:
-      ShowError(_("This tree file was made by a newer version of the program. Please update the program to open it.") +
-                QLatin1Char('|') + path);
+      ShowNewerTreeFile(path);
       return false;
     case TSchemaCheck::Failed:
       ShowOpenFailure(path, reason, _("Could not upgrade the tree file."));
@@ -268,38 +337,13 @@ QString TreeWriteFailureText(const QString& Headline) {
 bool OpenTreeDatabase(const QString& FileName) {
   CloseTreeDatabase();
   const QString path = QFileInfo(FileName).absoluteFilePath();
-  switch (DetectTreeFileKind(path)) {
-    case TTreeFileKind::Missing:
-      ShowOpenError(path, _("File not found."));
-      return false;
-    case TTreeFileKind::Folder:
-      ShowError(_("This is a folder, not a tree file.") + QLatin1Char('|') + path);
-      return false;
-    case TTreeFileKind::Unreadable:
-      ShowError(_("The tree file cannot be read: you have no permission to read it.") + QLatin1Char('|') + path);
-      return false;
-    case TTreeFileKind::JetDatabase:
-      ShowError(_("This tree file was made by the older version of the program. This format cannot be opened yet.") +
-                QLatin1Char('|') + path);
-      return false;
-    case TTreeFileKind::Other:
-      ShowNotATreeFile(path);
-      return false;
-    case TTreeFileKind::SqliteDatabase:
-      break;
-  }
-  // Every open writes (the lock file, the journal, upgrades, the last person shown) and the views
-  // have no read-only mode: a tree that cannot be written is refused before anything is tried.
-  if (!IsTreeFileWritable(path)) {
-    ShowError(ReadOnlyText() + QLatin1Char('|') + path);
-    return false;
-  }
+  if (!AcceptTreeFileKind(path)) return false;
   auto lock = std::make_unique<TTreeLock>(path);
   switch (lock->Acquire()) {
     case TTreeLock::TResult::Locked:
       break;
     case TTreeLock::TResult::InUse:
-      ShowError(_("This tree is open in another window.") + QLatin1Char('|') + path);
+      ShowTreeInUse(path);
       return false;
     case TTreeLock::TResult::ReadOnly:
       ShowError(ReadOnlyText() + QLatin1Char('|') + path);
@@ -320,6 +364,28 @@ bool OpenTreeDatabase(const QString& FileName) {
   GlobalParentId.clear();
   GlobalParentId = GetGlobalParentId();
   HideNickname = ReadHideNickname();
+  return true;
+}
+
+bool CheckTreeFile(const QString& FileName) {
+  const QString path = QFileInfo(FileName).absoluteFilePath();
+  if (!AcceptTreeFileKind(path)) return false;
+  // The open tree is locked by this very program: it is known to be a tree.
+  if (IsTreeOpen() && QFileInfo(path).canonicalFilePath() == QFileInfo(TreeFilePath).canonicalFilePath()) return true;
+  switch (LookIntoTree(path)) {
+    case TTreeLook::NotATree:
+      ShowNotATreeFile(path);
+      return false;
+    case TTreeLook::Newer:
+      ShowNewerTreeFile(path);
+      return false;
+    case TTreeLook::InUse:
+      ShowTreeInUse(path);
+      return false;
+    case TTreeLook::Tree:
+    case TTreeLook::Unknown:
+      break;
+  }
   return true;
 }
 

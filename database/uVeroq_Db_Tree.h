@@ -37,6 +37,12 @@ bool InitNewTree(TTreeProperty& Prop);
 // folder: a tree is only opened where it can be written), in use, a Windows-era tree, not a tree
 // file, damaged, from a newer program, on a full disk or cannot be upgraded; each has its message.
 bool OpenTreeDatabase(const QString& FileName);
+// Looks at FileName the way OpenTreeDatabase does before it takes the file, through a read-only
+// look that changes nothing: shows the same error box and returns false when the file is missing,
+// a folder, unreadable, read-only, a Windows-era tree, not a tree file, from a newer program or in
+// use by another program. True when it may be opened (opening can still fail: damage, a lock taken
+// since, an upgrade, a full disk). The open tree stays open either way.
+bool CheckTreeFile(const QString& FileName);
 // Stores LastId (when not blank) as the person shown last, closes the connection and frees the file.
 // Does nothing when no tree is open.
 void CloseTreeDatabase(const QString& LastId = QString());

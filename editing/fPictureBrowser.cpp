@@ -471,8 +471,11 @@ void TfrmImageBrows::CopyImage() {
 void TfrmImageBrows::DeleteImage() {
   if (PictureId.isEmpty()) return;
   if (AskOkCancel(_(QStringLiteral("Remove picture")), QString()) == IDCANCEL) return;
+  // The data sheet may show the picture: its pending edits are stored, then it shows what is left.
+  Coordinator().FlushPendingEdits();
   DeletePictureById(PictureId);
   ShowPersonPictures(PersonId);
+  Coordinator().RefreshMainDataSheet(PersonId);
 }
 
 bool TfrmImageBrows::ImportDroppedFiles(const QList<QUrl>& Urls) {
@@ -494,11 +497,13 @@ bool TfrmImageBrows::ImportDroppedFiles(const QList<QUrl>& Urls) {
   picture.file_path = path;
   picture.pic_default = !HasPictures(PersonId);
   QString id;
+  Coordinator().FlushPendingEdits();
   if (!SavePicture(picture, id)) {
     ShowError(_(QStringLiteral("The picture could not be added.")) + QLatin1Char('|') + path);
     return false;
   }
   ShowPersonPictures(PersonId);
+  Coordinator().RefreshMainDataSheet(PersonId);
   return true;
 }
 

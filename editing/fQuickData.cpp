@@ -2,6 +2,7 @@
 #include "editing/fQuickData.h"
 
 #include "controls/WubControls.h"
+#include "database/uVeroq_Db_Kinship.h"
 #include "database/uVeroq_Db_Names.h"
 #include "database/uVeroq_Db_Person.h"
 #include "editing/fQuickDataTexts.h"
@@ -199,6 +200,10 @@ void TfrmQuiqkData::ShowFor(const QString& PersonId) {
 }
 
 void TfrmQuiqkData::Fill() {
+  // Without a person of an open tree there is nothing the typing could be stored for.
+  const bool editable = !TrimText(FPersonId).isEmpty() && TreeIsOpen();
+  PageControl1->setEnabled(editable);
+  btSave->setEnabled(editable);
   if (TrimText(FPersonId).isEmpty()) {
     lblName->clear();
     for (IPersonEditPart* part :
@@ -248,6 +253,10 @@ bool TfrmQuiqkData::SavePersonQuick() { return FSession.SaveChanges(); }
 
 bool TfrmQuiqkData::FlushPendingEdits() { return !AutoSave || FSession.SaveChanges(); }
 
+void TfrmQuiqkData::ReloadPerson(const QString& PersonId) {
+  if (!TrimText(FPersonId).isEmpty() && SamePersonId(PersonId, FPersonId)) ReloadAfterWriteElsewhere();
+}
+
 // ---- The program's editor ----
 
 TfrmQuiqkData& frmQuiqkData() {
@@ -266,6 +275,9 @@ class TQuickDataWindow : public IQuickData {
   void LoadPersonQuick(const QString& PersonId) override { Editor().LoadPersonQuick(PersonId); }
   void ShowFor(const QString& PersonId) override { Editor().ShowFor(PersonId); }
   bool FlushPendingEdits() override { return !FMade || FMade->FlushPendingEdits(); }
+  void ReloadPerson(const QString& PersonId) override {
+    if (FMade) FMade->ReloadPerson(PersonId);
+  }
 
  private:
   TfrmQuiqkData& Editor() {

@@ -79,15 +79,7 @@ TframDataSheet::TframDataSheet(QWidget* parent) : QWidget(parent) {
 
   for (IPersonEditPart* part : std::initializer_list<IPersonEditPart*>{FTexts, FPictures, framDates, fram_Names, fram_Details})
     FSession.AddPart(part);
-  connect(&FSession, &PersonEditSession::PersonChangedElsewhere, this, [this] {
-    // The names and dates frames fill from their copy of the person: it is read again first.
-    ReadPersonFull(FPersonId, FPerson);
-    if (!fram_Names->Modified()) fram_Names->SetPerson(FPerson);
-    if (!framDates->Modified()) framDates->SetPerson(FPerson);
-    FSession.ReloadUnmodified();
-    FillHeader();
-    FillOverview();
-  });
+  connect(&FSession, &PersonEditSession::PersonChangedElsewhere, this, &TframDataSheet::ReloadUnmodified);
   FPictures->OnPictureChanged = [this] {
     ShowHeaderPicture();
     if (IsOpen(TSheetSection::Pictures)) img_Person->SetImage(FPictures->DisplayImage());
@@ -197,7 +189,7 @@ void TframDataSheet::ShowPersonSheet(const QString& PersonId) {
   FSession.SwitchTo(PersonId);
   FPersonId = PersonId;
   if (TrimText(PersonId).isEmpty()) ClearSheet();
-  else LoadPersonSheet();
+  else ReadPersonIntoSections();
   QApplication::restoreOverrideCursor();
 }
 
@@ -206,7 +198,28 @@ void TframDataSheet::LoadPersonSheet() {
     ClearSheet();
     return;
   }
+  // The edits still held are stored first; when that fails they stay, and the rest is read again.
+  if (!FSession.SaveChanges()) {
+    ReloadUnmodified();
+    return;
+  }
+  ReadPersonIntoSections();
+}
+
+void TframDataSheet::ReloadUnmodified() {
+  // The names and dates frames fill from their copy of the person: it is read again first.
+  ReadPersonFull(FPersonId, FPerson);
+  if (!fram_Names->Modified()) fram_Names->SetPerson(FPerson);
+  if (!framDates->Modified()) framDates->SetPerson(FPerson);
+  FSession.ReloadUnmodified();
+  FillHeader();
+  FillOverview();
+}
+
+void TframDataSheet::ReadPersonIntoSections() {
   FLoading = true;
+  // The sections take typing only while they show a person of an open tree.
+  sbxSections->setEnabled(TreeIsOpen());
   FPerson = TPerson();
   ReadPersonFull(FPersonId, FPerson);
   FPictures->LoadPerson(FPerson);
@@ -273,6 +286,7 @@ void TframDataSheet::ShowHeaderPicture() {
 
 void TframDataSheet::ClearSheet() {
   FLoading = true;
+  sbxSections->setEnabled(false);
   lblShortName->clear();
   lblFather_Name->clear();
   lblMother_Name->clear();

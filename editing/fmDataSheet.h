@@ -44,7 +44,8 @@ class TframDataSheet : public QWidget, public IPersonSheet {
   QString CurrentPersonId() const override { return FPersonId; }
   // Nothing when the id is the one shown; else saves the changed sections, then shows the person.
   void ShowPersonSheet(const QString& PersonId) override;
-  // Reads the shown person into every open section again (pending edits are not saved first).
+  // Stores the pending edits, then reads the shown person into every open section again (when
+  // they cannot be stored, they stay and only the other sections are read again).
   void LoadPersonSheet() override;
   void ClearSheet() override;
   // Orders, opens and closes the sections by Options.SectionDisplay.
@@ -117,6 +118,10 @@ class TframDataSheet : public QWidget, public IPersonSheet {
   QPlainTextEdit* NewMemo(const char* Name);
   void TranslateSheet();
   void SectionOpening(TCollapsePanel* Panel, bool& Cancel);
+  // Reads FPersonId into the header and every open section.
+  void ReadPersonIntoSections();
+  // Reads the person again into what holds no edits (another host wrote him, or storing failed).
+  void ReloadUnmodified();
   void LoadSection(TSheetSection Which);
   bool IsOpen(TSheetSection Which) const;
   void FillHeader();

@@ -117,9 +117,8 @@ void TfrmFamilyMain::ConnectTreeFrame() {
   connect(TreeFrame, &TframTree::PersonSelected, this, [](const QString& id) {
     if (Coordinator().Sheet) Coordinator().Sheet->ShowPersonSheet(id);
   });
-  connect(TreeFrame, &TframTree::PersonDataChanged, this, [] {
-    if (Coordinator().Sheet) Coordinator().Sheet->LoadPersonSheet();
-  });
+  connect(TreeFrame, &TframTree::PersonDataChanged, this,
+          [this] { Coordinator().PersonChanged(TreeFrame->SelectedPersonId()); });
   TreeFrame->trv->installEventFilter(this);
 }
 

@@ -110,5 +110,6 @@ void TfrmFamilyMain::SaveTreeAs() {
     ShowError(_("The tree could not be saved to the new file.") + QLatin1Char('|') + error);
     return;
   }
-  if (!Coordinator().OpenTreeFile(target, false, TTreeProperty())) Coordinator().OpenTreeFile(original, false, TTreeProperty());
+  // When the copy cannot be opened, the original stays open (or is opened again).
+  Coordinator().OpenTreeFile(target, false, TTreeProperty());
 }

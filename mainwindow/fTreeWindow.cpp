@@ -63,6 +63,9 @@ TfrmTreeWindow::TfrmTreeWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
   });
   connect(FindBox, &TPersonFindBox::PersonChosen, this, [this](const QString& id) { TreeFrame->LocatePerson(id); });
   connect(FindBox, &TPersonFindBox::FocusTreeRequested, this, [this] { TreeFrame->trv->setFocus(); });
+  // The main window's sheet and the quick editor may show the person a command here changed.
+  connect(TreeFrame, &TframTree::PersonDataChanged, this,
+          [this] { Coordinator().PersonChanged(TreeFrame->SelectedPersonId()); });
 }
 
 TfrmTreeWindow::~TfrmTreeWindow() { ClearPersonListBox(FindBox->lstName); }

@@ -128,7 +128,8 @@ TframTree::TframTree(QWidget* parent) : QWidget(parent) {
   connect(trv, &QTreeWidget::itemEntered, this, &TframTree::Hover);
   connect(trv, &QWidget::customContextMenuRequested, this, &TframTree::ShowPopup);
   connect(trv, &TPersonTreeView::PersonsDropped, this, &TframTree::HandleDrop);
-  connect(trv, &TPersonTreeView::NodeRenamed, this, [this] {
+  connect(trv, &TPersonTreeView::NodeRenamed, this, [this](TPersonTreeItem* item) {
+    if (item == trv->currentItem()) ShowHeaderNames(item->PersonId());
     Changed = true;
     emit PersonDataChanged();
   });
@@ -245,11 +246,7 @@ void TframTree::SetReadOnly(bool Value) {
 }
 
 void TframTree::ResetTree(bool ActiveTree) {
-  lblName->clear();
-  lblMotherName->clear();
-  lblLevel->clear();
-  txt_Id->clear();
-  img_Person->clear();
+  ClearHeader();
   FHoverId.clear();
   Active = ActiveTree;
   LoadTree(ActiveTree);
@@ -271,6 +268,27 @@ void TframTree::LoadTree(bool ActiveTree) {
 
 // ---- Selection, hover, popup ----
 
+void TframTree::ClearHeader() {
+  lblName->clear();
+  lblMotherName->clear();
+  lblLevel->clear();
+  txt_Id->clear();
+  img_Person->clear();
+}
+
+void TframTree::ShowHeaderNames(const QString& PersonId) {
+  lblName->setText(GetLineageName(PersonId));
+  const QString mother = GetMotherLineageName(PersonId);
+  lblMotherName->setText(TrimText(mother).isEmpty() ? QString() : _("Mother") + QStringLiteral(": ") + mother);
+}
+
+void TframTree::SelectNoNode() {
+  trv->clearSelection();
+  trv->setCurrentItem(nullptr);
+  SetCurrentNode(nullptr);
+  ClearHeader();
+}
+
 void TframTree::CurrentChanged(QTreeWidgetItem* Current) {
   auto* node = TPersonTreeView::ItemOf(Current);
   if (!node || trv->IsBuilding()) return;
@@ -284,9 +302,7 @@ void TframTree::CurrentChanged(QTreeWidgetItem* Current) {
   const QString id = node->Node().person_id;
   Coordinator().RefreshQuickData(id);
   Coordinator().ShowTool(TToolWindow::PersonPathIfShown, id);
-  lblName->setText(GetLineageName(id));
-  const QString mother = GetMotherLineageName(id);
-  lblMotherName->setText(TrimText(mother).isEmpty() ? QString() : _("Mother") + QStringLiteral(": ") + mother);
+  ShowHeaderNames(id);
   lblLevel->setText(QString::number(trv->NodeLevel(node)));
   txt_Id->setText(id);
   const QImage picture = DrawPersonThumbnail(id, img_Person->size());
@@ -404,6 +420,11 @@ TPersonTreeItem* TframTree::LocatePerson(const QString& PersonId) {
   }
   NavigatingHistory = false;
   return found;
+}
+
+QString TframTree::SelectedPersonId() const {
+  const TPersonTreeItem* node = trv->SelectedNode();
+  return node ? node->PersonId() : QString();
 }
 
 void TframTree::PushHistory(const QString& PersonId) {

@@ -136,6 +136,8 @@ class TframTree : public QWidget {
   // Blanks the header and builds (Active) or empties the tree.
   void ResetTree(bool Active);
   void LoadTree(bool Active);
+  // No node current or selected, the header blank.
+  void SelectNoNode();
   // The frame's texts; the tree follows the language's reading direction.
   void TranslateFrame();
 
@@ -144,6 +146,8 @@ class TframTree : public QWidget {
   // history. The item, or null when he cannot be reached.
   TPersonTreeItem* LocatePerson(const QString& PersonId);
   TPersonTreeItem* FindNodeById(const QString& PersonId) const { return trv->FindNodeById(PersonId); }
+  // The selected node's person ("-1" for the root); empty when nothing is selected.
+  QString SelectedPersonId() const;
   void PushHistory(const QString& PersonId);
   void HistoryPrevious();
   void HistoryNext();
@@ -243,6 +247,9 @@ class TframTree : public QWidget {
   TPersonTreeItem* PersonNode() const;  // the current node when it carries a person
   QList<TPersonTreeItem*> SelectedNodes() const;  // in selection order, each person once
   void CurrentChanged(QTreeWidgetItem* Current);
+  void ClearHeader();
+  // The header's name and mother lines for the person.
+  void ShowHeaderNames(const QString& PersonId);
   void ShowPopup(const QPoint& Pos);
   void Hover(QTreeWidgetItem* Item);
   TPersonTreeItem* LocateChain(const QStringList& Chain);

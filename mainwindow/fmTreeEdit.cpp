@@ -128,6 +128,9 @@ bool TframTree::trvKeyDown(QKeyEvent* Event) {
   }
   TPersonTreeItem* node = PersonNode();
   if (!node) return false;
+  // What the sheet and the quick editor hold is stored before the command writes, so the reload
+  // that follows shows both and neither overwrites the other.
+  Coordinator().FlushPendingEdits();
   switch (key.Command) {
     case TTreeKey::ToggleGender:
       if (IsMale(node->Node().gender)) SetAsFemale(node);
@@ -343,6 +346,7 @@ void TframTree::RenameCurrentNode() {
     Coordinator().EditTreeProperties();
     return;
   }
+  Coordinator().FlushPendingEdits();
   SetPreviousNode(node);
   trv->StartNodeEdit(node);
 }

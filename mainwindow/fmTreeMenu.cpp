@@ -115,6 +115,7 @@ void TframTree::CreateEditingTools(QBoxLayout* Bar) {
   auto onSelected = [this](void (TframTree::*command)(TPersonTreeItem*)) {
     if (TPersonTreeItem* node = trv->SelectedNode()) {
       SetCurrentNode(node);
+      Coordinator().FlushPendingEdits();
       (this->*command)(node);
       if (Changed) emit PersonDataChanged();
     }
@@ -192,6 +193,7 @@ void TframTree::CreatePopup() {
       if (!node) return;
       SetCurrentNode(node);
       Changed = false;
+      Coordinator().FlushPendingEdits();
       command(node);
       if (Changed) emit PersonDataChanged();
     };

@@ -117,7 +117,8 @@ TfrmTreeWindow* TCoordinator::OpenTreeWindow(const QString& PersonId) {
   window->setWindowTitle(_("Tree"));
   window->btOk->hide();
   window->show();
-  if (!TrimText(PersonId).isEmpty()) window->TreeFrame->LocatePerson(PersonId);
+  if (TrimText(PersonId).isEmpty()) window->TreeFrame->SelectNoNode();
+  else window->TreeFrame->LocatePerson(PersonId);
   return window;
 }
 
@@ -138,6 +139,11 @@ void TCoordinator::RefreshMainTreeNode(const QString& PersonId) {
 
 void TCoordinator::RefreshMainDataSheet(const QString&) {
   if (FMain && FMain->isVisible() && Sheet) Sheet->LoadPersonSheet();
+}
+
+void TCoordinator::PersonChanged(const QString& PersonId) {
+  if (Sheet) Sheet->LoadPersonSheet();
+  if (QuickData) QuickData->ReloadPerson(PersonId);
 }
 
 QString TCoordinator::CurrentSheetPersonId() const { return Sheet ? TrimText(Sheet->CurrentPersonId()) : QString(); }
@@ -162,11 +168,19 @@ bool TCoordinator::OpenTreeFile(const QString& FileName, bool IsNew, TTreeProper
     ShowError(_("File not found."));
     return false;
   }
+  // A file that cannot be a tree is refused while the open tree is still open and shown.
+  if (!CheckTreeFile(FileName)) return false;
+  const QString previous = TreeFilePath;
   CloseSecondaryForms();
   if (FMain) ClearPersonListBox(FMain->lstName);
   CloseTree();
   if (!OpenTreeDatabase(FileName)) {
     TreeFilePath.clear();
+    // Refused only once taken (a lock, damage, an upgrade): the tree that was open comes back.
+    if (!previous.isEmpty() && previous != QFileInfo(FileName).absoluteFilePath()) {
+      OpenTreeFile(previous, false, TTreeProperty());
+      return false;
+    }
     if (FMain) FMain->UpdateMenuState();
     return false;
   }
@@ -233,6 +247,7 @@ void TCoordinator::CloseTree() {
     FMain->TreeFrame->ResetTree(false);
     FMain->ClearQuickList();
   }
+  UpdateMainCaption();
 }
 
 void TCoordinator::CloseSecondaryForms() {
@@ -249,7 +264,9 @@ void TCoordinator::CloseSecondaryForms() {
 
 void TCoordinator::UpdateMainCaption() {
   if (!FMain) return;
-  FMain->setWindowTitle(_("Talmir Veroq") + QStringLiteral(" - ") + QFileInfo(TreeFilePath).fileName());
+  QString caption = _("Talmir Veroq");
+  if (TreeIsOpen()) caption += QStringLiteral(" - ") + QFileInfo(TreeFilePath).fileName();
+  FMain->setWindowTitle(caption);
 }
 
 void TCoordinator::EditTreeProperties() {

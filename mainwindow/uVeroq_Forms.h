@@ -28,7 +28,7 @@ class IPersonSheet {
   virtual QWidget* Widget() = 0;                      // placed in the main form's pnlHost
   virtual QString CurrentPersonId() const = 0;        // empty when no person is shown
   virtual void ShowPersonSheet(const QString& PersonId) = 0;  // saves the changed sections first
-  virtual void LoadPersonSheet() = 0;                 // reloads the person shown
+  virtual void LoadPersonSheet() = 0;                 // stores its pending edits, reloads the person shown
   virtual void ClearSheet() = 0;
   virtual void ApplySectionOrder() = 0;
   // Saves pending edits; false when the user's data could not be saved.
@@ -44,6 +44,9 @@ class IQuickData {
   virtual void LoadPersonQuick(const QString& PersonId) = 0;  // saves the previous person when auto-saving
   virtual void ShowFor(const QString& PersonId) = 0;
   virtual bool FlushPendingEdits() = 0;
+  // The person's stored data changed elsewhere: when the editor shows him, it reads again what it
+  // holds no edits of.
+  virtual void ReloadPerson(const QString& PersonId) = 0;
 };
 
 // What the quick info card shows of one person.
@@ -163,12 +166,17 @@ class TCoordinator {
   void RefreshQuickInfoCard(const QString& PersonId);
   void RefreshMainTreeNode(const QString& PersonId);
   void RefreshMainDataSheet(const QString& PersonId);
+  // A command of a person tree changed the person's data (the pending edits were stored before
+  // it): the data sheet reads its person again, the quick editor what it holds no edits of.
+  void PersonChanged(const QString& PersonId);
   QString CurrentSheetPersonId() const;
   // Saves the data sheet's and the quick editor's pending edits.
   void FlushPendingEdits();
 
   // ---- Tree life cycle ----
-  // Opens a tree file into every view; false when it was not opened (the reason was shown).
+  // Opens a tree file into every view; false when it was not opened (the reason was shown). A file
+  // refused by its check leaves the open tree open; one refused only when it is taken has the tree
+  // that was open opened again.
   bool OpenTreeFile(const QString& FileName, bool IsNew, TTreeProperty Prop);
   void AfterTreeOpened();
   // Closes the open tree in the views (pending edits saved, last viewed person stored).

@@ -1,7 +1,7 @@
 // Tree files: recognition, creating and seeding (also on a full disk), exclusive opening (also
 // against a second process), refusing files unchanged with a message naming the cause (damaged,
-// read-only, a folder, unreadable, a full disk), closing, the header, the pseudo-root, stamps and
-// compaction.
+// read-only, a folder, unreadable, a full disk), the check before the open tree is replaced,
+// closing, the header, the pseudo-root, stamps and compaction.
 #include "database/uTreeFile.h"
 
 #include "database/dmADO.h"
@@ -68,6 +68,22 @@ class TreeFileTest : public testing::Test {
   QString NewTree(const QString& name = QStringLiteral("tree.vrq")) {
     const QString path = TestSupport::HomeFolder() + QLatin1Char('/') + name;
     EXPECT_TRUE(CreateTreeDatabase(path));
+    return path;
+  }
+  // A SQLite file of another program.
+  QString ForeignDatabase() {
+    const QString path = TestSupport::HomeFolder() + QStringLiteral("/foreign.db");
+    EXPECT_TRUE(dm.Connect(path, true));
+    EXPECT_TRUE(dm.ExecSql(QStringLiteral("CREATE TABLE t (a TEXT); INSERT INTO t VALUES ('x')")));
+    dm.Disconnect();
+    return path;
+  }
+  // A tree from a newer version of the program.
+  QString NewerTree() {
+    const QString path = NewTree(QStringLiteral("newer.vrq"));
+    EXPECT_TRUE(dm.Connect(path));
+    EXPECT_TRUE(dm.ExecSql(QStringLiteral("PRAGMA user_version = 99")));
+    dm.Disconnect();
     return path;
   }
   int Count(const QString& sql, const TSqlParams& params = {}) {
@@ -170,21 +186,14 @@ TEST_F(TreeFileTest, RefusedFilesStayUnchanged) {
   const QString jetPath = TestSupport::WriteFile(QStringLiteral("old.vrq"), jet);
   const QString textPath = TestSupport::WriteFile(QStringLiteral("text.vrq"), "not a tree");
   const QString emptyPath = TestSupport::WriteFile(QStringLiteral("empty.vrq"), QByteArray());
-  // A SQLite file of another program, and a tree from a newer version.
-  const QString foreignPath = TestSupport::HomeFolder() + QStringLiteral("/foreign.db");
-  ASSERT_TRUE(dm.Connect(foreignPath, true));
-  ASSERT_TRUE(dm.ExecSql(QStringLiteral("CREATE TABLE t (a TEXT); INSERT INTO t VALUES ('x')")));
-  dm.Disconnect();
+  const QString foreignPath = ForeignDatabase();
   // A SQLite file of another program whose tables only bear a tree's names.
   const QString lookalikePath = TestSupport::HomeFolder() + QStringLiteral("/lookalike.db");
   ASSERT_TRUE(dm.Connect(lookalikePath, true));
   ASSERT_TRUE(dm.ExecSql(QStringLiteral("CREATE TABLE ftTreeInfo (a TEXT); CREATE TABLE ftPerson (b TEXT);"
                                         "INSERT INTO ftPerson VALUES ('x')")));
   dm.Disconnect();
-  const QString newerPath = NewTree(QStringLiteral("newer.vrq"));
-  ASSERT_TRUE(dm.Connect(newerPath));
-  ASSERT_TRUE(dm.ExecSql(QStringLiteral("PRAGMA user_version = 99")));
-  dm.Disconnect();
+  const QString newerPath = NewerTree();
   // Damaged trees: cut short, or with a broken page size or broken page headers.
   const QString treePath = NewTree(QStringLiteral("whole.vrq"));
   ASSERT_TRUE(dm.Connect(treePath));
@@ -323,6 +332,71 @@ TEST_F(TreeFileTest, AFolderOrAnUnreadableFileHasItsOwnMessage) {
   EXPECT_FALSE(OpenTreeDatabase(file));
   EXPECT_EQ(Messages,
             QStringList{QStringLiteral("The tree file cannot be read: you have no permission to read it.|") + file});
+}
+
+// The check before a tree is replaced: the refusals of opening, said the same way, with the open
+// tree still open and the file (and a journal left by a crash beside it) untouched.
+TEST_F(TreeFileTest, CheckingAFileChangesNothingAndKeepsTheOpenTreeOpen) {
+  const QString textPath = TestSupport::WriteFile(QStringLiteral("text.vrq"), "not a tree");
+  const QString foreignPath = ForeignDatabase();
+  const QString newerPath = NewerTree();
+  const QString heldPath = NewTree(QStringLiteral("held.vrq"));
+  const QString goodPath = NewTree(QStringLiteral("good.vrq"));
+  // A copy taken in the middle of a large write: the journal beside it is hot.
+  const QString sourcePath = NewTree(QStringLiteral("source.vrq"));
+  const QString crashedPath = TestSupport::HomeFolder() + QStringLiteral("/crashed.vrq");
+  {
+    Tdm writer;
+    ASSERT_TRUE(writer.Connect(sourcePath));
+    ASSERT_TRUE(writer.ExecSql(QStringLiteral(
+        "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 400) INSERT INTO ftPerson "
+        "(person_id, person_name) SELECT printf('{%08d}', x), printf('%500d', x) FROM n")));
+    ASSERT_TRUE(writer.ExecSql(QStringLiteral("PRAGMA cache_size = 2")));
+    ASSERT_TRUE(writer.ExecSql(QStringLiteral("BEGIN")));
+    ASSERT_TRUE(writer.ExecSql(QStringLiteral("UPDATE ftPerson SET person_name = printf('%450d', 1)")));
+    ASSERT_TRUE(QFile::copy(sourcePath, crashedPath));
+    ASSERT_TRUE(QFile::copy(sourcePath + QStringLiteral("-journal"), crashedPath + QStringLiteral("-journal")));
+    writer.ExecSql(QStringLiteral("ROLLBACK"));
+  }
+  const QString openPath = NewTree(QStringLiteral("open.vrq"));
+  ASSERT_TRUE(OpenTreeDatabase(openPath));
+  // Another program holding a tree keeps it locked exclusively.
+  Tdm other;
+  ASSERT_TRUE(other.Connect(heldPath));
+  ASSERT_TRUE(other.ExecSql(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE")));
+  ASSERT_TRUE(other.ExecSql(QStringLiteral("BEGIN EXCLUSIVE")));
+  ASSERT_TRUE(other.ExecSql(QStringLiteral("COMMIT")));
+
+  const struct {
+    QString path;
+    bool accepted;
+    QString headline;  // of the message; none when accepted
+  } cases[] = {
+      {textPath, false, QStringLiteral("Could not recognize the database.|")},
+      {foreignPath, false, QStringLiteral("Could not recognize the database.|")},
+      {newerPath, false, QStringLiteral("This tree file was made by a newer version")},
+      {heldPath, false, QStringLiteral("This tree is open in another window.|")},
+      {crashedPath, true, {}},  // opening it rolls the journal back
+      {openPath, true, {}},
+      {goodPath, true, {}},
+  };
+  for (const auto& c : cases) {
+    const QByteArray before = TestSupport::ReadFile(c.path);
+    const QByteArray journal = TestSupport::ReadFile(c.path + QStringLiteral("-journal"));
+    Messages.clear();
+    EXPECT_EQ(CheckTreeFile(c.path), c.accepted) << c.path.toStdString();
+    if (c.accepted) {
+      EXPECT_TRUE(Messages.isEmpty()) << Messages.join(QLatin1Char('/')).toStdString();
+    } else {
+      ASSERT_EQ(Messages.size(), 1) << c.path.toStdString();
+      EXPECT_TRUE(Messages.at(0).startsWith(c.headline)) << Messages.at(0).toStdString();
+    }
+    EXPECT_EQ(TestSupport::ReadFile(c.path), before) << c.path.toStdString();
+    EXPECT_EQ(TestSupport::ReadFile(c.path + QStringLiteral("-journal")), journal) << c.path.toStdString();
+    EXPECT_TRUE(IsTreeOpen());
+    EXPECT_EQ(TreeFilePath, openPath);
+  }
+  EXPECT_TRUE(QFile::exists(crashedPath + QStringLiteral("-journal")));
 }
 
 TEST_F(TreeFileTest, AnOpenTreeIsRefusedToASecondProcessAndFreeAfterClosing) {

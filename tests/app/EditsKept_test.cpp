@@ -1,0 +1,436 @@
+// What the user typed is kept: edits pending on the data sheet or in the quick editor survive
+// every tree command that reloads them (the command's own change kept too); a file that cannot be
+// opened leaves the open tree open and shown; with no tree open nothing takes typing; the tree
+// header, the picture browser and a new tree window show what the data now is. Driven in the
+// running program on the family fixture tree.
+#include "ProgramFixture.h"
+
+#include "../database/FamilyFixture.h"
+#include "controls/wubGrid.h"
+#include "database/dmADO.h"
+#include "database/uTreeFile.h"
+#include "database/uVeroq_Db_Pictures.h"
+#include "database/uVeroq_Db_Tree.h"
+#include "editing/fPictureBrowser.h"
+#include "editing/fQuickData.h"
+#include "editing/fmDataSheet.h"
+#include "editing/fmDataSheetPictures.h"
+#include "editing/fram_Names.h"
+#include "foundation/QivUtil.h"
+#include "foundation/uLocal.h"
+#include "foundation/uMsgBox.h"
+#include "mainwindow/fFamilyMain.h"
+#include "mainwindow/fTreeWindow.h"
+#include "mainwindow/fmTree.h"
+#include "mainwindow/uVeroqSqlTree.h"
+#include "mainwindow/uVeroq_Forms.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+#include <functional>
+#include <memory>
+
+using TestSupport::TProgram;
+using Tr::_;
+
+namespace {
+
+// The file dialogs give the file a test names.
+class TFileAnswer : public IFileDialogs {
+ public:
+  TFileAnswer() { SetFileDialogs(this); }
+  ~TFileAnswer() override { SetFileDialogs(nullptr); }
+  QString OpenFileName(const QString&, const QString&) override { return OpenFile; }
+  QString SaveFileName(const QString&, const QString&) override { return {}; }
+  QString OpenFile;
+};
+
+class EditsKeptBase : public testing::Test {
+ protected:
+  // The program on the family tree (or on nothing with OpenTree false); message boxes are
+  // answered Yes (OK) and kept, modal dialogs rejected.
+  void Start(bool OpenTree = true) {
+    TreeFile = TestSupport::HomeFolder() + QStringLiteral("/family.vrq");
+    ASSERT_TRUE(CreateFamilyTree(TreeFile, Ids));
+    PrepareTree();
+    CloseTreeDatabase();
+    SetMsgBoxAnswerer([this](const TMsgBoxRequest& request) {
+      Boxes << request.Text;
+      return IDYES;
+    });
+    QObject::connect(&ModalTimer, &QTimer::timeout, [] {
+      if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()); dialog && dialog->isVisible())
+        dialog->reject();
+    });
+    ModalTimer.start(20);
+    Program = std::make_unique<TProgram>(OpenTree ? QStringList{TreeFile} : QStringList{});
+    Main().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+  }
+  // Rows the test needs in the tree before the program opens it.
+  virtual void PrepareTree() {}
+
+  void TearDown() override {
+    ModalTimer.stop();
+    Program.reset();
+    SetMsgBoxAnswerer({});
+  }
+
+  TfrmFamilyMain& Main() const { return Program->MainForm(); }
+  TPersonTreeView* Tree() const { return Main().TreeFrame->trv; }
+  static TframDataSheet* Sheet() { return qobject_cast<TframDataSheet*>(Coordinator().Sheet->Widget()); }
+  static QString Column(const QString& PersonId, const char* Name) {
+    return PersonColumn(PersonId, QString::fromLatin1(Name)).toString();
+  }
+
+  // Clicks the person's row in the tree (which shows him on the sheet); the tree keeps the focus.
+  void Select(const QString& PersonId) {
+    TPersonTreeItem* node = Main().TreeFrame->LocatePerson(PersonId);
+    ASSERT_TRUE(node);
+    Tree()->scrollToItem(node);
+    QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {}, Tree()->visualItemRect(node).center());
+    ASSERT_EQ(Coordinator().CurrentSheetPersonId(), PersonId);
+    Tree()->setFocus();
+  }
+  // Clicks the field and types Text where the focus then is.
+  static void TypeInto(QLineEdit* Field, const QString& Text) {
+    Field->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Field->window()));
+    QTest::mouseClick(Field, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([Field] { return Field->hasFocus(); }, 2000));
+    QTest::keyClicks(QApplication::focusWidget(), Text);
+  }
+  void Press(int Key, Qt::KeyboardModifiers Modifiers = {}) {
+    Main().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+    Tree()->setFocus();
+    QTest::keyClick(Tree(), Qt::Key(Key), Modifiers);
+    QApplication::processEvents();
+  }
+  // F2, the new name typed over the old, Return.
+  void Rename(const QString& Name) {
+    Press(Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(editor && Tree()->isAncestorOf(editor)) << "no caption editor";
+    editor->selectAll();
+    TestSupport::TypeText(editor, Name);
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Tree()->isAncestorOf(QApplication::focusWidget()) ||
+                                               QApplication::focusWidget() == Tree(); }, 2000));
+    QApplication::processEvents();
+  }
+  void Click(QToolButton* Button) {
+    QTest::mouseClick(Button, Qt::LeftButton);
+    QApplication::processEvents();
+  }
+
+  TFamilyIds Ids;
+  QString TreeFile;
+  std::unique_ptr<TProgram> Program;
+  QStringList Boxes;
+  QTimer ModalTimer;
+};
+
+// ---- Pending edits and tree commands ----
+
+class EditsKeptCommand;
+
+// A tree command on the person shown: it changes Column to Value (empty Column: it writes
+// nothing the sheet shows).
+struct TCommandCase {
+  const char* Name;
+  QString TFamilyIds::*Person;
+  std::function<void(EditsKeptCommand&)> Run;
+  const char* Column;
+  const char* Value;
+};
+
+void PrintTo(const TCommandCase& Case, std::ostream* os) { *os << Case.Name; }
+
+class EditsKeptCommand : public EditsKeptBase, public testing::WithParamInterface<TCommandCase> {
+ public:
+  void Key(int Key, Qt::KeyboardModifiers Modifiers = {}) { Press(Key, Modifiers); }
+  void F2(const QString& Name) { Rename(Name); }
+  void Tool(QToolButton* TframTree::*Button) { Click(Main().TreeFrame->*Button); }
+};
+
+const TCommandCase CommandCases[] = {
+    {"CtrlApostrophe", &TFamilyIds::Child1, [](EditsKeptCommand& t) { t.Key(Qt::Key_Apostrophe, Qt::ControlModifier); },
+     "is_dead", "1"},
+    {"F2Rename", &TFamilyIds::Child2, [](EditsKeptCommand& t) { t.F2(QStringLiteral("Salma")); }, "person_name", "Salma"},
+    {"F6", &TFamilyIds::Child3, [](EditsKeptCommand& t) { t.Key(Qt::Key_F6); }, "gender", "f"},
+    {"F7", &TFamilyIds::Child2, [](EditsKeptCommand& t) { t.Key(Qt::Key_F7); }, "gender", "m"},
+    {"CtrlDigit", &TFamilyIds::Child3, [](EditsKeptCommand& t) { t.Key(Qt::Key_5, Qt::ControlModifier); },
+     "order_by_father", "5"},
+    {"CtrlD", &TFamilyIds::Child1, [](EditsKeptCommand& t) { t.Key(Qt::Key_D, Qt::ControlModifier); }, "", ""},
+    {"ToolbarFemale", &TFamilyIds::Child1, [](EditsKeptCommand& t) { t.Tool(&TframTree::btSetAsFemale); }, "gender",
+     "f"},
+    {"ToolbarSection", &TFamilyIds::Child3, [](EditsKeptCommand& t) { t.Tool(&TframTree::btSetAsSection); },
+     "is_section", "1"},
+};
+
+// The cognomen typed on the sheet is stored when the command reloads the sheet, and still shown;
+// the command's own change is stored too, not overwritten by what the sheet held before.
+TEST_P(EditsKeptCommand, SheetEditIsStoredBeforeTheCommandReloads) {
+  Start();
+  const TCommandCase& c = GetParam();
+  const QString person = Ids.*c.Person;
+  Select(person);
+  TypeInto(Sheet()->Names()->txtCognomen, QStringLiteral("Kept"));
+  c.Run(*this);
+  EXPECT_EQ(Column(person, "cognomen"), QStringLiteral("Kept"));
+  EXPECT_EQ(Sheet()->Names()->txtCognomen->text(), QStringLiteral("Kept"));
+  const QString expected = QString::fromLatin1(c.Value);
+  if (*c.Column) {
+    EXPECT_EQ(Column(person, c.Column), expected);
+  }
+  // Moving on stores nothing stale over the command's change.
+  Select(Ids.Father);
+  if (*c.Column) {
+    EXPECT_EQ(Column(person, c.Column), expected);
+  }
+  EXPECT_EQ(Column(person, "cognomen"), QStringLiteral("Kept"));
+}
+
+INSTANTIATE_TEST_SUITE_P(TreeCommands, EditsKeptCommand, testing::ValuesIn(CommandCases),
+                         [](const testing::TestParamInfo<TCommandCase>& info) { return std::string(info.param.Name); });
+
+using EditsKept = EditsKeptBase;
+
+// The quick editor's pending edit is stored before a command writes, and the editor shows the
+// command's change afterwards, so its next save does not write the old value back.
+TEST_F(EditsKept, QuickEditorEditIsStoredAndTheCommandsChangeSurvivesItsNextSave) {
+  Start();
+  Select(Ids.Child3);
+  Main().mnu_Show_QuickData->trigger();
+  TfrmQuiqkData& quick = frmQuiqkData();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&quick));
+  TypeInto(quick.Names()->txtCognomen, QStringLiteral("Quick"));
+  Press(Qt::Key_5, Qt::ControlModifier);
+  EXPECT_EQ(Column(Ids.Child3, "cognomen"), QStringLiteral("Quick"));
+  EXPECT_EQ(Column(Ids.Child3, "order_by_father"), QStringLiteral("5"));
+  EXPECT_EQ(quick.Names()->txtOrder_By_Father->text(), QStringLiteral("5"));
+  TypeInto(quick.Names()->txtNickname, QStringLiteral("Abu"));
+  quick.btSave->click();
+  EXPECT_EQ(Column(Ids.Child3, "nickname"), QStringLiteral("Abu"));
+  EXPECT_EQ(Column(Ids.Child3, "order_by_father"), QStringLiteral("5"));
+}
+
+// After F2 the header above the tree names the person by the new name.
+TEST_F(EditsKept, RenameShowsTheNewNameInTheTreeHeader) {
+  Start();
+  Select(Ids.Child1);
+  ASSERT_TRUE(Main().TreeFrame->lblName->text().contains(QStringLiteral("Ali")));
+  Rename(QStringLiteral("Hasan"));
+  EXPECT_TRUE(Main().TreeFrame->lblName->text().startsWith(QStringLiteral("Hasan"))) << qPrintable(Main().TreeFrame->lblName->text());
+}
+
+// The "Tree Window" item opens a window with the tree built and nobody selected.
+TEST_F(EditsKept, TreeWindowFromTheMenuSelectsNobody) {
+  Start();
+  Main().mnu_Show_TreeWindow->trigger();
+  TfrmTreeWindow* window = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* shown = qobject_cast<TfrmTreeWindow*>(w); shown && shown->isVisible()) window = shown;
+  ASSERT_TRUE(window);
+  TPersonTreeView* view = window->TreeFrame->trv;
+  ASSERT_TRUE(view->RootItem());
+  EXPECT_GT(view->RootItem()->childCount(), 0);
+  EXPECT_EQ(view->currentItem(), nullptr);
+  EXPECT_TRUE(view->selectedItems().isEmpty());
+  EXPECT_TRUE(window->TreeFrame->lblName->text().isEmpty());
+}
+
+// ---- The picture browser ----
+
+class EditsKeptPictures : public EditsKeptBase {
+ protected:
+  void PrepareTree() override {
+    TPPicture picture;
+    picture.person_id = Ids.Child1;
+    picture.file_path = QStringLiteral("first.jpg");
+    picture.pic_default = true;
+    TestSupport::WritePicture(QStringLiteral("photos/first.jpg"), Qt::red);
+    QString id;
+    ASSERT_TRUE(SavePicture(picture, id));
+  }
+};
+
+// A picture dropped on the browser's strip or removed there shows on the data sheet at once; the
+// edit pending on the sheet is stored first.
+TEST_F(EditsKeptPictures, DropAndRemoveInTheBrowserReloadTheSheet) {
+  Start();
+  Select(Ids.Child1);
+  ASSERT_EQ(Sheet()->Pictures()->StripList().size(), 1);
+  Main().mnu_Show_Images->trigger();
+  TfrmImageBrows* browser = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* shown = dynamic_cast<TfrmImageBrows*>(w); shown && shown->isVisible()) browser = shown;
+  ASSERT_TRUE(browser);
+  browser->SelectPersonRow(2);  // Ali, the only person with pictures
+  ASSERT_EQ(browser->PersonId, Ids.Child1);
+
+  TypeInto(Sheet()->Names()->txtCognomen, QStringLiteral("Dropped"));
+  const QString file = TestSupport::WritePicture(QStringLiteral("new.jpg"), Qt::blue);
+  QMimeData mime;
+  mime.setUrls({QUrl::fromLocalFile(file)});
+  QWidget* strip = browser->Strip()->viewport();
+  const QPoint at = strip->rect().center();
+  QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
+  QApplication::sendEvent(strip, &enter);
+  QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, {});
+  QApplication::sendEvent(strip, &drop);
+  ASSERT_EQ(browser->StripPictures().size(), 2);
+  EXPECT_EQ(Sheet()->Pictures()->StripList().size(), 2);
+  EXPECT_EQ(Column(Ids.Child1, "cognomen"), QStringLiteral("Dropped"));
+
+  TypeInto(Sheet()->Names()->txtNickname, QStringLiteral("Removed"));
+  browser->activateWindow();
+  QTest::mouseClick(browser->findChild<QPushButton*>(QStringLiteral("bt_Delete_Image")), Qt::LeftButton);
+  ASSERT_EQ(browser->StripPictures().size(), 1);
+  EXPECT_EQ(Sheet()->Pictures()->StripList().size(), 1);
+  EXPECT_EQ(Column(Ids.Child1, "nickname"), QStringLiteral("Removed"));
+}
+
+// ---- Opening a file that is not a tree ----
+
+struct TBadFile {
+  const char* Name;
+  std::function<QString()> Make;  // writes the file, returns its path
+  const char* Reason;             // the source text of the message's reason
+};
+
+void PrintTo(const TBadFile& File, std::ostream* os) { *os << File.Name; }
+
+QString SqliteFile(const char* Name, const QStringList& Statements) {
+  const QString path = TestSupport::HomeFolder() + QStringLiteral("/other/") + QString::fromLatin1(Name);
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  Tdm file;
+  if (!file.Connect(path, true)) return {};
+  for (const QString& sql : Statements) file.ExecSql(sql);
+  file.Disconnect();
+  return path;
+}
+
+// A second copy of the family tree, changed by Change before the program sees it.
+QString TreeCopy(const char* Name, const std::function<void(const QString& Path)>& Change) {
+  const QString path = TestSupport::HomeFolder() + QStringLiteral("/other/") + QString::fromLatin1(Name);
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  TFamilyIds ids;
+  if (!CreateFamilyTree(path, ids)) return {};
+  CloseTreeDatabase();
+  Change(path);
+  return path;
+}
+
+constexpr const char* NotATree = "The file is not a tree file.";
+
+// Held while the test runs: the tree is "in use" by another window.
+std::unique_ptr<TTreeLock> HeldLock;
+
+const TBadFile BadFiles[] = {
+    {"Chart",
+     [] { return TestSupport::WriteFile(QStringLiteral("other/family.chart"), "Chart\r\n  Persons\r\n"); },
+     NotATree},
+    {"Text", [] { return TestSupport::WriteFile(QStringLiteral("other/notes.vrq"), "just some notes\n"); }, NotATree},
+    {"Empty", [] { return TestSupport::WriteFile(QStringLiteral("other/empty.vrq"), {}); }, NotATree},
+    {"OtherDatabase", [] { return SqliteFile("other.vrq", {QStringLiteral("CREATE TABLE t (a)")}); }, NotATree},
+    {"ForeignApplication",
+     [] {
+       return SqliteFile("foreign.vrq",
+                         {QStringLiteral("PRAGMA application_id = 7"), QStringLiteral("CREATE TABLE ftTreeInfo (a)")});
+     },
+     NotATree},
+    {"NewerTree", [] {
+       return TreeCopy("newer.vrq", [](const QString& path) {
+         Tdm file;
+         file.Connect(path);
+         file.ExecSql(QStringLiteral("PRAGMA user_version = 99"));
+         file.Disconnect();
+       });
+     },
+     "This tree file was made by a newer version of the program. Please update the program to open it."},
+    {"InUse", [] {
+       return TreeCopy("inuse.vrq", [](const QString& path) {
+         HeldLock = std::make_unique<TTreeLock>(path);
+         HeldLock->Acquire();
+       });
+     },
+     "This tree is open in another window."},
+};
+
+class EditsKeptOpen : public EditsKeptBase, public testing::WithParamInterface<TBadFile> {
+ protected:
+  void TearDown() override {
+    EditsKeptBase::TearDown();
+    HeldLock.reset();
+  }
+};
+
+// File > Open on a file that cannot be opened says why and leaves the open tree open and shown,
+// its title, its tree and its sheet, which still stores what is typed; the file is unchanged.
+TEST_P(EditsKeptOpen, FileThatIsNoTreeLeavesTheOpenTreeOpen) {
+  const QString file = GetParam().Make();
+  ASSERT_FALSE(file.isEmpty());
+  Start();
+  Select(Ids.Child1);
+  const QByteArray bytes = TestSupport::ReadFile(file);
+  const QString title = Main().windowTitle();
+  TFileAnswer answer;
+  answer.OpenFile = file;
+  Main().mnu_OpenTreeDb->trigger();
+  QApplication::processEvents();
+  ASSERT_EQ(Boxes.size(), 1) << Boxes.join(QLatin1Char('/')).toStdString();
+  EXPECT_TRUE(Boxes.first().contains(_(GetParam().Reason))) << Boxes.first().toStdString();
+  EXPECT_EQ(QFileInfo(TreeFilePath).canonicalFilePath(), QFileInfo(TreeFile).canonicalFilePath());
+  EXPECT_EQ(Main().windowTitle(), title);
+  EXPECT_EQ(TestSupport::ReadFile(file), bytes);
+  ASSERT_TRUE(Tree()->RootItem());
+  EXPECT_GT(Tree()->RootItem()->childCount(), 0);
+  EXPECT_EQ(Coordinator().CurrentSheetPersonId(), Ids.Child1);
+  EXPECT_TRUE(Main().mnu_Show_Chart->isEnabled());
+  TypeInto(Sheet()->Names()->txtCognomen, QStringLiteral("After"));
+  Select(Ids.Father);
+  EXPECT_EQ(Column(Ids.Child1, "cognomen"), QStringLiteral("After"));
+}
+
+INSTANTIATE_TEST_SUITE_P(OpenFails, EditsKeptOpen, testing::ValuesIn(BadFiles),
+                         [](const testing::TestParamInfo<TBadFile>& info) { return std::string(info.param.Name); });
+
+// ---- No tree open ----
+
+// With no tree open, at first start and after a failed open, the sheet's fields take no typing.
+TEST_F(EditsKept, WithoutATreeTheSheetTakesNoTyping) {
+  Start(false);
+  QLineEdit* cognomen = Sheet()->Names()->txtCognomen;
+  EXPECT_FALSE(cognomen->isEnabled());
+  EXPECT_FALSE(Sheet()->txtNotes->isEnabled());
+  TFileAnswer answer;
+  answer.OpenFile = TestSupport::WriteFile(QStringLiteral("family.chart"), "Chart\r\n");
+  Main().mnu_OpenTreeDb->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(Boxes.size(), 1);
+  EXPECT_FALSE(cognomen->isEnabled());
+  EXPECT_EQ(Main().windowTitle(), _("Talmir Veroq"));
+  answer.OpenFile = TreeFile;
+  Main().mnu_OpenTreeDb->trigger();
+  Select(Ids.Child1);
+  EXPECT_TRUE(cognomen->isEnabled());
+}
+
+}  // namespace
