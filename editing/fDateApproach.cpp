@@ -157,13 +157,13 @@ void TfrmDateApproach::RefreshLabels() {
   const QDate today = Today();
   const TAgeSpan birth{txtYears->AsInteger(), txtMonths->AsInteger(), txtDays->AsInteger()};
   if (!birth.IsEmpty()) {
-    const QDate day = DateBefore(today, birth);
+    const QDate day = DayOfSpan(today, birth);
     lbl_Birth_G->setText(EstimateGregorianText(day));
     lbl_Birth_H->setText(EstimateHijriText(day));
   }
   const TAgeSpan death{txtYearsDeath->AsInteger(), txtMonthsDeath->AsInteger(), txtDaysDeath->AsInteger()};
   if (death.Years > 0 || death.Months > 0) {
-    const QDate day = DateBefore(today, death);
+    const QDate day = DayOfSpan(today, death);
     lbl_Death_G->setText(EstimateGregorianText(day));
     lbl_Death_H->setText(EstimateHijriText(day));
   }

@@ -296,25 +296,34 @@ void TframDates::ConvertDate(bool Death, bool ToHijri) {
   UpdateAgeTexts();
 }
 
-// The Hijri field gets the same day as the Gregorian one, as the converter and the calculator's
-// preview show it.
+// Only a span the user changed in the calculator rewrites its event's dates: a date measured into
+// a span and counted back again may come out on another day. The Hijri field gets the same day as
+// the Gregorian one, as the converter and the calculator's preview show it.
 void TframDates::CalculateDates() {
   TfrmDateApproach& calculator = frmDateApproach();
-  calculator.PersonId.clear();
+  const TAgeSpan shownBirth = FAges.SinceBirth;
+  const TAgeSpan shownDeath = FAges.SinceDeath;
   const QDate today = FToday.isValid() ? FToday : QDate::currentDate();
-  if (calculator.AskSpans(FAges.SinceBirth, FAges.SinceDeath)) {
-    const auto put = [today](const TAgeSpan& span, QLineEdit* gregorian, QLineEdit* hijri) {
-      const TEstimatedYmd day = EstimatedYmds(DateBefore(today, span));
-      if (day.Gregorian == 0) return;
+  if (calculator.AskSpans(shownBirth, shownDeath)) {
+    const auto put = [today](const TAgeSpan& span, QLineEdit* gregorian, QCheckBox* gregorianBox, QLineEdit* hijri,
+                             QCheckBox* hijriBox) {
+      const TEstimatedYmd day = EstimatedYmds(DayOfSpan(today, span));
+      if (day.Gregorian == 0) return false;
       gregorian->setText(FieldTextOf(day.Gregorian));
+      gregorianBox->setChecked(day.Gregorian < 0);
       hijri->setText(FieldTextOf(day.Hijri));
+      hijriBox->setChecked(day.Hijri < 0);
+      return true;
     };
     const TAgeSpan birth = calculator.BirthSpan();
     const TAgeSpan death = calculator.DeathSpan();
-    if (!birth.IsEmpty()) put(birth, txtDate_of_Birth_G, txtDate_of_Birth_H);
-    if (death.Years > 0 || death.Months > 0) put(death, txtDate_of_Death_G, txtDate_of_Death_H);
-    chkIsDead->setChecked(!txtDate_of_Death_G->text().isEmpty() || !txtDate_of_Death_H->text().isEmpty());
-    MarkChanged();
+    const bool birthPut = birth != shownBirth && !birth.IsEmpty() &&
+                          put(birth, txtDate_of_Birth_G, chkNegativ_BG, txtDate_of_Birth_H, chkNegativ_BH);
+    const bool deathPut = death != shownDeath && (death.Years > 0 || death.Months > 0) &&
+                          put(death, txtDate_of_Death_G, chkNegativ_DG, txtDate_of_Death_H, chkNegativ_DH);
+    // An estimated death marks the person dead; a person marked dead without a death date stays so.
+    if (deathPut) chkIsDead->setChecked(true);
+    if (birthPut || deathPut) MarkChanged();
   }
   UpdateAgeTexts();
 }

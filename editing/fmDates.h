@@ -48,7 +48,8 @@ class TframDates : public QWidget, public IPersonEditPart {
   const TAgeTexts& AgeTexts() const { return FAges; }
   // The four conversion buttons: birth or death, into Hijri or into Gregorian.
   void ConvertDate(bool Death, bool ToHijri);
-  // The date calculator: the spans of the age texts go in, confirmed spans estimate the dates.
+  // The date calculator: the spans of the age texts go in; on OK each span the user changed
+  // estimates its event's dates, and an unchanged span leaves its dates as they are.
   void CalculateDates();
   void TranslateFrame();
 

@@ -34,7 +34,11 @@ enum TMateCol { colFixed = 0, colId = 1, colName = 2, colSplit = 3, colDead = 4 
 
 constexpr int kCheckSize = 13;
 
-bool IsNoFather(const QString& id) { return TrimText(id).isEmpty() || id == QLatin1String("-1"); }
+// A father id of "-1" (directly under the tree's root), "0" or empty names nobody; so do a mother
+// id of "0" and an empty one.
+bool IsNoFather(const QString& id) {
+  return TrimText(id).isEmpty() || id == QLatin1String("-1") || id == QLatin1String("0");
+}
 bool IsNoMother(const QString& id) { return TrimText(id).isEmpty() || id == QLatin1String("0"); }
 
 QString ItemPersonId(const QListWidgetItem* item) {
@@ -427,12 +431,12 @@ void TframMateChild::DeleteFather() {
   if (AskYesNo(_(QStringLiteral("Delete relationship with the father?")) + QLatin1Char('|') + txtFather->text(),
                _(QStringLiteral("Confirm"))) != IDYES)
     return;
-  // The person stays in the tree under the global parent, so clearing the mother later cannot
-  // leave him without any parent.
-  const QString globalParent = GetGlobalParentId();
-  if (SetFather(FPerson.person_id, globalParent) != TParentWrite::Written) return;
-  FPerson.father_id = globalParent;
+  // Father "0": the person stays in the tree under the mother alone, and without a father the
+  // mother link cannot be removed too.
+  if (SetFather(FPerson.person_id, QStringLiteral("0")) != TParentWrite::Written) return;
+  FPerson.father_id = QStringLiteral("0");
   txtFather->clear();
+  btDeleteFather->setEnabled(false);
   Coordinator().RefreshMainTreeNode(FPerson.person_id);
 }
 
@@ -448,6 +452,7 @@ void TframMateChild::DeleteMother() {
   if (SetMother(FPerson.person_id, QStringLiteral("0")) != TParentWrite::Written) return;
   FPerson.mother_id = QStringLiteral("0");
   txtMother->clear();
+  btDeleteMother->setEnabled(false);
   Coordinator().RefreshMainTreeNode(FPerson.person_id);
 }
 

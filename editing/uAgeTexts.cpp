@@ -20,12 +20,6 @@ QStringList Numbers(const TAgeSpan& Span) {
   return {QString::number(Span.Years), QString::number(Span.Months), QString::number(Span.Days)};
 }
 
-TAgeSpan SpanBetween(int From, int To) {
-  TAgeSpan span;
-  YmdDifference(From, To, span.Years, span.Months, span.Days);
-  return span;
-}
-
 // The three texts are: years, months and days; years and months; years alone.
 QString SinceText(const TAgeSpan& Span, const char* const (&Texts)[3], bool Feminine) {
   const char* text = nullptr;

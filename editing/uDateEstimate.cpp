@@ -16,7 +16,20 @@ namespace {
 // The span asks for a stored date: the days alone are too vague to be written.
 bool AsksForDate(const TAgeSpan& span) { return span.Years > 0 || span.Months > 0; }
 
+// How far the day of a measured span can lie from the calendar count: the month borrowed for the
+// days and the month the count ends in differ by up to 3 days in length, and the count may clip
+// the day by up to 3 more.
+constexpr int kSpanSearchDays = 7;
+
+int YmdOf(const QDate& day) { return DateToYmd(DateTimeFromQDate(day)); }
+
 }  // namespace
+
+TAgeSpan SpanBetween(int From, int To) {
+  TAgeSpan span;
+  YmdDifference(From, To, span.Years, span.Months, span.Days);
+  return span;
+}
 
 QDate DateBefore(const QDate& today, const TAgeSpan& span) {
   if (!today.isValid()) return {};
@@ -25,6 +38,22 @@ QDate DateBefore(const QDate& today, const TAgeSpan& span) {
   const QDate day = today.addMonths(-int(months)).addDays(-qint64(qMax(span.Days, 0)));
   if (!day.isValid() || !IsDateTimeInRange(DateTimeFromQDate(day))) return {};
   return day;
+}
+
+QDate DayOfSpan(const QDate& today, const TAgeSpan& span) {
+  const QDate estimate = DateBefore(today, span);
+  if (!estimate.isValid()) return estimate;
+  const TAgeSpan wanted{qMax(span.Years, 0), qMax(span.Months, 0), qMax(span.Days, 0)};
+  const int to = YmdOf(today);
+  for (int offset = 0; offset <= kSpanSearchDays; ++offset) {
+    for (const int sign : {1, -1}) {
+      const QDate day = estimate.addDays(sign * offset);
+      if (day <= today && IsDateTimeInRange(DateTimeFromQDate(day)) && SpanBetween(YmdOf(day), to) == wanted)
+        return day;
+      if (offset == 0) break;
+    }
+  }
+  return estimate;
 }
 
 QString EstimateGregorianText(const QDate& day) {
@@ -56,7 +85,7 @@ TEstimatedYmd EstimatedYmds(const QDate& day) {
 bool ApplyEstimatedDates(const QDate& today, const TAgeSpan& birth, const TAgeSpan& death, TPerson& Person) {
   bool applied = false;
   const auto estimate = [&today](const TAgeSpan& span) {
-    return EstimatedYmds(DateBefore(today, {span.Years, span.Months, 0}));
+    return EstimatedYmds(DayOfSpan(today, {span.Years, span.Months, 0}));
   };
   if (AsksForDate(birth)) {
     const TEstimatedYmd ymd = estimate(birth);

@@ -2,7 +2,8 @@
 // Dates estimated from a person's age: the day a span of years, months and days before a given
 // "today", the calculator's preview texts of that day in both calendars, and the estimated birth
 // and death dates written to a person. fDateApproach.h shows them; the dates frame uses the same
-// day and integer dates for its fields. No window here; "today" is always passed in.
+// day and integer dates for its fields, and its age texts measure spans with SpanBetween. No
+// window here; "today" is always passed in.
 
 #include <QDate>
 #include <QString>
@@ -15,12 +16,22 @@ struct TAgeSpan {
   int Months = 0;
   int Days = 0;
   bool IsEmpty() const { return Years <= 0 && Months <= 0 && Days <= 0; }
+  bool operator==(const TAgeSpan&) const = default;
 };
+
+// The time from one integer date (YYYYMMDD) to a later one, as the age texts show it
+// (YmdDifference); all 0 when To lies before From.
+TAgeSpan SpanBetween(int From, int To);
 
 // The day `span` before `today`: back Years x 12 + Months calendar months (the day clipped to the
 // length of the month reached), then back Days days. Negative parts count as 0. Invalid when
 // `today` is invalid or the day falls outside the supported date-time range.
 QDate DateBefore(const QDate& today, const TAgeSpan& span);
+// The day that lies `span` before `today` as SpanBetween measures it, so that the age texts of the
+// estimated date show the span again: of two such days the one nearer DateBefore. Some spans no day
+// has (1 month 0 days before 31 March: there is no 31 February); DateBefore is the estimate then.
+// Invalid where DateBefore is.
+QDate DayOfSpan(const QDate& today, const TAgeSpan& span);
 
 // The calculator's Gregorian preview of a day: translated weekday name, day, translated month name,
 // "(month number)" and year, separated by blanks. Empty for an invalid day.

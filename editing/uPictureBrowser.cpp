@@ -1,13 +1,14 @@
 #include "editing/uPictureBrowser.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <QtMath>
 #include <algorithm>
 
 #include "editing/uPicturePath.h"
+#include "platform/SafeSave.h"
 
 namespace {
 
@@ -71,14 +72,13 @@ TPictureFormat PictureFormatOfFile(const QString& fileName) {
 TPictureSaveResult SavePictureAs(const QImage& image, const QString& fileName) {
   const TPictureFormat format = PictureFormatOfFile(fileName);
   if (format == TPictureFormat::None || image.isNull()) return TPictureSaveResult::Refused;
-  QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly)) return TPictureSaveResult::Failed;
-  QImageWriter writer(&file, format == TPictureFormat::Jpeg ? "jpeg" : "png");
-  if (!writer.write(image)) {
-    file.cancelWriting();
-    return TPictureSaveResult::Failed;
-  }
-  return file.commit() ? TPictureSaveResult::Saved : TPictureSaveResult::Failed;
+  // Encoded in memory first: the file is replaced only by a whole, flushed picture.
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, format == TPictureFormat::Jpeg ? "jpeg" : "png");
+  if (!writer.write(image)) return TPictureSaveResult::Failed;
+  return SaveFileSafely(fileName, bytes) ? TPictureSaveResult::Saved : TPictureSaveResult::Failed;
 }
 
 // ---- Thumbnails ----

@@ -78,12 +78,15 @@ class TRichTextReader {
   void AddByte(char Byte);
   void AddText(const QString& Text);
   void Flush();
+  void InsertRun();
   int CodePage() const;
 
   QTextCursor FCursor;
   TReadState FState;
   QList<TReadState> FStack;
   QByteArray FPending;  // code-page bytes not yet decoded, all under FState's format
+  QString FRun;         // text read but not yet in the document, all under FRunFormat
+  QTextCharFormat FRunFormat;
   QHash<int, int> FFontCodePages;
   int FFontDef = -1;  // the font being defined in the font table
   QList<std::optional<QColor>> FColors;
@@ -108,9 +111,19 @@ void TRichTextReader::Flush() {
   AddText(DecodeBytes(bytes, CodePage()));
 }
 
+// Text of one format is gathered and goes into the document in one piece: every insert costs
+// the document (and the layout of an editor showing it) work on the whole paragraph.
 void TRichTextReader::AddText(const QString& Text) {
   if (FState.destination != TDestination::Text || Text.isEmpty()) return;
-  FCursor.insertText(Text, FState.chars);
+  if (!FRun.isEmpty() && FRunFormat != FState.chars) InsertRun();
+  if (FRun.isEmpty()) FRunFormat = FState.chars;
+  FRun += Text;
+}
+
+void TRichTextReader::InsertRun() {
+  if (FRun.isEmpty()) return;
+  FCursor.insertText(FRun, FRunFormat);
+  FRun.clear();
 }
 
 void TRichTextReader::AddByte(char Byte) {
@@ -224,6 +237,7 @@ void TRichTextReader::ControlWord(const QByteArray& Word, std::optional<int> Par
     FState.unicodeSkip = std::max(0, *Param);
   } else if (Word == "par") {
     Flush();
+    InsertRun();
     FCursor.setBlockFormat(FState.block);
     FCursor.insertBlock(FState.block, FState.chars);
   } else if (Word == "line") {
@@ -296,6 +310,7 @@ void TRichTextReader::Read(const QByteArray& Stream) {
     }
   }
   Flush();
+  InsertRun();
 }
 
 // ---- Writer ----
@@ -388,8 +403,17 @@ bool IsRichTextStream(const QByteArray& Stream) { return Stream.trimmed().starts
 
 bool ReadRichText(const QByteArray& Stream, QTextDocument& Document) {
   if (!IsRichTextStream(Stream)) return false;
+  // Loaded as setHtml loads: not an edit the user can undo, and laid out once at the end.
+  const bool undo = Document.isUndoRedoEnabled();
+  Document.setUndoRedoEnabled(false);
   Document.clear();
-  TRichTextReader(Document).Read(Stream.trimmed());
+  {
+    QTextCursor edit(&Document);
+    edit.beginEditBlock();
+    TRichTextReader(Document).Read(Stream.trimmed());
+    edit.endEditBlock();
+  }
+  Document.setUndoRedoEnabled(undo);
   return true;
 }
 

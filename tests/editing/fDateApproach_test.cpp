@@ -45,6 +45,31 @@ TEST(DateEstimate, CountsBackCalendarMonthsThenDays) {
     EXPECT_EQ(DateBefore(c.Today, c.Span), c.Expected) << c.Today.toString().toStdString() << " " << c.Span.Years;
 }
 
+int Ymd(const QDate& day) { return day.year() * 10000 + day.month() * 100 + day.day(); }
+
+// The day estimated from a span shows that span again in the age texts: birth dates of 1950 to
+// 2020 measured against several todays (months of 28 to 31 days borrowed) and counted back.
+TEST(DateEstimate, TheDayOfASpanMeasuresThatSpanAgain) {
+  for (const QDate today : {QDate(2026, 12, 15), QDate(2026, 3, 1), QDate(2024, 3, 31), QDate(2024, 2, 29),
+                            QDate(2025, 5, 31), QDate(2023, 1, 30)}) {
+    int wrong = 0;
+    QString first;
+    for (QDate birth(1950, 1, 1); birth.year() <= 2020; birth = birth.addDays(37)) {
+      const TAgeSpan span = SpanBetween(Ymd(birth), Ymd(today));
+      const QDate day = DayOfSpan(today, span);
+      if (SpanBetween(Ymd(day), Ymd(today)) == span) continue;
+      if (wrong++ == 0) first = birth.toString(Qt::ISODate) + " -> " + day.toString(Qt::ISODate);
+    }
+    EXPECT_EQ(wrong, 0) << "today " << today.toString(Qt::ISODate).toStdString() << ", first "
+                        << first.toStdString();
+  }
+  // No day lies 1 month and 0 days before 31 March: the calendar count stands.
+  EXPECT_EQ(DayOfSpan(QDate(2024, 3, 31), {0, 1, 0}), QDate(2024, 2, 29));
+  // Days beyond any month's length: the calendar count too.
+  EXPECT_EQ(DayOfSpan(kToday, {0, 0, 45}), kToday.addDays(-45));
+  EXPECT_FALSE(DayOfSpan(QDate(), {1, 0, 0}).isValid());
+}
+
 // The Hijri date written is the same day's, as the preview and the converter show it.
 TEST(DateEstimate, IntegerDatesOfTheSameDay) {
   const TEstimatedYmd ymd = EstimatedYmds(QDate(2023, 3, 20));

@@ -8,6 +8,7 @@
 #include "database/uVeroq_Db_Pictures.h"
 #include "foundation/uMsgBox.h"
 #include "tests/database/FamilyFixture.h"
+#include "tests/support/SmallDisk.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,31 @@ TEST(PictureBrowserRules, FormatByExtension) {
                {"x.PNG", TPictureFormat::Png},  {"x.bmp", TPictureFormat::None}, {"x.jpeg", TPictureFormat::None},
                {"x", TPictureFormat::None},     {"png", TPictureFormat::None}};
   for (const auto& c : cases) EXPECT_EQ(PictureFormatOfFile(c.File), c.Format) << c.File;
+}
+
+// Saving over a picture on a full disk: small pictures fit the write buffer, so only the last
+// flush can fail; larger ones fail in a write. Either way the old file stays whole.
+TEST(PictureBrowserRules, SavingOnAFullDiskFailsAndKeepsTheOldFile) {
+  TestSupport::TSmallDisk disk(TestSupport::HomeFolder() + QStringLiteral("/disk"));
+  if (!disk.Mounted()) GTEST_SKIP() << "needs root to mount a small tmpfs";
+  QImage old(24, 24, QImage::Format_RGB32);
+  old.fill(Qt::blue);
+  const QString png = disk.Folder() + QStringLiteral("/old.png");
+  const QString jpg = disk.Folder() + QStringLiteral("/old.jpg");
+  ASSERT_EQ(SavePictureAs(old, png), TPictureSaveResult::Saved);
+  ASSERT_EQ(SavePictureAs(old, jpg), TPictureSaveResult::Saved);
+  const QByteArray oldPng = TestSupport::ReadFile(png);
+  const QByteArray oldJpg = TestSupport::ReadFile(jpg);
+  disk.FillLeaving(0);
+  for (const int side : {16, 120}) {
+    QImage image(side, side, QImage::Format_RGB32);
+    for (int y = 0; y < side; ++y)
+      for (int x = 0; x < side; ++x) image.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x ^ y) % 256));
+    EXPECT_EQ(SavePictureAs(image, png), TPictureSaveResult::Failed) << side;
+    EXPECT_EQ(SavePictureAs(image, jpg), TPictureSaveResult::Failed) << side;
+    EXPECT_EQ(TestSupport::ReadFile(png), oldPng) << side;
+    EXPECT_EQ(TestSupport::ReadFile(jpg), oldJpg) << side;
+  }
 }
 
 // ---- The window on the family tree ----

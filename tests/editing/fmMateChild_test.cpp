@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QWidget>
 
 namespace {
@@ -150,7 +151,7 @@ TEST_F(MateChildTest, NoAtTheFirstQuestionKeepsTheMarriage) {
   EXPECT_TRUE(AreMarried(Ids.Father, Ids.Wife1));
 }
 
-TEST_F(MateChildTest, FatherLinkNeedsAMotherAndMovesThePersonUnderTheGlobalParent) {
+TEST_F(MateChildTest, FatherLinkNeedsAMotherAndLeavesThePersonUnderHerAlone) {
   Frame.LoadPart(Ids.Father);  // no mother
   Answer({});
   Frame.DeleteFather();
@@ -159,11 +160,23 @@ TEST_F(MateChildTest, FatherLinkNeedsAMotherAndMovesThePersonUnderTheGlobalParen
   EXPECT_EQ(Column(Ids.Father, "father_id"), Ids.Grandfather);
 
   Asked.clear();
+  auto* txtFather = Frame.findChild<QLineEdit*>("txtFather");
+  auto* btDeleteFather = Frame.findChild<QPushButton*>("btDeleteFather");
   Frame.LoadPart(Ids.Child1);
   Frame.DeleteFather();
   EXPECT_EQ(Asked.size(), 1);
-  EXPECT_EQ(Column(Ids.Child1, "father_id"), GetGlobalParentId());
-  EXPECT_TRUE(Frame.findChild<QLineEdit*>("txtFather")->text().isEmpty());
+  EXPECT_EQ(Column(Ids.Child1, "father_id"), "0");
+  EXPECT_EQ(Column(Ids.Child1, "mother_id"), Ids.Wife1);
+  EXPECT_TRUE(txtFather->text().isEmpty());
+  EXPECT_FALSE(btDeleteFather->isEnabled());
+  // Loaded again: no father to show or remove, and the mother cannot be removed now.
+  Frame.LoadPart(Ids.Child1);
+  EXPECT_TRUE(txtFather->text().isEmpty());
+  EXPECT_FALSE(btDeleteFather->isEnabled());
+  Asked.clear();
+  Frame.DeleteMother();
+  EXPECT_EQ(Asked, QStringList{"Not attached to a father. Can't delete the relationship."});
+  EXPECT_EQ(Column(Ids.Child1, "mother_id"), Ids.Wife1);
 }
 
 TEST_F(MateChildTest, MotherLinkNeedsAFather) {
@@ -174,9 +187,13 @@ TEST_F(MateChildTest, MotherLinkNeedsAFather) {
   EXPECT_EQ(Asked.at(0), "Not attached to a father. Can't delete the relationship.");
   EXPECT_EQ(Column(Ids.MilkDaughter, "mother_id"), Ids.MilkMother);
 
+  auto* btDeleteMother = Frame.findChild<QPushButton*>("btDeleteMother");
   Frame.LoadPart(Ids.Child3);
   Frame.DeleteMother();
   EXPECT_EQ(Column(Ids.Child3, "mother_id"), "0");
+  EXPECT_EQ(Column(Ids.Child3, "father_id"), Ids.Father);
+  EXPECT_TRUE(Frame.findChild<QLineEdit*>("txtMother")->text().isEmpty());
+  EXPECT_FALSE(btDeleteMother->isEnabled());
 }
 
 TEST_F(MateChildTest, SectionWithoutSpousesHasTheSpousePanelDisabled) {

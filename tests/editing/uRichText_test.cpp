@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextEdit>
 
 namespace {
 
@@ -80,6 +81,40 @@ TEST(RichText, FixturesRoundTripThroughTheWriter) {
     EXPECT_EQ(Describe(again), Describe(read)) << file << "\n" << written.constData();
     EXPECT_EQ(WriteRichText(again), written) << file;
   }
+}
+
+// Text of one format gathered from \uN letters, code-page bytes and neighbouring groups reads into
+// the same paragraphs, fragments and formats as letter by letter.
+TEST(RichText, RunsOfOneFormatReadIntoTheSameFragments) {
+  QTextDocument document;
+  ASSERT_TRUE(ReadRichText(Fixture("mixed_runs.rtf"), document));
+  EXPECT_EQ(Describe(document),
+            (QStringList{QString::fromUtf8("Rr[12]محمد Привет [b12]мир[i12] علي[12#008000] да"),
+                         QString::fromUtf8("Ll[b12]a[12]b[b12]c[12]d[bi12]e[12]f[u12]g[12]hЖЗ\u00A0x\u2011y\tz\u2028w"),
+                         QString::fromUtf8("Rc[16]علي[10#c80000]БВ[16]Г"), QString::fromUtf8("L-[16]café [b16]ДЕ"),
+                         QStringLiteral("L-")}));
+}
+
+// An editor lays its paragraph out again on every change of the document: a long description
+// changes it as often as a one-letter one does (not once a letter or a run), and loading it is no
+// edit to undo.
+TEST(RichText, ALongDescriptionChangesTheDocumentAsOftenAsAShortOne) {
+  QTextEdit editor;
+  QTextDocument& document = *editor.document();
+  int changes = 0;
+  QObject::connect(&document, &QTextDocument::contentsChange, [&changes] { ++changes; });
+  ASSERT_TRUE(ReadRichText("{\\rtf1\\ansi\\pard x}", document));
+  const int oneLetter = changes;
+
+  QByteArray stream = "{\\rtf1\\ansi\\uc1\\pard ";
+  for (int i = 0; i < 2000; ++i) stream += "\\u" + QByteArray::number(0x410 + i % 32) + '?';
+  for (int i = 0; i < 500; ++i) stream += "{\\b x}y";
+  stream += '}';
+  changes = 0;
+  ASSERT_TRUE(ReadRichText(stream, document));
+  EXPECT_EQ(changes, oneLetter);
+  EXPECT_EQ(document.toPlainText().size(), 3000);
+  EXPECT_FALSE(document.isUndoAvailable());
 }
 
 // What older versions need to read the stream back: Arabic letters as windows-1256 bytes under a
