@@ -3,7 +3,6 @@
 
 #include "controls/GridFiles.h"
 #include "database/uVeroq_Db_Lists.h"
-#include "database/uVeroq_Db_Tree.h"
 #include "foundation/QivUtil.h"
 #include "foundation/uLocal.h"
 #include "foundation/uMsgBox.h"
@@ -14,6 +13,7 @@
 #include "mainwindow/fmTreeFind.h"
 #include "mainwindow/uHelpPages.h"
 #include "mainwindow/uRecentTrees.h"
+#include "mainwindow/uTreeMaintenance.h"
 #include "mainwindow/uVeroq_Forms.h"
 
 #include <QDesktopServices>
@@ -113,7 +113,7 @@ void TfrmFamilyMain::CreateMenus() {
         else ShowInfo(_("No contradiction found in data."));
       });
   mnu_ShowLastUpdate = AddToolAction(mnu_DataCheck, "mnu_ShowLastUpdate", int(TToolWindow::LastUpdated));
-  mnu_Compact = AddTreeAction(mnu_DataCheck, "mnu_Compact", [] { MaintainDatabase(); });
+  mnu_Compact = AddTreeAction(mnu_DataCheck, "mnu_Compact", [] { MaintainTreeFile(); });
   mnu_Tools->addSeparator();
   mnu_Options = NewAction(mnu_Tools, "mnu_Options");
   connect(mnu_Options, &QAction::triggered, this, [this] {

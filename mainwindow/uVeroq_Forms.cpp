@@ -142,9 +142,10 @@ void TCoordinator::RefreshMainDataSheet(const QString&) {
 
 QString TCoordinator::CurrentSheetPersonId() const { return Sheet ? TrimText(Sheet->CurrentPersonId()) : QString(); }
 
-void TCoordinator::FlushPendingEdits() {
-  if (Sheet) Sheet->FlushPendingEdits();
-  if (QuickData) QuickData->FlushPendingEdits();
+bool TCoordinator::FlushPendingEdits() {
+  const bool sheetSaved = !Sheet || Sheet->FlushPendingEdits();
+  const bool quickSaved = !QuickData || QuickData->FlushPendingEdits();
+  return sheetSaved && quickSaved;
 }
 
 void TCoordinator::StoreLastId() {

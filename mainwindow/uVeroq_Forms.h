@@ -164,8 +164,8 @@ class TCoordinator {
   void RefreshMainTreeNode(const QString& PersonId);
   void RefreshMainDataSheet(const QString& PersonId);
   QString CurrentSheetPersonId() const;
-  // Saves the data sheet's and the quick editor's pending edits.
-  void FlushPendingEdits();
+  // Saves the data sheet's and the quick editor's pending edits; false when either could not save.
+  bool FlushPendingEdits();
 
   // ---- Tree life cycle ----
   // Opens a tree file into every view; false when it was not opened (the reason was shown).
