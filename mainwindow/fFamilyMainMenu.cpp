@@ -17,6 +17,7 @@
 #include "mainwindow/uVeroq_Forms.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QMenuBar>
 #include <QUrl>
 
@@ -204,6 +205,14 @@ void TfrmFamilyMain::ShowStartPage() {
 
 void TfrmFamilyMain::OpenHelpPage(const QString& FileName) {
   const QString path = FindHelpPage(FileName, Local.TargetLang.Name);
-  if (!path.isEmpty()) ShellOpenFile(path);
-  else ShowWarning(_("Help file not found.") + QLatin1Char('|') + HelpFolders().constFirst() + QLatin1Char('/') + FileName);
+  if (path.isEmpty()) {
+    ShowWarning(_("Help file not found.") + QLatin1Char('|') + HelpFolders().constFirst() + QLatin1Char('/') + FileName);
+    return;
+  }
+  // Without a browser the desktop may say so only after a moment: the same box then.
+  const auto failed = [path] {
+    ShowError(_("The help page could not be opened. Install a web browser, or open the page from its folder.") +
+              QLatin1Char('|') + QDir::toNativeSeparators(path));
+  };
+  if (!ShellOpenFile(path, failed)) failed();
 }
