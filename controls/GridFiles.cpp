@@ -4,6 +4,7 @@
 #include "controls/WubGridModel.h"
 #include "controls/uGridSort.h"
 #include "foundation/QivUtil.h"
+#include "platform/DesktopOpener.h"
 #include "platform/SafeSave.h"
 #include "foundation/TextFile.h"
 #include "foundation/uLocal.h"
@@ -265,9 +266,11 @@ bool IsDayMonthYearDate(const QString& text, int& day, int& month, int& year) {
 
 void SetShellOpener(std::function<bool(const QString& fileName)> opener) { ShellOpener() = std::move(opener); }
 
-bool ShellOpenFile(const QString& fileName) {
+bool ShellOpenFile(const QString& fileName, std::function<void()> onFailed) {
   if (ShellOpener()) return ShellOpener()(fileName);
-  return QFileInfo::exists(fileName) && QDesktopServices::openUrl(QUrl::fromLocalFile(fileName));
+  if (!QFileInfo::exists(fileName)) return false;
+  const QUrl url = QUrl::fromLocalFile(fileName);
+  return onFailed ? OpenWithDesktop(url, std::move(onFailed)) : QDesktopServices::openUrl(url);
 }
 
 QString GridExportFolder() {

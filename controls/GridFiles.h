@@ -39,10 +39,13 @@ QString GridLineText(const QStringList& fields, QChar delimiter, QChar comment, 
 // three parts read as day, month and year; true with the parts when they form a valid date.
 bool IsDayMonthYearDate(const QString& text, int& day, int& month, int& year);
 
-// Opens a file with the desktop's default program. The default uses QDesktopServices; tests set
-// a recorder. An empty function restores the default.
+// Opens a file with the desktop's default program: false when the file is missing or the desktop
+// refused it at once. A caller that gives `onFailed` hears later, too, when the desktop finds no
+// program for the file (platform/DesktopOpener.h watches the opener); without it the file goes to
+// QDesktopServices. Tests set a recorder whose result stands for both; an empty function restores
+// the default.
 void SetShellOpener(std::function<bool(const QString& fileName)> opener);
-bool ShellOpenFile(const QString& fileName);
+bool ShellOpenFile(const QString& fileName, std::function<void()> onFailed = {});
 
 // The program's own folder for temporary exports (created, owner-only).
 QString GridExportFolder();

@@ -742,14 +742,19 @@ bool Tdm::CompactDatabase(const QString& FileName) {
       return false;
     }
   }
-  if (!ExecSql(QStringLiteral("VACUUM"))) return false;
+  return ExecSql(QStringLiteral("VACUUM")) && CheckIntegrity();
+}
+
+bool Tdm::CheckIntegrity() {
+  LastError.clear();
   TQuery check;
-  if (!OpenQuery(check, QStringLiteral("PRAGMA integrity_check"))) return false;
-  if (check.AsText(0) != QLatin1String("ok")) {
-    LastError = check.AsText(0) + QStringLiteral("|11\r11\rSQLite\rPRAGMA integrity_check");
-    return false;
-  }
-  return true;
+  // At most a few findings: the first ones tell what is wrong, and a badly damaged file has thousands.
+  if (!OpenQuery(check, QStringLiteral("PRAGMA integrity_check(5)"))) return false;
+  if (check.AsText(0) == QLatin1String("ok")) return true;
+  QStringList findings;
+  for (; !check.Eof(); check.Next()) findings << check.AsText(0);
+  LastError = findings.join(QLatin1Char('\n')) + QStringLiteral("|11\r11\rSQLite\rPRAGMA integrity_check");
+  return false;
 }
 
 // ---- Tdm: statement builders ----

@@ -214,8 +214,13 @@ class Tdm {
   bool AddField(const QString& TableName, const TFieldProp& Prop);
   // Compacts FileName (VACUUM): the open connection when FileName is the open database or empty,
   // else the file on a connection of its own. Refuses when the disk lacks room for the copy; checks
-  // the file's integrity afterwards. The original is never deleted or renamed.
+  // the file's integrity afterwards (CheckIntegrity). The original is never deleted or renamed: a
+  // compaction that fails is rolled back and leaves the file as it was.
   bool CompactDatabase(const QString& FileName = QString());
+  // The full integrity check of the connected database (PRAGMA integrity_check: every page, every
+  // row against its indexes, the constraints); it reads the whole file. False when the file is
+  // damaged (LastError: the engine's first findings, code SQLITE_CORRUPT) or the check could not run.
+  bool CheckIntegrity();
 
   // ---- Statement builders: names are program constants, values are bound ----
 

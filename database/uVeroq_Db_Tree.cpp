@@ -572,11 +572,32 @@ void ReadPersonRecordLog(const QString& PersonId, TPerson_Record_Log& Log) {
 
 // ---- Maintenance ----
 
-void MaintainDatabase() {
-  if (!MaintenanceEnabled || !IsTreeOpen()) return;
-  THourglass hourglass;
-  if (!dm.CompactDatabase()) {
-    MsgBoxPos = QPoint(0, 0);  // centred on the screen
-    ShowError(_("Failed to maintain database."));
+bool MaintainDatabase() {
+  if (!MaintenanceEnabled || !IsTreeOpen()) return false;
+  bool compacted = false;
+  {
+    THourglass hourglass;
+    // The full check first: a damaged file is left as it is rather than rewritten.
+    compacted = dm.CheckIntegrity() && dm.CompactDatabase();
   }
+  if (!compacted) {
+    QString reason;
+    switch (SqliteCodeOf(dm.LastError)) {
+      case SQLITE_FULL:
+        reason = DiskFullText();
+        break;
+      case SQLITE_READONLY:
+        reason = ReadOnlyText();
+        break;
+      case SQLITE_CORRUPT:
+      case SQLITE_NOTADB:
+        reason = _("The tree file is damaged.");
+        break;
+      default:
+        reason = WrapLines(dm.LastError.section(QLatin1Char('|'), 0, 0), 60);
+    }
+    MsgBoxPos = QPoint(0, 0);  // centred on the screen
+    ShowError(_("Failed to maintain database.") + QLatin1Char('|') + reason + CR + TreeFilePath);
+  }
+  return compacted;
 }

@@ -87,7 +87,11 @@ void ReadPersonRecordLog(const QString& PersonId, TPerson_Record_Log& Log);
 
 // ---- Maintenance ----
 
-// While MaintenanceEnabled and a tree is open: compacts it in place on the open connection (room
-// checked first, integrity checked after; Tdm::CompactDatabase) with the hourglass shown; a failure
-// shows "Failed to maintain database." centred on the screen. The tree stays open either way.
-void MaintainDatabase();
+// While MaintenanceEnabled and a tree is open, with the hourglass shown: the full integrity check
+// (Tdm::CheckIntegrity), then, when the file is sound, compaction in place on the open connection
+// (Tdm::CompactDatabase: room checked first, integrity checked after). True when the tree was
+// compacted. A failure shows "Failed to maintain database." centred on the screen, with why below
+// (the file is damaged, the disk is full, the file is read-only, or the engine's text); a damaged
+// file is not compacted, and a failed compaction is rolled back, so the file stays whole. The tree
+// stays open either way; after a compaction, mainwindow/uTreeMaintenance.h opens it again in the views.
+bool MaintainDatabase();

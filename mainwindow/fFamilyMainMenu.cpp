@@ -3,7 +3,6 @@
 
 #include "controls/GridFiles.h"
 #include "database/uVeroq_Db_Lists.h"
-#include "database/uVeroq_Db_Tree.h"
 #include "foundation/QivUtil.h"
 #include "foundation/uLocal.h"
 #include "foundation/uMsgBox.h"
@@ -14,9 +13,11 @@
 #include "mainwindow/fmTreeFind.h"
 #include "mainwindow/uHelpPages.h"
 #include "mainwindow/uRecentTrees.h"
+#include "mainwindow/uTreeMaintenance.h"
 #include "mainwindow/uVeroq_Forms.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QMenuBar>
 #include <QUrl>
 
@@ -113,7 +114,7 @@ void TfrmFamilyMain::CreateMenus() {
         else ShowInfo(_("No contradiction found in data."));
       });
   mnu_ShowLastUpdate = AddToolAction(mnu_DataCheck, "mnu_ShowLastUpdate", int(TToolWindow::LastUpdated));
-  mnu_Compact = AddTreeAction(mnu_DataCheck, "mnu_Compact", [] { MaintainDatabase(); });
+  mnu_Compact = AddTreeAction(mnu_DataCheck, "mnu_Compact", [] { MaintainTreeFile(); });
   mnu_Tools->addSeparator();
   mnu_Options = NewAction(mnu_Tools, "mnu_Options");
   connect(mnu_Options, &QAction::triggered, this, [this] {
@@ -204,6 +205,14 @@ void TfrmFamilyMain::ShowStartPage() {
 
 void TfrmFamilyMain::OpenHelpPage(const QString& FileName) {
   const QString path = FindHelpPage(FileName, Local.TargetLang.Name);
-  if (!path.isEmpty()) ShellOpenFile(path);
-  else ShowWarning(_("Help file not found.") + QLatin1Char('|') + HelpFolders().constFirst() + QLatin1Char('/') + FileName);
+  if (path.isEmpty()) {
+    ShowWarning(_("Help file not found.") + QLatin1Char('|') + HelpFolders().constFirst() + QLatin1Char('/') + FileName);
+    return;
+  }
+  // Without a browser the desktop may say so only after a moment: the same box then.
+  const auto failed = [path] {
+    ShowError(_("The help page could not be opened. Install a web browser, or open the page from its folder.") +
+              QLatin1Char('|') + QDir::toNativeSeparators(path));
+  };
+  if (!ShellOpenFile(path, failed)) failed();
 }

@@ -8,10 +8,12 @@
 
 #include "controls/GridFiles.h"
 #include "database/uFamilyGlobal.h"
+#include "database/uTreeFile.h"
 #include "foundation/AppPaths.h"
 #include "foundation/QivUtil.h"
-#include "platform/SafeSave.h"
 #include "foundation/uLocal.h"
+#include "foundation/uMsgBox.h"
+#include "platform/SafeSave.h"
 
 using Tr::_;
 
@@ -109,19 +111,35 @@ void TRecentTrees::AddRecentTree(const TTreeProperty& Prop) {
     FillPlaceholders(tree);
     FItems.prepend(tree);
   }
-  SaveRecentTrees();
+  SaveAfterChange();
 }
 
 void TRecentTrees::Remove(int index) {
   EnsureLoaded();
   if (index < 0 || index >= FItems.size()) return;
   FItems.removeAt(index);
-  SaveRecentTrees();
+  SaveAfterChange();
+}
+
+void TRecentTrees::SaveAfterChange() {
+  if (SaveRecentTrees()) {
+    FFailureShown = false;
+    return;
+  }
+  if (FFailureShown) return;
+  FFailureShown = true;
+  const QString reason = IsDiskFull(FFileName) ? _("The disk is full. Free some space and try again.") : FSaveError;
+  ShowWarning(_("The list of recent trees could not be saved.") + QLatin1Char('|') +
+              QDir::toNativeSeparators(FFileName) + QLatin1Char('\r') + reason);
 }
 
 bool TRecentTrees::SaveRecentTrees() {
   EnsureLoaded();
-  if (FUnreadable) return false;
+  FSaveError.clear();
+  if (FUnreadable) {
+    FSaveError = _("The file could not be read, so it is kept as it is.");
+    return false;
+  }
   QDir().mkpath(QFileInfo(FFileName).absolutePath());
   QByteArray bytes("\xEF\xBB\xBF");
   for (const TRecentTree& tree : FItems) {
@@ -131,7 +149,7 @@ bool TRecentTrees::SaveRecentTrees() {
                                 OneLine(tree.Path), OneLine(tree.LastModified)};
     bytes += (GridLineText(fields, kDelimiter, kComment, false) + QStringLiteral("\r\n")).toUtf8();
   }
-  return SaveFileSafely(FFileName, bytes);
+  return SaveFileSafely(FFileName, bytes, &FSaveError);
 }
 
 TRecentTrees& RecentTrees() {

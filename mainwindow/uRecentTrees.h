@@ -38,20 +38,27 @@ class TRecentTrees {
   void Reload();
   // Puts a tree on top of the list, or updates its entry and moves it there (the stored path
   // expanded to a full path equals Prop.path), then saves. Nothing when Prop.path is blank.
+  // A failed save is reported (see SaveAfterChange).
   void AddRecentTree(const TTreeProperty& Prop);
-  // Removes the entry at `index` (0-based), then saves; nothing outside the list.
+  // Removes the entry at `index` (0-based), then saves as AddRecentTree does; nothing outside the list.
   void Remove(int index);
   // Writes the list (the user folder is created when missing). False when it cannot be written,
   // and when the file could not be read at loading: its contents are kept rather than overwritten.
+  // Silent: the caller decides whether the user hears of a failure.
   bool SaveRecentTrees();
 
  private:
   void EnsureLoaded();
+  // Saves after a change. A failed save shows a warning once; while saving keeps failing the user
+  // is not told again, until a save has succeeded and a later one fails.
+  void SaveAfterChange();
 
   QString FFileName;
   QList<TRecentTree> FItems;
   bool FLoaded = false;
   bool FUnreadable = false;  // the file exists but could not be read or decoded
+  QString FSaveError;        // why the last SaveRecentTrees failed; empty after a successful one
+  bool FFailureShown = false;  // the user was told of a failed save and no save has succeeded since
 };
 
 // The list the main form, the start-up and the start page share.

@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QSet>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 using Tr::_;
@@ -348,6 +349,18 @@ class TPersonNodeDelegate : public QStyledItemDelegate {
     if (item->Cut) text.setAlpha(110);
     option->palette.setColor(QPalette::Text, text);
     option->palette.setColor(QPalette::WindowText, text);
+  }
+
+  // QLineEdit places its text by the text's own direction, so a Latin name would sit at the far left
+  // of a right-to-left row: the editor keeps its text on the side the caption is drawn on.
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+      QStyleOptionViewItem caption = option;
+      initStyleOption(&caption, index);
+      edit->setAlignment(QStyle::visualAlignment(caption.direction, caption.displayAlignment) | Qt::AlignAbsolute);
+    }
+    return editor;
   }
 
   void setEditorData(QWidget* editor, const QModelIndex& index) const override {

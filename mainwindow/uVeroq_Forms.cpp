@@ -148,9 +148,10 @@ void TCoordinator::PersonChanged(const QString& PersonId) {
 
 QString TCoordinator::CurrentSheetPersonId() const { return Sheet ? TrimText(Sheet->CurrentPersonId()) : QString(); }
 
-void TCoordinator::FlushPendingEdits() {
-  if (Sheet) Sheet->FlushPendingEdits();
-  if (QuickData) QuickData->FlushPendingEdits();
+bool TCoordinator::FlushPendingEdits() {
+  const bool sheetSaved = !Sheet || Sheet->FlushPendingEdits();
+  const bool quickSaved = !QuickData || QuickData->FlushPendingEdits();
+  return sheetSaved && quickSaved;
 }
 
 void TCoordinator::StoreLastId() {

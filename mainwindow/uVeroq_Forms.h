@@ -170,8 +170,8 @@ class TCoordinator {
   // it): the data sheet reads its person again, the quick editor what it holds no edits of.
   void PersonChanged(const QString& PersonId);
   QString CurrentSheetPersonId() const;
-  // Saves the data sheet's and the quick editor's pending edits.
-  void FlushPendingEdits();
+  // Saves the data sheet's and the quick editor's pending edits; false when either could not save.
+  bool FlushPendingEdits();
 
   // ---- Tree life cycle ----
   // Opens a tree file into every view; false when it was not opened (the reason was shown). A file

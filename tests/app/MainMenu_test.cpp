@@ -4,6 +4,7 @@
 #include "ProgramFixture.h"
 
 #include "../database/FamilyFixture.h"
+#include "controls/GridFiles.h"
 #include "controls/wubGrid.h"
 #include "database/uVeroq_Db_Tree.h"
 #include "foundation/QivUtil.h"
@@ -367,14 +368,18 @@ TEST(MainMenu, HelpPagesAndMailingListGoToTheBrowser) {
   CopyHelpPages();
   TProgram program;
   TUrlRecorder browser;
+  QStringList pages;
+  SetShellOpener([&pages](const QString& file) {
+    pages << QFileInfo(file).canonicalFilePath();
+    return true;
+  });
   TestSupport::TMsgBoxRecorder messages;
   for (const char* item : {"mnu_Help_GetStarted", "mnu_Help_keys", "mnu_Mail_List"})
     MenuItem(program, QString::fromLatin1(item))->trigger();
+  SetShellOpener({});
   const QString help = QFileInfo(TestSupport::HomeFolder()).canonicalFilePath() + QStringLiteral("/help/arabic/");
-  ASSERT_EQ(browser.Urls.size(), 3);
-  EXPECT_EQ(QFileInfo(browser.Urls[0].toLocalFile()).canonicalFilePath(), help + QStringLiteral("getstarted.html"));
-  EXPECT_EQ(QFileInfo(browser.Urls[1].toLocalFile()).canonicalFilePath(), help + QStringLiteral("keys.html"));
-  EXPECT_EQ(browser.Urls[2], QUrl(Options.MailingListAddress));
+  EXPECT_EQ(pages, QStringList({help + QStringLiteral("getstarted.html"), help + QStringLiteral("keys.html")}));
+  EXPECT_EQ(browser.Urls, QList<QUrl>{QUrl(Options.MailingListAddress)});
   EXPECT_TRUE(messages.Texts.isEmpty()) << qPrintable(messages.Texts.join(QLatin1Char('\n')));
 }
 

@@ -8,6 +8,7 @@
 #include "database/uVeroq_Db_Schema.h"
 #include "database/uVeroq_Db_Tree.h"
 #include "foundation/uMsgBox.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/TreeGenerator.h"
 
@@ -19,6 +20,7 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <sqlite3.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -491,14 +493,68 @@ TEST_F(TreeFileTest, CompactionKeepsEveryRow) {
   const qint64 sizeBefore = QFileInfo(path).size();
 
   MaintenanceEnabled = false;
-  MaintainDatabase();
+  EXPECT_FALSE(MaintainDatabase());
   EXPECT_EQ(QFileInfo(path).size(), sizeBefore);
   MaintenanceEnabled = true;
-  MaintainDatabase();
+  EXPECT_TRUE(MaintainDatabase());
   MaintenanceEnabled = false;
   EXPECT_TRUE(Messages.isEmpty()) << Messages.join(QLatin1Char('\n')).toStdString();
   EXPECT_TRUE(IsTreeOpen());
   EXPECT_LT(QFileInfo(path).size(), sizeBefore);
   EXPECT_EQ(dm.QueryToTable(digest), before);
   EXPECT_EQ(dm.QueryToTable(QStringLiteral("SELECT * FROM ftRelation ORDER BY oid")), relationsBefore);
+}
+
+// Declares the index on father_id anew over mother_id: the file stays readable and passes the quick
+// check made on opening, but the index no longer matches the rows.
+void MismatchAnIndex(const QString& path) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  const int result = sqlite3_exec(db,
+                                  "PRAGMA writable_schema = ON; "
+                                  "UPDATE sqlite_schema SET sql = replace(sql, '(father_id)', '(mother_id)') "
+                                  "WHERE name = 'ftPerson_idx_father_id'",
+                                  nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  ASSERT_EQ(result, SQLITE_OK);
+}
+
+TEST_F(TreeFileTest, MaintenanceLeavesADamagedTreeAsItWasAndSaysSo) {
+  const QString path = TestSupport::HomeFolder() + QStringLiteral("/damaged.vrq");
+  ASSERT_TRUE(GenerateTree(path, 300, 3));
+  ASSERT_TRUE(dm.ExecSql(QStringLiteral("DELETE FROM ftPerson WHERE oid % 3 = 0")));  // room to gain
+  CloseTreeDatabase();
+  MismatchAnIndex(path);
+  ASSERT_TRUE(OpenTreeDatabase(path)) << Messages.join(QLatin1Char('\n')).toStdString();
+  const QByteArray before = TestSupport::ReadFile(path);
+
+  MaintenanceEnabled = true;
+  EXPECT_FALSE(MaintainDatabase());
+  MaintenanceEnabled = false;
+  EXPECT_EQ(Messages, QStringList{QStringLiteral("Failed to maintain database.|The tree file is damaged.\r") + path});
+  EXPECT_TRUE(IsTreeOpen());
+  EXPECT_EQ(TestSupport::ReadFile(path), before);
+}
+
+TEST_F(TreeFileTest, MaintenanceOnAFullDiskLeavesTheTreeWholeAndSaysSo) {
+  TestSupport::TSmallDisk disk(TestSupport::HomeFolder() + QStringLiteral("/small"), 2048);
+  if (!disk.Mounted()) GTEST_SKIP() << "mounting a small disk needs root";
+  const QString path = disk.Folder() + QStringLiteral("/tree.vrq");
+  ASSERT_TRUE(GenerateTree(path, 400, 5));
+  ASSERT_TRUE(dm.ExecSql(QStringLiteral("DELETE FROM ftPerson WHERE oid % 3 = 0")));
+  const QString allRows = QStringLiteral("SELECT * FROM ftPerson ORDER BY oid");
+  const TSet rows = dm.QueryToTable(allRows);
+  const QByteArray before = TestSupport::ReadFile(path);
+  disk.FillLeaving(before.size() / 2);  // less than compacting needs
+
+  MaintenanceEnabled = true;
+  EXPECT_FALSE(MaintainDatabase());
+  MaintenanceEnabled = false;
+  EXPECT_EQ(Messages, QStringList{QStringLiteral("Failed to maintain database.|The disk is full. Free some space and "
+                                                 "try again.\r") +
+                                  path});
+  EXPECT_TRUE(IsTreeOpen());
+  EXPECT_EQ(TestSupport::ReadFile(path), before);
+  EXPECT_EQ(dm.QueryToTable(allRows), rows);
+  EXPECT_TRUE(dm.CheckIntegrity()) << dm.LastError.toStdString();
 }

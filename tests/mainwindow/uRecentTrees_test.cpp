@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 
 #include "database/uFamilyGlobal.h"
@@ -166,10 +167,40 @@ TEST(RecentTrees, TenMegabyteFieldsAreCutWhenRead) {
   EXPECT_LT(ReadFile(file).size(), 10 * kRecentTreeFieldLength);
 }
 
+// A save that fails is reported once; while it keeps failing the user is not told again, and after a
+// successful save the next failure is reported anew. (A file where the folder should be makes the
+// save fail whatever the rights of the test.)
+TEST(RecentTrees, AFailedSaveIsReportedOnceUntilASaveSucceeds) {
+  const QString blocker = WriteFile("blocked", "a file where the folder should be");
+  TRecentTrees trees(blocker + "/trees.dat");
+  TestSupport::TMsgBoxRecorder boxes;
+  struct TStep {
+    bool Blocked;
+    int BoxesAfter;
+  };
+  const TStep steps[] = {{true, 1}, {true, 1}, {true, 1}, {false, 1}, {true, 2}, {true, 2}};
+  int number = 0;
+  for (const TStep& step : steps) {
+    if (step.Blocked != QFileInfo(blocker).isFile()) {
+      if (step.Blocked) ASSERT_TRUE(QDir(blocker).removeRecursively() && QFileInfo(WriteFile("blocked", "x")).isFile());
+      else ASSERT_TRUE(QFile::remove(blocker));
+    }
+    const QString name = QString::number(++number);
+    trees.AddRecentTree(Tree(name, "x", "/t/" + name + ".vrq"));
+    EXPECT_EQ(boxes.Texts.size(), step.BoxesAfter) << "after add " << number;
+  }
+  ASSERT_FALSE(boxes.Texts.isEmpty());
+  EXPECT_TRUE(boxes.Texts[0].startsWith(Tr::_("The list of recent trees could not be saved.") + "|" +
+                                        QDir::toNativeSeparators(blocker + "/trees.dat")))
+      << boxes.Texts[0].toStdString();
+  EXPECT_EQ(trees.Items().size(), 6);  // the list itself keeps every tree for this session
+}
+
 TEST(RecentTrees, AnUnreadableFileIsNotOverwritten) {
   const QString file = WriteFile("user/trees.dat", "A\tx\t/t/a.vrq\t\r\n");
   QFile::setPermissions(file, QFileDevice::WriteOwner);
   if (QFile(file).open(QIODevice::ReadOnly)) GTEST_SKIP() << "running with rights that read every file";
+  TestSupport::TMsgBoxRecorder boxes;
   TRecentTrees trees(file);
   trees.AddRecentTree(Tree("B", "x", "/t/b.vrq"));
   EXPECT_FALSE(trees.SaveRecentTrees());
