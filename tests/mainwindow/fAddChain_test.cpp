@@ -68,34 +68,32 @@ TEST_F(AddChainTest, TheListModeSkipsBlankLinesAndKeepsNamesAsTyped) {
   EXPECT_TRUE(Dialog.rbList->isChecked());
 }
 
-TEST_F(AddChainTest, AFailedInsertStopsTheChainKeepsTheOlderPersonsAndIsReported) {
-  ASSERT_TRUE(dm.ExecSql(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON ftPerson WHEN NEW.person_name = 'B' "
-                                        "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
-  Dialog.Prepare();
-  Dialog.rbList->click();
-  Dialog.FatherId = Ids.Father;
-  Dialog.txtChainList->SetText(QStringLiteral("A\nB\nC"));
-  Dialog.btOkClick();
-  EXPECT_EQ(ChainNames(Dialog.LastPersonId), QStringList({"C"}));
-  TQuery q;
-  ASSERT_TRUE(dm.OpenQuery(q, QStringLiteral("SELECT COUNT(*) FROM ftPerson WHERE person_name = 'A'")));
-  EXPECT_EQ(q.AsInteger(0), 0);
-  EXPECT_EQ(Recorder.Texts, QStringList({"Can't add the lineage. The persons added before the failure are kept."}));
-}
-
-TEST_F(AddChainTest, APersonWhoseFamilyNamesCannotBeCopiedIsNotKept) {
-  ASSERT_TRUE(dm.ExecSql(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON ftPerson WHEN OLD.person_name = 'B' "
-                                        "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
-  Dialog.Prepare();
-  Dialog.rbList->click();
-  Dialog.FatherId = Ids.Father;
-  Dialog.txtChainList->SetText(QStringLiteral("A\nB\nC"));
-  Dialog.btOkClick();
-  EXPECT_EQ(ChainNames(Dialog.LastPersonId), QStringList({"C"}));
-  TQuery q;
-  ASSERT_TRUE(dm.OpenQuery(q, QStringLiteral("SELECT COUNT(*) FROM ftPerson WHERE person_name IN ('A', 'B')")));
-  EXPECT_EQ(q.AsInteger(0), 0);
-  EXPECT_EQ(Recorder.Texts, QStringList({"Can't add the lineage. The persons added before the failure are kept."}));
+// A write of the chain's second person refused: its insert, or the copy of the family names that
+// completes the person. The chain stops, the older person is kept and nothing of the refused one.
+TEST_F(AddChainTest, AFailedWriteStopsTheChainKeepsTheOlderPersonsAndIsReported) {
+  const char* const triggers[] = {
+      "CREATE TRIGGER refuse BEFORE INSERT ON ftPerson WHEN NEW.person_name = 'B' "
+      "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+      "CREATE TRIGGER refuse BEFORE UPDATE ON ftPerson WHEN OLD.person_name = 'B' "
+      "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+  };
+  for (const char* trigger : triggers) {
+    SCOPED_TRACE(trigger);
+    ASSERT_TRUE(dm.ExecSql(QStringLiteral("DELETE FROM ftPerson WHERE person_name IN ('A', 'B', 'C')")));
+    ASSERT_TRUE(dm.ExecSql(QString::fromLatin1(trigger)));
+    Recorder.Texts.clear();
+    Dialog.Prepare();
+    Dialog.rbList->click();
+    Dialog.FatherId = Ids.Father;
+    Dialog.txtChainList->SetText(QStringLiteral("A\nB\nC"));
+    Dialog.btOkClick();
+    EXPECT_EQ(ChainNames(Dialog.LastPersonId), QStringList({"C"}));
+    TQuery q;
+    ASSERT_TRUE(dm.OpenQuery(q, QStringLiteral("SELECT COUNT(*) FROM ftPerson WHERE person_name IN ('A', 'B')")));
+    EXPECT_EQ(q.AsInteger(0), 0);
+    EXPECT_EQ(Recorder.Texts, QStringList({"Can't add the lineage. The persons added before the failure are kept."}));
+    ASSERT_TRUE(dm.ExecSql(QStringLiteral("DROP TRIGGER refuse")));
+  }
 }
 
 }  // namespace
