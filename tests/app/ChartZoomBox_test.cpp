@@ -37,12 +37,12 @@ TEST(ChartZoomBox, TypedPercentageAndEnterSetTheZoom) {
   TProgram program({file});
   program.MainForm().mnu_Show_Chart->trigger();
   TfrmChart_Window* window = nullptr;
-  ASSERT_TRUE(QTest::qWaitFor([&] { return (window = ShownChartWindow()) != nullptr; }));
+  ASSERT_TRUE(TestSupport::WaitForState([&] { return (window = ShownChartWindow()) != nullptr; }));
   window->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window, TestSupport::kStateWaitMs));
   QComboBox* box = window->cmb_Zoom;
   QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
-  ASSERT_TRUE(QTest::qWaitFor([box] { return box->hasFocus(); }));
+  ASSERT_TRUE(TestSupport::WaitForState([box] { return box->hasFocus(); }));
   QWidget* typedInto = QApplication::focusWidget();
   ASSERT_NE(typedInto, nullptr);
 
@@ -63,7 +63,7 @@ TEST(ChartZoomBox, TypedPercentageAndEnterSetTheZoom) {
       TestSupport::TypeText(typedInto, c.Text);  // keys of an Arabic layout
     // The box mirrors the zoom every 500 ms, but not over what the user is typing.
     QSignalSpy ticks(window->Timer1, &QTimer::timeout);
-    ASSERT_TRUE(QTest::qWaitFor([&ticks] { return ticks.count() >= 2; }));
+    ASSERT_TRUE(TestSupport::WaitForState([&ticks] { return ticks.count() >= 2; }));
     EXPECT_EQ(box->currentText(), c.Text);
     QTest::keyClick(typedInto, Qt::Key_Return);
     EXPECT_DOUBLE_EQ(window->Chart().Zoom(), c.Zoom);
@@ -73,7 +73,7 @@ TEST(ChartZoomBox, TypedPercentageAndEnterSetTheZoom) {
   // Once the focus has left the box, it shows the chart's zoom.
   window->Chart().SetChartZoom(1.555);
   window->Canvas()->setFocus();
-  EXPECT_TRUE(QTest::qWaitFor([box] { return box->currentText() == QStringLiteral("155 %"); }));
+  EXPECT_TRUE(TestSupport::WaitForState([box] { return box->currentText() == QStringLiteral("155 %"); }));
 }
 
 }  // namespace

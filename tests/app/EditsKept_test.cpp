@@ -80,7 +80,7 @@ class EditsKeptBase : public testing::Test {
     ModalTimer.start(20);
     Program = std::make_unique<TProgram>(OpenTree ? QStringList{TreeFile} : QStringList{});
     Main().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Main(), TestSupport::kStateWaitMs));
   }
   // Rows the test needs in the tree before the program opens it.
   virtual void PrepareTree() {}
@@ -110,14 +110,14 @@ class EditsKeptBase : public testing::Test {
   // Clicks the field and types Text where the focus then is.
   static void TypeInto(QLineEdit* Field, const QString& Text) {
     Field->window()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Field->window()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Field->window(), TestSupport::kStateWaitMs));
     QTest::mouseClick(Field, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([Field] { return Field->hasFocus(); }, 2000));
+    ASSERT_TRUE(TestSupport::WaitForState([Field] { return Field->hasFocus(); }));
     QTest::keyClicks(QApplication::focusWidget(), Text);
   }
   void Press(int Key, Qt::KeyboardModifiers Modifiers = {}) {
     Main().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Main(), TestSupport::kStateWaitMs));
     Tree()->setFocus();
     QTest::keyClick(Tree(), Qt::Key(Key), Modifiers);
     QApplication::processEvents();
@@ -130,7 +130,7 @@ class EditsKeptBase : public testing::Test {
     editor->selectAll();
     TestSupport::TypeText(editor, Name);
     QTest::keyClick(editor, Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !Tree()->isAncestorOf(QApplication::focusWidget()) ||
+    ASSERT_TRUE(TestSupport::WaitForState([this] { return !Tree()->isAncestorOf(QApplication::focusWidget()) ||
                                                QApplication::focusWidget() == Tree(); }, 2000));
     QApplication::processEvents();
   }
@@ -219,7 +219,7 @@ TEST_F(EditsKept, QuickEditorEditIsStoredAndTheCommandsChangeSurvivesItsNextSave
   Select(Ids.Child3);
   Main().mnu_Show_QuickData->trigger();
   TfrmQuiqkData& quick = frmQuiqkData();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&quick));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&quick, TestSupport::kStateWaitMs));
   TypeInto(quick.Names()->txtCognomen, QStringLiteral("Quick"));
   Press(Qt::Key_5, Qt::ControlModifier);
   EXPECT_EQ(Column(Ids.Child3, "cognomen"), QStringLiteral("Quick"));

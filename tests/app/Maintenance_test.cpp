@@ -55,7 +55,7 @@ class MaintenanceTest : public testing::Test {
     ASSERT_TRUE(TreeIsOpen());
     Frame = Program->MainForm().TreeFrame;
     ASSERT_NE(Frame->LocatePerson(Ids.Child1), nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Coordinator().CurrentSheetPersonId() == Ids.Child1; }));
+    ASSERT_TRUE(TestSupport::WaitForState([this] { return Coordinator().CurrentSheetPersonId() == Ids.Child1; }));
   }
   void TearDown() override { Program.reset(); }
 

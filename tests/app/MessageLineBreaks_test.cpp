@@ -43,7 +43,7 @@ class MessageLineBreaksTest : public testing::TestWithParam<TLanguageCase> {
     });
     Program = std::make_unique<TestSupport::TProgram>(QStringList{file});
     Program->MainForm().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Program->MainForm()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Program->MainForm(), TestSupport::kStateWaitMs));
   }
   void TearDown() override {
     Program.reset();

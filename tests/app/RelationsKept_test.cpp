@@ -41,7 +41,7 @@ class RelationsKeptTest : public testing::Test {
     });
     Program = std::make_unique<TProgram>(QStringList{file});
     Program->MainForm().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Program->MainForm()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Program->MainForm(), TestSupport::kStateWaitMs));
     Frame = Program->MainForm().TreeFrame;
   }
   void TearDown() override {
@@ -56,7 +56,7 @@ class RelationsKeptTest : public testing::Test {
     if (!node) return nullptr;
     Frame->trv->scrollToItem(node);
     QTest::mouseClick(Frame->trv->viewport(), Qt::LeftButton, {}, Frame->trv->visualItemRect(node).center());
-    return QTest::qWaitFor([&] { return Sheet().CurrentPersonId() == PersonId; }) ? node : nullptr;
+    return TestSupport::WaitForState([&] { return Sheet().CurrentPersonId() == PersonId; }) ? node : nullptr;
   }
   // The ids of the person's children in the main tree, his row expanded.
   QStringList ChildrenInTree(const QString& PersonId) {
@@ -82,7 +82,7 @@ TEST_F(RelationsKeptTest, RemovingTheFatherLeavesThePersonUnderHisMother) {
   ASSERT_TRUE(Select(Ids.Child1));
   TCollapsePanel* relations = Sheet().Section(TSheetSection::Relations);
   if (relations->Collapse()) QTest::mouseClick(relations->TitleBar(), Qt::LeftButton);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !relations->Collapse(); }));
+  ASSERT_TRUE(TestSupport::WaitForState([&] { return !relations->Collapse(); }));
   TframMateChild* frame = Sheet().MateChild();
   auto* txtFather = frame->findChild<QLineEdit*>(QStringLiteral("txtFather"));
   auto* btDeleteFather = frame->findChild<QPushButton*>(QStringLiteral("btDeleteFather"));
@@ -103,7 +103,7 @@ TEST_F(RelationsKeptTest, RemovingTheFatherLeavesThePersonUnderHisMother) {
   QTest::mouseClick(Frame->trv->viewport(), Qt::LeftButton, {}, at);
   QContextMenuEvent popup(QContextMenuEvent::Mouse, at, Frame->trv->viewport()->mapToGlobal(at));
   QApplication::sendEvent(Frame->trv->viewport(), &popup);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Frame->pmnuTree->isVisible(); }));
+  ASSERT_TRUE(TestSupport::WaitForState([&] { return Frame->pmnuTree->isVisible(); }));
   ASSERT_TRUE(Frame->mnuRefresh->isVisible() && Frame->mnuRefresh->isEnabled());
   Frame->pmnuTree->hide();
   Frame->mnuRefresh->trigger();

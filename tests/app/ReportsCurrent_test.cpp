@@ -48,7 +48,7 @@ bool RenameInTree(TframTree& frame, const QString& id, const QString& name) {
   TPersonTreeItem* node = frame.LocatePerson(id);
   if (!node) return false;
   frame.window()->activateWindow();
-  if (!QTest::qWaitForWindowActive(frame.window())) return false;
+  if (!QTest::qWaitForWindowActive(frame.window(), TestSupport::kStateWaitMs)) return false;
   frame.trv->scrollToItem(node);
   QTest::mouseClick(frame.trv->viewport(), Qt::LeftButton, {}, frame.trv->visualItemRect(node).center());
   frame.trv->setFocus();
@@ -58,7 +58,7 @@ bool RenameInTree(TframTree& frame, const QString& id, const QString& name) {
   editor->selectAll();
   TestSupport::TypeText(editor, name);
   QTest::keyClick(editor, Qt::Key_Return);
-  return QTest::qWaitFor([&] {
+  return TestSupport::WaitForState([&] {
     TPersonTreeItem* renamed = frame.FindNodeById(id);
     return renamed && renamed->text(0) == name;
   });
@@ -78,7 +78,7 @@ TEST(ReportsCurrent, ARunAfterChangesInTheMainWindowShowsTheCurrentNames) {
   TestSupport::TMsgBoxRecorder boxes;
   TProgram program({file});
   program.MainForm().mnu_Reports_Show->trigger();
-  ASSERT_TRUE(QTest::qWaitFor([] { return ReportsForm() && ReportsForm()->isVisible(); }));
+  ASSERT_TRUE(TestSupport::WaitForState([] { return ReportsForm() && ReportsForm()->isVisible(); }));
   Tfrm_Reports& reports = *ReportsForm();
   const TWubGrid& grid = *reports.G;
   RunReport(reports, 0);

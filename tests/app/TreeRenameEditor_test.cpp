@@ -56,7 +56,7 @@ TEST(TreeRenameEditor, OpensOverTheCaptionAndReadsInTheTreesDirection) {
     TPersonTreeView* tree = program.MainForm().TreeFrame->trv;
     ASSERT_EQ(tree->layoutDirection(), c.Direction);
     program.MainForm().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&program.MainForm()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&program.MainForm(), TestSupport::kStateWaitMs));
     for (const QString& id : {ids.Wife1, ids.Child1}) {  // "Fatima" in Latin letters, then "علي"
       TPersonTreeItem* node = program.MainForm().TreeFrame->LocatePerson(id);
       ASSERT_NE(node, nullptr);
@@ -80,7 +80,7 @@ TEST(TreeRenameEditor, OpensOverTheCaptionAndReadsInTheTreesDirection) {
         EXPECT_LT(left, box.left() + 12) << "the text begins " << left - box.left() << " pixels after the edge";
       }
       QTest::keyClick(editor, Qt::Key_Escape);
-      ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == tree; }));
+      ASSERT_TRUE(TestSupport::WaitForState([&] { return QApplication::focusWidget() == tree; }));
     }
   }
 }

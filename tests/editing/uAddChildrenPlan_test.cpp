@@ -67,24 +67,25 @@ TEST_F(AddChildrenWriteTest, WritesTheOrdersOnTheParentsSide) {
   EXPECT_EQ(GetMotherId(children.last()), QStringLiteral("0"));
 }
 
-TEST_F(AddChildrenWriteTest, StopsAtTheFirstFailedInsertAndKeepsTheOnesBefore) {
-  ASSERT_TRUE(dm.ExecSql(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON ftPerson WHEN NEW.person_name = "
-                                        "'Bad' BEGIN SELECT RAISE(ABORT, 'refused'); END")));
-  const TAddChildrenOutcome outcome = InsertPlannedChildren(
-      PlanChildren({QStringLiteral("Good"), QStringLiteral("Bad"), QStringLiteral("Later")}, {}, 0), Ids.Father,
-      QString(), QStringLiteral("m"));
-  EXPECT_EQ(outcome.Added, 1);
-  EXPECT_TRUE(outcome.Failed);
-  EXPECT_EQ(CountChildrenOfFather(Ids.Father), 4);  // Good kept, Later never tried
-}
-
-TEST_F(AddChildrenWriteTest, AChildWhoseOrderCannotBeWrittenIsNotKept) {
-  ASSERT_TRUE(dm.ExecSql(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON ftPerson WHEN OLD.person_name = "
-                                        "'Bad' BEGIN SELECT RAISE(ABORT, 'refused'); END")));
-  const TAddChildrenOutcome outcome = InsertPlannedChildren(
-      PlanChildren({QStringLiteral("Good"), QStringLiteral("Bad"), QStringLiteral("Later")}, {}, 0), Ids.Father,
-      QString(), QStringLiteral("m"));
-  EXPECT_EQ(outcome.Added, 1);
-  EXPECT_TRUE(outcome.Failed);
-  EXPECT_EQ(CountChildrenOfFather(Ids.Father), 4);  // no half child named Bad
+// A refused write of the second child, its insert or the order that completes it: the first child is
+// kept, no half child named Bad remains and the later one is never tried.
+TEST_F(AddChildrenWriteTest, StopsAtTheFirstFailedChildAndKeepsTheOnesBefore) {
+  const char* const triggers[] = {
+      "CREATE TRIGGER refuse BEFORE INSERT ON ftPerson WHEN NEW.person_name = 'Bad' "
+      "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+      "CREATE TRIGGER refuse BEFORE UPDATE ON ftPerson WHEN OLD.person_name = 'Bad' "
+      "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+  };
+  for (const char* trigger : triggers) {
+    SCOPED_TRACE(trigger);
+    ASSERT_TRUE(dm.ExecSql(QStringLiteral("DELETE FROM ftPerson WHERE person_name IN ('Good', 'Bad', 'Later')")));
+    ASSERT_TRUE(dm.ExecSql(QString::fromLatin1(trigger)));
+    const TAddChildrenOutcome outcome = InsertPlannedChildren(
+        PlanChildren({QStringLiteral("Good"), QStringLiteral("Bad"), QStringLiteral("Later")}, {}, 0), Ids.Father,
+        QString(), QStringLiteral("m"));
+    EXPECT_EQ(outcome.Added, 1);
+    EXPECT_TRUE(outcome.Failed);
+    EXPECT_EQ(CountChildrenOfFather(Ids.Father), 4);
+    ASSERT_TRUE(dm.ExecSql(QStringLiteral("DROP TRIGGER refuse")));
+  }
 }
