@@ -72,7 +72,7 @@ class TStartedProgram {
 
 // From the set-up to the first paint of the tree, once the tree is open in it.
 void BM_StartupToFirstPaint(benchmark::State& state) {
-  const TGeneratedTree& tree = KeptGeneratedTree(int(state.range(0)));
+  const TGeneratedTree& tree = CachedGeneratedTree(int(state.range(0)));
   for (auto _ : state) {
     TStartedProgram program(tree.FileName);
     if (!TreeIsOpen() || !WaitForPaint(*program.Painted, 0)) {
@@ -92,7 +92,7 @@ void OpenEverySection(TframDataSheet& Sheet) {
 // A click on one of 64 persons spread over the tree, their nodes shown beforehand; each click picks
 // another person than the one shown (QTest spaces the clicks so none is taken for a double-click).
 void BM_ClickPersonWithSheetOpen(benchmark::State& state) {
-  const TGeneratedTree& tree = KeptGeneratedTree(int(state.range(0)));
+  const TGeneratedTree& tree = CachedGeneratedTree(int(state.range(0)));
   TStartedProgram program(tree.FileName);
   TfrmFamilyMain& main = *program.Main;
   main.resize(1200, 900);
@@ -133,5 +133,5 @@ void BM_ClickPersonWithSheetOpen(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_StartupToFirstPaint)->Arg(10000)->Arg(100000)->MinTime(4)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ClickPersonWithSheetOpen)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupToFirstPaint)->Arg(10000)->Arg(100000)->Arg(1000000)->MinTime(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClickPersonWithSheetOpen)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);

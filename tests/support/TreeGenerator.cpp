@@ -5,6 +5,11 @@
 #include "database/uVeroq_Db.h"
 #include "database/uVeroq_Db_Tree.h"
 
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <array>
 #include <map>
@@ -47,6 +52,54 @@ class TDataModuleSink : public TTreeRowSink {
   QStringList FPersonColumns;
   QStringList FRelationColumns;
 };
+
+// Raised whenever the generated rows change, so that older cached trees are made again.
+constexpr int kCachedTreeVersion = 1;
+
+QString TreeCacheFolder() {
+  const QString set = qEnvironmentVariable("VEROQ_TREE_CACHE");
+  if (!set.isEmpty()) return set;
+  return QDir::homePath() + QStringLiteral("/.cache/veroq-trees");
+}
+
+// What GenerateTreeRows told about the rows, kept beside the cached tree file.
+bool WriteTreeFacts(const QString& FileName, const TGeneratedTree& tree) {
+  QSaveFile file(FileName);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  QDataStream out(&file);
+  out << kCachedTreeVersion << tree.PersonIds << tree.Sections << tree.Males << tree.Females << tree.Marriages
+      << tree.MilkRelations;
+  return out.status() == QDataStream::Ok && file.commit();
+}
+
+bool ReadTreeFacts(const QString& FileName, TGeneratedTree& tree) {
+  QFile file(FileName);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  QDataStream in(&file);
+  int version = 0;
+  in >> version;
+  if (version != kCachedTreeVersion) return false;
+  in >> tree.PersonIds >> tree.Sections >> tree.Males >> tree.Females >> tree.Marriages >> tree.MilkRelations;
+  return in.status() == QDataStream::Ok;
+}
+
+// The cached tree of `persons` persons, made first when it is missing. The tree file is made under a
+// temporary name and renamed once complete, its facts file last, so an interrupted run leaves
+// nothing that a later run would take for a complete tree.
+bool CachedTree(int persons, QString& treeFile, TGeneratedTree& tree) {
+  const QString folder = TreeCacheFolder();
+  const QString base = QStringLiteral("%1/tree-%2-seed5-v%3").arg(folder).arg(persons).arg(kCachedTreeVersion);
+  treeFile = base + QStringLiteral(".vrq");
+  const QString facts = base + QStringLiteral(".facts");
+  if (QFile::exists(treeFile) && ReadTreeFacts(facts, tree)) return true;
+  if (!QDir().mkpath(folder)) return false;
+  const QString making = base + QStringLiteral(".making.vrq");
+  QFile::remove(making);
+  QFile::remove(treeFile);
+  const bool made = GenerateTree(making, persons, 5, &tree);
+  CloseTreeDatabase();
+  return made && QFile::rename(making, treeFile) && WriteTreeFacts(facts, tree);
+}
 
 }  // namespace
 
@@ -179,5 +232,17 @@ const TGeneratedTree& KeptGeneratedTree(int persons) {
   GenerateTree(path, persons, 5, &tree);
   tree.FileName = path;
   CloseTreeDatabase();
+  return trees.emplace(persons, tree).first->second;
+}
+
+const TGeneratedTree& CachedGeneratedTree(int persons) {
+  static QTemporaryDir folder;
+  static std::map<int, TGeneratedTree> trees;
+  auto it = trees.find(persons);
+  if (it != trees.end()) return it->second;
+  TGeneratedTree tree;
+  QString cached;
+  const QString copy = folder.filePath(QStringLiteral("t%1.vrq").arg(persons));
+  if (CachedTree(persons, cached, tree) && QFile::copy(cached, copy)) tree.FileName = copy;
   return trees.emplace(persons, tree).first->second;
 }

@@ -81,3 +81,9 @@ bool GenerateTree(const QString& FileName, int persons, unsigned seed, TGenerate
 // lives until the process ends, and closed; later calls with the same size return the same tree
 // (FileName set). For benches that reopen one tree many times.
 const TGeneratedTree& KeptGeneratedTree(int persons);
+
+// The same tree as KeptGeneratedTree(persons), generated only once per machine into a cache folder
+// outside the checkout (VEROQ_TREE_CACHE, else ~/.cache/veroq-trees; a 1,000,000-person tree takes
+// about a minute to make) and copied from there into a temporary folder for this process, so the
+// program may write to the copy. FileName is empty when the tree could not be made or copied.
+const TGeneratedTree& CachedGeneratedTree(int persons);
