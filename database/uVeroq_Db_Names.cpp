@@ -7,6 +7,8 @@
 #include "database/uVeroq_Db_Person.h"
 #include "foundation/QivUtil.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSet>
 
 namespace {
@@ -57,12 +59,14 @@ QString NextIdOf(const char* row) {
 }
 
 // The person and the three rows his lineage name walks through, in one statement: each step is a
-// lookup in the id index, as a query per step would be, without its round trip. Columns: the
-// person's name, cognomen, nickname and last name, then for each step its id, name, cognomen,
-// nickname and section flag.
-QString MakeLineageSql() {
-  QString columns = QStringLiteral("SELECT p.Person_Name, p.Cognomen, p.Nickname, p.Last_Name");
-  QString joins = QStringLiteral(" FROM ftPerson AS p");
+// lookup in the id index, as a query per step would be, without its round trip. Columns, after
+// the `lead` columns: the person's name, cognomen, nickname and last name, then for each step its
+// id, name, cognomen, nickname and section flag (see LineageNameOfRow). `from` names the table of
+// the person's row `p` and `tail` ends the statement.
+QString MakeLineageSql(const QString& lead, const QString& from, const QString& tail) {
+  QString columns =
+      QStringLiteral("SELECT ") + lead + QStringLiteral("p.Person_Name, p.Cognomen, p.Nickname, p.Last_Name");
+  QString joins = from;
   const char* const rows[] = {"p", "a1", "a2", "a3"};
   for (int step = 1; step <= 3; ++step) {
     const QString next = NextIdOf(rows[step - 1]);
@@ -70,23 +74,25 @@ QString MakeLineageSql() {
                    .arg(next, QLatin1String(rows[step]));
     joins += QString::fromLatin1(" LEFT JOIN ftPerson AS %1 ON %1.Person_Id = %2").arg(QLatin1String(rows[step]), next);
   }
-  columns += joins;
-  columns += QStringLiteral(" WHERE p.Person_Id = ?");
-  return columns;
+  return columns + joins + tail;
 }
-const QString LineageSql = MakeLineageSql();
+const QString LineageSql =
+    MakeLineageSql(QString(), QStringLiteral(" FROM ftPerson AS p"), QStringLiteral(" WHERE p.Person_Id = ?"));
+// The rows of many persons: the ids come as one JSON array, each hit row led by its place in it.
+// The array is the outer loop, so the rows of one id come in the order the id index gives them,
+// as for one id alone; an id without a row gives no row.
+constexpr int BatchLead = 1;
+const QString BatchLineageSql =
+    MakeLineageSql(QStringLiteral("h.key, "), QStringLiteral(" FROM json_each(?) AS h CROSS JOIN ftPerson AS p"),
+                   QStringLiteral(" WHERE p.Person_Id = h.value"));
 
-}  // namespace
-
-QString GetLineageName(const QString& PersonId) {
-  if (PersonId == QLatin1String("0")) return QString();
-  TQuery query;
-  if (!dm.OpenQueryVerbose(query, LineageSql, {PersonId})) return Blank;  // no row: empty parts
-  QString result = query.AsText(0) + Parenthesised(query.AsText(1));
-  const QString nickname = query.AsText(2);
+// The lineage name of the current row of a lineage statement whose columns begin at `first`.
+QString LineageNameOfRow(const TQuery& query, int first) {
+  QString result = query.AsText(first) + Parenthesised(query.AsText(first + 1));
+  const QString nickname = query.AsText(first + 2);
   if (!TrimText(nickname).isEmpty() && !HideNickname) result += QStringLiteral(" (") + nickname + QStringLiteral(") ");
   // Three ancestors, no more: a fixed walk, so a cycle only repeats names.
-  for (int step = 0, column = 4; step < 3; ++step, column += 5) {
+  for (int step = 0, column = first + 4; step < 3; ++step, column += 5) {
     const QString id = query.AsText(column);
     QString separator = query.AsInteger(column + 4) != 0 ? QStringLiteral(" - ") : QString();
     QString name = query.AsText(column + 1);
@@ -97,7 +103,34 @@ QString GetLineageName(const QString& PersonId) {
     result = TrimText(result) + Blank + separator + name + Parenthesised(query.AsText(column + 2));
     if (!HideNickname) result += Parenthesised(query.AsText(column + 3));
   }
-  return TrimText(result) + Blank + query.AsText(3);
+  return TrimText(result) + Blank + query.AsText(first + 3);
+}
+
+}  // namespace
+
+QString GetLineageName(const QString& PersonId) {
+  if (PersonId == QLatin1String("0")) return QString();
+  TQuery query;
+  if (!dm.OpenQueryVerbose(query, LineageSql, {PersonId})) return Blank;
+  return LineageNameOfRow(query, 0);  // no row: empty parts
+}
+
+void GetLineageNames(const QStringList& PersonIds, QStringList& Names) {
+  Names.clear();
+  Names.reserve(PersonIds.size());
+  for (const QString& id : PersonIds) Names.append(id == QLatin1String("0") ? QString() : Blank);
+  if (PersonIds.isEmpty()) return;
+  const QString ids =
+      QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(PersonIds)).toJson(QJsonDocument::Compact));
+  TQuery query;
+  if (!dm.OpenQueryVerbose(query, BatchLineageSql, {ids})) return;
+  QList<bool> named(PersonIds.size(), false);
+  for (; !query.Eof(); query.Next()) {
+    const int at = query.AsInteger(0);
+    if (at < 0 || at >= PersonIds.size() || named.at(at) || PersonIds.at(at) == QLatin1String("0")) continue;
+    named[at] = true;  // the first row of the id, as GetLineageName reads it
+    Names[at] = LineageNameOfRow(query, BatchLead);
+  }
 }
 
 QString GetMotherLineageName(const QString& PersonId) {

@@ -26,6 +26,10 @@ QString GetPersonName(const QString& PersonId);
 // " (cognomen)" and " (nickname)"; then one blank and the person's Last_Name. So a person with no
 // last name ends with one blank. Empty for "0"; an id without a row gives " ". Verbose.
 QString GetLineageName(const QString& PersonId);
+// Names := GetLineageName of each id, in the same order, read in one statement: the same texts at
+// a fraction of the cost for many ids. A failed read shows the database error box once and leaves
+// the names of persons as for ids without a row.
+void GetLineageNames(const QStringList& PersonIds, QStringList& Names);
 // GetLineageName of the person's Mother_Id.
 QString GetMotherLineageName(const QString& PersonId);
 // The person's, four fathers' names and the last name joined by blanks and trimmed, when the person

@@ -9,9 +9,12 @@
 #include "foundation/uLocal.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QPointer>
+#include <memory>
 #include <optional>
+#include <vector>
 
 using Tr::_;
 
@@ -110,7 +113,7 @@ struct TFillRequest {
 };
 
 // One fill at a time: a call made while a fill runs (from the events the fill processes) waits
-// here, and the running fill stops at its next item.
+// here, and the running fill stops when it has processed those events.
 struct TFillState {
   bool Filling = false;
   std::optional<TFillRequest> Next;
@@ -118,7 +121,34 @@ struct TFillState {
 
 TFillState FillState;
 
+// The hits shown at once, before the rest are named.
+constexpr qsizetype FirstHits = 4;
+// Hits named in one statement between two looks at the user's events.
+constexpr qsizetype HitsPerBatch = 512;
+// The longest the fill runs without looking at the user's events.
+constexpr int EventsEveryMs = 40;
+
+// One list item for each of the ids, named as the list shows them.
+std::vector<std::unique_ptr<QListWidgetItem>> MakePersonItems(const QStringList& ids,
+                                                              const TFeaturedPerson& featured) {
+  QStringList names;
+  GetLineageNames(ids, names);
+  std::vector<std::unique_ptr<QListWidgetItem>> items;
+  items.reserve(size_t(ids.size()));
+  for (qsizetype i = 0; i < ids.size(); ++i) {
+    const QString& id = ids.at(i);
+    auto item = std::make_unique<QListWidgetItem>(
+        !featured.PersonId.isEmpty() && id == featured.PersonId ? featured.Text : names.at(i));
+    item->setData(PersonItemRole, QVariant::fromValue(TsPerson{id, QString(), QString(), QString()}));
+    items.push_back(std::move(item));
+  }
+  return items;
+}
+
 // Fills the list for one request; false when a newer request stopped it (its items are removed).
+// The first hits are shown at once; the rest are named in batches while they wait outside the
+// list, so the events processed between batches lay out only the first hits, and they enter the
+// list together at the end.
 bool FillOnce(const TFillRequest& request) {
   const QString text = RemoveDiacritics(request.Text);
   if (TrimText(text).isEmpty() || !request.List) return true;
@@ -129,28 +159,30 @@ bool FillOnce(const TFillRequest& request) {
   SplitSearchText(text, words);
   SearchPersonIds(text, words, ids);
   const TFeaturedPerson featured = FeaturedPerson();
-  list->setUpdatesEnabled(false);
-  for (qsizetype i = 0; i < ids.size(); ++i) {
-    const QString& id = ids.at(i);
-    auto* item = new QListWidgetItem(
-        !featured.PersonId.isEmpty() && id == featured.PersonId ? featured.Text : GetLineageName(id));
-    item->setData(PersonItemRole, QVariant::fromValue(TsPerson{id, QString(), QString(), QString()}));
-    list->addItem(item);
-    if (i == 3) {  // the first hits show at once
-      list->setUpdatesEnabled(true);
-      QCoreApplication::processEvents();
-      if (request.List) request.List->setUpdatesEnabled(false);
+  std::vector<std::unique_ptr<QListWidgetItem>> rest;
+  rest.reserve(size_t(qMax<qsizetype>(0, ids.size() - FirstHits)));
+  QElapsedTimer sinceEvents;
+  sinceEvents.start();
+  for (qsizetype from = 0; from < ids.size();) {
+    const qsizetype count = from == 0 ? qMin(FirstHits, ids.size()) : qMin(HitsPerBatch, ids.size() - from);
+    auto items = MakePersonItems(ids.mid(from, count), featured);
+    const bool first = from == 0;
+    from += count;
+    if (first) {
+      for (auto& item : items) list->addItem(item.release());
     } else {
-      QCoreApplication::processEvents();
+      for (auto& item : items) rest.push_back(std::move(item));
+      if (!sinceEvents.hasExpired(EventsEveryMs)) continue;
     }
+    QCoreApplication::processEvents();
+    sinceEvents.restart();
     if (!request.List) return true;  // the list went away meanwhile
     if (FillState.Next) {
       ClearPersonListBox(list);
-      list->setUpdatesEnabled(true);
       return false;
     }
   }
-  list->setUpdatesEnabled(true);
+  for (auto& item : rest) list->addItem(item.release());
   if (list->count() > 0) {
     list->setFocus();
     list->setCurrentRow(0);

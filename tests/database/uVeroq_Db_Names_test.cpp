@@ -48,6 +48,28 @@ TEST_F(NamesTest, LineageNamesOfTheFamily) {
   EXPECT_TRUE(Recorder.Texts.isEmpty());
 }
 
+TEST_F(NamesTest, LineageNamesOfManyIdsAreEachIdsLineageName) {
+  TCycleIds cycle;
+  ASSERT_TRUE(AddCycleFixture(cycle));
+  Set(Ids.Father, "nickname", QStringLiteral("Abu Ali"));
+  // Ids in no order, repeated, in another case, "0", without a row, empty, and a cycle.
+  const QStringList ids = {Ids.Child3,          Ids.Child1, QStringLiteral("0"), Ids.Child1.toLower(),
+                           QStringLiteral("{NOBODY}"), QString(),  Ids.GlobalParent, Ids.MilkDaughter,
+                           Ids.Section,         cycle.Self, Ids.Child3,          QStringLiteral("\"\\")};
+  for (const bool hide : {false, true}) {
+    HideNickname = hide;
+    QStringList expected;
+    for (const QString& id : ids) expected.append(GetLineageName(id));
+    QStringList names = {QStringLiteral("stale")};
+    GetLineageNames(ids, names);
+    EXPECT_EQ(names, expected) << hide;
+  }
+  QStringList names = {QStringLiteral("stale")};
+  GetLineageNames({}, names);
+  EXPECT_TRUE(names.isEmpty());
+  EXPECT_TRUE(Recorder.Texts.isEmpty());
+}
+
 TEST_F(NamesTest, CognomensAndNicknamesWithAndWithoutTheSwitch) {
   Set(Ids.Child1, "cognomen", QStringLiteral("Abu Hasan"));
   Set(Ids.Child1, "nickname", QStringLiteral("Hamoud"));

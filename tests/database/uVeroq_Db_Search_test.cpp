@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QHash>
 #include <QListWidget>
 #include <QTimer>
 
@@ -31,6 +32,14 @@ QStringList Items(const QListWidget& list) {
 
 QString ItemId(const QListWidget& list, int row) {
   return list.item(row)->data(PersonItemRole).value<TsPerson>().person_id;
+}
+
+// The rows of the list as "label: text", the person named by the label the test gave his id.
+QStringList LabelledRows(const QListWidget& list, const QHash<QString, QString>& labels) {
+  QStringList rows;
+  for (int row = 0; row < list.count(); ++row)
+    rows.append(labels.value(ItemId(list, row), QStringLiteral("?")) + QStringLiteral(": ") + list.item(row)->text());
+  return rows;
 }
 
 }  // namespace
@@ -167,4 +176,63 @@ TEST_F(PersonSearchTest, ANewSearchDuringAFillReplacesIt) {
   EXPECT_EQ(nested, 1);
   EXPECT_EQ(Items(list), QStringList{GetLineageName(Ids.Child2)});
   EXPECT_EQ(ItemId(list, 0), Ids.Child2);
+}
+
+TEST_F(PersonSearchTest, FillSearchListRowsKeepTheirTextsAndOrder) {
+  TCycleIds cycle;
+  ASSERT_TRUE(AddCycleFixture(cycle));
+  const QString orphan = InsertRawPerson({QStringLiteral("person_name"), QStringLiteral("father_id")},
+                                         {QStringLiteral("Amal"), QStringLiteral("no-such-person")});
+  ASSERT_FALSE(orphan.isEmpty());
+  ASSERT_TRUE(SetPersonColumn(Ids.Father, QStringLiteral("cognomen"), QStringLiteral("Abu Ali")));
+  ASSERT_TRUE(SetPersonColumn(Ids.Father, QStringLiteral("nickname"), QStringLiteral("Sheikh")));
+  ASSERT_TRUE(SetPersonColumn(Ids.Child1, QStringLiteral("nickname"), QStringLiteral("Ally")));
+  ASSERT_TRUE(SetPersonColumn(Ids.Section, QStringLiteral("cognomen"), QStringLiteral("Old")));
+  SetFeaturedPerson({Ids.Child3, QStringLiteral("Our Omar"), QStringLiteral("m")});
+  const QHash<QString, QString> labels = {
+      {Ids.GlobalParent, QStringLiteral("GlobalParent")}, {Ids.Section, QStringLiteral("Section")},
+      {Ids.Grandfather, QStringLiteral("Grandfather")},   {Ids.Father, QStringLiteral("Father")},
+      {Ids.Wife1, QStringLiteral("Wife1")},               {Ids.Wife2, QStringLiteral("Wife2")},
+      {Ids.Child1, QStringLiteral("Child1")},             {Ids.Child2, QStringLiteral("Child2")},
+      {Ids.Child3, QStringLiteral("Child3")},             {Ids.MilkMother, QStringLiteral("MilkMother")},
+      {Ids.MilkDaughter, QStringLiteral("MilkDaughter")}, {cycle.A, QStringLiteral("A")},
+      {cycle.B, QStringLiteral("B")},                     {cycle.C, QStringLiteral("C")},
+      {cycle.D, QStringLiteral("D")},                     {cycle.Self, QStringLiteral("Self")},
+      {cycle.M1, QStringLiteral("M1")},                   {cycle.M2, QStringLiteral("M2")},
+      {orphan, QStringLiteral("Orphan")}};
+  const struct {
+    const char* text;
+    bool hideNickname;
+    QStringList rows;
+  } cases[] = {
+      {"m",
+       false,
+       {"Child3: Our Omar", "Father: Ahmad (Abu Ali) (Sheikh) Salim  - Clan (Old) Qasim", "Orphan: Amal ",
+        "Wife1: Fatima Nasser", "Wife2: Maryam ", "Grandfather: Salim  - Clan (Old) Qasim"}},
+      {"m",
+       true,
+       {"Child3: Our Omar", "Father: Ahmad (Abu Ali) Salim  - Clan (Old) Qasim", "Orphan: Amal ",
+        "Wife1: Fatima Nasser", "Wife2: Maryam ", "Grandfather: Salim  - Clan (Old) Qasim"}},
+      // more hits than are shown at once
+      {"a",
+       false,
+       {"Father: Ahmad (Abu Ali) (Sheikh) Salim  - Clan (Old) Qasim", "Orphan: Amal ", "Section: Clan (Old) ",
+        "Wife1: Fatima Nasser", "MilkMother: Huda ", "Wife2: Maryam ", "MilkDaughter: Nadia Huda ",
+        "Child3: Our Omar", "Grandfather: Salim  - Clan (Old) Qasim",
+        "Child2: Sara Ahmad (Abu Ali) (Sheikh) Salim  - Clan (Old) Qasim"}},
+      {"Ali Ahmad", false, {"Child1: Ali (Ally) Ahmad (Abu Ali) (Sheikh) Salim  - Clan (Old) Qasim"}},
+      // parent links in a cycle repeat names; so does a person who is his own father
+      {"A", false, {"A: A B C A LA"}},
+      {"M", false, {"M1: M1 M2 M1 M2 ", "M2: M2 M1 M2 M1 ", "Wife2: Maryam "}},
+      {"Self", false, {"Self: Self Self Self Self "}},
+      {"Zainab", false, {}},
+  };
+  QListWidget list;
+  for (const auto& c : cases) {
+    HideNickname = c.hideNickname;
+    FillSearchList(QString::fromUtf8(c.text), &list);
+    HideNickname = false;
+    EXPECT_EQ(LabelledRows(list, labels), c.rows) << c.text << " " << c.hideNickname;
+    EXPECT_EQ(list.currentRow(), c.rows.isEmpty() ? -1 : 0) << c.text;
+  }
 }
