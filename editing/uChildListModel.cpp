@@ -9,17 +9,19 @@
 void TChildListModel::Load(const QString& PersonId, bool Woman) {
   beginResetModel();
   FEntries.clear();
-  TSet rows;
-  GetChildRows(PersonId, rows);
-  FEntries.reserve(std::max<qsizetype>(0, rows.size() - 1));
-  for (qsizetype row = 1; row < rows.size(); ++row) {
-    const QStringList& values = rows.at(row);
+  QList<TChildOfPerson> children;
+  GetChildRows(PersonId, children);
+  FEntries.reserve(children.size());
+  QString otherParent;  // the other parent of the previous child: siblings share one copy of the id
+  for (TChildOfPerson& child : children) {
     TEntry entry;
-    entry.child.person_id = values.value(0);
-    entry.child.father_id = Woman ? values.value(2) : PersonId;
-    entry.child.mother_id = Woman ? PersonId : values.value(3);
+    entry.child.person_id = std::move(child.person_id);
+    QString& other = Woman ? child.father_id : child.mother_id;
+    if (other != otherParent) otherParent = std::move(other);
+    entry.child.father_id = Woman ? otherParent : PersonId;
+    entry.child.mother_id = Woman ? PersonId : otherParent;
     if (!Woman) {
-      entry.text = values.value(1);
+      entry.text = std::move(child.person_name);
       entry.text_known = true;
     }
     FEntries.append(std::move(entry));
