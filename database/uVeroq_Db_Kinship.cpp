@@ -168,8 +168,13 @@ const QString& ChildrenSqlFor(const QString& PersonId) {
 
 void GetChildIds(const QString& PersonId, TSet& Table) { dm.QueryToTable(ChildrenSqlFor(PersonId), Table, {PersonId}); }
 
-void GetChildRows(const QString& PersonId, TSet& Table) {
-  dm.QueryToTable(IsFatherSide(PersonId) ? ChildRowsOfFatherSql : ChildRowsOfMotherSql, Table, {PersonId});
+void GetChildRows(const QString& PersonId, QList<TChildOfPerson>& Rows) {
+  Rows.clear();
+  TQuery query;
+  if (!dm.OpenQueryVerbose(query, IsFatherSide(PersonId) ? ChildRowsOfFatherSql : ChildRowsOfMotherSql, {PersonId}))
+    return;
+  for (; !query.Eof(); query.Next())
+    Rows.append({query.AsText(0), query.AsText(1), query.AsText(2), query.AsText(3)});
 }
 
 void GetChildIdArray(const QString& PersonId, QStringList& Ids) {

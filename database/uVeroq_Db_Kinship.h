@@ -54,9 +54,16 @@ int CountChildrenWithOtherFather(const QString& PersonId);
 void GetChildNames(const QString& PersonId, QStringList& List);
 // Person_Id of each child: a man's by Order_By_Father, anyone else's by mother and Order_By_Mother.
 void GetChildIds(const QString& PersonId, TSet& Table);
-// The children of GetChildIds, in the same order, as rows of Person_Id, Person_Name, Father_Id and
-// Mother_Id, read in one query.
-void GetChildRows(const QString& PersonId, TSet& Table);
+// One child as GetChildRows reads it.
+struct TChildOfPerson {
+  QString person_id;
+  QString person_name;
+  QString father_id;
+  QString mother_id;
+};
+// The children of GetChildIds, in the same order, with their names and parents, read in one query.
+// Rows is replaced (empty when the query fails).
+void GetChildRows(const QString& PersonId, QList<TChildOfPerson>& Rows);
 // The same ids as a list (all of them, however many).
 void GetChildIdArray(const QString& PersonId, QStringList& Ids);
 void GetChildrenOfMother(const QString& MotherId, TSet& Table);

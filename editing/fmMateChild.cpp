@@ -6,7 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -21,6 +21,7 @@
 #include "database/uVeroq_Db_Person.h"
 #include "database/uVeroq_Db_Relations.h"
 #include "database/uVeroq_Db_Tree.h"
+#include "editing/uChildListModel.h"
 #include "foundation/QivUtil.h"
 #include "foundation/uLocal.h"
 #include "foundation/uMsgBox.h"
@@ -41,9 +42,10 @@ bool IsNoFather(const QString& id) {
 }
 bool IsNoMother(const QString& id) { return TrimText(id).isEmpty() || id == QLatin1String("0"); }
 
-QString ItemPersonId(const QListWidgetItem* item) {
-  return item ? item->data(PersonItemRole).value<TsPerson>().person_id : QString();
-}
+// Lists longer than this give every row the first row's height and width, so that laying the list
+// out does not measure every text; shorter lists keep each row's own width (a long lineage name
+// gets the horizontal scroll bar).
+constexpr int kMeasuredRows = 1000;
 
 // The check image of the divorced column: the horizontal span inside the cell.
 QRect CheckRect(const QRect& cell) {
@@ -148,8 +150,11 @@ void TframMateChild::BuildControls() {
   children->setContentsMargins(0, 0, 0, 0);
   lblChild = new QLabel(_(QStringLiteral("Children")), pnlChildren);
   lblChild->setObjectName(QStringLiteral("lblChild"));
-  lstChildren = new QListWidget(pnlChildren);
+  lstChildren = new QListView(pnlChildren);
   lstChildren->setObjectName(QStringLiteral("lstChildren"));
+  FChildren = new TChildListModel(lstChildren);
+  FChildren->OnTicked = [this](int row, bool ticked) { ChildTicked(row, ticked); };
+  lstChildren->setModel(FChildren);
   lstChildren->setMouseTracking(true);
   lstChildren->setMinimumHeight(90);
   children->addWidget(lblChild);
@@ -166,13 +171,12 @@ void TframMateChild::BuildControls() {
   connect(btUp, &QPushButton::clicked, this, [this] { MoveChild(-1); });
   connect(btDown, &QPushButton::clicked, this, [this] { MoveChild(1); });
   connect(bt_Alpha_Sort, &QPushButton::clicked, this, [this] { SortChildrenAlphabetically(); });
-  connect(lstChildren, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) { ChildTicked(item); });
-  connect(lstChildren, &QListWidget::itemEntered, this,
-          [this](QListWidgetItem* item) { HoverPerson(ItemPersonId(item)); });
-  connect(lstChildren, &QListWidget::itemClicked, this,
-          [this](QListWidgetItem* item) { ClickPerson(ItemPersonId(item)); });
-  connect(lstChildren, &QListWidget::itemDoubleClicked, this,
-          [this](QListWidgetItem* item) { OpenPerson(ItemPersonId(item)); });
+  connect(lstChildren, &QListView::entered, this,
+          [this](const QModelIndex& index) { HoverPerson(FChildren->PersonIdAt(index.row())); });
+  connect(lstChildren, &QListView::clicked, this,
+          [this](const QModelIndex& index) { ClickPerson(FChildren->PersonIdAt(index.row())); });
+  connect(lstChildren, &QListView::doubleClicked, this,
+          [this](const QModelIndex& index) { OpenPerson(FChildren->PersonIdAt(index.row())); });
 
   lists->addWidget(pnlMates, 3);
   lists->addWidget(pnlChildren, 2);
@@ -244,27 +248,13 @@ void TframMateChild::FitNameColumn() {
 }
 
 void TframMateChild::FillChildren() {
-  FTicking = true;
-  ClearPersonListBox(lstChildren);
   const QString id = FPerson.person_id;
-  if (!TrimText(id).isEmpty() && !SamePersonId(id, GetGlobalParentId())) {
-    // One query gives every child with its name and parents: a section or a man can have thousands.
-    TSet rows;
-    GetChildRows(id, rows);
-    const bool woman = IsFemaleGender(FPerson.gender);
-    for (qsizetype row = 1; row < rows.size(); ++row) {
-      const QStringList& values = rows.at(row);
-      TsPerson child{values.value(0), {}, {}, {}};
-      child.text1 = woman ? values.value(2) : id;
-      child.text2 = woman ? id : values.value(3);
-      auto* item = new QListWidgetItem(woman ? GetLineageName(child.person_id) : values.value(1), lstChildren);
-      item->setData(PersonItemRole, QVariant::fromValue(child));
-      item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-      item->setCheckState(Qt::Unchecked);
-    }
-    if (lstChildren->count() > 0) lstChildren->setCurrentRow(0);
-  }
-  FTicking = false;
+  if (!TrimText(id).isEmpty() && !SamePersonId(id, GetGlobalParentId()))
+    FChildren->Load(id, IsFemaleGender(FPerson.gender));
+  else
+    FChildren->Clear();
+  lstChildren->setUniformItemSizes(FChildren->rowCount() > kMeasuredRows);
+  if (FChildren->rowCount() > 0) lstChildren->setCurrentIndex(FChildren->index(0));
   TickChildrenOfSelectedMate();
 }
 
@@ -284,70 +274,52 @@ void TframMateChild::TickChildrenOfSelectedMate() {
   if (gMates->Row() < 1) gMates->SetCurrentCell(colName, 1);
   const QString mateId = CurrentMateId();
   if (mateId.isEmpty()) return;
-  FTicking = true;
-  for (int i = 0; i < lstChildren->count(); ++i) {
-    QListWidgetItem* item = lstChildren->item(i);
-    const TsPerson child = item->data(PersonItemRole).value<TsPerson>();
-    const bool ours = SamePersonId(child.text1, mateId) || SamePersonId(child.text2, mateId);
-    item->setCheckState(ours ? Qt::Checked : Qt::Unchecked);
-  }
-  FTicking = false;
+  FChildren->TickChildrenOf(mateId);
   lstChildren->viewport()->update();
 }
 
 // ---- Children ----
 
-void TframMateChild::ChildTicked(QListWidgetItem* item) {
-  if (FTicking || !item) return;
-  const bool ticked = item->checkState() == Qt::Checked;
+void TframMateChild::ChildTicked(int row, bool ticked) {
   const QString mateId = CurrentMateId();
   if (mateId.isEmpty()) {
     // Without a spouse row there is nobody to link the child to: keep the box as it was.
-    FTicking = true;
-    item->setCheckState(ticked ? Qt::Unchecked : Qt::Checked);
-    FTicking = false;
+    FChildren->SetTicked(row, !ticked);
     return;
   }
-  TsPerson child = item->data(PersonItemRole).value<TsPerson>();
+  TChildRow child = FChildren->Row(row);
   if (IsMan()) {
     const QString mother = ticked ? mateId : QStringLiteral("0");
-    if (SetMother(child.person_id, mother) == TParentWrite::Written) child.text2 = mother;
+    if (SetMother(child.person_id, mother) == TParentWrite::Written) child.mother_id = mother;
   } else {
     const QString father = ticked ? mateId : GetGlobalParentId();
-    if (SetFather(child.person_id, father) == TParentWrite::Written) child.text1 = father;
+    if (SetFather(child.person_id, father) == TParentWrite::Written) child.father_id = father;
   }
   // The box shows what is stored: a refused write puts it back.
-  const bool stored = SamePersonId(child.text1, mateId) || SamePersonId(child.text2, mateId);
-  FTicking = true;
-  item->setData(PersonItemRole, QVariant::fromValue(child));
-  if (stored != ticked) item->setCheckState(stored ? Qt::Checked : Qt::Unchecked);
-  FTicking = false;
+  const bool stored = SamePersonId(child.father_id, mateId) || SamePersonId(child.mother_id, mateId);
+  FChildren->SetParents(row, child.father_id, child.mother_id);
+  FChildren->SetTicked(row, stored);
   Coordinator().RefreshMainTreeNode(child.person_id);
 }
 
 void TframMateChild::MoveChild(int delta) {
-  const int row = lstChildren->currentRow();
+  const int row = lstChildren->currentIndex().row();
   const int target = row + delta;
-  if (row < 0 || target < 0 || target >= lstChildren->count()) return;
-  FTicking = true;
-  QListWidgetItem* item = lstChildren->takeItem(row);
-  lstChildren->insertItem(target, item);
-  lstChildren->setCurrentRow(target);
-  FTicking = false;
+  if (row < 0 || target < 0 || target >= FChildren->rowCount()) return;
+  FChildren->MoveRow(row, target);
+  lstChildren->setCurrentIndex(FChildren->index(target));
   WriteChildOrders();
 }
 
 void TframMateChild::SortChildrenAlphabetically() {
-  FTicking = true;
-  lstChildren->sortItems();
-  FTicking = false;
+  FChildren->SortByText();
   WriteChildOrders();
 }
 
 void TframMateChild::WriteChildOrders() {
   const bool man = IsMan();
-  for (int i = 0; i < lstChildren->count(); ++i) {
-    const QString id = ItemPersonId(lstChildren->item(i));
+  for (int i = 0; i < FChildren->rowCount(); ++i) {
+    const QString id = FChildren->PersonIdAt(i);
     if (man)
       SetOrderByFather(id, i + 1);
     else

@@ -13,9 +13,9 @@
 
 class QLabel;
 class QLineEdit;
-class QListWidget;
-class QListWidgetItem;
+class QListView;
 class QPushButton;
+class TChildListModel;
 class TWubGrid;
 
 class TframMateChild : public QWidget, public IPersonEditPart {
@@ -43,7 +43,7 @@ class TframMateChild : public QWidget, public IPersonEditPart {
   void SelectMate(int row);      // makes the spouse row current and ticks that spouse's children
 
   TWubGrid* MatesGrid() const { return gMates; }
-  QListWidget* ChildrenList() const { return lstChildren; }
+  QListView* ChildrenList() const { return lstChildren; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -55,7 +55,7 @@ class TframMateChild : public QWidget, public IPersonEditPart {
   void FitNameColumn();
   void FillChildren();
   void TickChildrenOfSelectedMate();
-  void ChildTicked(QListWidgetItem* item);
+  void ChildTicked(int row, bool ticked);
   void WriteMateOrders();
   void WriteChildOrders();
   QString MateIdOfRow(int row) const;
@@ -68,7 +68,6 @@ class TframMateChild : public QWidget, public IPersonEditPart {
   QString FPersonId;
   TPerson FPerson;
   bool FFilling = false;
-  bool FTicking = false;  // ticks set by the frame itself, not by the user
   bool FInQuickEditor = false;
   QString FHoverId;
 
@@ -85,7 +84,8 @@ class TframMateChild : public QWidget, public IPersonEditPart {
   QPushButton* btDeleteMate = nullptr;
   QWidget* pnlChildren = nullptr;
   QLabel* lblChild = nullptr;
-  QListWidget* lstChildren = nullptr;
+  QListView* lstChildren = nullptr;
+  TChildListModel* FChildren = nullptr;
   QPushButton* btUp = nullptr;
   QPushButton* btDown = nullptr;
   QPushButton* bt_Alpha_Sort = nullptr;

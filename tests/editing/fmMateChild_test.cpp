@@ -3,6 +3,8 @@
 #include "editing/fmMateChild.h"
 
 #include "controls/wubGrid.h"
+#include "database/dmADO.h"
+#include "database/uVeroq_Db_Names.h"
 #include "database/uVeroq_Db_Relations.h"
 #include "database/uVeroq_Db_Tree.h"
 #include "foundation/uMsgBox.h"
@@ -11,12 +13,15 @@
 #include "tests/editing/CountingCard.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QWidget>
 
 namespace {
@@ -30,24 +35,23 @@ class MateChildTest : public FamilyTreeTest {
       return answers.isEmpty() ? IDYES : answers.takeFirst();
     });
   }
-  QStringList ChildTexts() const {
-    QStringList texts;
-    for (int i = 0; i < Frame.ChildrenList()->count(); ++i) texts.append(Frame.ChildrenList()->item(i)->text());
-    return texts;
-  }
+  QAbstractItemModel* Children() const { return Frame.ChildrenList()->model(); }
+  TsPerson ChildAt(int row) const { return Children()->index(row, 0).data(PersonItemRole).value<TsPerson>(); }
+  bool TickedAt(int row) const { return Children()->index(row, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked; }
   QStringList TickedIds() const {
     QStringList ids;
-    for (int i = 0; i < Frame.ChildrenList()->count(); ++i) {
-      const QListWidgetItem* item = Frame.ChildrenList()->item(i);
-      if (item->checkState() == Qt::Checked) ids.append(item->data(PersonItemRole).value<TsPerson>().person_id);
-    }
+    for (int row = 0; row < Children()->rowCount(); ++row)
+      if (TickedAt(row)) ids.append(ChildAt(row).person_id);
     return ids;
   }
-  QListWidgetItem* ChildItem(const QString& id) const {
-    for (int i = 0; i < Frame.ChildrenList()->count(); ++i)
-      if (Frame.ChildrenList()->item(i)->data(PersonItemRole).value<TsPerson>().person_id == id)
-        return Frame.ChildrenList()->item(i);
-    return nullptr;
+  int RowOf(const QString& id) const {
+    for (int row = 0; row < Children()->rowCount(); ++row)
+      if (ChildAt(row).person_id == id) return row;
+    return -1;
+  }
+  // Ticks or unticks a child's box as a click on it does.
+  void Tick(const QString& id, bool on) {
+    Children()->setData(Children()->index(RowOf(id), 0), on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
   }
   QString Column(const QString& id, const char* column) const {
     return PersonColumn(id, QLatin1String(column)).toString();
@@ -69,32 +73,130 @@ TEST_F(MateChildTest, HeaderFollowsGenderAndNumberOfSpouses) {
   EXPECT_FALSE(Frame.Modified());
 }
 
+// Each kind of person's list: the text (a woman's children by lineage name), the child's id, the
+// father and mother ids kept for it, its tick for the selected spouse, and the first row current.
+TEST_F(MateChildTest, ChildRowsGiveTextsParentsAndTicks) {
+  struct TRow {
+    QString text, id, father, mother;
+    bool ticked;
+  };
+  const struct {
+    const char* name;
+    QString person;
+    int mate;
+    QList<TRow> rows;
+  } cases[] = {
+      {"man, first wife",
+       Ids.Father,
+       1,
+       {{"Ali", Ids.Child1, Ids.Father, Ids.Wife1, true},
+        {"Sara", Ids.Child2, Ids.Father, Ids.Wife1, true},
+        {"Omar", Ids.Child3, Ids.Father, Ids.Wife2, false}}},
+      {"man, second wife",
+       Ids.Father,
+       2,
+       {{"Ali", Ids.Child1, Ids.Father, Ids.Wife1, false},
+        {"Sara", Ids.Child2, Ids.Father, Ids.Wife1, false},
+        {"Omar", Ids.Child3, Ids.Father, Ids.Wife2, true}}},
+      {"woman",
+       Ids.Wife1,
+       1,
+       {{"Ali Ahmad Salim  - Clan Qasim", Ids.Child1, Ids.Father, Ids.Wife1, true},
+        {"Sara Ahmad Salim  - Clan Qasim", Ids.Child2, Ids.Father, Ids.Wife1, true}}},
+      {"section", Ids.Section, 1, {{"Salim", Ids.Grandfather, Ids.Section, "0", false}}},
+      {"woman without husband", Ids.MilkMother, 1, {{"Nadia Huda ", Ids.MilkDaughter, "0", Ids.MilkMother, false}}},
+      {"global parent", Ids.GlobalParent, 1, {}},
+      {"no children", Ids.Child1, 1, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Frame.LoadPart(c.person);
+    Frame.SelectMate(c.mate);
+    ASSERT_EQ(Children()->rowCount(), c.rows.size());
+    for (int row = 0; row < c.rows.size(); ++row) {
+      const TRow& expected = c.rows.at(row);
+      const TsPerson child = ChildAt(row);
+      EXPECT_EQ(Children()->index(row, 0).data().toString(), expected.text);
+      EXPECT_EQ(child.person_id, expected.id);
+      EXPECT_EQ(child.text1, expected.father);
+      EXPECT_EQ(child.text2, expected.mother);
+      EXPECT_EQ(TickedAt(row), expected.ticked) << row;
+    }
+    EXPECT_EQ(Frame.ChildrenList()->currentIndex().row(), c.rows.isEmpty() ? -1 : 0);
+  }
+}
+
+// Counts the rows the list measures for its layout.
+class TMeasuringDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    ++Measured;
+    return QStyledItemDelegate::sizeHint(option, index);
+  }
+  mutable int Measured = 0;
+};
+
+int CountStatement(unsigned, void* counter, void*, void*) {
+  ++*static_cast<int*>(counter);
+  return 0;
+}
+
+// A woman with far more children than the list shows: loading and painting it reads and measures
+// about the rows on the screen, not one lineage name and one layout per child.
+TEST_F(MateChildTest, LongChildListCostsTheRowsOnScreen) {
+  constexpr int kChildren = 1500;
+  {
+    TTransaction transaction(dm);
+    for (int i = 0; i < kChildren; ++i)
+      ASSERT_FALSE(InsertRawPerson({"person_name", "gender", "father_id", "mother_id", "order_by_mother"},
+                                   {QStringLiteral("Child %1").arg(i), "m", Ids.Father, Ids.Wife2, i + 2})
+                       .isEmpty());
+    ASSERT_TRUE(transaction.Commit());
+  }
+  Frame.resize(600, 300);
+  Frame.show();
+  auto* delegate = new TMeasuringDelegate(Frame.ChildrenList());
+  Frame.ChildrenList()->setItemDelegate(delegate);
+  int statements = 0;
+  sqlite3_trace_v2(dm.Handle(), SQLITE_TRACE_STMT, CountStatement, &statements);
+  Frame.LoadPart(Ids.Wife2);
+  Frame.ChildrenList()->doItemsLayout();
+  Frame.ChildrenList()->viewport()->grab();
+  sqlite3_trace_v2(dm.Handle(), 0, nullptr, nullptr);
+
+  ASSERT_EQ(Children()->rowCount(), kChildren + 1);
+  EXPECT_LT(statements, 100);
+  EXPECT_LT(delegate->Measured, 100);
+  EXPECT_EQ(Children()->index(kChildren, 0).data().toString(), GetLineageName(ChildAt(kChildren).person_id));
+  EXPECT_EQ(TickedIds().size(), kChildren + 1);
+}
+
 TEST_F(MateChildTest, SecondWifeTicksExactlyHerChildrenAndUntickWritesNoMother) {
   Frame.LoadPart(Ids.Father);
   EXPECT_EQ(TickedIds(), QStringList({Ids.Child1, Ids.Child2}));
   Frame.SelectMate(2);
   EXPECT_EQ(TickedIds(), QStringList({Ids.Child3}));
 
-  ChildItem(Ids.Child3)->setCheckState(Qt::Unchecked);
+  Tick(Ids.Child3, false);
   EXPECT_EQ(Column(Ids.Child3, "mother_id"), "0");
-  ChildItem(Ids.Child1)->setCheckState(Qt::Checked);
+  Tick(Ids.Child1, true);
   EXPECT_EQ(Column(Ids.Child1, "mother_id"), Ids.Wife2);
 }
 
 TEST_F(MateChildTest, WomanUntickingAChildGivesItTheGlobalParent) {
   Frame.LoadPart(Ids.Wife1);
   EXPECT_EQ(TickedIds(), QStringList({Ids.Child1, Ids.Child2}));
-  ChildItem(Ids.Child2)->setCheckState(Qt::Unchecked);
+  Tick(Ids.Child2, false);
   EXPECT_EQ(Column(Ids.Child2, "father_id"), GetGlobalParentId());
   EXPECT_NE(Column(Ids.Child2, "father_id"), "0");
 }
 
 TEST_F(MateChildTest, TickingWithoutASpouseWritesNothingAndRestoresTheBox) {
   Frame.LoadPart(Ids.MilkMother);  // Huda: no husband, one child entered under her only
-  ASSERT_EQ(Frame.ChildrenList()->count(), 1);
-  QListWidgetItem* item = Frame.ChildrenList()->item(0);
-  item->setCheckState(Qt::Checked);
-  EXPECT_EQ(item->checkState(), Qt::Unchecked);
+  ASSERT_EQ(Children()->rowCount(), 1);
+  Tick(Ids.MilkDaughter, true);
+  EXPECT_FALSE(TickedAt(0));
   EXPECT_EQ(Column(Ids.MilkDaughter, "father_id"), "0");
 }
 
@@ -119,11 +221,11 @@ TEST_F(MateChildTest, AlphabeticSortWritesBirthOrdersAndLeavesTheListMovable) {
   EXPECT_EQ(Column(Ids.Child1, "order_by_father"), "1");  // Ali
   EXPECT_EQ(Column(Ids.Child3, "order_by_father"), "2");  // Omar
   EXPECT_EQ(Column(Ids.Child2, "order_by_father"), "3");  // Sara
-  Frame.ChildrenList()->setCurrentRow(2);
+  Frame.ChildrenList()->setCurrentIndex(Children()->index(2, 0));
   Frame.MoveChild(-1);
   EXPECT_EQ(Column(Ids.Child2, "order_by_father"), "2");
   EXPECT_EQ(Column(Ids.Child3, "order_by_father"), "3");
-  EXPECT_EQ(Frame.ChildrenList()->item(1)->data(PersonItemRole).value<TsPerson>().person_id, Ids.Child2);
+  EXPECT_EQ(ChildAt(1).person_id, Ids.Child2);
 }
 
 TEST_F(MateChildTest, RemovingAMarriageAsksTwiceAndNoKeepsTheChildren) {
