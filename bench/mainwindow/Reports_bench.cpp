@@ -80,11 +80,12 @@ void BM_OpenAndRunPersonList(benchmark::State& state) {
 
 // The reports window with the person list run on the 100,000-person tree.
 Tfrm_Reports& PersonListForm() {
-  if (!OpenTree(kPersons)) return Form();
+  Tfrm_Reports& form = Form();
+  if (!OpenTree(kPersons)) return form;
   ShowReports();
-  Form().lst_Report->setCurrentRow(0);
-  Form().RunSelectedReport();
-  return Form();
+  form.lst_Report->setCurrentRow(0);
+  form.RunSelectedReport();
+  return form;
 }
 
 void BM_PersonListIntoGrid(benchmark::State& state) {
