@@ -130,6 +130,14 @@ QStringList TWubGridModel::Rows(int row) const {
   return cells;
 }
 
+void TWubGridModel::SetRowCells(int row, const QStringList& Cells) {
+  if (row < 0 || row >= RowCount()) return;
+  QStringList& cells = FRows[row].Cells;
+  cells = Cells;
+  if (cells.size() > FColCount) cells.resize(FColCount);
+  NotifyData();
+}
+
 int TWubGridModel::RowKey(int row) const { return row >= 0 && row < RowCount() ? FRows[row].Key : 0; }
 
 void TWubGridModel::SetRowKey(int row, int key) {

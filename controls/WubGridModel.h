@@ -77,6 +77,9 @@ class TWubGridModel : public QObject {
   QStringView CellView(int col, int row) const;
   void SetCells(int col, int row, const QString& text);
   QStringList Rows(int row) const;  // the texts of one row, ColCount entries
+  // The texts of one row := Cells from column 0 on (entries past ColCount dropped, missing ones
+  // empty). The row takes the list as it is, sharing it with the caller: no text is copied.
+  void SetRowCells(int row, const QStringList& Cells);
   int RowKey(int row) const;        // 0 = none
   void SetRowKey(int row, int key);
 

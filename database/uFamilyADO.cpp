@@ -166,7 +166,9 @@ struct TQuickAccess {
     return it != Persons.end() && it->oid == oid ? int(it - Persons.begin()) : -1;
   }
   void SetFullName(TQuickPerson& person, TPersonNames& parts) const {
-    const TQuickPerson* father = Find(person.father_id);
+    SetFullName(person, parts, Find(person.father_id));
+  }
+  static void SetFullName(TQuickPerson& person, TPersonNames& parts, const TQuickPerson* father) {
     parts.father_name = father ? father->person_name : QString();
     person.full_name = FormatPersonNames(parts);
   }
@@ -266,21 +268,37 @@ void LoadQuickAccess() {
     return;
   }
   TQuickAccess cache;
-  std::vector<TPersonNames> names;  // index for index with cache.Persons
+  TQuery count;
+  if (dm.OpenQuery(count, QStringLiteral("SELECT count(*) FROM ftPerson"))) {
+    cache.Persons.reserve(size_t(count.AsInt64(0)));
+    cache.ById.reserve(count.AsInt64(0));
+  }
+  // A full name needs the father's name: it is built as soon as the father's row is in, which is
+  // nearly always at once (fathers are mostly entered before their children); the few others wait
+  // for the end of the table.
+  std::vector<std::pair<int, TPersonNames>> waiting;
   for (; !query.Eof(); query.Next()) {
     TQuickPerson person{query.AsInt64(0), query.AsText(1), query.AsText(3), query.AsText(2), QString()};
-    const QString key = IdKey(person.person_id);
-    if (cache.ById.contains(key)) continue;  // ids are unique; a damaged file keeps the first
-    cache.ById.insert(key, int(cache.Persons.size()));
+    const int index = int(cache.Persons.size());
+    const qsizetype held = cache.ById.size();
+    int& slot = cache.ById[IdKey(person.person_id)];
+    if (cache.ById.size() == held) continue;  // ids are unique; a damaged file keeps the first
+    slot = index;
     cache.Persons.push_back(std::move(person));
-    names.push_back(QuickNameParts(query));
+    TQuickPerson& added = cache.Persons.back();
+    TPersonNames parts = QuickNameParts(query);
+    if (const TQuickPerson* father = cache.Find(added.father_id)) {
+      if (added.father_id == father->person_id) added.father_id = father->person_id;  // one text for all siblings
+      TQuickAccess::SetFullName(added, parts, father);
+    } else {
+      waiting.emplace_back(index, std::move(parts));
+    }
   }
   if (query.HasError()) {  // a half-read table is no cache
     QuickChanges.Stop();
     return;
   }
-  // The full names need the fathers' names, so they are built once every row is in.
-  for (size_t k = 0; k < cache.Persons.size(); ++k) cache.SetFullName(cache.Persons[k], names[k]);
+  for (auto& [index, parts] : waiting) cache.SetFullName(cache.Persons[size_t(index)], parts);
   QuickAccess = std::move(cache);
 }
 
@@ -321,11 +339,10 @@ QString QuickFatherName(const QString& PersonId) {
 void QuickPaternalChain(const QString& PersonId, int N, TStringArray& Names) {
   const int count = N <= 0 ? 250 : N;
   Names = TStringArray(count);
-  Names[0] = QuickPersonName(PersonId);
-  QString id = PersonId;
-  for (int i = 1; i < count && !id.isEmpty(); ++i) {
-    id = QuickFatherId(id);
-    Names[i] = QuickPersonName(id);
+  const TQuickPerson* person = QuickAccess.Find(PersonId);
+  for (int i = 0; i < count && person; ++i) {
+    Names[i] = person->person_name;
+    person = QuickAccess.Find(person->father_id);
   }
 }
 

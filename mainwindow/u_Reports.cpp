@@ -4,7 +4,6 @@
 #include "controls/GridMarkup.h"
 #include "controls/wubGrid.h"
 #include "database/uFamilyADO.h"
-#include "database/uSQL.h"
 #include "database/uVeroq_Db_Details.h"
 #include "database/uVeroq_Db_Lists.h"
 #include "foundation/QivUtil.h"
@@ -40,8 +39,37 @@ bool IsPersonDateColumn(const QString& key) {
          key == QLatin1String("DATE_OF_DEATH_G") || key == QLatin1String("DATE_OF_DEATH_H");
 }
 
-// Copies ReportTable into the grid. An empty table (no tree, a failed read) empties the grid; a
-// table without rows leaves one empty data row under the header, so the header row stays fixed.
+// The rows of the report shown in the grid's layout, row 0 the column names: the "oid" column
+// taken out as the row keys and an empty row-number cell in front. The grid shares these lists, so
+// filling it again (ReuseReportTable) reads nothing and copies no text.
+struct TReportRows {
+  QList<QStringList> Cells;
+  QList<int> Keys;
+};
+TReportRows ShownRows;
+
+// Takes the rows of ReportTable, as read, into ShownRows (emptying it). Each row's list is reused
+// in place, so no text is copied.
+void TakeReportTable() {
+  ShownRows = {};
+  if (ReportTable.isEmpty()) return;
+  const QStringList& names = ReportTable.first();
+  int key = -1;
+  for (int c = 0; c < names.size() && key < 0; ++c)
+    if (ColumnKey(names[c]) == ColumnKey(kOid)) key = c;
+  ShownRows.Cells.reserve(ReportTable.size());
+  ShownRows.Keys.reserve(ReportTable.size());
+  for (QStringList& row : ReportTable) {
+    ShownRows.Keys.append(key >= 0 ? StrToIntOrZero(row.value(key)) : 0);
+    if (key >= 0 && key < row.size()) row.removeAt(key);
+    row.prepend(QString());
+    ShownRows.Cells.append(std::move(row));
+  }
+  ReportTable.clear();
+}
+
+// Puts ShownRows into the grid. No rows (no tree, a failed read) empty the grid; a header without
+// rows leaves one empty data row under it, so the header row stays fixed.
 void FillReportGrid(TWubGrid& grid) {
   TWubGridModel& model = grid.Model();
   model.BeginUpdate();
@@ -50,12 +78,17 @@ void FillReportGrid(TWubGrid& grid) {
   model.SetFixedCols(1);
   model.ClearData();
   model.ClearFixedRows();
-  if (ReportTable.isEmpty()) {
+  if (ShownRows.Cells.isEmpty()) {
     model.SetColCount(2);
     model.SetColWidths(1, model.DefaultColWidth());
   } else {
-    FillGrid(model, ReportTable, kOid, true);
-    model.SetRowCount(std::max(model.RowCount(), 2));
+    model.SetColCount(int(ShownRows.Cells.first().size()));
+    model.SetRowCount(std::max(int(ShownRows.Cells.size()), 2));
+    model.SetRowCells(0, ShownRows.Cells.first());
+    for (int row = 1; row < ShownRows.Cells.size(); ++row) {
+      model.SetRowCells(row, ShownRows.Cells.at(row));
+      model.SetRowKey(row, ShownRows.Keys.at(row));
+    }
     model.SetFixedRows(1);
   }
   model.OnExport = {};
@@ -110,6 +143,7 @@ void ShowDetailsReport(void (*Build)(TSet&), const QHash<QString, QString>& OwnC
   ReportTable.clear();  // left as passed when no tree is open
   RefreshQuickAccess();  // the names as they are now
   Build(ReportTable);
+  TakeReportTable();
   TWubGrid& grid = *ReportGrid;
   TWubGridModel& model = grid.Model();
   FillReportGrid(grid);
@@ -144,6 +178,7 @@ void ShowReports() {
 
 void ResetReports() {
   ReportTable.clear();
+  ShownRows = {};
   ReuseReportTable = false;
   ReportColumns.clear();
   PersonListShown = false;
@@ -183,6 +218,7 @@ void BuildPersonListReport() {
   if (!ReuseReportTable) {
     RefreshQuickAccess();  // the names as they are now
     ListPersonReportTable(ReportTable);
+    TakeReportTable();
   }
   const QString birthG = _(QStringLiteral("Date of Birth")) + QLatin1Char(' ') + _(QStringLiteral("G"));
   const QString deathG = _(QStringLiteral("Date of Death")) + QLatin1Char(' ') + _(QStringLiteral("G"));

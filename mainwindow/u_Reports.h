@@ -30,9 +30,9 @@ using TReports = QList<TReport>;
 
 // The grid the builders fill (the reports window's grid once ShowReports ran).
 extern TWubGrid* ReportGrid;
-// The table the last builder read (row 0 the column names).
+// The table a builder reads (row 0 the column names); the grid takes its rows, leaving it empty.
 extern TSet ReportTable;
-// True: the person list fills the grid from ReportTable without reading the tree again.
+// True: the person list fills the grid again from the rows read last, without reading the tree.
 extern bool ReuseReportTable;
 
 // The reports of the window, in order; sets ReportGrid, brings the quick-access cache up to date

@@ -32,6 +32,21 @@ TEST(WubGridModelRows, RemoveRowKeepsTheOnlyDataRowAndIgnoresHeaderAndBeyond) {
   EXPECT_EQ(after, 1);
 }
 
+TEST(WubGridModelRows, SetRowCellsTakesTheRowAndDropsWhatIsPastTheColumns) {
+  TWubGridModel grid;
+  Fill(grid, 2);
+  const QStringList cells = {"", "a", "b"};
+  grid.SetRowCells(1, cells);
+  EXPECT_EQ(grid.Rows(1), cells);
+  grid.SetRowCells(2, {"", "x", "y", "past"});
+  EXPECT_EQ(grid.Rows(2), (QStringList{"", "x", "y"}));
+  grid.SetRowCells(2, {"", "short"});
+  EXPECT_EQ(grid.Rows(2), (QStringList{"", "short", ""}));
+  grid.SetRowCells(3, cells);  // beyond the rows: ignored
+  EXPECT_EQ(grid.RowCount(), 3);
+  EXPECT_EQ(grid.RowKey(1), 101);  // the keys stay
+}
+
 TEST(WubGridModelRows, BeforeRowDeleteVetoLeavesRowsAndRaisesNoAfter) {
   TWubGridModel grid;
   Fill(grid, 3);

@@ -51,8 +51,16 @@ TEST_F(QuickAccessTest, LookupsByIdInAnyCase) {
                                           {QStringLiteral("{abcdef}"), QStringLiteral("Zaid"), QStringLiteral("0")});
   ASSERT_FALSE(lowerChild.isEmpty());
   ASSERT_FALSE(lowerId.isEmpty());
+  // A father entered after his son, and a damaged row that is its own father.
+  const QStringList named = {QStringLiteral("person_id"), QStringLiteral("person_name"), QStringLiteral("father_id")};
+  ASSERT_FALSE(InsertRawPerson(named, {QStringLiteral("{son}"), QStringLiteral("Bakr"), QStringLiteral("{later}")}).isEmpty());
+  ASSERT_FALSE(InsertRawPerson(named, {QStringLiteral("{later}"), QStringLiteral("Zuhair"), Ids.Child1}).isEmpty());
+  ASSERT_FALSE(InsertRawPerson(named, {QStringLiteral("{self}"), QStringLiteral("Self"), QStringLiteral("{SELF}")}).isEmpty());
   LoadQuickAccess();
-  EXPECT_EQ(QuickAccessCount(), 13);
+  EXPECT_EQ(QuickAccessCount(), 16);
+  EXPECT_EQ(QuickFullName(QStringLiteral("{son}")), QStringLiteral("Bakr Zuhair"));
+  EXPECT_EQ(QuickFullName(QStringLiteral("{later}")), QStringLiteral("Zuhair Ali"));
+  EXPECT_EQ(QuickFullName(QStringLiteral("{self}")), QStringLiteral("Self Self"));
 
   EXPECT_EQ(QuickPersonName(Ids.Child1), QStringLiteral("Ali"));
   EXPECT_EQ(QuickPersonName(Ids.Child1.toLower()), QStringLiteral("Ali"));

@@ -504,3 +504,96 @@ TEST_F(ReportsMainWindowTest, OpeningAnotherTreeClearsTheReport) {
 }
 
 }  // namespace
+
+// Every cell of the three reports on the family tree with name parts and two persons' details, ids
+// written by their fixture names: the rows, their order and their texts.
+class ReportRowsTest : public ReportsTest {
+ protected:
+  void SetUp() override {
+    ReportsTest::SetUp();
+    ASSERT_TRUE(SetPersonColumn(Ids.Child1, QStringLiteral("nickname"), QStringLiteral("Abu Hasan")));
+    ASSERT_TRUE(SetPersonColumn(Ids.Child2, QStringLiteral("cognomen"), QStringLiteral("Umm Ali")));
+    ASSERT_TRUE(SetPersonColumn(Ids.Child3, QStringLiteral("date_of_birth_g"), 19900215));
+    ASSERT_TRUE(SetPersonColumn(Ids.Father, QStringLiteral("is_dead"), 1));
+    const QStringList columns = {QStringLiteral("person_Id"),    QStringLiteral("cell_phone"),
+                                 QStringLiteral("email"),        QStringLiteral("address"),
+                                 QStringLiteral("net_accounts")};
+    ASSERT_EQ(dm.InsertRecord(QStringLiteral("ftDetails"), columns,
+                              {Ids.Child1, QStringLiteral("0500"), QStringLiteral("ali@example.org"),
+                               QStringLiteral("city=Jeddah\ncountry=KSA"), QStringLiteral("site=ali.example.org")}),
+              1);
+    ASSERT_EQ(dm.InsertRecord(QStringLiteral("ftDetails"), columns.mid(0, 2), {Ids.Wife1, QStringLiteral("0600")}), 1);
+  }
+  // The texts of every row of the grid from column 1 on, joined by "|", the ids by their names.
+  QStringList Shown() {
+    const QList<std::pair<QString, const char*>> names = {
+        {Ids.GlobalParent, "<GlobalParent>"}, {Ids.Section, "<Section>"}, {Ids.Grandfather, "<Grandfather>"},
+        {Ids.Father, "<Father>"},             {Ids.Wife1, "<Wife1>"},     {Ids.Wife2, "<Wife2>"},
+        {Ids.Child1, "<Child1>"},             {Ids.Child2, "<Child2>"},   {Ids.Child3, "<Child3>"},
+        {Ids.MilkMother, "<MilkMother>"},     {Ids.MilkDaughter, "<MilkDaughter>"}};
+    QStringList rows;
+    for (int row = 0; row < G().RowCount(); ++row) {
+      QStringList cells;
+      for (int col = 1; col < G().ColCount(); ++col) {
+        QString text = G().Cells(col, row);
+        for (const auto& [id, name] : names)
+          if (!id.isEmpty() && text == id) text = QString::fromUtf8(name);
+        cells << text;
+      }
+      rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+  }
+};
+
+TEST_F(ReportRowsTest, EveryReportShowsItsRowsInTheOrderRead) {
+  const QString out = QStringLiteral("خارج الشجرة");  // the pseudo-root's name
+  const QStringList persons = {
+      "Person Id|Name|Father|Grandfather|Great grandfather|Other Name|Family Name|Nickname|Cognomen|"
+      "Older Family Name|Family Nickname|Gender|Date of Birth G|Date of Birth H|Date of Death G|Date of Death H|"
+      "Birth Place|Death Place|Deceased|Family Group|Summary|Notes|Last Modified Date|Last Modified By",
+      "<GlobalParent>|" + out + "||||||||||m|||||||False|||||",
+      "<Section>|Clan||||||||||m|||||||False|||||",
+      "<Grandfather>|Salim|Clan||||Qasim|||||m|||||||False|||||",
+      "<Father>|Ahmad|Salim|Clan|||Qasim|||||m|||||||True|||||",
+      "<Wife1>|Fatima|" + out + "||||Nasser|||||f|||||||False|||||",
+      "<Wife2>|Maryam|" + out + "|||||||||f|||||||False|||||",
+      "<Child1>|Ali|Ahmad|Salim|Clan||Qasim|Abu Hasan||||m|||||||False|||||",
+      "<Child2>|Sara|Ahmad|Salim|Clan||Qasim||Umm Ali|||f|||||||False|||||",
+      "<Child3>|Omar|Ahmad|Salim|Clan||Qasim|||||m|19900215||||||False|||||",
+      "<MilkMother>|Huda|" + out + "|||||||||f|||||||False|||||",
+      "<MilkDaughter>|Nadia||||||||||f|||||||False|||||",
+  };
+  const QStringList contacts = {
+      "person_id|Name|Father|Grandfather|Great grandfather|Family Name|Cell Phone|Home Phone|Email|Identity No",
+      "<Wife1>|Fatima|" + out + "|||Nasser|0600|||",
+      "<Child1>|Ali|Ahmad|Salim|Clan|Qasim|0500||ali@example.org|",
+  };
+  const QStringList addresses = {
+      "Person Id|Name|Father|Grandfather|Great grandfather|Family Name|Address|City|Country|Work Address|Net Accounts",
+      "<Wife1>|Fatima|" + out + "|||Nasser|||||",
+      "<Child1>|Ali|Ahmad|Salim|Clan|Qasim|Jeddah\n\nKSA|Jeddah|KSA||site: ali.example.org",
+  };
+  const QStringList* expected[] = {&persons, &contacts, &addresses};
+  for (int report = 0; report < 3; ++report) {
+    Run(report);
+    EXPECT_EQ(Shown(), *expected[report]) << report;
+    // Each row keeps its person's row number as the key.
+    const int idCol = ReportColumn(QStringLiteral("person_id"));
+    for (int row = 1; row < G().RowCount(); ++row)
+      EXPECT_EQ(G().RowKey(row), dm.QueryToTable(QStringLiteral("SELECT oid FROM ftPerson WHERE person_id = ?"),
+                                                 {G().Cells(idCol, row)})
+                                     .value(1)
+                                     .value(0)
+                                     .toInt())
+          << report << " " << row;
+  }
+  // The person list filtered and the filter removed: the same rows, read last.
+  Run(0);
+  SetCurrent(QStringLiteral("gender"), QStringLiteral("Ali"));
+  Form->SetFilter({QStringLiteral("s"), foEqual, QStringLiteral("f"), {}});
+  ASSERT_EQ(DataRows(), 5);
+  ASSERT_TRUE(SetPersonColumn(Ids.Child1, QStringLiteral("person_name"), QStringLiteral("Renamed")));
+  Form->bt_Filter->click();
+  EXPECT_EQ(Shown(), persons);
+}
