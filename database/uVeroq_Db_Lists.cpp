@@ -35,19 +35,36 @@ void ListPersonsWithText(const QString& column, TSet& Table) {
                   Table);
 }
 
-// The recent changes of Where's persons: StampColumn and UserColumn are the change's columns. The
-// mother's name comes with the row, so the list takes one query however long it is.
+// The given names of the mothers of Where's persons, by their ids as SQLite compares them
+// (SqlNoCaseKey); for an id that two rows hold, the first row's, as GetPersonName reads it. One
+// query over the mothers, so that a long list does not look each of them up row by row.
+QHash<QString, QString> MotherNames(const QString& Where, const TSqlParams& Params) {
+  QHash<QString, QString> names;
+  TQuery q;
+  if (!dm.OpenQuery(q,
+                    QStringLiteral("SELECT m.Person_Id, m.Person_Name FROM ftPerson AS m WHERE m.Person_Id IN "
+                                   "(SELECT ifnull(p.Mother_Id, '') FROM ftPerson AS p ") +
+                        Where + QStringLiteral(") ORDER BY m.OId"),
+                    Params))
+    return names;
+  for (; !q.Eof(); q.Next()) {
+    const QString key = SqlNoCaseKey(q.AsText(0));
+    if (!names.contains(key)) names.insert(key, q.AsText(1));
+  }
+  return names;
+}
+
+// The recent changes of Where's persons: StampColumn and UserColumn are the change's columns.
 bool ReadPersonChanges(const QString& StampColumn, const QString& UserColumn, const QString& Where,
                        const TSqlParams& Params, QList<TPersonChange>& List) {
   List.clear();
   if (!dm.Connected()) return false;
+  const QHash<QString, QString> mothers = MotherNames(Where, Params);
   TQuery q;
   if (!dm.OpenQuery(q,
-                    QStringLiteral("SELECT p.Person_Id, p.Person_Name, CASE WHEN p.Mother_Id = '0' THEN NULL ELSE "
-                                   "(SELECT m.Person_Name FROM ftPerson AS m WHERE m.Person_Id = ifnull(p.Mother_Id, '')) "
-                                   "END, p.") +
-                        StampColumn + QStringLiteral(", p.") + UserColumn + QStringLiteral(" FROM ftPerson AS p ") +
-                        Where + QStringLiteral(" ORDER BY p.OId"),
+                    QStringLiteral("SELECT p.Person_Id, p.Person_Name, p.Mother_Id, p.") + StampColumn +
+                        QStringLiteral(", p.") + UserColumn + QStringLiteral(" FROM ftPerson AS p ") + Where +
+                        QStringLiteral(" ORDER BY p.OId"),
                     Params))
     return false;
   // The rows of one import carry one stamp: each stored text is read once for its run of rows.
@@ -57,7 +74,8 @@ bool ReadPersonChanges(const QString& StampColumn, const QString& UserColumn, co
     TPersonChange change;
     change.person_id = q.AsText(0);
     change.name = q.AsText(1);
-    change.mother_name = q.AsText(2);
+    const QString mother = q.AsText(2);
+    if (mother != QLatin1String("0")) change.mother_name = mothers.value(SqlNoCaseKey(mother));
     const QString text = q.AsText(3);
     if (List.isEmpty() || text != stored) {
       stored = text;

@@ -88,6 +88,8 @@ struct TPersonChange {
   TDateTime stamp = 0;  // the stored stamp (StampToDateTime); 0 when it has no stamp form
   QString user;
 };
+// Moved in memory as a whole when a long list grows.
+Q_DECLARE_TYPEINFO(TPersonChange, Q_RELOCATABLE_TYPE);
 
 // The persons created on or after the start of the day Since, by row number, with their creation.
 // List is emptied first; false when no tree is connected or the query failed.

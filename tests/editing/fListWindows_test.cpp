@@ -298,6 +298,8 @@ TEST_F(ListWindowsTest, EveryListWindowShowsItsRowsCellForCell) {
   AddMarriage(Ids.Child3, Ids.Child2);
   ASSERT_TRUE(dm.ExecSql("UPDATE ftRelation SET notes = 'second', relation_order_2 = 3 WHERE person_id_2 = ?",
                          {Ids.Child2}));
+  // Rows of equal names and orders come by the first person's id, which differs from run to run.
+  ASSERT_TRUE(dm.ExecSql("UPDATE ftRelation SET relation_order_1 = 2 WHERE person_id_2 = ?", {Ids.MilkDaughter}));
   ASSERT_TRUE(SetPersonColumn(Ids.Child1, "mother_id", Ids.Grandfather));
   const QHash<QString, QString> symbols = {
       {Ids.Grandfather, "Grandfather"}, {Ids.Father, "Father"},         {Ids.Wife1, "Wife1"},
@@ -324,10 +326,10 @@ TEST_F(ListWindowsTest, EveryListWindowShowsItsRowsCellForCell) {
       {marriages.g,
        {
          "|||Husband|Wife|Husband Order|Wife Order|Notes",
-         "5|Child1|MilkDaughter|Ali Ahmad Salim  - Clan Qasim|Nadia Huda |1|1|",
          "1|Father|Wife1|Ahmad Salim  - Clan Qasim|Fatima Nasser|1|1|",
          "2|Father|Wife2|Ahmad Salim  - Clan Qasim|Maryam |1|2|",
          "6|Child3|Child2|Omar Ahmad Salim  - Clan Qasim|Sara Ahmad Salim  - Clan Qasim|1|3|second",
+         "5|Child1|MilkDaughter|Ali Ahmad Salim  - Clan Qasim|Nadia Huda |2|1|",
        }},
       {couples.g,
        {
@@ -339,12 +341,6 @@ TEST_F(ListWindowsTest, EveryListWindowShowsItsRowsCellForCell) {
          "||Husband|Wife",
          "|| | ",
        }},
-      {milk.g,
-       {
-         "|||Name|Relationship|Name|Notes",
-         "3|MilkMother|Child1|Huda |Breastfeeding Mother|Ali Ahmad Salim  - Clan Qasim|",
-         "4|Child1|MilkDaughter|Ali Ahmad Salim  - Clan Qasim|Breastfeeding Brothers|Nadia Huda |",
-       }},
       {contradictions.g,
        {
          "|Son/Daughter|Attached Mother|Gender|Attached Father|Gender",
@@ -352,6 +348,12 @@ TEST_F(ListWindowsTest, EveryListWindowShowsItsRowsCellForCell) {
        }},
   };
   for (const auto& c : cases) EXPECT_EQ(rowsOf(c.Grid), c.Rows) << c.Grid->parentWidget()->objectName().toStdString();
+  // Both milk relations have no cached first name: they come by the first person's id.
+  const QStringList milkRows = rowsOf(milk.g);
+  EXPECT_EQ(QSet<QString>(milkRows.begin(), milkRows.end()),
+            QSet<QString>({"|||Name|Relationship|Name|Notes",
+                           "3|MilkMother|Child1|Huda |Breastfeeding Mother|Ali Ahmad Salim  - Clan Qasim|",
+                           "4|Child1|MilkDaughter|Ali Ahmad Salim  - Clan Qasim|Breastfeeding Brothers|Nadia Huda |"}));
 }
 
 }  // namespace

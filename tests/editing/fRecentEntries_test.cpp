@@ -85,6 +85,8 @@ TEST_F(RecentEntriesTest, EntriesAndModificationsSplitAtTheDate) {
 TEST_F(RecentEntriesTest, WindowShowsTheWeekNewestStampFirstWithMothers) {
   // Arabic dates are day first, in Arabic-Indic digits: their text does not sort as the stamps do.
   TestSupport::TBuiltinLanguage arabic(QStringLiteral("arabic.local"));
+  // Ids compare without case, as everywhere in the tree.
+  ASSERT_TRUE(SetPersonColumn(Ids.Child2, "mother_id", Ids.Wife1.toLower()));
   TfrmLastUpdated window;
   window.Today = [] { return QDate(2026, 3, 17); };
   window.show();
