@@ -21,7 +21,11 @@ TWubGridModel::TRow TWubGridModel::NewRow() const {
 
 QString& TWubGridModel::CellRef(int col, int row) {
   QStringList& cells = FRows[row].Cells;
-  if (cells.size() <= col) cells.resize(col + 1);
+  if (cells.size() <= col) {
+    // Rows are filled a cell at a time: the list takes the grid's width at once, not cell by cell.
+    if (cells.capacity() < FColCount) cells.reserve(FColCount);
+    cells.resize(col + 1);
+  }
   return cells[col];
 }
 

@@ -3,6 +3,7 @@
 #include "database/uVeroq_Db_Lists.h"
 
 #include "database/dmADO.h"
+#include "database/uSQL.h"
 #include "database/uFamilyADO.h"
 #include "database/uVeroq_Db_Names.h"
 #include "database/uVeroq_Db_Tree.h"
@@ -32,6 +33,59 @@ void ListPersonsWithText(const QString& column, TSet& Table) {
                       QStringLiteral(", substr(Date_Modified, 1, 10) AS Modified FROM ftPerson WHERE ") + column +
                       QStringLiteral(" IS NOT NULL AND ") + column + QStringLiteral(" <> '' ORDER BY Date_Modified"),
                   Table);
+}
+
+// The given names of the mothers of Where's persons, by their ids as SQLite compares them
+// (SqlNoCaseKey); for an id that two rows hold, the first row's, as GetPersonName reads it. One
+// query over the mothers, so that a long list does not look each of them up row by row.
+QHash<QString, QString> MotherNames(const QString& Where, const TSqlParams& Params) {
+  QHash<QString, QString> names;
+  TQuery q;
+  if (!dm.OpenQuery(q,
+                    QStringLiteral("SELECT m.Person_Id, m.Person_Name FROM ftPerson AS m WHERE m.Person_Id IN "
+                                   "(SELECT ifnull(p.Mother_Id, '') FROM ftPerson AS p ") +
+                        Where + QStringLiteral(") ORDER BY m.OId"),
+                    Params))
+    return names;
+  for (; !q.Eof(); q.Next()) {
+    const QString key = SqlNoCaseKey(q.AsText(0));
+    if (!names.contains(key)) names.insert(key, q.AsText(1));
+  }
+  return names;
+}
+
+// The recent changes of Where's persons: StampColumn and UserColumn are the change's columns.
+bool ReadPersonChanges(const QString& StampColumn, const QString& UserColumn, const QString& Where,
+                       const TSqlParams& Params, QList<TPersonChange>& List) {
+  List.clear();
+  if (!dm.Connected()) return false;
+  const QHash<QString, QString> mothers = MotherNames(Where, Params);
+  TQuery q;
+  if (!dm.OpenQuery(q,
+                    QStringLiteral("SELECT p.Person_Id, p.Person_Name, p.Mother_Id, p.") + StampColumn +
+                        QStringLiteral(", p.") + UserColumn + QStringLiteral(" FROM ftPerson AS p ") + Where +
+                        QStringLiteral(" ORDER BY p.OId"),
+                    Params))
+    return false;
+  // The rows of one import carry one stamp: each stored text is read once for its run of rows.
+  QString stored;
+  TDateTime stamp = 0;
+  for (; !q.Eof(); q.Next()) {
+    TPersonChange change;
+    change.person_id = q.AsText(0);
+    change.name = q.AsText(1);
+    const QString mother = q.AsText(2);
+    if (mother != QLatin1String("0")) change.mother_name = mothers.value(SqlNoCaseKey(mother));
+    const QString text = q.AsText(3);
+    if (List.isEmpty() || text != stored) {
+      stored = text;
+      stamp = StampToDateTime(text);
+    }
+    change.stamp = stamp;
+    change.user = q.AsText(4);
+    List.append(std::move(change));
+  }
+  return !q.HasError();
 }
 
 }  // namespace
@@ -209,6 +263,20 @@ bool AddSpeedEntry(const QString& PersonId, const QString& Notes) {
 }
 
 bool DeleteSpeedEntry(const QString& Oid) { return DeleteBookmark(Oid); }
+
+// ---- Recent entries ----
+
+bool ListEntriesSince(const QDate& Since, QList<TPersonChange>& List) {
+  return ReadPersonChanges(QStringLiteral("Date_Created"), QStringLiteral("User_Created"),
+                           QStringLiteral("WHERE p.Date_Created >= ?"), {SqlDateValue(DateTimeFromQDate(Since))}, List);
+}
+
+bool ListModificationsSince(const QDate& Since, QList<TPersonChange>& List) {
+  const QVariant since = SqlDateValue(DateTimeFromQDate(Since));
+  return ReadPersonChanges(QStringLiteral("Date_Modified"), QStringLiteral("User_Modified"),
+                           QStringLiteral("WHERE (p.Date_Created < ? OR p.Date_Created IS NULL) AND p.Date_Modified >= ?"),
+                           {since, since}, List);
+}
 
 // ---- Person picker list ----
 

@@ -14,6 +14,7 @@
 
 #include "database/uFamilyGlobal.h"
 
+#include <QDate>
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -75,6 +76,27 @@ bool DeletePersonBookmark(const QString& PersonId);
 // row already (bookmark or entry).
 bool AddSpeedEntry(const QString& PersonId, const QString& Notes);
 bool DeleteSpeedEntry(const QString& Oid);
+
+// ---- Recent entries ----
+
+// A person as the recent entries list shows him: the given name, the mother's given name
+// (GetPersonName of the mother id: empty for "0" or a missing row), and one change with its user.
+struct TPersonChange {
+  QString person_id;
+  QString name;
+  QString mother_name;
+  TDateTime stamp = 0;  // the stored stamp (StampToDateTime); 0 when it has no stamp form
+  QString user;
+};
+// Moved in memory as a whole when a long list grows.
+Q_DECLARE_TYPEINFO(TPersonChange, Q_RELOCATABLE_TYPE);
+
+// The persons created on or after the start of the day Since, by row number, with their creation.
+// List is emptied first; false when no tree is connected or the query failed.
+bool ListEntriesSince(const QDate& Since, QList<TPersonChange>& List);
+// The persons modified on or after the start of the day Since that were created before it or have
+// no creation stamp, by row number, with their modification.
+bool ListModificationsSince(const QDate& Since, QList<TPersonChange>& List);
 
 // ---- Person picker list ----
 

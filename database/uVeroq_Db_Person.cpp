@@ -124,18 +124,6 @@ bool ListPersonChanges(QList<TPerson>& List, const QString& Where, const TSqlPar
   return !q.HasError();
 }
 
-bool ListPersonsCreatedSince(const QDate& Since, QList<TPerson>& List) {
-  return ListPersonChanges(List, QStringLiteral("WHERE Date_Created >= ?"), {SqlDateValue(DateTimeFromQDate(Since))});
-}
-
-bool ListPersonsModifiedSince(const QDate& Since, QList<TPerson>& List) {
-  const QVariant since = SqlDateValue(DateTimeFromQDate(Since));
-  return ListPersonChanges(
-      List,
-      QStringLiteral("WHERE (Date_Created < ? OR Date_Created IS NULL) AND Date_Modified >= ?"),
-      {since, since});
-}
-
 void ReadPersonText(const QString& PersonId, TPersonText& Text) {
   Text = TPersonText();
   TQuery q;

@@ -36,11 +36,6 @@ void ReadPersonFull(const QString& PersonId, TPerson& Person);
 // Where is a program-built condition ("WHERE ..." or empty) whose "?" marks bind WhereParams.
 // False, and nothing appended, when no tree is connected or the query fails.
 bool ListPersonChanges(QList<TPerson>& List, const QString& Where = QString(), const TSqlParams& WhereParams = {});
-// ListPersonChanges of the persons created on or after the start of the day Since.
-bool ListPersonsCreatedSince(const QDate& Since, QList<TPerson>& List);
-// ListPersonChanges of the persons modified on or after the start of the day Since that were
-// created before it or have no creation stamp.
-bool ListPersonsModifiedSince(const QDate& Since, QList<TPerson>& List);
 // Notes and briefing of the row; both empty when there is none.
 void ReadPersonText(const QString& PersonId, TPersonText& Text);
 // The name parts, is_section, section_type and father_name (GetPersonName of the father), all empty

@@ -2,7 +2,6 @@
 #include "editing/fRecentEntries.h"
 
 #include "controls/wubGrid.h"
-#include "database/uVeroq_Db_Person.h"
 #include "editing/uRecentEntries.h"
 #include "foundation/QivUtil.h"
 #include "foundation/uLocal.h"
@@ -90,12 +89,11 @@ void TfrmLastUpdated::LoadList() {
 void TfrmLastUpdated::ShowChanges() {
   THourglass hourglass;
   const QDate since = dtAdded->date();
-  QList<TPerson> persons;
-  ListPersonsCreatedSince(since, persons);
-  LoadRecentEntries(gAdded->Model(), persons, TRecentKind::Entries);
-  persons.clear();
-  ListPersonsModifiedSince(since, persons);
-  LoadRecentEntries(gEdited->Model(), persons, TRecentKind::Modifications);
+  QList<TPersonChange> changes;
+  ListEntriesSince(since, changes);
+  LoadRecentEntries(gAdded->Model(), changes, TRecentKind::Entries);
+  ListModificationsSince(since, changes);
+  LoadRecentEntries(gEdited->Model(), changes, TRecentKind::Modifications);
   for (TWubGrid* grid : {gAdded, gEdited}) grid->SetTopRow(grid->FixedRows());
 }
 

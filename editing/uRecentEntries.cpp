@@ -3,51 +3,96 @@
 
 #include "controls/WubGridModel.h"
 #include "database/uSQL.h"
-#include "database/uVeroq_Db_Names.h"
 #include "foundation/QivUtil.h"
 #include "foundation/uLocal.h"
 
 #include <QDateTime>
+#include <QLocale>
 
 #include <algorithm>
 #include <numeric>
+#include <vector>
 
 using Tr::_;
 
 namespace {
 
-QString ChangeDateText(const QString& Stamp) {
-  const QDateTime time = QDateTime::fromString(Stamp, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-  return time.isValid() ? LanguageLocale().toString(time, QLocale::ShortFormat) : QString();
+// Number := the Count digits of Text from From on; false when one of them is no digit.
+bool ReadDigits(QStringView Text, qsizetype From, qsizetype Count, int& Number) {
+  Number = 0;
+  for (qsizetype i = From; i < From + Count; ++i) {
+    const char16_t c = Text.at(i).unicode();
+    if (c < u'0' || c > u'9') return false;
+    Number = Number * 10 + (c - u'0');
+  }
+  return true;
+}
+
+// The texts a row shows of its stamp. Rows of one import carry one stamp, so a run of rows with
+// the same stamp shares one copy of its texts.
+struct TStampTexts {
+  TDateTime Value = 0;
+  QString Stamp;
+  QString Date;
+};
+
+// The date and time of a stamp text "yyyy-MM-dd HH:mm:ss" in Locale's short form, as the clock
+// that wrote it read; empty for any other text.
+QString ChangeDateText(const QString& Stamp, const QLocale& Locale) {
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+  if (Stamp.size() != 19 || Stamp.at(4) != u'-' || Stamp.at(7) != u'-' || Stamp.at(10) != u' ' ||
+      Stamp.at(13) != u':' || Stamp.at(16) != u':' || !ReadDigits(Stamp, 0, 4, y) || !ReadDigits(Stamp, 5, 2, mo) ||
+      !ReadDigits(Stamp, 8, 2, d) || !ReadDigits(Stamp, 11, 2, h) || !ReadDigits(Stamp, 14, 2, mi) ||
+      !ReadDigits(Stamp, 17, 2, s))
+    return QString();
+  // Stamps carry no zone: read as universal time, the clock time stays the one stored and no zone
+  // file is consulted (the short forms name no zone).
+  const QDateTime time(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC);
+  return time.isValid() ? Locale.toString(time, QLocale::ShortFormat) : QString();
 }
 
 }  // namespace
 
-void LoadRecentEntries(TWubGridModel& Grid, const QList<TPerson>& Persons, TRecentKind Kind) {
+void LoadRecentEntries(TWubGridModel& Grid, const QList<TPersonChange>& Changes, TRecentKind Kind) {
   const bool entries = Kind == TRecentKind::Entries;
+  const QLocale locale = LanguageLocale();
+  std::vector<TStampTexts> texts;
+  texts.reserve(Changes.size());
+  for (const TPersonChange& change : Changes)
+    if (!texts.empty() && texts.back().Value == change.stamp) texts.push_back(texts.back());
+    else {
+      const QString stamp = DateTimeToIsoText(change.stamp);
+      texts.push_back({change.stamp, stamp, ChangeDateText(stamp, locale)});
+    }
+  // Newest first; persons of equal stamps in the order given.
+  std::vector<int> order(Changes.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(),
+                   [&](int a, int b) { return QString::compare(texts[a].Stamp, texts[b].Stamp) > 0; });
+
   Grid.BeginUpdate();
   Grid.SetFixedRows(1);
   Grid.SetRowCount(2);
   Grid.SetColCount(7);
   Grid.ClearData();
   Grid.ClearFixedRows();
-  Grid.SetRowCount(Grid.FixedRows() + qMax<int>(1, Persons.size()));
-  for (int i = 0; i < Persons.size(); ++i) {
-    const TPerson& person = Persons.at(i);
+  Grid.SetRowCount(Grid.FixedRows() + qMax<int>(1, Changes.size()));
+  for (int i = 0; i < int(order.size()); ++i) {
+    const TPersonChange& change = Changes.at(order[i]);
+    const TStampTexts& text = texts[order[i]];
     const int row = Grid.FixedRows() + i;
-    const QString stamp = DateTimeToIsoText(entries ? person.date_created : person.date_modified);
-    Grid.SetCells(RecentCol::Id, row, person.person_id);
-    Grid.SetCells(RecentCol::Name, row, person.lineage_name);
-    Grid.SetCells(RecentCol::Mother, row, GetPersonName(person.mother_id));
-    Grid.SetCells(RecentCol::Date, row, ChangeDateText(stamp));
-    Grid.SetCells(RecentCol::User, row, entries ? person.user_created : person.user_modified);
-    Grid.SetCells(RecentCol::Stamp, row, stamp);
+    Grid.SetCells(RecentCol::Id, row, change.person_id);
+    Grid.SetCells(RecentCol::Name, row, change.name);
+    Grid.SetCells(RecentCol::Mother, row, change.mother_name);
+    Grid.SetCells(RecentCol::Date, row, text.Date);
+    Grid.SetCells(RecentCol::User, row, change.user);
+    Grid.SetCells(RecentCol::Stamp, row, text.Stamp);
   }
   Grid.SetColumnWidths({30, -1, 200, 100, 140, 120, -1});
   Grid.SetColumnCaptions({QString(), _(QStringLiteral("No.")), _(QStringLiteral("Name")), _(QStringLiteral("Mother")),
                           entries ? _(QStringLiteral("Entry Date")) : _(QStringLiteral("Modification Date")),
                           _(QStringLiteral("User Name"))});
-  SortByStamp(Grid, true);
+  Grid.SetCurrentCell(Grid.Col(), Grid.FixedRows());
   Grid.EndUpdate();
 }
 

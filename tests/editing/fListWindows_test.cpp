@@ -291,4 +291,69 @@ TEST_F(ListWindowsTest, SearchFillsIdNameAndFoundTextOrLeavesAnEmptyRow) {
   EXPECT_TRUE(window.PersonsToOpen(window.g).isEmpty());
 }
 
+// Every cell of every data row of the relation and contradiction lists, ids written as the
+// fixture's names for them: the rows, their order and their texts.
+TEST_F(ListWindowsTest, EveryListWindowShowsItsRowsCellForCell) {
+  AddMarriage(Ids.Child1, Ids.MilkDaughter);
+  AddMarriage(Ids.Child3, Ids.Child2);
+  ASSERT_TRUE(dm.ExecSql("UPDATE ftRelation SET notes = 'second', relation_order_2 = 3 WHERE person_id_2 = ?",
+                         {Ids.Child2}));
+  // Rows of equal names and orders come by the first person's id, which differs from run to run.
+  ASSERT_TRUE(dm.ExecSql("UPDATE ftRelation SET relation_order_1 = 2 WHERE person_id_2 = ?", {Ids.MilkDaughter}));
+  ASSERT_TRUE(SetPersonColumn(Ids.Child1, "mother_id", Ids.Grandfather));
+  const QHash<QString, QString> symbols = {
+      {Ids.Grandfather, "Grandfather"}, {Ids.Father, "Father"},         {Ids.Wife1, "Wife1"},
+      {Ids.Wife2, "Wife2"},             {Ids.Child1, "Child1"},         {Ids.Child2, "Child2"},
+      {Ids.Child3, "Child3"},           {Ids.MilkMother, "MilkMother"}, {Ids.MilkDaughter, "MilkDaughter"}};
+  const auto rowsOf = [&](const TWubGrid* Grid) {
+    QStringList rows;
+    for (int row = 0; row < Grid->RowCount(); ++row) {
+      QStringList cells = Grid->Model().Rows(row).mid(1);
+      for (QString& cell : cells) cell = symbols.value(cell, cell);
+      rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+  };
+  TfrmRelationM marriages;
+  TfrmSpousNoChild couples;
+  TfrmRelationB milk;
+  TfrmParenrContradiction contradictions;
+  for (QWidget* window : std::initializer_list<QWidget*>{&marriages, &couples, &milk, &contradictions}) window->show();
+  const struct {
+    const TWubGrid* Grid;
+    QStringList Rows;
+  } cases[] = {
+      {marriages.g,
+       {
+         "|||Husband|Wife|Husband Order|Wife Order|Notes",
+         "1|Father|Wife1|Ahmad Salim  - Clan Qasim|Fatima Nasser|1|1|",
+         "2|Father|Wife2|Ahmad Salim  - Clan Qasim|Maryam |1|2|",
+         "6|Child3|Child2|Omar Ahmad Salim  - Clan Qasim|Sara Ahmad Salim  - Clan Qasim|1|3|second",
+         "5|Child1|MilkDaughter|Ali Ahmad Salim  - Clan Qasim|Nadia Huda |2|1|",
+       }},
+      {couples.g,
+       {
+         "||Husband|Wife",
+         "|| | ",
+       }},
+      {couples.g2,
+       {
+         "||Husband|Wife",
+         "|| | ",
+       }},
+      {contradictions.g,
+       {
+         "|Son/Daughter|Attached Mother|Gender|Attached Father|Gender",
+         "Child1|Ali|Salim|male|Ahmad|male",
+       }},
+  };
+  for (const auto& c : cases) EXPECT_EQ(rowsOf(c.Grid), c.Rows) << c.Grid->parentWidget()->objectName().toStdString();
+  // Both milk relations have no cached first name: they come by the first person's id.
+  const QStringList milkRows = rowsOf(milk.g);
+  EXPECT_EQ(QSet<QString>(milkRows.begin(), milkRows.end()),
+            QSet<QString>({"|||Name|Relationship|Name|Notes",
+                           "3|MilkMother|Child1|Huda |Breastfeeding Mother|Ali Ahmad Salim  - Clan Qasim|",
+                           "4|Child1|MilkDaughter|Ali Ahmad Salim  - Clan Qasim|Breastfeeding Brothers|Nadia Huda |"}));
+}
+
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include "controls/wubGrid.h"
 #include "database/dmADO.h"
-#include "database/uVeroq_Db_Person.h"
+#include "database/uVeroq_Db_Lists.h"
 #include "foundation/uLocal.h"
 #include "tests/database/FamilyFixture.h"
 
@@ -15,7 +15,27 @@
 #include <QDateEdit>
 #include <QPushButton>
 
+#include <ctime>
+
 namespace {
+
+// The local time zone of the process set to Zone while it lives.
+class TLocalZone {
+ public:
+  explicit TLocalZone(const char* Zone) : FHad(qEnvironmentVariableIsSet("TZ")), FOld(qgetenv("TZ")) {
+    qputenv("TZ", Zone);
+    tzset();
+  }
+  ~TLocalZone() {
+    if (FHad) qputenv("TZ", FOld);
+    else qunsetenv("TZ");
+    tzset();
+  }
+
+ private:
+  bool FHad;
+  QByteArray FOld;
+};
 
 class RecentEntriesTest : public FamilyTreeTest {
  protected:
@@ -39,9 +59,9 @@ class RecentEntriesTest : public FamilyTreeTest {
       ASSERT_TRUE(SetPersonColumn(s.Id, "date_modified", s.Modified));
     }
   }
-  static QStringList IdsOf(const QList<TPerson>& Persons) {
+  static QStringList IdsOf(const QList<TPersonChange>& Changes) {
     QStringList ids;
-    for (const TPerson& person : Persons) ids << person.person_id;
+    for (const TPersonChange& change : Changes) ids << change.person_id;
     return ids;
   }
   static QStringList GridIds(const TWubGrid* Grid) {
@@ -53,9 +73,9 @@ class RecentEntriesTest : public FamilyTreeTest {
 };
 
 TEST_F(RecentEntriesTest, EntriesAndModificationsSplitAtTheDate) {
-  QList<TPerson> entries, modifications;
-  ASSERT_TRUE(ListPersonsCreatedSince(Since, entries));
-  ASSERT_TRUE(ListPersonsModifiedSince(Since, modifications));
+  QList<TPersonChange> entries, modifications;
+  ASSERT_TRUE(ListEntriesSince(Since, entries));
+  ASSERT_TRUE(ListModificationsSince(Since, modifications));
   const QStringList entered = IdsOf(entries);
   EXPECT_EQ(QSet<QString>(entered.begin(), entered.end()), QSet<QString>({Ids.Father, Ids.Child1, Ids.Child2}));
   const QStringList modified = IdsOf(modifications);
@@ -65,6 +85,8 @@ TEST_F(RecentEntriesTest, EntriesAndModificationsSplitAtTheDate) {
 TEST_F(RecentEntriesTest, WindowShowsTheWeekNewestStampFirstWithMothers) {
   // Arabic dates are day first, in Arabic-Indic digits: their text does not sort as the stamps do.
   TestSupport::TBuiltinLanguage arabic(QStringLiteral("arabic.local"));
+  // Ids compare without case, as everywhere in the tree.
+  ASSERT_TRUE(SetPersonColumn(Ids.Child2, "mother_id", Ids.Wife1.toLower()));
   TfrmLastUpdated window;
   window.Today = [] { return QDate(2026, 3, 17); };
   window.show();
@@ -95,6 +117,86 @@ TEST_F(RecentEntriesTest, WindowShowsTheWeekNewestStampFirstWithMothers) {
   EXPECT_EQ(GridIds(edited), QStringList({Ids.Wife1, Ids.Child1}));
   window.gEdited->SetCurrentCell(RecentCol::Name, 2);
   EXPECT_EQ(window.PersonsToOpen(window.gEdited), QStringList({Ids.Child1}));
+}
+
+// Every stored form of a stamp, as the grids show it in English and Arabic: the date text, and the
+// stamp the rows are ordered by. Forms that are no stamp show nothing and sort last.
+TEST_F(RecentEntriesTest, EveryStoredStampFormShowsItsDateInBothGridsInEveryLanguage) {
+  // A zone with summer time: a stamp in the hour the clocks skip is still the stamp stored.
+  TLocalZone berlin("Europe/Berlin");
+  const struct {
+    QString Id;
+    const char* Stored;
+  } forms[] = {
+      {Ids.GlobalParent, "2026-03-11 09:05:07"},   {Ids.Section, "2026-03-11"},
+      {Ids.Grandfather, "2026-03-11T09:05:07"},    {Ids.Father, "2026-02-30 10:00:00"},
+      {Ids.Wife1, "2026-03-11 24:00:00"},          {Ids.Wife2, "3/5/2024"},
+      {Ids.Child1, "1899-12-30 00:00:00"},         {Ids.Child2, "9999-12-31 23:59:59"},
+      {Ids.Child3, "2026-03-29 02:30:00"},         {Ids.MilkMother, "2026-10-25 02:30:00"},
+      {Ids.MilkDaughter, "2026-03-11 09:05:07.250"},
+  };
+  QHash<QString, QString> names;
+  for (const auto& form : forms) {
+    ASSERT_TRUE(SetPersonColumn(form.Id, "date_created", QString::fromLatin1(form.Stored)));
+    names.insert(form.Id, QString::fromLatin1(form.Stored));
+  }
+  // Each row: the stored form naming the person, then name, mother, date text, user and stamp.
+  auto rowsOf = [&](const TWubGrid* Grid) {
+    QStringList rows;
+    for (int row = 1; row < Grid->RowCount(); ++row) {
+      QStringList cells = Grid->Model().Rows(row).mid(RecentCol::Id);
+      cells[0] = names.value(cells[0], cells[0]);
+      rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+  };
+  const struct {
+    const char* Language;
+    QStringList Rows;
+  } languages[] = {
+      {"english.local",
+       {
+         "9999-12-31 23:59:59|Sara|Fatima|12/31/99 11:59 PM|amal|9999-12-31 23:59:59",
+         "2026-10-25 02:30:00|Huda||10/25/26 2:30 AM|amal|2026-10-25 02:30:00",
+         "2026-03-29 02:30:00|Omar|Maryam|3/29/26 2:30 AM|amal|2026-03-29 02:30:00",
+         "2026-03-11 09:05:07|خارج الشجرة||3/11/26 9:05 AM|amal|2026-03-11 09:05:07",
+         "2026-03-11|Clan||3/11/26 12:00 AM|amal|2026-03-11 00:00:00",
+         "2026-03-11T09:05:07|Salim|||amal|",
+         "2026-02-30 10:00:00|Ahmad|||amal|",
+         "2026-03-11 24:00:00|Fatima|||amal|",
+         "3/5/2024|Maryam|||amal|",
+         "1899-12-30 00:00:00|Ali|Fatima||amal|",
+         "2026-03-11 09:05:07.250|Nadia|Huda||amal|",
+       }},
+      {"arabic.local",
+       {
+         "9999-12-31 23:59:59|Sara|Fatima|٣١‏/١٢‏/٩٩٩٩ ١١:٥٩ م|amal|9999-12-31 23:59:59",
+         "2026-10-25 02:30:00|Huda||٢٥‏/١٠‏/٢٠٢٦ ٢:٣٠ ص|amal|2026-10-25 02:30:00",
+         "2026-03-29 02:30:00|Omar|Maryam|٢٩‏/٣‏/٢٠٢٦ ٢:٣٠ ص|amal|2026-03-29 02:30:00",
+         "2026-03-11 09:05:07|خارج الشجرة||١١‏/٣‏/٢٠٢٦ ٩:٠٥ ص|amal|2026-03-11 09:05:07",
+         "2026-03-11|Clan||١١‏/٣‏/٢٠٢٦ ١٢:٠٠ ص|amal|2026-03-11 00:00:00",
+         "2026-03-11T09:05:07|Salim|||amal|",
+         "2026-02-30 10:00:00|Ahmad|||amal|",
+         "2026-03-11 24:00:00|Fatima|||amal|",
+         "3/5/2024|Maryam|||amal|",
+         "1899-12-30 00:00:00|Ali|Fatima||amal|",
+         "2026-03-11 09:05:07.250|Nadia|Huda||amal|",
+       }},
+  };
+  for (const auto& language : languages) {
+    TestSupport::TBuiltinLanguage loaded(QString::fromLatin1(language.Language));
+    TfrmLastUpdated window;
+    window.show();
+    window.dtAdded->setDate(QDate(1800, 1, 1));
+    window.btShowAdded->click();
+    EXPECT_EQ(rowsOf(window.gAdded), language.Rows) << language.Language;
+    // The same stamps as modifications of persons without a creation stamp.
+    ASSERT_TRUE(dm.ExecSql("UPDATE ftPerson SET date_modified = date_created, user_modified = user_created, "
+                           "date_created = NULL"));
+    window.btShowAdded->click();
+    EXPECT_EQ(rowsOf(window.gEdited), language.Rows) << language.Language;
+    ASSERT_TRUE(dm.ExecSql("UPDATE ftPerson SET date_created = date_modified, date_modified = NULL"));
+  }
 }
 
 }  // namespace
