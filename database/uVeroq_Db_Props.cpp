@@ -14,6 +14,7 @@
 #include <QTextEdit>
 #include <QRegularExpression>
 #include <cmath>
+#include <sqlite3.h>
 
 TTreeProperty CurrentTreeProperty;
 
@@ -25,35 +26,59 @@ int CountOf(const QString& sql) {
   return dm.OpenQuery(query, sql) && !query.Eof() ? query.AsInteger(0) : 0;
 }
 
-// Non-section rows whose gender the one gender reading accepts; the stored forms are grouped in
-// SQL and read in C++, so every count reads genders alike.
-int CountGender(bool (*accepts)(const QString&)) {
-  TQuery query;
-  if (!dm.OpenQuery(query, QStringLiteral("SELECT gender, count(*) FROM ftPerson WHERE is_section = 0 "
-                                          "GROUP BY gender COLLATE BINARY")))
-    return 0;
-  int count = 0;
-  for (; !query.Eof(); query.Next())
-    if (accepts(query.AsText(0))) count += query.AsInteger(1);
-  return count;
-}
+// While it lives, the connection keeps only a few pages in its cache: a read through a whole table
+// then costs the reading alone, without filling a cache of thousands of pages first.
+class TSmallPageCache {
+ public:
+  TSmallPageCache() {
+    TQuery query;
+    if (!dm.OpenQuery(query, QStringLiteral("PRAGMA cache_size")) || query.Eof()) return;
+    FSize = query.AsInt64(0);
+    query.Close();
+    FSet = dm.ExecSql(QStringLiteral("PRAGMA cache_size = 64"));
+  }
+  ~TSmallPageCache() {
+    if (FSet) dm.ExecSql(QStringLiteral("PRAGMA cache_size = %1").arg(FSize));
+  }
+  TSmallPageCache(const TSmallPageCache&) = delete;
+  TSmallPageCache& operator=(const TSmallPageCache&) = delete;
 
-TDateTime MaxStamp(const QString& sql) {
-  TQuery query;
-  return dm.OpenQuery(query, sql) && !query.Eof() ? StampToDateTime(query.AsText(0)) : 0;
-}
+ private:
+  qint64 FSize = 0;
+  bool FSet = false;
+};
+
+// The newest Date_Modified read last, with the tree and the connection's count of changes then.
+struct TModifiedMemo {
+  sqlite3* Connection = nullptr;
+  QString Path;
+  sqlite3_int64 Changes = -1;
+  TDateTime Value = 0;
+};
+TModifiedMemo ModifiedMemo;
 
 }  // namespace
 
-int CountAllRows() { return CountOf(QStringLiteral("SELECT count(*) FROM ftPerson")); }
-int CountPersons() { return CountOf(QStringLiteral("SELECT count(*) FROM ftPerson WHERE is_section = 0")); }
-int CountSections() { return CountOf(QStringLiteral("SELECT count(*) FROM ftPerson WHERE is_section <> 0")); }
 int CountMarriages() { return CountOf(QStringLiteral("SELECT count(*) FROM ftRelation WHERE relation_type = 0")); }
-int CountMales() { return CountGender(IsMaleGender); }
-int CountFemales() { return CountGender(IsFemaleGender); }
 int CountPictures() { return CountOf(QStringLiteral("SELECT count(*) FROM ftPictures")); }
-TDateTime MaxDateModified() { return MaxStamp(QStringLiteral("SELECT max(date_modified) FROM ftPerson")); }
-TDateTime MaxDateCreated() { return MaxStamp(QStringLiteral("SELECT max(date_created) FROM ftPerson")); }
+
+TDateTime MaxDateModified() {
+  sqlite3* connection = dm.Handle();
+  const sqlite3_int64 changes = connection ? sqlite3_total_changes64(connection) : -1;
+  if (connection && connection == ModifiedMemo.Connection && changes == ModifiedMemo.Changes &&
+      dm.DatabasePath == ModifiedMemo.Path)
+    return ModifiedMemo.Value;
+  const TSmallPageCache smallCache;
+  TQuery query;
+  if (!dm.OpenQuery(query, QStringLiteral("SELECT max(date_modified) FROM ftPerson")) || query.Eof()) {
+    ModifiedMemo = TModifiedMemo();
+    return 0;
+  }
+  ModifiedMemo = {connection, dm.DatabasePath, changes, StampToDateTime(query.AsText(0))};
+  return ModifiedMemo.Value;
+}
+
+void ForgetMaxDateModified() { ModifiedMemo = TModifiedMemo(); }
 
 QString FileSizeText(quint64 size) {
   double value = static_cast<double>(size);
@@ -91,7 +116,7 @@ void MergeSectionTypes(QStringList& Items) {
   Items = list;
 }
 
-void ReadTreeProperty(TTreeProperty& Prop) {
+void ReadTreeSummary(TTreeProperty& Prop) {
   TQuery query;
   if (dm.OpenQuery(query, QStringLiteral("SELECT * FROM ftTreeInfo")) && !query.Eof()) {
     Prop.owner_id = query.AsText(QStringLiteral("owner_id"));
@@ -118,12 +143,37 @@ void ReadTreeProperty(TTreeProperty& Prop) {
   Prop.path = TreeFilePath;
   Prop.size_text = FileSizeText(file.isFile() ? static_cast<quint64>(file.size()) : 0);
   Prop.last_modified = MaxDateModified();
-  Prop.last_created = MaxDateCreated();
-  Prop.record_count = CountAllRows();
-  Prop.section_count = CountSections();
-  Prop.person_count = CountPersons();
-  Prop.male_count = CountMales();
-  Prop.female_count = CountFemales();
+}
+
+void ReadTreeStatistics(TTreeProperty& Prop) {
+  // One pass over the persons. The stored forms "m" and "f" (either case, the column compares
+  // without case) are decided in SQL; any other form goes to the one gender reading.
+  const TSmallPageCache smallCache;
+  TQuery query;
+  if (dm.OpenQuery(query, QStringLiteral(
+                              "SELECT count(*), sum(is_section <> 0), sum(is_section = 0), "
+                              "sum(is_section = 0 AND CASE gender WHEN 'm' THEN 1 WHEN 'f' THEN 0 "
+                              "ELSE NormalizedGender(gender) = 'm' END), "
+                              "sum(is_section = 0 AND CASE gender WHEN 'f' THEN 1 WHEN 'm' THEN 0 "
+                              "ELSE NormalizedGender(gender) = 'f' END), "
+                              "max(date_created) FROM ftPerson")) &&
+      !query.Eof()) {
+    Prop.record_count = query.AsInteger(0);
+    Prop.section_count = query.AsInteger(1);
+    Prop.person_count = query.AsInteger(2);
+    Prop.male_count = query.AsInteger(3);
+    Prop.female_count = query.AsInteger(4);
+    Prop.last_created = StampToDateTime(query.AsText(5));
+  } else {
+    Prop.record_count = Prop.section_count = Prop.person_count = Prop.male_count = Prop.female_count = 0;
+    Prop.last_created = 0;
+  }
+  query.Close();
   Prop.marriage_count = CountMarriages();
   Prop.picture_count = CountPictures();
+}
+
+void ReadTreeProperty(TTreeProperty& Prop) {
+  ReadTreeSummary(Prop);
+  ReadTreeStatistics(Prop);
 }

@@ -251,9 +251,43 @@ bool InitNewTree(TTreeProperty& Prop) {
 
 namespace {
 
+int WholeFileChecks = 0;
+
+// The lock file that a program which ended with the tree open left beside it, read before this
+// program takes the lock over. A refused open puts it back, so that the next open checks the file
+// again.
+class TLeftLock {
+ public:
+  explicit TLeftLock(const QString& treePath) : FFile(TreeLockFileName(treePath)) {
+    if (FFile.open(QIODevice::ReadOnly)) FBytes = FFile.readAll();
+    FFile.close();
+  }
+  bool WasLeft() const { return !FBytes.isEmpty(); }
+  void PutBack() {
+    if (WasLeft() && FFile.open(QIODevice::WriteOnly | QIODevice::Truncate)) FFile.write(FBytes);
+    FFile.close();
+  }
+
+ private:
+  QFile FFile;
+  QByteArray FBytes;
+};
+
+// True when the file is shorter than its header says (a copy or a write cut short); reads the
+// header only.
+bool IsCutShort(const QString& path) {
+  TQuery query;
+  if (!dm.OpenQuery(query, QStringLiteral("SELECT (SELECT page_count FROM pragma_page_count) * "
+                                          "(SELECT page_size FROM pragma_page_size)")) ||
+      query.Eof())
+    return false;
+  return query.AsInt64(0) > QFileInfo(path).size();
+}
+
 // Opens the recognised SQLite file under its lock: takes it exclusively, checks it and upgrades
-// its schema in one transaction. Shows the error and returns false when refused.
-bool OpenLockedTree(const QString& path) {
+// its schema in one transaction. The whole file is checked only when CheckWhole is set; its length
+// always. Shows the error and returns false when refused.
+bool OpenLockedTree(const QString& path, bool CheckWhole) {
   if (!dm.Connect(path)) {
     ShowOpenFailure(path, dm.LastError);
     return false;
@@ -300,7 +334,9 @@ bool OpenLockedTree(const QString& path) {
     ShowNotATreeFile(path);
     return false;
   }
-  if (!dm.OpenQuery(query, QStringLiteral("PRAGMA quick_check")) || query.AsText(0) != QStringLiteral("ok")) {
+  if (CheckWhole) ++WholeFileChecks;
+  if (IsCutShort(path) || (CheckWhole && (!dm.OpenQuery(query, QStringLiteral("PRAGMA quick_check")) ||
+                                          query.AsText(0) != QStringLiteral("ok")))) {
     ShowError(_("The tree file is damaged.") + QLatin1Char('|') + path);
     return false;
   }
@@ -338,6 +374,9 @@ bool OpenTreeDatabase(const QString& FileName) {
   CloseTreeDatabase();
   const QString path = QFileInfo(FileName).absoluteFilePath();
   if (!AcceptTreeFileKind(path)) return false;
+  // Read before the lock is taken: a lock file that no running program holds was left by one that
+  // ended with the tree open, and only then is the whole file checked.
+  TLeftLock leftLock(path);
   auto lock = std::make_unique<TTreeLock>(path);
   switch (lock->Acquire()) {
     case TTreeLock::TResult::Locked:
@@ -353,11 +392,14 @@ bool OpenTreeDatabase(const QString& FileName) {
                 QLatin1Char('|') + path);
       return false;
   }
-  if (!OpenLockedTree(path)) {
+  if (!OpenLockedTree(path, leftLock.WasLeft())) {
     dm.Disconnect();
+    lock.reset();
+    leftLock.PutBack();
     return false;
   }
   OpenTreeLock = std::move(lock);
+  ForgetMaxDateModified();
   TreeFilePath = path;
   dm.DatabasePath = path;
   PhotosFolder = QFileInfo(path).absolutePath() + QStringLiteral("/photos/");
@@ -393,6 +435,7 @@ void CloseTreeDatabase(const QString& LastId) {
   if (dm.Connected() && !TrimText(LastId).isEmpty()) SetLastId(LastId);
   dm.Disconnect();
   OpenTreeLock.reset();
+  ForgetMaxDateModified();
   TreeFilePath.clear();
   PhotosFolder.clear();
   GlobalParentId.clear();
@@ -401,6 +444,8 @@ void CloseTreeDatabase(const QString& LastId) {
 }
 
 bool IsTreeOpen() { return dm.Connected() && !TrimText(TreeFilePath).isEmpty(); }
+
+int WholeFileChecksRun() { return WholeFileChecks; }
 
 bool ReadHideNickname() {
   TQuery query;

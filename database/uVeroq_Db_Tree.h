@@ -36,7 +36,12 @@ bool InitNewTree(TTreeProperty& Prop);
 // file unchanged) when the file is missing, a folder, unreadable, read-only (the file or its
 // folder: a tree is only opened where it can be written), in use, a Windows-era tree, not a tree
 // file, damaged, from a newer program, on a full disk or cannot be upgraded; each has its message.
+// A file cut short is always found damaged; the whole file is checked only when its lock file was
+// left behind (the program that had it open ended without closing it). Damage elsewhere in a tree
+// closed cleanly shows where it is met: the read or write that meets it fails with its message.
 bool OpenTreeDatabase(const QString& FileName);
+// How many opens have checked the whole file since the program started.
+int WholeFileChecksRun();
 // Looks at FileName the way OpenTreeDatabase does before it takes the file, through a read-only
 // look that changes nothing: shows the same error box and returns false when the file is missing,
 // a folder, unreadable, read-only, a Windows-era tree, not a tree file, from a newer program or in

@@ -189,7 +189,7 @@ bool TCoordinator::OpenTreeFile(const QString& FileName, bool IsNew, TTreeProper
   if (FMain) ClearPersonListBox(FMain->lstName);
   if (IsNew) InitNewTree(Prop);
   Prop.description_editor = nullptr;
-  ReadTreeProperty(Prop);
+  ReadTreeSummary(Prop);  // the statistics are counted when the properties window shows them
   CurrentTreeProperty = Prop;
   QApplication::processEvents();
   AfterTreeOpened();
@@ -235,7 +235,7 @@ void TCoordinator::CloseTree() {
   if (!TreeIsOpen()) return;
   FlushPendingEdits();
   TTreeProperty prop;
-  ReadTreeProperty(prop);
+  ReadTreeSummary(prop);
   RecentTrees().AddRecentTree(prop);
   StoreLastId();
   TreeFilePath.clear();

@@ -1,6 +1,8 @@
-// Tree files on generated trees: creating a tree with N persons in one transaction, opening a
-// tree of N persons (recognition, lock, checks, upgrade check, header) and compacting it.
+// Tree files on generated trees: creating a tree with N persons in one transaction, opening and
+// closing a tree of N persons (recognition, lock, checks, upgrade check, header, summary), its
+// statistics, and compacting it.
 #include "database/dmADO.h"
+#include "database/uVeroq_Db_Props.h"
 #include "database/uVeroq_Db_Tree.h"
 #include "tests/support/TreeGenerator.h"
 
@@ -20,17 +22,33 @@ static void BM_CreateTreeWithPersons(benchmark::State& state) {
 }
 BENCHMARK(BM_CreateTreeWithPersons)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// Opening and closing as the program does: the tree taken and checked, its summary for the
+// recent-trees list read on opening and again on closing.
 static void BM_OpenTree(benchmark::State& state) {
-  QTemporaryDir dir;
-  const QString path = dir.filePath(QStringLiteral("t.vrq"));
-  if (!GenerateTree(path, static_cast<int>(state.range(0)), 1)) state.SkipWithError("generate failed");
-  CloseTreeDatabase();
+  const TGeneratedTree& tree = CachedGeneratedTree(static_cast<int>(state.range(0)));
+  if (tree.FileName.isEmpty()) state.SkipWithError("generate failed");
   for (auto _ : state) {
-    if (!OpenTreeDatabase(path)) state.SkipWithError("open failed");
+    if (!OpenTreeDatabase(tree.FileName)) state.SkipWithError("open failed");
+    TTreeProperty prop;
+    ReadTreeSummary(prop);
+    ReadTreeSummary(prop);
     CloseTreeDatabase();
   }
 }
-BENCHMARK(BM_OpenTree)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenTree)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The statistics the properties window shows.
+static void BM_ReadTreeStatistics(benchmark::State& state) {
+  const TGeneratedTree& tree = CachedGeneratedTree(static_cast<int>(state.range(0)));
+  if (tree.FileName.isEmpty() || !OpenTreeDatabase(tree.FileName)) state.SkipWithError("open failed");
+  for (auto _ : state) {
+    TTreeProperty prop;
+    ReadTreeStatistics(prop);
+    benchmark::DoNotOptimize(prop.male_count);
+  }
+  CloseTreeDatabase();
+}
+BENCHMARK(BM_ReadTreeStatistics)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 static void BM_VacuumTree(benchmark::State& state) {
   QTemporaryDir dir;

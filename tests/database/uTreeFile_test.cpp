@@ -19,6 +19,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <cstdio>
+#include <cstdlib>
 
 #include <sqlite3.h>
 #include <sys/mount.h>
@@ -109,7 +111,33 @@ QString OpenInChildProcess(const QString& path) {
   return at < 0 ? out : out.mid(at, out.indexOf(QLatin1Char('\n'), at) - at);
 }
 
+// Runs this test binary again with the child test that opens `path` and ends without closing it,
+// as a program killed with the tree open does; true when it left the lock file behind.
+bool LeaveOpenInEndedProcess(const QString& path) {
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("VEROQ_CHILD_TREE_LEFT_OPEN"), path);
+  child.setProcessEnvironment(env);
+  child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=TreeFileChild.EndWithTreeOpen")});
+  return child.waitForFinished(30000) && child.exitCode() == 0 && QFile::exists(TreeLockFileName(path));
+}
+
+// Broken headers on the pages of the second half of the file, which opening does not read; the
+// file keeps its length.
+QByteArray WithBrokenPages(QByteArray bytes) {
+  for (qsizetype page = bytes.size() / 4096 / 2 * 4096; page < bytes.size(); page += 4096)
+    for (int i = 0; i < 8; ++i) bytes[page + i] = char(13 + i);
+  return bytes;
+}
+
 }  // namespace
+
+TEST(TreeFileChild, EndWithTreeOpen) {
+  const QString path = qEnvironmentVariable("VEROQ_CHILD_TREE_LEFT_OPEN");
+  if (path.isEmpty()) GTEST_SKIP() << "started by the second-process tests only";
+  std::fflush(nullptr);
+  std::_Exit(OpenTreeDatabase(path) ? 0 : 1);
+}
 
 // The other side of the second-process tests: only runs when started by them.
 TEST(TreeFileChild, OpenTree) {
@@ -248,6 +276,47 @@ TEST_F(TreeFileTest, RefusedFilesStayUnchanged) {
     }
     EXPECT_EQ(TestSupport::ReadFile(c.path), before) << c.path.toStdString();
     EXPECT_FALSE(QFile::exists(TreeLockFileName(c.path)));
+  }
+}
+
+// The whole file is read only when the program that had the tree open ended without closing it:
+// then a damaged file is refused, and stays refused, with its lock file left as it was.
+TEST_F(TreeFileTest, TheWholeFileIsCheckedOnlyAfterTheTreeWasLeftOpen) {
+  const QString path = NewTree();
+  ASSERT_TRUE(dm.Connect(path));
+  ASSERT_TRUE(dm.ExecSql(QStringLiteral(
+      "INSERT INTO ftTreeInfo (oid) VALUES (1); WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n "
+      "WHERE x < 3000) INSERT INTO ftPerson (person_id, person_name) SELECT printf('{%08d}', x), 'name' FROM n")));
+  dm.Disconnect();
+  const QString lockName = TreeLockFileName(path);
+  int checks = WholeFileChecksRun();
+
+  ASSERT_TRUE(OpenTreeDatabase(path));  // closed cleanly: not read through
+  EXPECT_EQ(WholeFileChecksRun(), checks);
+  CloseTreeDatabase();
+
+  ASSERT_TRUE(LeaveOpenInEndedProcess(path));
+  ASSERT_TRUE(OpenTreeDatabase(path));  // sound: opens, and the lock is this program's now
+  EXPECT_EQ(WholeFileChecksRun(), ++checks);
+  CloseTreeDatabase();
+  EXPECT_FALSE(QFile::exists(lockName));
+  ASSERT_TRUE(OpenTreeDatabase(path));
+  EXPECT_EQ(WholeFileChecksRun(), checks);
+  CloseTreeDatabase();
+
+  ASSERT_TRUE(LeaveOpenInEndedProcess(path));
+  const QByteArray damaged = WithBrokenPages(TestSupport::ReadFile(path));
+  TestSupport::WriteFile(QStringLiteral("tree.vrq"), damaged);
+  const QByteArray lock = TestSupport::ReadFile(lockName);
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    SCOPED_TRACE(attempt);
+    Messages.clear();
+    EXPECT_FALSE(OpenTreeDatabase(path));
+    EXPECT_EQ(WholeFileChecksRun(), ++checks);
+    EXPECT_FALSE(IsTreeOpen());
+    EXPECT_EQ(Messages, QStringList{QStringLiteral("The tree file is damaged.|") + path});
+    EXPECT_EQ(TestSupport::ReadFile(path), damaged);
+    EXPECT_EQ(TestSupport::ReadFile(lockName), lock);
   }
 }
 
