@@ -564,6 +564,7 @@ void TframTree::ReorderSiblings(TPersonTreeItem* Dragged, TPersonTreeItem* Targe
   if (!parent) return;
   const QString gender = parent->HasPerson() ? NormalizedGender(parent->Node().gender) : QStringLiteral("m");
   Coordinator().FlushPendingEdits();
+  trv->LoadAllChildren(parent);  // every later sibling is renumbered
   const int k = parent->indexOfChild(Target);
   SetSiblingOrder(Dragged->PersonId(), gender, k + 1);
   int order = k + 2;

@@ -30,6 +30,8 @@ using Tr::_;
 namespace {
 
 constexpr int MaxTreeNameLength = 50;
+// Children made into items at a time: more than a screen shows, few enough to cost little.
+constexpr qsizetype ChildPageSize = 1000;
 constexpr quint32 ErrorBackColor = 0xDDDDFF;
 constexpr quint32 RootColor = 0x008000;
 constexpr quint32 GlobalParentColor = 0x808080;
@@ -144,33 +146,72 @@ QList<TPersonNode> QueryFirstLevel(const TTreeSource& S) {
   return ReadNodes(sql, params);
 }
 
-QList<TPersonNode> QueryChildNodes(const TTreeSource& S, const QString& ParentId, const QString& Gender) {
-  if (!S.GlobalParentId.isEmpty() && SamePersonId(ParentId, S.GlobalParentId)) {
-    QList<TPersonNode> nodes = ReadNodes(NodeSelect(S) + QStringLiteral(" WHERE (p.") + S.FatherField +
-                                             QStringLiteral(" = ? OR p.") + S.MotherField + QStringLiteral(" = ?)") +
-                                             OrderClause(QStringLiteral("Order_By_Father, Display_Order")),
-                                         {ParentId, ParentId});
-    for (TPersonNode& n : nodes) n.back_color = -1;
-    return nodes;
-  }
+namespace {
+
+// The ids of the rows of Sql (the key in its first column), each listed through the opposite
+// parent column or not.
+QList<TChildRow> ReadChildRows(const QString& Sql, const TSqlParams& Params, bool Opposite) {
+  QList<TChildRow> rows;
+  TQuery q;
+  if (!dm.OpenQuery(q, Sql, Params)) return rows;
+  for (; !q.Eof(); q.Next()) rows.append({q.AsText(0), Opposite});
+  return rows;
+}
+
+}  // namespace
+
+QList<TChildRow> QueryChildRows(const TTreeSource& S, const QString& ParentId, const QString& Gender) {
+  const QString select = QStringLiteral("SELECT p.") + S.KeyField + QStringLiteral(" FROM ") + S.TableName +
+                         QStringLiteral(" p WHERE ");
+  if (!S.GlobalParentId.isEmpty() && SamePersonId(ParentId, S.GlobalParentId))
+    return ReadChildRows(select + QStringLiteral("(p.") + S.FatherField + QStringLiteral(" = ? OR p.") + S.MotherField +
+                             QStringLiteral(" = ?)") + OrderClause(QStringLiteral("Order_By_Father, Display_Order")),
+                         {ParentId, ParentId}, false);
   const bool woman = NormalizedGender(Gender) == QLatin1String("f");
   const QString own = woman ? S.MotherField : S.FatherField;
   const QString other = woman ? S.FatherField : S.MotherField;
-  QList<TPersonNode> nodes =
-      ReadNodes(NodeSelect(S) + QStringLiteral(" WHERE p.") + own + QStringLiteral(" = ?") + FilterClause(S) +
-                    OrderClause(woman ? QStringLiteral("Order_By_Mother, Display_Order")
-                                      : QStringLiteral("Order_By_Father, Display_Order")),
-                {ParentId});
-  for (TPersonNode& n : nodes) n.back_color = -1;
-  QList<TPersonNode> wrong = ReadNodes(NodeSelect(S) + QStringLiteral(" WHERE p.") + other + QStringLiteral(" = ?") +
-                                           OrderClause(woman ? QStringLiteral("Order_By_Mother")
-                                                             : QStringLiteral("Order_By_Father")),
-                                       {ParentId});
-  for (TPersonNode& n : wrong) {
-    n.mark = QStringLiteral("Error");
-    n.back_color = int(ErrorBackColor);
+  return ReadChildRows(select + QStringLiteral("p.") + own + QStringLiteral(" = ?") + FilterClause(S) +
+                           OrderClause(woman ? QStringLiteral("Order_By_Mother, Display_Order")
+                                             : QStringLiteral("Order_By_Father, Display_Order")),
+                       {ParentId}, false) +
+         ReadChildRows(select + QStringLiteral("p.") + other + QStringLiteral(" = ?") +
+                           OrderClause(woman ? QStringLiteral("Order_By_Mother") : QStringLiteral("Order_By_Father")),
+                       {ParentId}, true);
+}
+
+QList<TPersonNode> ReadChildNodes(const TTreeSource& S, const QList<TChildRow>& Rows) {
+  // The rows are read by id, a bounded number of ids per statement.
+  constexpr qsizetype IdsPerQuery = 500;
+  QHash<QString, TPersonNode> byId;
+  for (qsizetype from = 0; from < Rows.size(); from += IdsPerQuery) {
+    QStringList marks;
+    TSqlParams ids;
+    for (qsizetype i = from; i < qMin(from + IdsPerQuery, Rows.size()); ++i) {
+      marks << QStringLiteral("?");
+      ids << Rows.at(i).Id;
+    }
+    for (TPersonNode& n : ReadNodes(NodeSelect(S) + QStringLiteral(" WHERE p.") + S.KeyField + QStringLiteral(" IN (") +
+                                        marks.join(QLatin1Char(',')) + QStringLiteral(")"),
+                                    ids))
+      byId.insert(n.person_id, std::move(n));
   }
-  return nodes + wrong;
+  QList<TPersonNode> nodes;
+  nodes.reserve(Rows.size());
+  for (const TChildRow& row : Rows) {
+    auto it = byId.constFind(row.Id);
+    if (it == byId.constEnd()) continue;  // deleted since the ids were read
+    TPersonNode n = *it;
+    if (row.Opposite) {
+      n.mark = QStringLiteral("Error");
+      n.back_color = int(ErrorBackColor);
+    }
+    nodes << n;
+  }
+  return nodes;
+}
+
+QList<TPersonNode> QueryChildNodes(const TTreeSource& S, const QString& ParentId, const QString& Gender) {
+  return ReadChildNodes(S, QueryChildRows(S, ParentId, Gender));
 }
 
 int CountChildRows(const TTreeSource& S, const QString& ParentColumn, const QString& ParentId) {
@@ -440,7 +481,7 @@ void TPersonTreeView::BuildPersonTree(const TTreeSource& Source) {
   FillPersonTree();
 }
 
-TPersonTreeItem* TPersonTreeView::AddNode(QTreeWidgetItem* Parent, const TPersonNode& Node) {
+TPersonTreeItem* TPersonTreeView::NewNodeItem(const TPersonNode& Node) const {
   auto* item = new TPersonTreeItem(Node);
   item->setText(0, Node.person_name);
   item->setIcon(0, PersonIcon(NodeIconIndex(Node)));
@@ -449,6 +490,11 @@ TPersonTreeItem* TPersonTreeView::AddNode(QTreeWidgetItem* Parent, const TPerson
   item->setFlags(flags);
   item->setChildIndicatorPolicy(Node.has_children ? QTreeWidgetItem::ShowIndicator
                                                   : QTreeWidgetItem::DontShowIndicatorWhenChildless);
+  return item;
+}
+
+TPersonTreeItem* TPersonTreeView::AddNode(QTreeWidgetItem* Parent, const TPersonNode& Node) {
+  TPersonTreeItem* item = NewNodeItem(Node);
   Parent->addChild(item);
   return item;
 }
@@ -472,6 +518,7 @@ void TPersonTreeView::FillPersonTree() {
 }
 
 void TPersonTreeView::DeleteChildren(QTreeWidgetItem* Item) {
+  if (auto* item = ItemOf(Item)) item->UnloadedChildren.clear();
   const QList<QTreeWidgetItem*> children = Item->takeChildren();
   qDeleteAll(children);
 }
@@ -492,18 +539,83 @@ void TPersonTreeView::ExpandPersonNode(TPersonTreeItem* Item) {
   if (!Item || !Item->HasPerson()) return;
   TBuildingGuard guard(*this);
   DeleteChildren(Item);
-  const QList<TPersonNode> nodes = QueryChildNodes(FSource, Item->Node().person_id, Item->Node().gender);
-  const bool woman = NormalizedGender(Item->Node().gender) == QLatin1String("f") && !IsGlobalParent(Item);
-  for (TPersonNode n : nodes) {
-    if (!IsGlobalParent(Item)) {
+  Item->UnloadedChildren = QueryChildRows(FSource, Item->Node().person_id, Item->Node().gender);
+  const bool empty = Item->UnloadedChildren.isEmpty();
+  if (!empty) FPartlyLoaded << QPersistentModelIndex(indexFromItem(Item));
+  LoadNextChildren(Item, ChildPageSize);
+  Item->Node().has_children = !empty;
+  Item->setChildIndicatorPolicy(empty ? QTreeWidgetItem::DontShowIndicatorWhenChildless : QTreeWidgetItem::ShowIndicator);
+}
+
+void TPersonTreeView::LoadNextChildren(TPersonTreeItem* Item, qsizetype Count) {
+  QList<TChildRow>& rows = Item->UnloadedChildren;
+  if (rows.isEmpty() || Count <= 0) return;
+  TBuildingGuard guard(*this);
+  const qsizetype taken = qMin(Count, rows.size());
+  const QList<TChildRow> page = rows.mid(0, taken);
+  rows.remove(0, taken);
+  const bool global = IsGlobalParent(Item);
+  const bool woman = NormalizedGender(Item->Node().gender) == QLatin1String("f");
+  QList<QTreeWidgetItem*> items;
+  for (TPersonNode n : ReadChildNodes(FSource, page)) {
+    if (!global) {
       if (woman) n.mother_id = Item->Node().person_id;
       else n.father_id = Item->Node().person_id;
     }
-    AddNode(Item, n);
+    items << NewNodeItem(n);
   }
-  Item->Node().has_children = !nodes.isEmpty();
-  Item->setChildIndicatorPolicy(nodes.isEmpty() ? QTreeWidgetItem::DontShowIndicatorWhenChildless
-                                                : QTreeWidgetItem::ShowIndicator);
+  Item->addChildren(items);
+}
+
+void TPersonTreeView::LoadChildrenUpTo(QTreeWidgetItem* Item, qsizetype Count) {
+  auto* item = ItemOf(Item);
+  while (item && !item->UnloadedChildren.isEmpty() && item->childCount() < Count)
+    LoadNextChildren(item, qMax(ChildPageSize, Count - item->childCount()));
+}
+
+void TPersonTreeView::LoadAllChildren(QTreeWidgetItem* Item) {
+  if (auto* item = ItemOf(Item)) LoadNextChildren(item, item->UnloadedChildren.size());
+}
+
+void TPersonTreeView::LoadChildrenNearScreen() {
+  if (FLoadingNearScreen || FPartlyLoaded.isEmpty()) return;
+  FLoadingNearScreen = true;
+  // A page is added while the last item made lies above the bottom of the next screen down, so
+  // scrolling and the arrow and page keys never reach a row that should follow unmade children.
+  const int limit = 2 * viewport()->height();
+  for (qsizetype i = 0; i < FPartlyLoaded.size();) {
+    auto* item = ItemOf(FPartlyLoaded.at(i).isValid() ? itemFromIndex(FPartlyLoaded.at(i)) : nullptr);
+    if (!item || item->UnloadedChildren.isEmpty()) {
+      FPartlyLoaded.removeAt(i);
+      continue;
+    }
+    QTreeWidgetItem* last = item->childCount() > 0 ? item->child(item->childCount() - 1) : nullptr;
+    const QRect shown = last ? visualItemRect(last) : QRect();
+    if (shown.isValid() && shown.top() < limit) LoadNextChildren(item, ChildPageSize);
+    else ++i;
+  }
+  FLoadingNearScreen = false;
+}
+
+void TPersonTreeView::scrollContentsBy(int dx, int dy) {
+  QTreeWidget::scrollContentsBy(dx, dy);
+  LoadChildrenNearScreen();
+}
+
+void TPersonTreeView::updateGeometries() {
+  QTreeWidget::updateGeometries();
+  LoadChildrenNearScreen();
+}
+
+QModelIndex TPersonTreeView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
+  if (cursorAction == MoveEnd) {
+    // The last row lies below the last item made of every item on the way down to it.
+    for (QTreeWidgetItem* item = topLevelItemCount() > 0 ? topLevelItem(topLevelItemCount() - 1) : nullptr; item;) {
+      LoadAllChildren(item);
+      item = item->isExpanded() && item->childCount() > 0 ? item->child(item->childCount() - 1) : nullptr;
+    }
+  }
+  return QTreeWidget::moveCursor(cursorAction, modifiers);
 }
 
 void TPersonTreeView::Expanded(QTreeWidgetItem* Item) {
@@ -535,6 +647,7 @@ void TPersonTreeView::ExpandWithDescendants(QTreeWidgetItem* Item, int Limit) {
     }
     if (!current->isExpanded()) current->setExpanded(true);
     ++expanded;
+    LoadAllChildren(current);
     for (int i = 0; i < current->childCount(); ++i) pending << current->child(i);
   }
 }
@@ -555,16 +668,35 @@ void TPersonTreeView::ReloadChildren(QTreeWidgetItem* Item) {
   }
 }
 
-TPersonTreeItem* TPersonTreeView::FindNodeById(const QString& PersonId, QTreeWidgetItem* Under) const {
-  QList<QTreeWidgetItem*> pending;
-  if (Under) pending << Under;
+TPersonTreeItem* TPersonTreeView::FindNodeById(const QString& PersonId, QTreeWidgetItem* Under) {
+  // A depth-first walk in tree order; an item's read children without items come after its
+  // subtree, so each item is visited a second time (Unmade) once its subtree is done.
+  struct TStep {
+    QTreeWidgetItem* Item;
+    bool Unmade;
+  };
+  QList<TStep> stack;
+  if (Under) stack.append({Under, false});
   else
-    for (int i = 0; i < topLevelItemCount(); ++i) pending << topLevelItem(i);
-  while (!pending.isEmpty()) {
-    QTreeWidgetItem* current = pending.takeFirst();
-    auto* item = ItemOf(current);
+    for (int i = topLevelItemCount() - 1; i >= 0; --i) stack.append({topLevelItem(i), false});
+  while (!stack.isEmpty()) {
+    const TStep step = stack.takeLast();
+    auto* item = ItemOf(step.Item);
+    if (step.Unmade) {
+      const QList<TChildRow>& rows = item->UnloadedChildren;
+      for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (!SamePersonId(rows.at(i).Id, PersonId)) continue;
+        const qsizetype made = item->childCount();
+        LoadChildrenUpTo(item, made + i + 1);
+        for (int c = int(made); c < item->childCount(); ++c)
+          if (auto* child = ItemOf(item->child(c)); SamePersonId(child->Node().person_id, PersonId)) return child;
+        break;  // deleted since the ids were read
+      }
+      continue;
+    }
     if (item && item->HasPerson() && SamePersonId(item->Node().person_id, PersonId)) return item;
-    for (int i = current->childCount() - 1; i >= 0; --i) pending.prepend(current->child(i));
+    if (item && !item->UnloadedChildren.isEmpty()) stack.append({step.Item, true});
+    for (int i = step.Item->childCount() - 1; i >= 0; --i) stack.append({step.Item->child(i), false});
   }
   return nullptr;
 }
@@ -584,6 +716,9 @@ void TPersonTreeView::RemovePersonNodes(const QString& PersonId) {
   // A later item may lie inside an earlier one's subtree; delete the innermost first.
   std::reverse(found.begin(), found.end());
   for (TPersonTreeItem* item : found) delete item;
+  for (const QPersistentModelIndex& index : std::as_const(FPartlyLoaded))
+    if (auto* item = ItemOf(index.isValid() ? itemFromIndex(index) : nullptr))
+      item->UnloadedChildren.removeIf([&](const TChildRow& row) { return SamePersonId(row.Id, PersonId); });
 }
 
 void TPersonTreeView::RefreshAppearance(TPersonTreeItem* Item) {
@@ -635,6 +770,7 @@ TPersonTreeItem* TPersonTreeView::AddChildNode(QTreeWidgetItem* Parent, const QS
   n.person_id = id;
   n.gender = NormalizedGender(Gender);
   n.person_name = StoredTreeName(name);
+  LoadAllChildren(parent);  // the new person is the last child
   TPersonTreeItem* item = AddNode(parent, n);
   parent->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
   parent->setExpanded(true);
@@ -821,8 +957,15 @@ bool TPersonTreeView::PersonTreeDragDrop(QTreeWidgetItem* Target) {
     if (from) from->removeChild(item);
     if (woman) item->Node().mother_id = newParentId;
     else item->Node().father_id = newParentId;
-    if (target->isExpanded() || !target->HasPerson()) target->addChild(item);
-    else delete item;
+    if (!target->UnloadedChildren.isEmpty()) {
+      // The moved person comes last, after the children that have no item yet.
+      target->UnloadedChildren.append({item->Node().person_id, false});
+      delete item;
+    } else if (target->isExpanded() || !target->HasPerson()) {
+      target->addChild(item);
+    } else {
+      delete item;
+    }
   }
   target->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
   if (target->HasPerson()) {

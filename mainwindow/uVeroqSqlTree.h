@@ -2,7 +2,9 @@
 // The SQL person tree view: the person table of the open tree as a lazily loaded tree. A root item
 // carries the tree's name; the first level holds the persons without a known father; below a man
 // the children that name him as father, below a woman those that name her as mother. Children are
-// read when an item expands and discarded when it collapses.
+// read when an item expands and discarded when it collapses. An expanded item reads the ids of all
+// its children at once but makes items for them a page at a time, as they come near the screen or
+// as a caller needs one, so a level costs what is shown, not what lies under the item.
 //
 // The statements (first level, children, counts, insert, rename, re-parent) need no window and are
 // free functions over a source description (table and column names, all program constants; values
@@ -47,6 +49,13 @@ struct TPersonNode {
   bool has_children = false;
 };
 
+// One child of an item in its order: the person, and whether he is listed through the opposite
+// parent column.
+struct TChildRow {
+  QString Id;
+  bool Opposite = false;
+};
+
 // Table and column names of the tree being shown, plus the owner and the pseudo-root.
 struct TTreeSource {
   QString TableName;
@@ -76,6 +85,10 @@ QList<TPersonNode> QueryFirstLevel(const TTreeSource& Source);
 // the opposite column, marked "Error" with the background $DDDDFF. The global parent's children
 // are those that name him on either side.
 QList<TPersonNode> QueryChildNodes(const TTreeSource& Source, const QString& ParentId, const QString& Gender);
+// The same children as QueryChildNodes, as ids in the same order.
+QList<TChildRow> QueryChildRows(const TTreeSource& Source, const QString& ParentId, const QString& Gender);
+// The nodes of the rows in their order; rows whose person no longer exists are left out.
+QList<TPersonNode> ReadChildNodes(const TTreeSource& Source, const QList<TChildRow>& Rows);
 int CountChildRows(const TTreeSource& Source, const QString& ParentColumn, const QString& ParentId);
 // Inserts a person under ParentId (the other parent "0"); the name is cut to 50 characters and its
 // spaces normalised. The new id, or "0" when nothing was inserted.
@@ -117,6 +130,8 @@ class TPersonTreeItem : public QTreeWidgetItem {
   TPersonNode& Node() { return FNode; }
   QString PersonId() const { return FHasPerson ? FNode.person_id : QStringLiteral("-1"); }
   bool Cut = false;  // drawn dimmed while dragged
+  // The children read for the expanded item that have no item yet; they follow the loaded ones.
+  QList<TChildRow> UnloadedChildren;
 
  private:
   TPersonNode FNode;
@@ -143,13 +158,18 @@ class TPersonTreeView : public QTreeWidget {
   // The selected items in the order they were selected.
   QList<TPersonTreeItem*> OrderedSelection() const;
   bool IsGlobalParent(const TPersonTreeItem* Item) const;
-  // The first loaded item of the person in tree order; Under narrows the search to a subtree.
-  TPersonTreeItem* FindNodeById(const QString& PersonId, QTreeWidgetItem* Under = nullptr) const;
+  // The first item of the person in tree order, made when he is a read child without an item yet;
+  // Under narrows the search to a subtree.
+  TPersonTreeItem* FindNodeById(const QString& PersonId, QTreeWidgetItem* Under = nullptr);
+  // The items made so far of the person.
   QList<TPersonTreeItem*> FindAllNodes(const QString& PersonId) const;
   int NodeLevel(const QTreeWidgetItem* Item) const;
 
-  // Loads the item's children (discarding any loaded before).
+  // Reads the item's children (discarding any loaded before) and makes items for the first page.
   void ExpandPersonNode(TPersonTreeItem* Item);
+  // Makes items for the item's read children until it has at least Count or none is left.
+  void LoadChildrenUpTo(QTreeWidgetItem* Item, qsizetype Count);
+  void LoadAllChildren(QTreeWidgetItem* Item);
   // Discards the item's children; it keeps its expand button when it had children.
   void ClearNodeChildren(QTreeWidgetItem* Item);
   // Expands the item and its descendants, at most Limit items, each person once.
@@ -203,18 +223,29 @@ class TPersonTreeView : public QTreeWidget {
   void dropEvent(QDropEvent* event) override;
   QMimeData* mimeData(const QList<QTreeWidgetItem*>& items) const override;
   QStringList mimeTypes() const override;
+  // Rows come near the screen: items whose read children end there get their next page.
+  void scrollContentsBy(int dx, int dy) override;
+  void updateGeometries() override;
+  // End goes to the last row of the whole tree, so the children it passes are made first.
+  QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
 
  private:
   friend class TBuildingGuard;
   void Expanded(QTreeWidgetItem* Item);
   void Collapsed(QTreeWidgetItem* Item);
   void SelectionChanged();
+  TPersonTreeItem* NewNodeItem(const TPersonNode& Node) const;  // not yet attached
   TPersonTreeItem* AddNode(QTreeWidgetItem* Parent, const TPersonNode& Node);
   void DeleteChildren(QTreeWidgetItem* Item);
+  // Items for the next Count read children of the item, attached in one step.
+  void LoadNextChildren(TPersonTreeItem* Item, qsizetype Count);
+  void LoadChildrenNearScreen();
 
   TTreeSource FSource;
   int FBuilding = 0;
   bool FReadOnly = false;
   Qt::KeyboardModifiers FPressModifiers;
   QList<QPersistentModelIndex> FSelectionOrder;
+  QList<QPersistentModelIndex> FPartlyLoaded;  // items with read children that have no item yet
+  bool FLoadingNearScreen = false;
 };

@@ -1,8 +1,10 @@
-// The person tree on generated trees of 10,000 and 100,000 persons: the first level shown after
-// opening, expanding a person with 1,000 children, locating a person 40 generations deep, the
+// The person tree on generated trees of 10,000, 100,000 and 1,000,000 persons: the first level
+// shown after opening, expanding a person with 1,000 children, locating a person 40 generations
+// deep, locating the person with the most children (the family section, a sixth of the tree), the
 // smart expand of a person with 499 descendants, and the start-up to the shown main window with
-// the tree open. Each tree gets, besides the generated rows, a line of 40 generations, a father of
-// 1,000 children and a father of 499 children, all under the root.
+// the tree open. Each tree is a copy of the cached generated tree and gets, besides its rows, a
+// line of 40 generations, a father of 1,000 children and a father of 499 children, all under the
+// root.
 #include "database/dmADO.h"
 #include "database/uVeroq_Db_Tree.h"
 #include "mainwindow/fFamilyMain.h"
@@ -13,7 +15,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <map>
 
 namespace {
@@ -23,6 +24,7 @@ struct TBenchTree {
   QString Deepest;       // 40 generations below the root
   QString ManyChildren;  // 1,000 children
   QString SomeChildren;  // 499 children
+  QString MostChildren;  // the generated person with the most children
 };
 
 QString AddPerson(const QString& FatherId, const QString& Name) {
@@ -41,13 +43,18 @@ QString AddChildren(int Count) {
 }
 
 const TBenchTree& BenchTree(int Persons) {
-  static QTemporaryDir folder;
   static std::map<int, TBenchTree> trees;
   auto it = trees.find(Persons);
   if (it != trees.end()) return it->second;
   TBenchTree tree;
-  tree.Path = folder.filePath(QStringLiteral("t%1.vrq").arg(Persons));
-  GenerateTree(tree.Path, Persons, 3);
+  tree.Path = CachedGeneratedTree(Persons).FileName;
+  OpenTreeDatabase(tree.Path);
+  {
+    TQuery q;
+    if (dm.OpenQuery(q, QStringLiteral("SELECT father_id FROM ftPerson WHERE father_id NOT IN ('-1', '0', '') "
+                                       "GROUP BY father_id ORDER BY COUNT(*) DESC LIMIT 1")) && !q.Eof())
+      tree.MostChildren = q.AsText(0);
+  }
   {
     TTransaction transaction(dm);
     QString father = QStringLiteral("-1");
@@ -98,6 +105,21 @@ void BM_Locate40Deep(benchmark::State& state) {
   CloseTreeDatabase();
 }
 
+// As the start-up does with the last person shown when that is the family section.
+void BM_LocateMostChildren(benchmark::State& state) {
+  const TBenchTree& tree = BenchTree(int(state.range(0)));
+  OpenTreeDatabase(tree.Path);
+  TframTree frame;
+  for (auto _ : state) {
+    state.PauseTiming();
+    frame.ConfigureTreeFrame(false);
+    state.ResumeTiming();
+    if (!frame.LocatePerson(tree.MostChildren)) state.SkipWithError("not located");
+  }
+  state.counters["items"] = frame.FindNodeById(tree.MostChildren)->childCount();
+  CloseTreeDatabase();
+}
+
 void BM_SmartExpand499(benchmark::State& state) {
   const TBenchTree& tree = BenchTree(int(state.range(0)));
   OpenTreeDatabase(tree.Path);
@@ -128,8 +150,9 @@ void BM_StartupWithLastTree(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_FirstLevel)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Expand1000Children)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Locate40Deep)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SmartExpand499)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StartupWithLastTree)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstLevel)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Expand1000Children)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Locate40Deep)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LocateMostChildren)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SmartExpand499)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupWithLastTree)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
