@@ -5,7 +5,8 @@
 //   - the start-up with the tree as argument until the tree is painted, and the exit (File, Exit);
 //   - a name search in the main find box ("احمد ابراهيم", Enter) until its list is filled and painted,
 //     as the first search of the session (list folded) and as a later one (list shown, Enter again);
-//   - the reports window opened from its menu until the person report is painted;
+//   - the reports window opened from its menu and the person report run (Return on the report
+//     list) until it is painted;
 //   - the recent entries window with the whole tree in its date range;
 //   - the marriages window;
 //   - the peak memory after every list window, a search and the person report;
@@ -313,11 +314,27 @@ void BM_NameSearch(benchmark::State& state) {
 
 // ---- Windows ----
 
-// Runs the menu command until the window's grid shows rows and is painted; false when it did not.
+// Runs the events until the window's grid shows rows (more than the one empty row of an empty
+// grid) and is painted; false when it did not.
+bool WaitForGridRows(const QString& Window, const QString& Grid) {
+  return WaitUntilPainted([=] { return ViewportOf(ShownGrid(Window, Grid)); },
+                          [=] { return DataRows(ShownGrid(Window, Grid)) > 1; });
+}
+
+// Runs the menu command until the window it shows has its grid filled and painted.
 bool ShowGridWindow(QAction* Item, const QString& Window, const QString& Grid) {
   RunMenuCommand(Item);
-  return WaitUntilPainted([=] { return ViewportOf(ShownGrid(Window, Grid)); },
-                          [=] { return DataRows(ShownGrid(Window, Grid)) > 0; });
+  return WaitForGridRows(Window, Grid);
+}
+
+// Reports, Browse Reports, then Return on the report list, whose first report (the persons) is
+// selected when the window shows, until that report is painted.
+bool ShowPersonReport(TfrmFamilyMain& Main) {
+  RunMenuCommand(Main.mnu_Reports_Show);
+  Tfrm_Reports* reports = ReportsForm();
+  if (!reports || !reports->isVisible()) return false;
+  QTest::keyClick(reports->lst_Report, Qt::Key_Return);
+  return reports->LastReport && WaitForGridRows(QStringLiteral("frm_Reports"), QStringLiteral("G"));
 }
 
 void CloseWindow(const QString& Name) {
@@ -325,7 +342,8 @@ void CloseWindow(const QString& Name) {
   QApplication::processEvents();
 }
 
-// Reports, Browse Reports: the window opens on the person report and runs it.
+// The reports window opened and its person report run, each time from a closed window without a
+// report, as after opening the tree.
 void BM_ReportsWindowWithPersonReport(benchmark::State& state) {
   std::unique_ptr<TStartedProgram> program = StartOn(state, GeneratedTree(state).FileName);
   if (!program) return;
@@ -333,8 +351,9 @@ void BM_ReportsWindowWithPersonReport(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     CloseWindow(QStringLiteral("frm_Reports"));
+    if (ReportsForm()) ReportsForm()->ClearReport();
     state.ResumeTiming();
-    if (!ShowGridWindow(program->Main->mnu_Reports_Show, QStringLiteral("frm_Reports"), QStringLiteral("G"))) {
+    if (!ShowPersonReport(*program->Main)) {
       state.SkipWithError("the person report was not shown");
       break;
     }
@@ -428,8 +447,7 @@ void BM_PeakMemoryAfterListsSearchAndReport(benchmark::State& state) {
     main.activateWindow();
     main.FindBox->txtFind->setFocus();
     TypeText(main.FindBox->txtFind, SearchText());
-    if (!SearchAndWait(*main.FindBox, hits) ||
-        !ShowGridWindow(main.mnu_Reports_Show, QStringLiteral("frm_Reports"), QStringLiteral("G"))) {
+    if (!SearchAndWait(*main.FindBox, hits) || !ShowPersonReport(main)) {
       state.SkipWithError("the search or the person report was not shown");
       return;
     }
