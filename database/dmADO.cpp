@@ -3,8 +3,10 @@
 #include "database/dmADO.h"
 
 #include "database/uSQL.h"
+#include "foundation/uLocal.h"
 #include "foundation/uMsgBox.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QFileInfo>
@@ -126,6 +128,29 @@ QString FormatError(sqlite3* db, int code, const QString& sql) {
 
 bool IsBlank(const QString& text) { return TrimText(text).isEmpty(); }
 
+// The connection of the data module whose user was told that its file is damaged.
+sqlite3* DamageToldFor = nullptr;
+
+// A statement of the data module's file that meets a damaged page tells the user so, once per
+// connection. The whole file is checked at open only after an unclean close, so damage may first be
+// met by any later statement; the box waits for the event at hand (a paint, a key) to end, and
+// is left out when the file was closed meanwhile (a refused open says so itself).
+void NoteFailure(sqlite3* db, int code) {
+  const int primary = code & 0xFF;
+  if ((primary != SQLITE_CORRUPT && primary != SQLITE_NOTADB) || !db || db != dm.Handle() || DamageToldFor == db)
+    return;
+  DamageToldFor = db;
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app) return;
+  QMetaObject::invokeMethod(
+      app,
+      [db, path = dm.DatabasePath] {
+        if (dm.Handle() == db && dm.DatabasePath == path)
+          ShowError(Tr::_("The tree file is damaged.") + QLatin1Char('|') + path);
+      },
+      Qt::QueuedConnection);
+}
+
 // The SQL function NormalizedGender(text): the gender reading of uFamilyGlobal.h, so that queries
 // compare genders as the code does. NULL stays NULL.
 void NormalizedGenderFunction(sqlite3_context* context, int, sqlite3_value** values) {
@@ -220,6 +245,7 @@ void TStatement::SetError(int code) {
   sqlite3* db = FStmt ? sqlite3_db_handle(FStmt) : nullptr;
   FErrorCode = db ? sqlite3_extended_errcode(db) : code;
   FErrorText = FormatError(db, code, FSql);
+  NoteFailure(db, code);
 }
 
 bool TStatement::Bind(int index, const QVariant& value) {
@@ -461,6 +487,7 @@ bool Tdm::Connect(const QString& FileName, bool Create) {
   sqlite3_create_function_v2(db, "NormalizedGender", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY,
                              nullptr, NormalizedGenderFunction, nullptr, nullptr, nullptr);
   FDb = db;
+  DamageToldFor = nullptr;
   FCache = std::make_shared<TStatementCache>(db);
   FPreparedCount = 0;
   DatabasePath = FileName;
@@ -480,7 +507,10 @@ qint64 Tdm::LastInsertRowId() const { return FDb ? sqlite3_last_insert_rowid(FDb
 
 bool Tdm::InTransaction() const { return FDb && sqlite3_get_autocommit(FDb) == 0; }
 
-QString Tdm::ErrorTextOf(int code, const QString& Sql) const { return FormatError(FDb, code, Sql); }
+QString Tdm::ErrorTextOf(int code, const QString& Sql) const {
+  NoteFailure(FDb, code);
+  return FormatError(FDb, code, Sql);
+}
 
 // ---- Tdm: statements and queries ----
 

@@ -320,6 +320,32 @@ TEST_F(TreeFileTest, TheWholeFileIsCheckedOnlyAfterTheTreeWasLeftOpen) {
   }
 }
 
+// A tree closed cleanly is opened without reading it through: damage met later by a statement is
+// told once, after the event at hand, and not at all once the tree was closed.
+TEST_F(TreeFileTest, DamageMetAfterACleanOpenIsToldOnce) {
+  const QString path = NewTree();
+  ASSERT_TRUE(dm.Connect(path));
+  ASSERT_TRUE(dm.ExecSql(QStringLiteral(
+      "INSERT INTO ftTreeInfo (oid) VALUES (1); WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n "
+      "WHERE x < 3000) INSERT INTO ftPerson (person_id, person_name) SELECT printf('{%08d}', x), 'name' FROM n")));
+  dm.Disconnect();
+  TestSupport::WriteFile(QStringLiteral("tree.vrq"), WithBrokenPages(TestSupport::ReadFile(path)));
+  const QString scan = QStringLiteral("SELECT count(*) FROM ftPerson WHERE person_name <> ''");
+  for (const bool closeFirst : {false, true}) {
+    SCOPED_TRACE(closeFirst);
+    ASSERT_TRUE(OpenTreeDatabase(path));
+    Messages.clear();
+    TQuery query;
+    EXPECT_FALSE(dm.OpenQuery(query, scan));
+    EXPECT_FALSE(dm.OpenQuery(query, scan));
+    EXPECT_TRUE(Messages.isEmpty());
+    if (closeFirst) CloseTreeDatabase();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Messages, closeFirst ? QStringList() : QStringList{QStringLiteral("The tree file is damaged.|") + path});
+    CloseTreeDatabase();
+  }
+}
+
 TEST_F(TreeFileTest, CreatingOnAFullDiskLeavesNothingBehindSoARetryWorks) {
   TScratchDisk disk;
   if (!disk.Mounted) GTEST_SKIP() << "mounting a small tmpfs needs root";
