@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QStorageInfo>
+#include <algorithm>
 #include <array>
 #include <sqlite3.h>
 #include <string>
@@ -384,6 +385,23 @@ QString TStatement::ColumnText(int column) const {
   // The file's own UTF-8, decoded once by Qt: asking SQLite for UTF-16 would convert it twice.
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(FStmt, column));
   return text ? QString::fromUtf8(text, sqlite3_column_bytes(FStmt, column)) : QString();
+}
+
+QByteArrayView TStatement::ColumnUtf8(int column) const {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(FStmt, column));
+  return text ? QByteArrayView(text, sqlite3_column_bytes(FStmt, column)) : QByteArrayView();
+}
+
+const QString& TRepeatedText::Read(const TStatement& Statement, int Column) {
+  const bool null = Statement.ColumnIsNull(Column);
+  const QByteArrayView bytes = Statement.ColumnUtf8(Column);
+  if (FRead && null == FNull && bytes == QByteArrayView(FBytes)) return FText;
+  FRead = true;
+  FNull = null;
+  FBytes.resize(bytes.size());
+  std::copy(bytes.begin(), bytes.end(), FBytes.begin());
+  FText = Statement.ColumnText(Column);
+  return FText;
 }
 
 qint64 TStatement::ColumnInt64(int column) const {

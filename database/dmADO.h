@@ -12,6 +12,8 @@
 
 #include "database/uFamilyGlobal.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -73,6 +75,9 @@ class TStatement {
   int ColumnIndex(const QString& name) const;  // case-insensitive; -1 when absent
   bool ColumnIsNull(int column) const;
   QString ColumnText(int column) const;
+  // The column's text as the file holds it (UTF-8), without a copy, valid until the next step;
+  // empty for NULL.
+  QByteArrayView ColumnUtf8(int column) const;
   qint64 ColumnInt64(int column) const;
   int ColumnInt(int column) const;
   double ColumnDouble(int column) const;
@@ -95,6 +100,20 @@ class TStatement {
   int FErrorCode = 0;
   QString FErrorText;
   mutable QStringList FColumnNames;  // filled by the first ColumnIndex: rows are read by name often
+};
+
+// Reads one text column row after row, decoding it only when it differs from the row before, so
+// that rows repeating a value (a family name, a flag, the user of one import) share one text.
+class TRepeatedText {
+ public:
+  // The column's text in the statement's current row (ColumnText).
+  const QString& Read(const TStatement& Statement, int Column);
+
+ private:
+  bool FRead = false;  // a row was read
+  bool FNull = true;
+  QByteArray FBytes;  // its UTF-8, a buffer reused from row to row
+  QString FText;
 };
 
 // A forward-only cursor: after a successful open it stands on the first row (or at Eof when the

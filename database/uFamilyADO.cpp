@@ -277,8 +277,14 @@ void LoadQuickAccess() {
   // nearly always at once (fathers are mostly entered before their children); the few others wait
   // for the end of the table.
   std::vector<std::pair<int, TPersonNames>> waiting;
+  // Siblings mostly follow each other: a row with the father id of the row before takes its text
+  // and its father's row without reading or looking them up again.
+  TRepeatedText fatherId;
+  QString lastFatherId;  // the text read for the row before
+  int lastFather = -1;
+  const TStatement& statement = query.Statement();
   for (; !query.Eof(); query.Next()) {
-    TQuickPerson person{query.AsInt64(0), query.AsText(1), query.AsText(3), query.AsText(2), QString()};
+    TQuickPerson person{query.AsInt64(0), query.AsText(1), query.AsText(3), QString(), QString()};
     const int index = int(cache.Persons.size());
     const qsizetype held = cache.ById.size();
     int& slot = cache.ById[IdKey(person.person_id)];
@@ -286,13 +292,18 @@ void LoadQuickAccess() {
     slot = index;
     cache.Persons.push_back(std::move(person));
     TQuickPerson& added = cache.Persons.back();
-    TPersonNames parts = QuickNameParts(query);
-    if (const TQuickPerson* father = cache.Find(added.father_id)) {
-      if (added.father_id == father->person_id) added.father_id = father->person_id;  // one text for all siblings
-      TQuickAccess::SetFullName(added, parts, father);
-    } else {
-      waiting.emplace_back(index, std::move(parts));
+    const QString& father_id = fatherId.Read(statement, 2);
+    if (!father_id.isSharedWith(lastFatherId)) {
+      const TQuickPerson* found = cache.Find(father_id);
+      lastFather = found ? int(found - cache.Persons.data()) : -1;
+      lastFatherId = father_id;
     }
+    const TQuickPerson* father = lastFather >= 0 ? &cache.Persons[size_t(lastFather)] : nullptr;
+    // One text for all siblings: the father's own when it is spelled the same.
+    added.father_id = father && father_id == father->person_id ? father->person_id : father_id;
+    TPersonNames parts = QuickNameParts(query);
+    if (father) TQuickAccess::SetFullName(added, parts, father);
+    else waiting.emplace_back(index, std::move(parts));
   }
   if (query.HasError()) {  // a half-read table is no cache
     QuickChanges.Stop();
@@ -344,6 +355,44 @@ void QuickPaternalChain(const QString& PersonId, int N, TStringArray& Names) {
     Names[i] = person->person_name;
     person = QuickAccess.Find(person->father_id);
   }
+}
+
+namespace {
+
+// True when the UTF-8 bytes spell Text in ASCII: ids are, and are compared so without decoding.
+bool SameAsciiText(QByteArrayView bytes, const QString& text) {
+  if (bytes.size() != text.size()) return false;
+  for (qsizetype i = 0; i < bytes.size(); ++i)
+    if (uchar(bytes[i]) >= 0x80 || text.at(i).unicode() != uchar(bytes[i])) return false;
+  return true;
+}
+
+}  // namespace
+
+void TQuickChainWalk::Chain(qint64 Oid, QByteArrayView PersonIdUtf8, int N, QString& PersonId, TStringArray& Names) {
+  const std::vector<TQuickPerson>& persons = QuickAccess.Persons;
+  while (FNext < persons.size() && persons[FNext].oid < Oid) ++FNext;
+  const TQuickPerson* person = FNext < persons.size() ? &persons[FNext] : nullptr;
+  if (!person || person->oid != Oid || person->person_id.isEmpty() || !SameAsciiText(PersonIdUtf8, person->person_id)) {
+    PersonId = QString::fromUtf8(PersonIdUtf8);
+    QuickPaternalChain(PersonId, N, Names);
+    return;
+  }
+  const int count = N <= 0 ? 250 : N;
+  PersonId = person->person_id;
+  if (!FHasAbove || FAbove.size() != count - 1 || person->father_id != FFatherId) {
+    FAbove = TStringArray(count - 1);
+    const TQuickPerson* above = QuickAccess.Find(person->father_id);
+    for (int i = 0; i < count - 1 && above; ++i) {
+      FAbove[i] = above->person_name;
+      above = QuickAccess.Find(above->father_id);
+    }
+    FFatherId = person->father_id;
+    FHasAbove = true;
+  }
+  Names.resize(count);
+  Names[0] = person->person_name;
+  for (int i = 1; i < count; ++i) Names[i] = FAbove.value(i - 1);
 }
 
 // ---- Name search ----

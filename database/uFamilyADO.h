@@ -16,6 +16,7 @@
 
 #include "foundation/QivUtil.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -41,6 +42,22 @@ QString QuickFatherName(const QString& PersonId);  // QuickPersonName of the fat
 // while the chain lasts; entries past the end of the chain are empty. The chain passes through the
 // pseudo-root and ends at an id not in the cache ("0", "-1").
 void QuickPaternalChain(const QString& PersonId, int N, TStringArray& Names);
+
+// Names the rows of a reader of the person table in rising oid order (the person report): each
+// row's cache entry is found by walking along the cache, and a row with the same father as the row
+// before takes the names above him from that row.
+class TQuickChainWalk {
+ public:
+  // Names := QuickPaternalChain of the person row Oid whose id is PersonIdUtf8, and PersonId := that
+  // id, the cache's own text of it when the cache holds the row (shared with the cache).
+  void Chain(qint64 Oid, QByteArrayView PersonIdUtf8, int N, QString& PersonId, TStringArray& Names);
+
+ private:
+  size_t FNext = 0;       // the first cache entry not passed yet
+  bool FHasAbove = false;
+  QString FFatherId;      // the father of the last row named from the cache
+  TStringArray FAbove;    // the names from that father up
+};
 
 // ---- Name search ----
 

@@ -170,20 +170,28 @@ void ListPersonReportTable(TSet& Table) {
                                           "date_of_death_g, date_of_death_h, place_of_birth, place_of_death, "
                                           "CASE WHEN is_dead THEN 'True' ELSE 'False' END AS is_dead, "
                                           "section_type, briefing, notes, date_modified, user_modified "
-                                          "FROM ftPerson")))
+                                          "FROM ftPerson ORDER BY oid")))
     return;
   const int columns = query.FieldCount();
   QStringList names;
   for (int c = 0; c < columns; ++c) names.append(query.FieldName(c));
+  Table.reserve(QuickAccessCount() + 1);
   Table.append(names);
+  const TStatement& statement = query.Statement();
+  constexpr int firstOther = 6;  // after oid, person_id and the four names
+  std::vector<TRepeatedText> others(size_t(std::max(columns - firstOther, 0)));
+  TQuickChainWalk walk;
   TStringArray chain;
+  QString id;
   for (; !query.Eof(); query.Next()) {
     QStringList row;
     row.reserve(columns);
-    for (int c = 0; c < columns; ++c) row.append(query.AsText(c));
-    QuickPaternalChain(row.at(1), 4, chain);
-    for (int i = 0; i < 4; ++i) row[2 + i] = chain.at(i);
-    Table.append(row);
+    row.append(statement.ColumnText(0));
+    walk.Chain(statement.ColumnInt64(0), statement.ColumnUtf8(1), 4, id, chain);
+    row.append(id);
+    row.append(chain);
+    for (int c = firstOther; c < columns; ++c) row.append(others[size_t(c - firstOther)].Read(statement, c));
+    Table.append(std::move(row));
   }
 }
 

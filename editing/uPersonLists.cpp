@@ -2,10 +2,11 @@
 #include "editing/uPersonLists.h"
 
 #include "controls/WubGridModel.h"
-#include "database/uSQL.h"
 #include "database/uVeroq_Db_Lists.h"
 #include "foundation/QivUtil.h"
 #include "foundation/uLocal.h"
+
+#include <utility>
 
 using Tr::_;
 
@@ -20,12 +21,28 @@ void ResetList(TWubGridModel& Grid, int ColCount) {
   Grid.ClearFixedRows();
 }
 
+// Moves Table's records (from row 1) into the grid's rows after its fixed columns: each row's list
+// becomes the grid row's, so no cell is copied one by one.
+void TakeRows(TWubGridModel& Grid, TSet& Table) {
+  const int fixedCols = Grid.FixedCols();
+  const int fixedRows = Grid.FixedRows();
+  Grid.SetColCount(fixedCols + int(Table.first().size()));
+  Grid.SetRowCount(fixedRows + int(Table.size()) - 1);
+  for (qsizetype r = 1; r < Table.size(); ++r) {
+    const int gridRow = fixedRows + int(r) - 1;
+    QStringList& row = Table[r];
+    row.insert(0, fixedCols, QString());
+    for (int c = 0; c < fixedCols; ++c) row[c] = Grid.Cells(c, gridRow);
+    Grid.SetRowCells(gridRow, row);
+    row = QStringList();
+  }
+}
+
 // Table's records from row 1 and column 1 on, the widths and the header captions.
-void ShowTable(TWubGridModel& Grid, const TSet& Table, int ColCount, const QList<int>& Widths,
-               const QStringList& Captions) {
+void ShowTable(TWubGridModel& Grid, TSet Table, int ColCount, const QList<int>& Widths, const QStringList& Captions) {
   Grid.BeginUpdate();
   ResetList(Grid, ColCount);
-  if (Table.size() > 1) FillGrid(Grid, Table, QString(), false);
+  if (Table.size() > 1) TakeRows(Grid, Table);
   Grid.SetColCount(ColCount);
   Grid.SetColumnWidths(Widths);
   Grid.SetColumnCaptions(Captions);
@@ -71,7 +88,7 @@ void LoadFindResults(TWubGridModel& Grid, const TFindResultList& Results) {
 void LoadMarriages(TWubGridModel& Grid) {
   TSet table;
   ListMarriages(table);
-  ShowTable(Grid, table, 9, {30, -1, -1, -1, 320, 320, 60, 60, 180},
+  ShowTable(Grid, std::move(table), 9, {30, -1, -1, -1, 320, 320, 60, 60, 180},
             {QString(), QString(), QString(), QString(), _(QStringLiteral("Husband")), _(QStringLiteral("Wife")),
              _(QStringLiteral("Husband Order")), _(QStringLiteral("Wife Order")), _(QStringLiteral("Notes"))});
 }
@@ -85,7 +102,7 @@ void LoadCouples(TWubGridModel& Grid, const TSet& Table) {
 void LoadMilkRelations(TWubGridModel& Grid) {
   TSet table;
   ListMilkRelations(table);
-  ShowTable(Grid, table, 8, {30, -1, -1, -1, 320, 150, 320, 180},
+  ShowTable(Grid, std::move(table), 8, {30, -1, -1, -1, 320, 150, 320, 180},
             {QString(), QString(), QString(), QString(), _(QStringLiteral("Name")), _(QStringLiteral("Relationship")),
              _(QStringLiteral("Name")), _(QStringLiteral("Notes"))});
   // The type code becomes its word once, here: the grid never rewrites cells while it paints.
@@ -95,11 +112,12 @@ void LoadMilkRelations(TWubGridModel& Grid) {
 int LoadParentContradictions(TWubGridModel& Grid) {
   TSet table;
   ListParentContradictions(table);
-  ShowTable(Grid, table, 7, {30, -1, 100, 100, 150, 100, 150},
+  const int listed = qMax(0, int(table.size()) - 1);
+  ShowTable(Grid, std::move(table), 7, {30, -1, 100, 100, 150, 100, 150},
             {QString(), QString(), _(QStringLiteral("Son")) + QLatin1Char('/') + _(QStringLiteral("Daughter")),
              _(QStringLiteral("Attached Mother")), _(QStringLiteral("Gender")), _(QStringLiteral("Attached Father")),
              _(QStringLiteral("Gender"))});
   ReplaceColumn(Grid, ContradictionCol::MotherGender, GenderWord);
   ReplaceColumn(Grid, ContradictionCol::FatherGender, GenderWord);
-  return qMax(0, int(table.size()) - 1);
+  return listed;
 }

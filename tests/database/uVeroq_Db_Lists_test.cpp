@@ -168,6 +168,32 @@ TEST_F(ListsTest, PersonReportTableUsesTheQuickAccessChain) {
   EXPECT_EQ(seen, 1);
 }
 
+// Rows named from the cache as it was brought up to date after changes: a renamed father, a row
+// removed between siblings, and a row added after the others.
+TEST_F(ListsTest, PersonReportNamesEachRowByItsChainAfterChanges) {
+  LoadQuickAccess();
+  SetColumns(Ids.Father, {QStringLiteral("person_name")}, {QStringLiteral("Ahmed")});
+  ASSERT_EQ(dm.DeleteRecords(QStringLiteral("ftPerson"), QStringLiteral("person_id = ?"), {Ids.Child2}), 1);
+  const QString grandchild = QStringLiteral("{GRANDCHILD-OF-ALI}");
+  ASSERT_EQ(dm.InsertRecord(QStringLiteral("ftPerson"),
+                            {QStringLiteral("person_id"), QStringLiteral("person_name"), QStringLiteral("father_id")},
+                            {grandchild, QStringLiteral("Hasan"), Ids.Child1}),
+            1);
+  RefreshQuickAccess();
+  TSet table;
+  ListPersonReportTable(table);
+  const TSet stored = dm.QueryToTable(QStringLiteral("SELECT oid, person_id FROM ftPerson ORDER BY oid"));
+  ASSERT_EQ(table.size(), stored.size());
+  TStringArray chain;
+  for (qsizetype row = 1; row < table.size(); ++row) {
+    EXPECT_EQ(table[row].mid(0, 2), stored[row]);
+    QuickPaternalChain(table[row].at(1), 4, chain);
+    EXPECT_EQ(table[row].mid(2, 4), chain) << table[row].at(1).toStdString();
+  }
+  EXPECT_EQ(table.last().mid(1, 4), (QStringList{grandchild, QStringLiteral("Hasan"), QStringLiteral("Ali"),
+                                                 QStringLiteral("Ahmed")}));
+}
+
 TEST_F(ListsTest, BookmarksAndQuickListShareOneRowPerPerson) {
   ASSERT_TRUE(AddSpeedEntry(Ids.Child2, QStringLiteral("Sara in the quick list")));
   // A person in the quick list cannot be bookmarked; the entry keeps its text.
