@@ -16,29 +16,62 @@ QString TranslateFor(const QString& Text, bool Feminine) {
   return feminine == UnescapeTranslation(Text) ? _(Text) : feminine;
 }
 
-QStringList Numbers(const TAgeSpan& Span) {
-  return {QString::number(Span.Years), QString::number(Span.Months), QString::number(Span.Days)};
+// The language's plural form of a count: Arabic tells one, two, few (3-10), many (11-99) and
+// other (0 and the hundreds' first three); the others one and other.
+QString PluralForm(int Count) {
+  if (LanguageLocale().language() != QLocale::Arabic) return QLatin1String(Count == 1 ? "one" : "other");
+  const int last = Count % 100;
+  if (Count == 1) return QStringLiteral("one");
+  if (Count == 2) return QStringLiteral("two");
+  if (last >= 3 && last <= 10) return QStringLiteral("few");
+  if (last >= 11) return QStringLiteral("many");
+  return QStringLiteral("other");
 }
 
+QStringList Counts(const TAgeSpan& Span) {
+  return {CountedText("%d year(s)", Span.Years), CountedText("%d month(s)", Span.Months),
+          CountedText("%d day(s)", Span.Days)};
+}
+
+// A text of the age with its counts, and its form with the counts' own words ("Born %s ago"), used
+// where the language file gives no translation.
+struct TSinceText {
+  const char* Source;
+  const char* Counted;
+};
+
 // The three texts are: years, months and days; years and months; years alone.
-QString SinceText(const TAgeSpan& Span, const char* const (&Texts)[3], bool Feminine) {
-  const char* text = nullptr;
-  if (Span.Years >= 1 && Span.Months >= 1 && Span.Days >= 1) text = Texts[0];
-  else if (Span.Years >= 1 && Span.Months > 0) text = Texts[1];
-  else if (Span.Years >= 1) text = Texts[2];
+QString SinceText(const TAgeSpan& Span, const TSinceText (&Texts)[3], bool Feminine) {
+  const TSinceText* text = nullptr;
+  if (Span.Years >= 1 && Span.Months >= 1 && Span.Days >= 1) text = &Texts[0];
+  else if (Span.Years >= 1 && Span.Months > 0) text = &Texts[1];
+  else if (Span.Years >= 1) text = &Texts[2];
   if (!text) return QString();
-  return SafeFormat(TranslateFor(QString::fromUtf8(text), Feminine), Numbers(Span));
+  const QString source = QString::fromUtf8(text->Source);
+  QString format = TranslateFor(source, Feminine);
+  if (format == UnescapeTranslation(source)) format = QString::fromUtf8(text->Counted);
+  return SafeFormat(format, Counts(Span));
 }
 
 QString LivedText(const TAgeSpan& Span, bool Feminine) {
   QString text = TranslateFor(QStringLiteral("Lived"), Feminine);
-  if (Span.Years > 0) text += QLatin1Char(' ') + QString::number(Span.Years) + QLatin1Char(' ') + _("Year");
-  if (Span.Months > 0) text += QLatin1Char(' ') + QString::number(Span.Months) + QLatin1Char(' ') + _("Month");
-  if (Span.Days > 0) text += QLatin1Char(' ') + QString::number(Span.Days) + QLatin1Char(' ') + _("Day");
+  const QStringList counts = Counts(Span);
+  const int parts[3] = {Span.Years, Span.Months, Span.Days};
+  for (int i = 0; i < 3; ++i)
+    if (parts[i] > 0) text += QLatin1Char(' ') + counts.at(i);
   return text;
 }
 
 }  // namespace
+
+QString CountedText(const char* Source, int Count) {
+  const QString source = QString::fromUtf8(Source);
+  const QString unescaped = UnescapeTranslation(source);
+  QString text = TranslateInContext(source, QStringLiteral("plural ") + PluralForm(Count));
+  if (text == unescaped) text = TranslateInContext(source, QStringLiteral("plural other"));
+  if (text == unescaped) text = _(source);
+  return SafeFormat(text, {QString::number(Count)});
+}
 
 TToday TodayOf(const QDate& Day) {
   TToday today;
@@ -50,10 +83,12 @@ TToday TodayOf(const QDate& Day) {
 }
 
 TAgeTexts ComputeAgeTexts(const TLifeDates& Dates, bool Feminine, const TToday& Today) {
-  static const char* const kBorn[3] = {"Born %d year(s), %d month(s), %d day(s) ago",
-                                       "Born %d year(s), %d month(s) ago", "Born %d year(s) ago"};
-  static const char* const kDied[3] = {"Died %# year(s), %# month(s), %# day(s) ago",
-                                       "Died %# year(s), %# month(s) ago", "Died %# year(s) ago"};
+  static const TSinceText kBorn[3] = {{"Born %d year(s), %d month(s), %d day(s) ago", "Born %s, %s, %s ago"},
+                                      {"Born %d year(s), %d month(s) ago", "Born %s, %s ago"},
+                                      {"Born %d year(s) ago", "Born %s ago"}};
+  static const TSinceText kDied[3] = {{"Died %# year(s), %# month(s), %# day(s) ago", "Died %s, %s, %s ago"},
+                                      {"Died %# year(s), %# month(s) ago", "Died %s, %s ago"},
+                                      {"Died %# year(s) ago", "Died %s ago"}};
   TAgeTexts texts;
   const bool birthG = Dates.BirthG >= 1;
   const int birth = birthG ? Dates.BirthG : Dates.BirthH;

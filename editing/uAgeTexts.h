@@ -25,6 +25,12 @@ struct TAgeTexts {
   QString Lived;
 };
 
+// A count with its word in the language's plural form for that number ("1 month", "3 months"):
+// the unit of `Source` ("%d year(s)", "%d month(s)" or "%d day(s)") in context "plural one",
+// "plural two", "plural few", "plural many" or "plural other" as the language's rule picks, else
+// in "plural other", else its usual translation.
+QString CountedText(const char* Source, int Count);
+
 // A day in both calendars, as integer dates.
 struct TToday {
   int Gregorian = 0;

@@ -15,13 +15,14 @@ const TToday kToday{20240615, 14451209};
 }  // namespace
 
 TEST(SheetLogic, AgeTextsByYearsMonthsAndDays) {
+  TestSupport::TBuiltinLanguage english(QStringLiteral("english.local"));
   struct TCase {
     int BirthG;
     const char* Born;
   } cases[] = {
-      {20220615, "Born 2 year(s) ago"},
-      {20230312, "Born 1 year(s), 3 month(s), 3 day(s) ago"},
-      {20230315, "Born 1 year(s), 3 month(s) ago"},
+      {20220615, "Born 2 years ago"},
+      {20230312, "Born 1 year, 3 months, 3 days ago"},
+      {20230315, "Born 1 year, 3 months ago"},
       {20240101, ""},  // a baby under one year
       {0, ""},
   };
@@ -30,10 +31,47 @@ TEST(SheetLogic, AgeTextsByYearsMonthsAndDays) {
 }
 
 TEST(SheetLogic, DeathAndLivedTexts) {
+  TestSupport::TBuiltinLanguage english(QStringLiteral("english.local"));
   const TAgeTexts texts = ComputeAgeTexts({19500301, 0, 20000401, 0}, false, kToday);
-  EXPECT_EQ(texts.DiedSince, QStringLiteral("Died 24 year(s), 2 month(s), 14 day(s) ago"));
-  EXPECT_EQ(texts.Lived, QStringLiteral("Lived 50 Year 1 Month"));
+  EXPECT_EQ(texts.DiedSince, QStringLiteral("Died 24 years, 2 months, 14 days ago"));
+  EXPECT_EQ(texts.Lived, QStringLiteral("Lived 50 years 1 month"));
   EXPECT_EQ(texts.SinceDeath.Years, 24);
+}
+
+// Each language counts with its own plural forms: Arabic agrees the word with the number.
+TEST(SheetLogic, CountsTakeTheLanguagesPluralForms) {
+  struct TCase {
+    const char* Language;
+    const char* Source;
+    int Count;
+    const char* Text;
+  } cases[] = {
+      {"english.local", "%d year(s)", 1, "1 year"},
+      {"english.local", "%d year(s)", 2, "2 years"},
+      {"english.local", "%d day(s)", 11, "11 days"},
+      {"persian.local", "%d month(s)", 1, "1 month"},
+      {"arabic.local", "%d month(s)", 1, "1 شهر"},
+      {"arabic.local", "%d month(s)", 2, "2 شهران"},
+      {"arabic.local", "%d month(s)", 3, "3 أشهر"},
+      {"arabic.local", "%d month(s)", 10, "10 أشهر"},
+      {"arabic.local", "%d month(s)", 11, "11 شهرًا"},
+      {"arabic.local", "%d day(s)", 5, "5 أيام"},
+      {"arabic.local", "%d day(s)", 2, "2 يومان"},
+      {"arabic.local", "%d day(s)", 25, "25 يومًا"},
+      {"arabic.local", "%d year(s)", 2, "2 سنتان"},
+      {"arabic.local", "%d year(s)", 7, "7 سنوات"},
+      {"arabic.local", "%d year(s)", 59, "59 سنة"},
+      {"arabic.local", "%d year(s)", 100, "100 سنة"},
+      {"arabic.local", "%d year(s)", 103, "103 سنوات"},
+  };
+  for (const TCase& c : cases) {
+    TestSupport::TBuiltinLanguage language(QString::fromLatin1(c.Language));
+    EXPECT_EQ(CountedText(c.Source, c.Count), QString::fromUtf8(c.Text)) << c.Language << " " << c.Count;
+  }
+  TestSupport::TBuiltinLanguage arabic(QStringLiteral("arabic.local"));
+  const TAgeTexts texts = ComputeAgeTexts({20150310, 0, 20200512, 0}, true, kToday);
+  EXPECT_EQ(texts.BornSince, QString::fromUtf8("وُلدت منذ 9 سنوات و3 أشهر و5 أيام"));
+  EXPECT_EQ(texts.Lived, QString::fromUtf8("العمر 5 سنوات 2 شهران 2 يومان"));
 }
 
 TEST(SheetLogic, OnlyHijriBirthCountsToTodaysHijriDate) {
@@ -47,7 +85,7 @@ TEST(SheetLogic, FeminineTextsFallBackToTheUsualTranslation) {
   const QString usual = ComputeAgeTexts({20220615, 0, 0, 0}, false, kToday).BornSince;
   const QString feminine = ComputeAgeTexts({20220615, 0, 0, 0}, true, kToday).BornSince;
   EXPECT_TRUE(usual.contains(QStringLiteral("2")));
-  EXPECT_NE(usual, QStringLiteral("Born 2 year(s) ago"));
+  EXPECT_FALSE(usual.contains(QStringLiteral("year")));
   EXPECT_NE(feminine, usual);
   // A text without a feminine form shows its usual translation, not the English source.
   const QString lived = ComputeAgeTexts({19500301, 0, 20000401, 0}, true, kToday).Lived;
