@@ -146,3 +146,11 @@ TEST(LanguageFiles, NoShownTextRunsTheWordsOfTwoLinesTogether) {
   }
   Local.Clear();
 }
+
+// The English file spells out the texts whose source keys keep an old misspelling.
+TEST(LanguageFiles, EnglishCorrectsMisspelledSources) {
+  TestSupport::TBuiltinLanguage english(QStringLiteral("english.local"));
+  EXPECT_EQ(TranslateInContext(QStringLiteral("Mariage Relationships"), QStringLiteral("relationships")),
+            QStringLiteral("Marriage Relationships"));
+  EXPECT_EQ(Tr::_(QStringLiteral("Data File Maintainance")), QStringLiteral("Data File Maintenance"));
+}
