@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -115,8 +116,11 @@ bool Tfrm_Chrt_Cildren_List::Choose(const QString& PersonId, QStringList& Chosen
 
 void Tfrm_Chrt_Cildren_List::showEvent(QShowEvent* Event) {
   FConfirmed = false;
-  if (const QScreen* screen = QGuiApplication::primaryScreen())
-    move(KeepDialogOnScreen(frameGeometry(), screen->size()));
+  // Opened from the chart's menu: its top at the cursor, its right edge at the cursor's x.
+  const QPoint cursor = QCursor::pos();
+  const QScreen* screen = QGuiApplication::screenAt(cursor);
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (screen) move(ChildrenDialogTopLeft(cursor, frameGeometry().size(), screen->size()));
   TranslateTexts();
   QDialog::showEvent(Event);
 }

@@ -247,6 +247,7 @@ void TfrmChart_Window::PrepareFileMenu() {
   mnu_Save->setEnabled(boxes);
   mnu_Save_As->setEnabled(boxes);
   mnu_Save_As_Image->setEnabled(boxes);
+  mnu_Save_As_Pdf->setEnabled(boxes);
 }
 
 void TfrmChart_Window::PrepareEditMenu() {
@@ -269,8 +270,7 @@ void TfrmChart_Window::PrepareOptionsMenus() {
 }
 
 void TfrmChart_Window::UpdateCaption() {
-  setWindowTitle(_("Family Tree Chart") + QStringLiteral(" :: [") + ExtractFileBaseName(Chart().FileName) +
-                 QStringLiteral("]"));
+  setWindowTitle(ChartWindowCaption(_("Family Tree Chart"), ExtractFileBaseName(Chart().FileName)));
 }
 
 void TfrmChart_Window::ApplyZoomText() {

@@ -34,7 +34,7 @@ class TfrmChart_Window : public QMainWindow {
   // The size of the screen the window is placed on when shown (the primary screen's by default).
   std::function<QSize()> ScreenSize;
 
-  // "Family Tree Chart :: [file base name]".
+  // "Family Tree Chart :: [file base name]", or "Family Tree Chart" alone for a chart never saved.
   void UpdateCaption();
   // Sets the zoom typed or chosen in the zoom box; texts without a percentage do nothing.
   void ApplyZoomText();

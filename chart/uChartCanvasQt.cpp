@@ -80,8 +80,10 @@ void TQtChartCanvas::TextCentered(const TChartRect& R, const QString& Text) {
 void TQtChartCanvas::TextWrappedRight(const TChartRect& R, const QString& Text) {
   const QPen pen = FPainter.pen();
   FPainter.setPen(FFontColor);
-  QTextOption option(Qt::AlignRight | Qt::AlignTop);
-  option.setTextDirection(Qt::RightToLeft);
+  // Absolute alignment: under a right-to-left direction Qt would swap a plain right alignment.
+  const bool rtl = Text.isRightToLeft();
+  QTextOption option(Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
+  option.setTextDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
   option.setWrapMode(QTextOption::WordWrap);
   FPainter.drawText(QRectF(R.Left, R.Top, std::max(0, R.Width()), std::max(0, R.Height())), Text, option);
   FPainter.setPen(pen);

@@ -33,7 +33,8 @@ class IChartCanvas {
   virtual void Polygon(const QList<QPoint>& Points) = 0;
   // Text in R, centred horizontally from R's top, right-to-left reading.
   virtual void TextCentered(const TChartRect& R, const QString& Text) = 0;
-  // Text word-wrapped in R, right-aligned, right-to-left reading.
+  // Text word-wrapped in R on its reading side: right-aligned for right-to-left text. The metafile
+  // canvas, whose texts are right to left, always aligns it right.
   virtual void TextWrappedRight(const TChartRect& R, const QString& Text) = 0;
   // Text ending at RightX with its top at Top, right-to-left reading.
   virtual void TextRightToLeft(int RightX, int Top, const QString& Text) = 0;

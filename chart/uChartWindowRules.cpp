@@ -17,6 +17,15 @@ int ZoomBoxPercent(const QString& Text) { return ExtractInteger(DigitsOnly(Norma
 
 QString ZoomBoxText(int Percent) { return QString::number(Percent) + QStringLiteral(" %"); }
 
+QString ChartWindowCaption(const QString& Title, const QString& FileBaseName) {
+  if (FileBaseName.isEmpty()) return Title;
+  return Title + QStringLiteral(" :: [") + FileBaseName + QLatin1Char(']');
+}
+
+QPoint ChildrenDialogTopLeft(const QPoint& Cursor, const QSize& Dialog, const QSize& Screen) {
+  return KeepDialogOnScreen(QRect(QPoint(Cursor.x() - Dialog.width(), Cursor.y()), Dialog), Screen);
+}
+
 QPoint KeepDialogOnScreen(const QRect& Dialog, const QSize& Screen) {
   QPoint at = Dialog.topLeft();
   if (Dialog.top() + Dialog.height() > Screen.height()) at.setY(Screen.height() - Dialog.height() - 40);

@@ -18,6 +18,12 @@ int ZoomBoxPercent(const QString& Text);
 // The zoom box's text for a zoom: its truncated percentage and " %".
 QString ZoomBoxText(int Percent);
 
+// The chart window's caption: "Title :: [name]", or the title alone for a chart without a file.
+QString ChartWindowCaption(const QString& Title, const QString& FileBaseName);
+
 // The children dialog's top left, moved up when its bottom would pass the screen's height and
 // right when its left is below 0.
 QPoint KeepDialogOnScreen(const QRect& Dialog, const QSize& Screen);
+// The children dialog's top left: its top at the cursor and its right edge at the cursor's x,
+// kept on the screen as KeepDialogOnScreen does.
+QPoint ChildrenDialogTopLeft(const QPoint& Cursor, const QSize& Dialog, const QSize& Screen);

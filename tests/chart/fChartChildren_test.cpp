@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCursor>
 #include <QListWidget>
 #include <QMap>
 #include <QPushButton>
@@ -32,6 +33,14 @@ class ChildrenDialogTest : public FamilyTreeTest {
   }
   Tfrm_Chrt_Cildren_List Dialog;
 };
+
+TEST_F(ChildrenDialogTest, OpensWithItsTopRightCornerAtTheCursor) {
+  QCursor::setPos(700, 300);
+  if (QCursor::pos() != QPoint(700, 300)) GTEST_SKIP() << "the display does not move the cursor";
+  Dialog.show();
+  EXPECT_EQ(Dialog.frameGeometry().topLeft(), QPoint(700 - Dialog.frameGeometry().width(), 300));
+  Dialog.hide();
+}
 
 TEST_F(ChildrenDialogTest, KeepsTheTicksForTheSamePersonAndRebuildsForAnother) {
   Dialog.LoadChildren(Ids.Father);

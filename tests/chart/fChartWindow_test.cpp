@@ -43,6 +43,12 @@ TEST(KeepDialogOnScreen, MovesUpFromTheBottomAndInFromTheLeft) {
   EXPECT_EQ(KeepDialogOnScreen({10, 100, 300, 200}, {1280, 1024}), QPoint(10, 100));
 }
 
+TEST(ChildrenDialogTopLeft, PutsTheTopAtTheCursorAndTheRightEdgeAtItsX) {
+  EXPECT_EQ(ChildrenDialogTopLeft({700, 300}, {320, 380}, {1280, 1024}), QPoint(380, 300));
+  EXPECT_EQ(ChildrenDialogTopLeft({700, 900}, {320, 380}, {1280, 1024}), QPoint(380, 604));
+  EXPECT_EQ(ChildrenDialogTopLeft({100, 300}, {320, 380}, {1280, 1024}), QPoint(20, 300));
+}
+
 class ChartWindowTest : public testing::Test {
  protected:
   ChartWindowTest() {
@@ -66,7 +72,12 @@ TEST_F(ChartWindowTest, ShowingPlacesTheWindowFromTheScreenWhateverTheCallerSet)
   Window.show();
   EXPECT_EQ(Window.size(), QSize(960, 820));
   EXPECT_EQ(Window.pos(), QPoint(20, 20));
-  EXPECT_EQ(Window.windowTitle(), "Family Tree Chart :: []");
+  EXPECT_EQ(Window.windowTitle(), "Family Tree Chart");
+}
+
+TEST(ChartWindowCaption, NamesTheFileInBracketsOnlyWhenThereIsOne) {
+  EXPECT_EQ(ChartWindowCaption("Family Tree Chart", ""), "Family Tree Chart");
+  EXPECT_EQ(ChartWindowCaption("Family Tree Chart", "family"), "Family Tree Chart :: [family]");
 }
 
 TEST_F(ChartWindowTest, EnterInTheZoomBoxSetsTheZoomItReads) {
@@ -158,12 +169,13 @@ TEST_F(ChartWindowTest, MenusFollowTheChart) {
   emit Window.mnu_File->aboutToShow();
   EXPECT_FALSE(Window.mnu_Save->isEnabled());
   EXPECT_FALSE(Window.mnu_Save_As_Image->isEnabled());
-  EXPECT_TRUE(Window.mnu_Save_As_Pdf->isEnabled());
+  EXPECT_FALSE(Window.mnu_Save_As_Pdf->isEnabled());
   TChart& chart = Window.Chart();
   chart.AddChartPerson("A");
   chart.AddChartPerson("B");
   emit Window.mnu_File->aboutToShow();
   EXPECT_TRUE(Window.mnu_Save->isEnabled());
+  EXPECT_TRUE(Window.mnu_Save_As_Pdf->isEnabled());
   for (const int selected : {0, 1, 2}) {
     chart.SetAllSelected(false);
     for (int i = 0; i < selected; ++i) chart.Persons[i].Selected = true;

@@ -1,10 +1,14 @@
 // Painting of the chart on the recording canvas.
 #include "chart/uChartPaint.h"
+
+#include "chart/uChartCanvasQt.h"
 #include "tests/chart/ChartFakes.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
 #include <functional>
 
 namespace {
@@ -166,6 +170,33 @@ TEST_F(ChartPaintTest, FarLinksAreNotDrawn) {
   EXPECT_TRUE(canvas.Ops.isEmpty());
   DrawArrowLine(&canvas, 0, 0, 100, 10, 5, true, 0);
   EXPECT_EQ(canvas.OfKind("polygon").size(), 4);
+}
+
+// The screen canvas puts wrapped text on its reading side: right for Arabic, left for English.
+TEST(QtChartCanvas, WrappedTextStartsOnItsReadingSide) {
+  const struct {
+    QString text;
+    bool right;
+  } cases[] = {{QString::fromUtf8("اسحب شخصًا من الشجرة"), true}, {"Drag a person", false}};
+  for (const auto& c : cases) {
+    QImage image(400, 60, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    TQtChartCanvas canvas(painter);
+    canvas.SetFont(TOFont{"Arial", 12, 0, 0});
+    canvas.TextWrappedRight(TChartRect{0, 0, 400, 60}, c.text);
+    painter.end();
+    int left = image.width(), right = -1;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (image.pixel(x, y) != QColor(Qt::white).rgb()) left = std::min(left, x), right = std::max(right, x);
+    ASSERT_GE(right, 0) << c.text.toStdString();
+    if (c.right) {
+      EXPECT_GT(left, 200) << c.text.toStdString();
+    } else {
+      EXPECT_LT(right, 200) << c.text.toStdString();
+    }
+  }
 }
 
 }  // namespace
