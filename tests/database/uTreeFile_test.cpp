@@ -124,6 +124,18 @@ bool LeaveOpenInEndedProcess(const QString& path) {
 
 // Broken headers on the pages of the second half of the file, which opening does not read; the
 // file keeps its length.
+// A header row and 3,000 persons, written straight into the closed tree file: enough pages for
+// WithBrokenPages to break some of the person table.
+bool FillWithPersons(const QString& path) {
+  const bool filled =
+      dm.Connect(path) &&
+      dm.ExecSql(QStringLiteral(
+          "INSERT INTO ftTreeInfo (oid) VALUES (1); WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n "
+          "WHERE x < 3000) INSERT INTO ftPerson (person_id, person_name) SELECT printf('{%08d}', x), 'name' FROM n"));
+  dm.Disconnect();
+  return filled;
+}
+
 QByteArray WithBrokenPages(QByteArray bytes) {
   for (qsizetype page = bytes.size() / 4096 / 2 * 4096; page < bytes.size(); page += 4096)
     for (int i = 0; i < 8; ++i) bytes[page + i] = char(13 + i);
@@ -283,11 +295,7 @@ TEST_F(TreeFileTest, RefusedFilesStayUnchanged) {
 // then a damaged file is refused, and stays refused, with its lock file left as it was.
 TEST_F(TreeFileTest, TheWholeFileIsCheckedOnlyAfterTheTreeWasLeftOpen) {
   const QString path = NewTree();
-  ASSERT_TRUE(dm.Connect(path));
-  ASSERT_TRUE(dm.ExecSql(QStringLiteral(
-      "INSERT INTO ftTreeInfo (oid) VALUES (1); WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n "
-      "WHERE x < 3000) INSERT INTO ftPerson (person_id, person_name) SELECT printf('{%08d}', x), 'name' FROM n")));
-  dm.Disconnect();
+  ASSERT_TRUE(FillWithPersons(path));
   const QString lockName = TreeLockFileName(path);
   int checks = WholeFileChecksRun();
 
@@ -324,11 +332,7 @@ TEST_F(TreeFileTest, TheWholeFileIsCheckedOnlyAfterTheTreeWasLeftOpen) {
 // told once, after the event at hand, and not at all once the tree was closed.
 TEST_F(TreeFileTest, DamageMetAfterACleanOpenIsToldOnce) {
   const QString path = NewTree();
-  ASSERT_TRUE(dm.Connect(path));
-  ASSERT_TRUE(dm.ExecSql(QStringLiteral(
-      "INSERT INTO ftTreeInfo (oid) VALUES (1); WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n "
-      "WHERE x < 3000) INSERT INTO ftPerson (person_id, person_name) SELECT printf('{%08d}', x), 'name' FROM n")));
-  dm.Disconnect();
+  ASSERT_TRUE(FillWithPersons(path));
   TestSupport::WriteFile(QStringLiteral("tree.vrq"), WithBrokenPages(TestSupport::ReadFile(path)));
   const QString scan = QStringLiteral("SELECT count(*) FROM ftPerson WHERE person_name <> ''");
   for (const bool closeFirst : {false, true}) {
