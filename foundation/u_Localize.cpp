@@ -129,6 +129,12 @@ void ListLanguages(TLanguagesArray& languages) {
   }
 }
 
+QString LanguageCaption(const TLocal_Language& language) {
+  const QString native = language.NativeName.trimmed();
+  if (native.isEmpty() || native.compare(language.Name.trimmed(), Qt::CaseInsensitive) == 0) return language.Name;
+  return language.NativeName + QStringLiteral("  ") + language.Name;
+}
+
 TLocal_Language ReadLanguageHeader(const QString& fileName) {
   TLocal_Language language;
   language.FileName = fileName;

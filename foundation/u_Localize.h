@@ -45,6 +45,9 @@ void ListLanguages(TLanguagesArray& languages);
 // "target_lang" and "native_name"), without reading it as SML; each cut to the length the SML
 // reader keeps (kSmlMaxTextLength).
 TLocal_Language ReadLanguageHeader(const QString& fileName);
+// How the language list names a language: its own name, two blanks and its name ("العربية  Arabic");
+// a language whose own name is the same as its name, or blank, is named once ("English").
+QString LanguageCaption(const TLocal_Language& language);
 
 // Forms and frames register the code that sets their texts, keyed by their class name
 // (QMetaObject::className); TranslateForm and TranslateFrame run it for a widget of that class.

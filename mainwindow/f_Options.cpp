@@ -88,7 +88,7 @@ void Tfrm_Options::Prepare() {
   int selected = -1;
   for (int i = 0; i < FLanguages.size(); ++i) {
     const TLocal_Language& language = FLanguages[i];
-    cmb_Languages->addItem(language.NativeName + QStringLiteral("  ") + language.Name);
+    cmb_Languages->addItem(LanguageCaption(language));
     if (selected < 0 && !current.isEmpty() && FullPath(language.FileName) == current) selected = i;
   }
   cmb_Languages->setCurrentIndex(selected);

@@ -113,6 +113,21 @@ TEST_F(u_LocalizeTest, ListLanguagesSortedWithUnknownNames) {
   EXPECT_EQ(languages.at(1).FileName, LangsFolder() + "/arabic.local");
 }
 
+// The language list names a language once when its own name is its name or blank.
+TEST_F(u_LocalizeTest, LanguageCaptionNamesEachLanguageOnce) {
+  struct Case {
+    TLocal_Language language;
+    QString caption;
+  };
+  const Case cases[] = {
+      {{"Arabic", "العربية", {}}, "العربية  Arabic"},
+      {{"English", "English", {}}, "English"},
+      {{"English", " english ", {}}, "English"},
+      {{"<Unknown>", "", {}}, "<Unknown>"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LanguageCaption(c.language), c.caption) << c.language.NativeName.toStdString();
+}
+
 // A damaged language file with texts of a megabyte: the names listed and the texts loaded are cut to the
 // reader's limit, as the SML reader cuts them.
 TEST_F(u_LocalizeTest, MegabyteTextsOfALanguageFileAreCut) {
