@@ -70,6 +70,8 @@ QString GenderWord(const QString& Code) {
   return Code;
 }
 
+QString SpouseOrderText(const QString& Order) { return TrimText(Order) == QLatin1String("99") ? QString() : Order; }
+
 void LoadFindResults(TWubGridModel& Grid, const TFindResultList& Results) {
   Grid.BeginUpdate();
   ResetList(Grid, 4);
@@ -91,6 +93,8 @@ void LoadMarriages(TWubGridModel& Grid) {
   ShowTable(Grid, std::move(table), 9, {30, -1, -1, -1, 320, 320, 60, 60, 180},
             {QString(), QString(), QString(), QString(), _(QStringLiteral("Husband")), _(QStringLiteral("Wife")),
              _(QStringLiteral("Husband Order")), _(QStringLiteral("Wife Order")), _(QStringLiteral("Notes"))});
+  ReplaceColumn(Grid, MarriageCol::HusbandOrder, SpouseOrderText);
+  ReplaceColumn(Grid, MarriageCol::WifeOrder, SpouseOrderText);
 }
 
 void LoadCouples(TWubGridModel& Grid, const TSet& Table) {

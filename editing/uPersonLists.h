@@ -49,3 +49,5 @@ int LoadParentContradictions(TWubGridModel& Grid);
 QString MilkRelationText(const QString& Code);
 // "male" for "m", "female" for "f" (without case); the code itself otherwise.
 QString GenderWord(const QString& Code);
+// A spouse order as the marriages list shows it: empty for 99 ("not set"), the order itself otherwise.
+QString SpouseOrderText(const QString& Order);

@@ -88,6 +88,27 @@ class ListWindowsTest : public FamilyTreeTest {
   }
 };
 
+// 99 is the stored "not set" of a spouse order: the list shows nothing for it.
+TEST_F(ListWindowsTest, MarriagesShowAnOrderNotSetAsEmpty) {
+  ASSERT_TRUE(dm.ExecSql("UPDATE ftRelation SET relation_order_1 = 99, relation_order_2 = 3 WHERE relation_type = 0 "
+                         "AND person_id_2 = ?",
+                         {Ids.Wife1}));
+  TfrmRelationM window;
+  window.show();
+  TWubGrid* g = window.g;
+  ASSERT_EQ(g->RowCount(), 3);
+  for (int row = 1; row < g->RowCount(); ++row) {
+    const bool first = g->Cells(MarriageCol::WifeId, row) == Ids.Wife1;
+    SCOPED_TRACE(first);
+    if (first) {
+      EXPECT_EQ(g->Cells(MarriageCol::HusbandOrder, row), "");
+      EXPECT_EQ(g->Cells(MarriageCol::WifeOrder, row), "3");
+    } else {
+      EXPECT_NE(g->Cells(MarriageCol::HusbandOrder, row), "99");
+    }
+  }
+}
+
 TEST_F(ListWindowsTest, MarriagesShowNamesFromTheIdsAndOpenHusbandThenWife) {
   TfrmRelationM window;
   window.show();
