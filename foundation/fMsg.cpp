@@ -28,6 +28,8 @@ constexpr int kButtonPadding = 16;  // frame and margins around a button's capti
 constexpr int kTextLeft = 55;
 constexpr int kTextRightMargin = 20;
 constexpr int kWidthMargin = 160;  // box width beyond its widest line
+// The widest box of a left-to-right language, whose longer lines wrap at word boundaries.
+constexpr int kReadingWidth = 640;
 constexpr int kIconLeft = 8;
 constexpr int kIconTop = 35;
 constexpr int kIconSize = 32;
@@ -226,6 +228,8 @@ void TfrmMsg::Prepare() {
   }
   const int count = int(visual.size());
   boxWidth = qMax(boxWidth, count * (buttonWidth + 25) - 5);
+  if (MsgBoxLeftToRight()) boxWidth = qMin(boxWidth, qMax(kReadingWidth, count * (buttonWidth + 25) - 5));
+  setLayoutDirection((Flags & MB_RTLREADING) ? Qt::RightToLeft : Qt::LeftToRight);
   const QScreen* shownOn = screen();
   if (shownOn) {
     boxWidth = qMin(boxWidth, qMax(shownOn->availableGeometry().width(), count * (buttonWidth + 25) - 5));

@@ -14,6 +14,9 @@
 #include "foundation/ErrorReport.h"
 #include "foundation/QivUtil.h"
 #include "foundation/fMsg.h"
+#include "foundation/uLocal.h"
+
+using Tr::_;
 
 QPoint MsgBoxPos{-1, -1};
 quint32 MsgBoxColor = 0;
@@ -100,6 +103,53 @@ int ShowCentred(const QString& text, const QString& caption, int flags) {
 
 QString ApplicationTitle() { return QGuiApplication::applicationDisplayName(); }
 
+// The direction flags of the wrappers that read right to left in the Arabic program.
+int ReadingFlags() { return MsgBoxLeftToRight() ? 0 : MB_RIGHT | MB_RTLREADING; }
+
+QString ErrorCaption(const QString& fixed) { return MsgBoxLeftToRight() ? _("Error") : fixed; }
+
+QString ArabicButtonCaption(TMsgButton button) {
+  switch (button) {
+    case TMsgButton::Ok: return QStringLiteral("موافق");
+    case TMsgButton::Cancel: return QStringLiteral("إلغاء الأمر");
+    case TMsgButton::Abort: return QStringLiteral("ان&سحاب");
+    case TMsgButton::Retry: return QStringLiteral("إ&عادة");
+    case TMsgButton::Ignore: return QStringLiteral("ت&خطّي");
+    case TMsgButton::Yes: return QStringLiteral("&نعم");
+    case TMsgButton::No: return QStringLiteral("&لا");
+    case TMsgButton::Help: return QStringLiteral("&تعليمات");
+  }
+  return QString();
+}
+
+QString EnglishButtonCaption(TMsgButton button) {
+  switch (button) {
+    case TMsgButton::Ok: return QStringLiteral("Ok");
+    case TMsgButton::Cancel: return QStringLiteral("Cancel");
+    case TMsgButton::Abort: return QStringLiteral("&Abort");
+    case TMsgButton::Retry: return QStringLiteral("&Retry");
+    case TMsgButton::Ignore: return QStringLiteral("&Ignore");
+    case TMsgButton::Yes: return QStringLiteral("&Yes");
+    case TMsgButton::No: return QStringLiteral("&No");
+    case TMsgButton::Help: return QStringLiteral("&Help");
+  }
+  return QString();
+}
+
+QString TranslatedCaption(TMsgButton button) {
+  switch (button) {
+    case TMsgButton::Ok: return _("Ok");
+    case TMsgButton::Cancel: return _("Cancel");
+    case TMsgButton::Abort: return _("&Abort");
+    case TMsgButton::Retry: return _("&Retry");
+    case TMsgButton::Ignore: return _("&Ignore");
+    case TMsgButton::Yes: return _("&Yes");
+    case TMsgButton::No: return _("&No");
+    case TMsgButton::Help: return _("&Help");
+  }
+  return QString();
+}
+
 }  // namespace
 
 // ---- Model ----
@@ -118,18 +168,15 @@ int MsgButtonResult(TMsgButton button) {
   return 0;
 }
 
+bool MsgBoxLeftToRight() { return !Local.FileName.isEmpty() && !Local.IsRTL; }
+
 QString MsgButtonCaption(TMsgButton button, bool arabic) {
-  switch (button) {
-    case TMsgButton::Ok: return arabic ? QStringLiteral("موافق") : QStringLiteral("Ok");
-    case TMsgButton::Cancel: return arabic ? QStringLiteral("إلغاء الأمر") : QStringLiteral("Cancel");
-    case TMsgButton::Abort: return arabic ? QStringLiteral("ان&سحاب") : QStringLiteral("&Abort");
-    case TMsgButton::Retry: return arabic ? QStringLiteral("إ&عادة") : QStringLiteral("&Retry");
-    case TMsgButton::Ignore: return arabic ? QStringLiteral("ت&خطّي") : QStringLiteral("&Ignore");
-    case TMsgButton::Yes: return arabic ? QStringLiteral("&نعم") : QStringLiteral("&Yes");
-    case TMsgButton::No: return arabic ? QStringLiteral("&لا") : QStringLiteral("&No");
-    case TMsgButton::Help: return arabic ? QStringLiteral("&تعليمات") : QStringLiteral("&Help");
-  }
-  return QString();
+  if (arabic) return ArabicButtonCaption(button);
+  const QString english = EnglishButtonCaption(button);
+  if (!MsgBoxLeftToRight()) return english;
+  // A language that keeps the English word keeps its accelerator mark too.
+  const QString translated = TranslatedCaption(button);
+  return translated == StripAmpersands(english) ? english : translated;
 }
 
 void SplitMsgText(const QString& text, QString& headline, QString& body) {
@@ -254,38 +301,38 @@ int ShowMsg(QWidget* owner, const QString& text, const QString& caption, int fla
 }
 
 int ShowInfo(const QString& text) {
-  return ShowCentred(text, ApplicationTitle(), MB_RIGHT | MB_RTLREADING | MB_ICONINFORMATION);
+  return ShowCentred(text, ApplicationTitle(), ReadingFlags() | MB_ICONINFORMATION);
 }
 
 int ShowInfoLTR(const QString& text) { return ShowCentred(text, ApplicationTitle(), MB_ICONINFORMATION); }
 
 int ShowError(const QString& text) {
-  return ShowMsg(nullptr, text, QStringLiteral("خطأ"), MB_RIGHT | MB_RTLREADING | MB_ICONERROR);
+  return ShowMsg(nullptr, text, ErrorCaption(QStringLiteral("خطأ")), ReadingFlags() | MB_ICONERROR);
 }
 
-int ShowErrorLTR(const QString& text) { return ShowMsg(nullptr, text, QStringLiteral("Error"), MB_ICONERROR); }
+int ShowErrorLTR(const QString& text) { return ShowMsg(nullptr, text, ErrorCaption(QStringLiteral("Error")), MB_ICONERROR); }
 
 int ShowWarning(const QString& text) { return ShowWarningCaption(text, ApplicationTitle()); }
 
 int ShowWarningCaption(const QString& text, const QString& caption) {
   QApplication::beep();
-  return ShowMsg(nullptr, text, caption, MB_RIGHT | MB_RTLREADING | MB_ICONWARNING);
+  return ShowMsg(nullptr, text, caption, ReadingFlags() | MB_ICONWARNING);
 }
 
 int AskYesNo(const QString& text, const QString& caption) {
-  return ShowMsg(nullptr, text, caption, MB_RIGHT | MB_RTLREADING | MB_ICONQUESTION | MB_YESNO);
+  return ShowMsg(nullptr, text, caption, ReadingFlags() | MB_ICONQUESTION | MB_YESNO);
 }
 
 int AskYesNoCancel(const QString& text, const QString& caption) {
-  return ShowMsg(nullptr, text, caption, MB_RIGHT | MB_RTLREADING | MB_ICONQUESTION | MB_YESNOCANCEL);
+  return ShowMsg(nullptr, text, caption, ReadingFlags() | MB_ICONQUESTION | MB_YESNOCANCEL);
 }
 
 int AskOkCancel(const QString& text, const QString& caption) {
-  return ShowMsg(nullptr, text, caption, MB_RIGHT | MB_RTLREADING | MB_ICONQUESTION | MB_OKCANCEL);
+  return ShowMsg(nullptr, text, caption, ReadingFlags() | MB_ICONQUESTION | MB_OKCANCEL);
 }
 
 int AskYesNoWarning(const QString& text, const QString& caption, bool rightToLeft) {
-  const int direction = rightToLeft ? MB_RIGHT | MB_RTLREADING : 0;
+  const int direction = rightToLeft ? ReadingFlags() : 0;
   return ShowMsg(nullptr, text, caption, direction | MB_ICONWARNING | MB_YESNO);
 }
 

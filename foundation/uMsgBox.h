@@ -52,7 +52,12 @@ enum class TMsgButton { Ok, Cancel, Abort, Retry, Ignore, Yes, No, Help };
 enum class TMsgIcon { None, Information, Warning, Question, Error };
 
 int MsgButtonResult(TMsgButton button);
-// The fixed caption with its "&" accelerator mark; Arabic for boxes with MB_RIGHT.
+// Whether the loaded language reads left to right. Its boxes then read left to right, with the
+// fixed captions in that language; without a language, or with a right-to-left one, the boxes keep
+// the right-to-left reading and the Arabic captions.
+bool MsgBoxLeftToRight();
+// The fixed caption with its "&" accelerator mark; Arabic for boxes with MB_RIGHT, else English
+// (in the loaded language when it reads left to right).
 QString MsgButtonCaption(TMsgButton button, bool arabic);
 // Headline is the text before the first "|", body the rest; a text without "|" is all headline.
 void SplitMsgText(const QString& text, QString& headline, QString& body);
@@ -121,6 +126,8 @@ int ShowMsg(QWidget* owner, const QString& text, const QString& caption, int fla
 
 int ShowInfo(const QString& text);     // the application title; always centred, leaves MsgBoxPos
 int ShowInfoLTR(const QString& text);  // the same, left to right with English captions
+// The wrappers below that read right to left do so unless MsgBoxLeftToRight(); the "Error"
+// caption then comes from the loaded language as well.
 int ShowError(const QString& text);    // caption "خطأ"
 int ShowErrorLTR(const QString& text); // caption "Error", left to right
 int ShowWarning(const QString& text);  // beeps first; the application title

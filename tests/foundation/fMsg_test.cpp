@@ -19,6 +19,8 @@
 #include <memory>
 
 #include "foundation/JoinedMnemonicStyle.h"
+#include "foundation/uLocal.h"
+#include "foundation/u_Localize.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -71,6 +73,23 @@ TEST(fMsgLayout, WidthIsCappedAtTheScreenAndLinesWrapBeyondIt) {
 
 // A text of megabytes, of many lines or with a very long word is cut with an ellipsis, so the box
 // lays out at once and fits on the screen.
+// In a left-to-right language a long error reads left to right in a box of reading width, its
+// lines wrapped; the Arabic box keeps its one long line.
+TEST(fMsgLayout, LeftToRightLanguageWrapsLongTextsInAReadingWidth) {
+  const QString text = QStringLiteral("The tree file could not be opened because it is damaged. ").repeated(4);
+  ASSERT_TRUE(LoadLocalization(BuiltinLanguageResource(QStringLiteral("english.local"))));
+  const auto english = PreparedBox(MB_ICONERROR, QStringLiteral("x|") + text);
+  EXPECT_EQ(english->layoutDirection(), Qt::LeftToRight);
+  EXPECT_EQ(english->findChild<QPushButton*>("btOk")->text(), "Ok");
+  EXPECT_LE(english->width(), 640);
+  EXPECT_GT(english->height(), 140 + QFontMetricsF(MsgBodyFont(MB_ICONERROR)).height());
+  ASSERT_TRUE(LoadLocalization(BuiltinLanguageResource(QStringLiteral("arabic.local"))));
+  const auto arabic = PreparedBox(0x180010, QStringLiteral("x|") + text);
+  EXPECT_EQ(arabic->layoutDirection(), Qt::RightToLeft);
+  EXPECT_EQ(arabic->width(), qMin(AvailableWidth(), TextWidth(text, MsgBodyFont(0x180010), *arabic) + 160));
+  Local.Clear();
+}
+
 TEST(fMsgLayout, LongTextsAreCutToFitTheScreen) {
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   struct TCase {

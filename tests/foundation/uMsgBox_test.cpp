@@ -8,6 +8,8 @@
 #include <stdexcept>
 
 #include "foundation/ErrorReport.h"
+#include "foundation/uLocal.h"
+#include "foundation/u_Localize.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -309,3 +311,33 @@ TEST_F(uMsgBoxShow, ReporterShowsErrorsAndWarningsWithTheCaptionAsHeadline) {
 }
 
 }  // namespace
+
+// A left-to-right language turns the right-to-left wrappers into left-to-right boxes with its own
+// captions; Arabic keeps them as they are.
+TEST_F(uMsgBoxShow, ReadingDirectionAndCaptionsFollowTheLoadedLanguage) {
+  struct TCase {
+    const char* Language;
+    QString ErrorCaption;
+    int ErrorFlags;
+    int QuestionFlags;
+    QString Ok;
+    QString Yes;
+  };
+  const TCase cases[] = {
+      {"arabic.local", QStringLiteral("خطأ"), 0x180010, 0x180024, QStringLiteral("موافق"), QStringLiteral("&نعم")},
+      {"english.local", QStringLiteral("Error"), 0x10, 0x24, QStringLiteral("Ok"), QStringLiteral("&Yes")},
+  };
+  for (const TCase& c : cases) {
+    ASSERT_TRUE(LoadLocalization(BuiltinLanguageResource(QString::fromLatin1(c.Language))));
+    Requests.clear();
+    ShowError(QStringLiteral("Text"));
+    AskYesNo(QStringLiteral("Text"), QStringLiteral("Caller"));
+    ASSERT_EQ(Requests.size(), 2);
+    EXPECT_EQ(Requests.at(0).Caption, c.ErrorCaption) << c.Language;
+    EXPECT_EQ(Requests.at(0).Flags, c.ErrorFlags) << c.Language;
+    EXPECT_EQ(Requests.at(1).Flags, c.QuestionFlags) << c.Language;
+    EXPECT_EQ(TMsgBoxModel(c.ErrorFlags).Caption(TMsgButton::Ok), c.Ok) << c.Language;
+    EXPECT_EQ(TMsgBoxModel(c.QuestionFlags).Caption(TMsgButton::Yes), c.Yes) << c.Language;
+  }
+  Local.Clear();
+}
