@@ -13,6 +13,7 @@
 #include "database/uVeroq_Db_Kinship.h"
 #include "database/uVeroq_Db_Names.h"
 #include "database/uVeroq_Db_Person.h"
+#include "foundation/QivUtil.h"
 #include "foundation/uLocal.h"
 #include "foundation/uMsgBox.h"
 
@@ -20,10 +21,10 @@ using Tr::_;
 
 namespace {
 
-// The other parent's lineage name in parentheses: empty ones for "0" and the global parent.
-QString OtherParentText(const QString& ParentId) {
+// The other parent's lineage name; empty for "0" and the global parent.
+QString OtherParentName(const QString& ParentId) {
   const bool nobody = ParentId.isEmpty() || ParentId == QLatin1String("0") || IsGlobalParentId(ParentId);
-  return u'(' + (nobody ? QString() : GetLineageName(ParentId)) + u')';
+  return nobody ? QString() : GetLineageName(ParentId);
 }
 
 // One checkable item for each child of the spouse; the item's TsPerson holds the child, his father
@@ -39,7 +40,7 @@ void FillChildList(QListWidget* List, const QString& SpouseId, bool SpouseIsHusb
     person.text1 = SpouseIsHusband ? SpouseId : GetFatherId(child);
     person.text2 = SpouseIsHusband ? GetMotherId(child) : SpouseId;
     const QString other = SpouseIsHusband ? person.text2 : person.text1;
-    auto* item = new QListWidgetItem(GetPersonName(child) + QStringLiteral("      ") + OtherParentText(other), List);
+    auto* item = new QListWidgetItem(CoupleChildEntryText(GetPersonName(child), OtherParentName(other)), List);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Unchecked);
     item->setData(PersonItemRole, QVariant::fromValue(person));
@@ -51,6 +52,12 @@ void CheckAll(QListWidget* List, bool Checked) {
 }
 
 }  // namespace
+
+QString CoupleChildEntryText(const QString& ChildName, const QString& OtherParentName) {
+  const QString parent = TrimText(OtherParentName);
+  if (parent.isEmpty()) return ChildName;
+  return ChildName + QStringLiteral("      (") + parent + u')';
+}
 
 TfrmHusbandWifeDialog::TfrmHusbandWifeDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmHusbandWifeDialog"));

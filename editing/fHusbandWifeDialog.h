@@ -16,6 +16,10 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 
+// A child's entry in either list: the child's name, then six blanks and the other parent's name in
+// parentheses, trimmed; the name alone when the other parent's name is blank.
+QString CoupleChildEntryText(const QString& ChildName, const QString& OtherParentName);
+
 class TfrmHusbandWifeDialog : public QDialog {
   Q_OBJECT
 

@@ -84,3 +84,29 @@ TEST_F(HusbandWifeTest, NewChildrenOfTheCoupleFollowTheMothersOrder) {
   EXPECT_EQ(PersonColumn(laila, QStringLiteral("order_by_mother")).toInt(), 2);
   EXPECT_EQ(GetFatherId(laila), Ids.Father);
 }
+
+TEST(CoupleChildEntryTextTest, NamesTheOtherParentTrimmedAndOnlyWhenThereIsOne) {
+  const struct {
+    QString Child, OtherParent, Entry;
+  } cases[] = {
+      {QStringLiteral("Ali"), QStringLiteral("Fatima Nasser"), QStringLiteral("Ali      (Fatima Nasser)")},
+      {QStringLiteral("Ali"), QStringLiteral(" Maryam "), QStringLiteral("Ali      (Maryam)")},
+      {QStringLiteral("Zaid"), QString(), QStringLiteral("Zaid")},
+      {QStringLiteral("Zaid"), QStringLiteral("   "), QStringLiteral("Zaid")},
+      {QString::fromUtf8("محمد"), QString::fromUtf8("فاطمة "), QString::fromUtf8("محمد      (فاطمة)")},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CoupleChildEntryText(c.Child, c.OtherParent), c.Entry) << c.Entry.toStdString();
+}
+
+TEST_F(HusbandWifeTest, AChildWithoutTheOtherParentShowsNoEmptyParentheses) {
+  const QString zaid = InsertRawPerson(
+      {QStringLiteral("person_name"), QStringLiteral("father_id"), QStringLiteral("mother_id"), QStringLiteral("gender")},
+      {QStringLiteral("Zaid"), Ids.Father, QStringLiteral("0"), QStringLiteral("m")});
+  ASSERT_FALSE(zaid.isEmpty());
+  ASSERT_TRUE(Prepare(Ids.Father, Ids.Wife2));
+  QStringList entries;
+  for (int i = 0; i < Dialog.lstChildHusband->count(); ++i) entries.append(Dialog.lstChildHusband->item(i)->text());
+  // Maryam's lineage name ends with a blank: the parentheses hold the name alone.
+  EXPECT_TRUE(entries.contains(QStringLiteral("Omar      (Maryam)"))) << entries.join(u'|').toStdString();
+  EXPECT_TRUE(entries.contains(QStringLiteral("Zaid"))) << entries.join(u'|').toStdString();
+}
