@@ -154,9 +154,13 @@ void ListWivesWithoutChildren(TSet& Table) {
 }
 
 void ListMilkRelations(TSet& Table) {
-  dm.QueryToTable(QStringLiteral("SELECT oid, person_id_1, person_id_2, name_1, relation_type, name_2, notes "
-                                 "FROM ftRelation WHERE relation_type = 1 OR relation_type = 2 "
-                                 "ORDER BY name_1, person_id_1"),
+  // The genders come through the person_id index, one look-up for each side of a row.
+  dm.QueryToTable(QStringLiteral("SELECT r.oid, r.person_id_1, r.person_id_2, r.name_1, r.relation_type, r.name_2, "
+                                 "r.notes, lower(p1.gender) AS gender_1, lower(p2.gender) AS gender_2 "
+                                 "FROM ftRelation r LEFT JOIN ftPerson p1 ON p1.person_id = r.person_id_1 "
+                                 "LEFT JOIN ftPerson p2 ON p2.person_id = r.person_id_2 "
+                                 "WHERE r.relation_type = 1 OR r.relation_type = 2 "
+                                 "ORDER BY r.name_1, r.person_id_1"),
                   Table);
 }
 

@@ -43,7 +43,8 @@ void ListMarriages(TSet& Table);
 void ListHusbandsWithoutChildren(TSet& Table);
 // The reverse: the wife is nobody's mother while the husband is somebody's father; by husband id.
 void ListWivesWithoutChildren(TSet& Table);
-// Milk relations (types 1 and 2): oid, first id, second id, first name, type, second name, notes.
+// Milk relations (types 1 and 2): oid, first id, second id, first name, type, second name, notes,
+// and the two persons' genders in lower case (empty for a person not in the tree).
 void ListMilkRelations(TSet& Table);
 // Every person row for the person report, each value as text: oid, person_id, Name1..Name4 (the
 // person's, father's, grandfather's and great-grandfather's names from the quick-access cache, which

@@ -56,11 +56,17 @@ void ReplaceColumn(TWubGridModel& Grid, int Col, QString (*Word)(const QString&)
 
 }  // namespace
 
-QString MilkRelationText(const QString& Code) {
+QString MilkRelationText(const QString& Code, const QString& FirstGender, const QString& SecondGender) {
   const QString code = TrimText(Code);
-  if (code == QLatin1String("1")) return TranslateInContext(QStringLiteral("Breastfeeding Brothers"), QStringLiteral("relationships"));
-  if (code == QLatin1String("2")) return TranslateInContext(QStringLiteral("Breastfeeding Mother"), QStringLiteral("relationships"));
-  return Code;
+  if (code == QLatin1String("2"))
+    return TranslateInContext(QStringLiteral("Breastfeeding Mother"), QStringLiteral("relationships"));
+  if (code != QLatin1String("1")) return Code;
+  const auto female = [](const QString& Gender) { return TrimText(Gender).toLower() == QLatin1String("f"); };
+  switch (int(female(FirstGender)) + int(female(SecondGender))) {
+    case 2: return TranslateInContext(QStringLiteral("Breastfeeding Sisters"), QStringLiteral("relationships"));
+    case 1: return TranslateInContext(QStringLiteral("Breastfeeding Siblings"), QStringLiteral("relationships"));
+    default: return TranslateInContext(QStringLiteral("Breastfeeding Brothers"), QStringLiteral("relationships"));
+  }
 }
 
 QString GenderWord(const QString& Code) {
@@ -106,11 +112,16 @@ void LoadCouples(TWubGridModel& Grid, const TSet& Table) {
 void LoadMilkRelations(TWubGridModel& Grid) {
   TSet table;
   ListMilkRelations(table);
+  // The type code becomes its word once, here, from the two genders the query gives after the notes
+  // (the grid never rewrites cells while it paints); the grid keeps the columns up to the notes.
+  constexpr int type = 4, firstGender = 7, secondGender = 8;
+  for (qsizetype r = 1; r < table.size(); ++r) {
+    QStringList& row = table[r];
+    if (row.size() > type) row[type] = MilkRelationText(row.at(type), row.value(firstGender), row.value(secondGender));
+  }
   ShowTable(Grid, std::move(table), 8, {30, -1, -1, -1, 320, 150, 320, 180},
             {QString(), QString(), QString(), QString(), _(QStringLiteral("Name")), _(QStringLiteral("Relationship")),
              _(QStringLiteral("Name")), _(QStringLiteral("Notes"))});
-  // The type code becomes its word once, here: the grid never rewrites cells while it paints.
-  ReplaceColumn(Grid, MilkCol::Type, MilkRelationText);
 }
 
 int LoadParentContradictions(TWubGridModel& Grid) {

@@ -44,9 +44,10 @@ void LoadMilkRelations(TWubGridModel& Grid);
 // ListParentContradictions, genders shown as words. Returns the number of persons listed.
 int LoadParentContradictions(TWubGridModel& Grid);
 
-// "Breastfeeding Brothers" for "1", "Breastfeeding Mother" for "2" (relationships context); the
-// code itself otherwise.
-QString MilkRelationText(const QString& Code);
+// The relation word of a milk-relation row (relationships context): for "1" "Breastfeeding Sisters"
+// when both persons are women, "Breastfeeding Siblings" when one is, else "Breastfeeding Brothers";
+// "Breastfeeding Mother" for "2"; the code itself otherwise.
+QString MilkRelationText(const QString& Code, const QString& FirstGender, const QString& SecondGender);
 // "male" for "m", "female" for "f" (without case); the code itself otherwise.
 QString GenderWord(const QString& Code);
 // A spouse order as the marriages list shows it: empty for 99 ("not set"), the order itself otherwise.

@@ -5,6 +5,7 @@
 
 #include "database/dmADO.h"
 #include "database/uFamilyADO.h"
+#include "database/uVeroq_Db_Kinship.h"
 #include "database/uVeroq_Db_Names.h"
 #include "database/uVeroq_Db_Tree.h"
 #include "tests/database/FamilyFixture.h"
@@ -118,8 +119,12 @@ TEST_F(ListsTest, MarriagesChildlessCouplesAndMilkRelations) {
 
   ListMilkRelations(table);
   ASSERT_EQ(table.size(), 5);
-  EXPECT_EQ(table.at(0).size(), 7);
-  for (const QStringList& row : table.mid(1)) EXPECT_NE(row.at(4), QStringLiteral("0"));
+  EXPECT_EQ(table.at(0).size(), 9);
+  for (const QStringList& row : table.mid(1)) {
+    EXPECT_NE(row.at(4), QStringLiteral("0"));
+    EXPECT_EQ(row.at(7), GetGender(row.at(1)));
+    EXPECT_EQ(row.at(8), GetGender(row.at(2)));
+  }
 }
 
 TEST_F(ListsTest, RelationNamesFollowARename) {

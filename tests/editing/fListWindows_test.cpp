@@ -9,6 +9,7 @@
 #include "controls/wubGrid.h"
 #include "database/dmADO.h"
 #include "database/uVeroq_Db_Names.h"
+#include "database/uVeroq_Db_Relations.h"
 #include "database/uVeroq_Db_Tree.h"
 #include "foundation/uLocal.h"
 #include "mainwindow/fFamilyMain.h"
@@ -256,12 +257,46 @@ TEST_F(ListWindowsTest, MilkRelationsShowTheTypeWordAndTheNamesInArabicRightToLe
     const bool mother = first == Ids.MilkMother;
     mothers += mother;
     EXPECT_EQ(g->Cells(MilkCol::Type, row),
-              TranslateInContext(mother ? "Breastfeeding Mother" : "Breastfeeding Brothers", "relationships"));
+              TranslateInContext(mother ? "Breastfeeding Mother" : "Breastfeeding Siblings", "relationships"));
     EXPECT_EQ(g->Cells(MilkCol::First, row), GetLineageName(first));
     EXPECT_EQ(g->Cells(MilkCol::Second, row), GetLineageName(g->Cells(MilkCol::SecondId, row)));
   }
   EXPECT_EQ(mothers, 1);
-  EXPECT_NE(MilkRelationText("2"), "Breastfeeding Mother");  // translated
+  EXPECT_NE(MilkRelationText("2", "f", "m"), "Breastfeeding Mother");  // translated
+}
+
+TEST_F(ListWindowsTest, MilkSiblingsAreNamedAsTheirGendersSay) {
+  // The English sources, by the two genders (the query gives them in lower case).
+  const struct {
+    const char *Code, *First, *Second, *Word;
+  } words[] = {{"1", "f", "f", "Breastfeeding Sisters"},  {"1", "f", "m", "Breastfeeding Siblings"},
+               {"1", "", "f", "Breastfeeding Siblings"},  {"1", "m", "m", "Breastfeeding Brothers"},
+               {"1", "", "", "Breastfeeding Brothers"},   {" 1 ", "F", "f", "Breastfeeding Sisters"},
+               {"2", "f", "f", "Breastfeeding Mother"},   {"7", "f", "f", "7"}};
+  for (const auto& w : words) EXPECT_EQ(MilkRelationText(w.Code, w.First, w.Second), w.Word) << w.Code << w.First << w.Second;
+
+  ASSERT_TRUE(AddMilkSiblings(Ids.Child2, Ids.MilkDaughter));  // Sara and Nadia
+  ASSERT_TRUE(AddMilkSiblings(Ids.Child3, Ids.Child1));        // Omar and Ali
+  TBuiltinLanguage arabic(QStringLiteral("arabic.local"));
+  TfrmRelationB window;
+  window.show();
+  const struct {
+    QString First, Second;
+    const char* Word;
+  } cases[] = {
+      {Ids.Child2, Ids.MilkDaughter, "أخوات من الرضاعة"},
+      {Ids.Child1, Ids.MilkDaughter, "إخوة من الرضاعة"},
+      {Ids.Child3, Ids.Child1, "إخوة من الرضاعة"},
+      {Ids.MilkMother, Ids.Child1, "أم من الرضاعة"},
+  };
+  for (const auto& c : cases) {
+    int found = -1;
+    for (int row = 1; row < window.g->RowCount(); ++row)
+      if (window.g->Cells(MilkCol::FirstId, row) == c.First && window.g->Cells(MilkCol::SecondId, row) == c.Second)
+        found = row;
+    ASSERT_GT(found, 0) << c.Word;
+    EXPECT_EQ(window.g->Cells(MilkCol::Type, found), QString::fromUtf8(c.Word));
+  }
 }
 
 TEST_F(ListWindowsTest, MilkRelationsUpdateShowsTheRefreshedNames) {
@@ -374,7 +409,7 @@ TEST_F(ListWindowsTest, EveryListWindowShowsItsRowsCellForCell) {
   EXPECT_EQ(QSet<QString>(milkRows.begin(), milkRows.end()),
             QSet<QString>({"|||Name|Relationship|Name|Notes",
                            "3|MilkMother|Child1|Huda |Breastfeeding Mother|Ali Ahmad Salim  - Clan Qasim|",
-                           "4|Child1|MilkDaughter|Ali Ahmad Salim  - Clan Qasim|Breastfeeding Brothers|Nadia Huda |"}));
+                           "4|Child1|MilkDaughter|Ali Ahmad Salim  - Clan Qasim|Breastfeeding Siblings|Nadia Huda |"}));
 }
 
 }  // namespace
