@@ -154,3 +154,13 @@ TEST(LanguageFiles, EnglishCorrectsMisspelledSources) {
             QStringLiteral("Marriage Relationships"));
   EXPECT_EQ(Tr::_(QStringLiteral("Data File Maintainance")), QStringLiteral("Data File Maintenance"));
 }
+
+// The person's name is captioned with one spelling in the Arabic program: the data sheet's overview
+// keeps its own caption, and the other captions of the name follow it.
+TEST(LanguageFiles, ArabicCaptionsTheNameWithOneSpelling) {
+  TestSupport::TBuiltinLanguage arabic(QStringLiteral("arabic.local"));
+  const QString overview = Tr::_(QStringLiteral("الإسم:"));
+  EXPECT_EQ(overview, QStringLiteral("الإسم:"));
+  for (const char* source : {"Name", "Given Name"})
+    EXPECT_EQ(Tr::_(QString::fromLatin1(source)) + u':', overview) << source;
+}
