@@ -47,6 +47,7 @@ bool BuildFamily(const QString& FileName, TScreenFamily& F) {
   F.Son = Add("محمد", F.Father, F.Wife1, "m");
   F.Daughter = Add("سارة", F.Father, F.Wife1, "f");
   F.HalfBrother = Add("خالد", F.Father, F.Wife2, "m");
+  Add("منيرة", F.Father, QString(), "f");  // no mother entered
   F.Grandson = Add("فيصل", F.Son, QString(), "m");
   Add("عبد العزيز", F.Son, QString(), "m");
   return true;
