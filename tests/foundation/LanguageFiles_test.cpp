@@ -153,6 +153,9 @@ TEST(LanguageFiles, EnglishCorrectsMisspelledSources) {
   EXPECT_EQ(TranslateInContext(QStringLiteral("Mariage Relationships"), QStringLiteral("relationships")),
             QStringLiteral("Marriage Relationships"));
   EXPECT_EQ(Tr::_(QStringLiteral("Data File Maintainance")), QStringLiteral("Data File Maintenance"));
+  // The corrected spelling is itself a source (the View menu, the marriages list): it must not be
+  // taken for a translation and turned back into the misspelt key.
+  EXPECT_EQ(Tr::_(QStringLiteral("Marriage Relationships")), QStringLiteral("Marriage Relationships"));
 }
 
 // The person's name is captioned with one spelling in the Arabic program: the data sheet's overview
