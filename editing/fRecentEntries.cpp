@@ -44,6 +44,9 @@ TfrmLastUpdated::TfrmLastUpdated(QWidget* parent)
   dtAdded = new QDateEdit(this);
   dtAdded->setObjectName(QStringLiteral("dtAdded"));
   dtAdded->setCalendarPopup(true);
+  // A date reads left to right, as in the grids below; right to left the edit would put its fields
+  // in the other order.
+  dtAdded->setLayoutDirection(Qt::LeftToRight);
   btShowAdded = new QPushButton(this);
   btShowAdded->setObjectName(QStringLiteral("btShowAdded"));
   btShowAdded->setAutoDefault(false);
