@@ -2,11 +2,13 @@
 #include "editing/fNotesWindows.h"
 
 #include "controls/WubControls.h"
+#include "controls/WubGridModel.h"
 #include "controls/wubGrid.h"
 #include "database/uSQL.h"
 #include "database/uVeroq_Db_Lists.h"
 #include "editing/uFindNext.h"
 #include "foundation/QivUtil.h"
+#include "foundation/uDateForms.h"
 #include "foundation/uLocal.h"
 #include "mainwindow/fFamilyMain.h"
 #include "mainwindow/uVeroq_Forms.h"
@@ -70,6 +72,12 @@ void TfrmPersonTexts::Reload() {
   FLoader(table);
   g->RemoveAllRows();
   FillGrid(g->Model(), table, QString(), false);
+  const TDateForms forms = LanguageDateForms();
+  TWubGridModel& model = g->Model();
+  model.BeginUpdate();
+  for (int row = model.FixedRows(); row < model.RowCount(); ++row)
+    model.SetCells(ModifiedCol, row, IsoDateShortText(model.Cells(ModifiedCol, row), forms));
+  model.EndUpdate();
   g->update();
 }
 

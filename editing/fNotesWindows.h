@@ -20,7 +20,8 @@ class TfrmPersonTexts : public TfrmListWindow {
   Q_OBJECT
 
  public:
-  // Grid columns: row number, person id (hidden), name, the text, the last change yyyy-mm-dd.
+  // Grid columns: row number, person id (hidden), name, the text, the day of the last change in
+  // the language's short form.
   enum : int { IdCol = 1, NameCol = 2, TextCol = 3, ModifiedCol = 4 };
 
   // Loader fills the table (id, name, text, day) as the list queries do; Title gives the translated

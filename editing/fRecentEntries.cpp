@@ -4,11 +4,13 @@
 #include "controls/wubGrid.h"
 #include "editing/uRecentEntries.h"
 #include "foundation/QivUtil.h"
+#include "foundation/uDateForms.h"
 #include "foundation/uLocal.h"
 #include "mainwindow/fFamilyMain.h"
 #include "mainwindow/uVeroq_Forms.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,6 +44,9 @@ TfrmLastUpdated::TfrmLastUpdated(QWidget* parent)
   dtAdded = new QDateEdit(this);
   dtAdded->setObjectName(QStringLiteral("dtAdded"));
   dtAdded->setCalendarPopup(true);
+  // A date reads left to right, as in the grids below; right to left the edit would put its fields
+  // in the other order.
+  dtAdded->setLayoutDirection(Qt::LeftToRight);
   btShowAdded = new QPushButton(this);
   btShowAdded->setObjectName(QStringLiteral("btShowAdded"));
   btShowAdded->setAutoDefault(false);
@@ -76,9 +81,14 @@ void TfrmLastUpdated::TranslateTexts() {
   btShowAdded->setText(_(QStringLiteral("Show")));
   pnl_Entries->setText(QStringLiteral("  ") + _(QStringLiteral("Entries")));
   pnl_Updates->setText(QStringLiteral("  ") + _(QStringLiteral("Modifications")));
-  // The short form, which the picker's width holds in every language.
-  dtAdded->setLocale(LanguageLocale());
-  dtAdded->setDisplayFormat(LanguageLocale().dateFormat(QLocale::ShortFormat));
+  // The short form of the program's other dates. The edit writes the digits of its locale, so it
+  // takes the language's locale only where that writes the language's digits; the calendar keeps
+  // the language's month names.
+  const TDateForms forms = LanguageDateForms();
+  const QLocale language = LanguageLocale();
+  dtAdded->setLocale(language.zeroDigit() == forms.Digits.left(1) ? language : QLocale::c());
+  dtAdded->calendarWidget()->setLocale(language);
+  dtAdded->setDisplayFormat(forms.Date);
 }
 
 void TfrmLastUpdated::LoadList() {

@@ -7,6 +7,7 @@
 #include "database/uFamilyGlobal.h"
 #include "database/uVeroq_Db_Props.h"
 #include "foundation/QivUtil.h"
+#include "foundation/uDateForms.h"
 #include "foundation/uLocal.h"
 
 #include <QApplication>
@@ -30,10 +31,6 @@ QLabel* NamedLabel(QWidget* parent, const char* name, bool leftToRight = false) 
   label->setTextFormat(Qt::PlainText);
   if (leftToRight) label->setLayoutDirection(Qt::LeftToRight);
   return label;
-}
-
-QString StampDateText(TDateTime Value) {
-  return Value == 0 ? QString() : LanguageLocale().toString(QDateFromDateTime(Value), QLocale::ShortFormat);
 }
 
 }  // namespace
@@ -191,8 +188,8 @@ void TfrmProperty::FillFields() {
   lblFileName->setText(prop.file_name);
   txtFilePath->setText(prop.path);
   lblFileSize->setText(prop.size_text);
-  lblLastCreated->setText(StampDateText(prop.last_created));
-  lblLastModified->setText(StampDateText(prop.last_modified));
+  lblLastCreated->setText(ShortDateText(prop.last_created));
+  lblLastModified->setText(ShortDateText(prop.last_modified));
   // The left-to-right values stand next to their captions, on the window's reading side.
   const Qt::Alignment side = (isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter;
   for (QLabel* value : {lblFileName, lblFileSize, lblLastCreated, lblLastModified}) value->setAlignment(side);

@@ -12,6 +12,7 @@
 #include "editing/uAgeTexts.h"
 #include "editing/uDetailsLinks.h"
 #include "foundation/QivUtil.h"
+#include "foundation/uDateForms.h"
 #include "foundation/uLocal.h"
 #include "foundation/uMsgBox.h"
 
@@ -32,11 +33,6 @@ QLineEdit* ReadOnlyEdit(QWidget* Parent, const char* Name) {
   edit->setObjectName(QString::fromLatin1(Name));
   edit->setReadOnly(true);
   return edit;
-}
-
-QString StoredDateText(TDateTime Value) {
-  if (Value == 0) return QString();
-  return LanguageLocale().toString(QDateFromDateTime(Value), QLocale::ShortFormat);
 }
 
 QString BirthText(int Ymd) { return Ymd == 0 ? QString() : YmdToText(qAbs(Ymd), QLatin1Char('-')); }
@@ -180,8 +176,8 @@ void TframDataSheet::FillEntryInfo() {
   txt_Person_Id->setText(log.person_id);
   txt_User_Created->setText(log.user_created);
   txt_User_Modified->setText(log.user_modified);
-  txt_Date_Created->setText(StoredDateText(log.date_created));
-  txt_Date_Modified->setText(StoredDateText(log.date_modified));
+  txt_Date_Created->setText(ShortDateText(log.date_created));
+  txt_Date_Modified->setText(ShortDateText(log.date_modified));
 }
 
 void TframDataSheet::FillMilkLists() {

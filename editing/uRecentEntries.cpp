@@ -4,10 +4,11 @@
 #include "controls/WubGridModel.h"
 #include "database/uSQL.h"
 #include "foundation/QivUtil.h"
+#include "foundation/uDateForms.h"
 #include "foundation/uLocal.h"
 
-#include <QDateTime>
-#include <QLocale>
+#include <QDate>
+#include <QTime>
 
 #include <algorithm>
 #include <numeric>
@@ -36,33 +37,32 @@ struct TStampTexts {
   QString Date;
 };
 
-// The date and time of a stamp text "yyyy-MM-dd HH:mm:ss" in Locale's short form, as the clock
-// that wrote it read; empty for any other text.
-QString ChangeDateText(const QString& Stamp, const QLocale& Locale) {
-  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+// The date and time of a stamp text "yyyy-MM-dd HH:mm:ss" in the language's date-time form, as
+// the clock that wrote it read; empty for any other text.
+QString ChangeDateText(const QString& Stamp, const TDateForms& Forms) {
+  TDateParts t;
   if (Stamp.size() != 19 || Stamp.at(4) != u'-' || Stamp.at(7) != u'-' || Stamp.at(10) != u' ' ||
-      Stamp.at(13) != u':' || Stamp.at(16) != u':' || !ReadDigits(Stamp, 0, 4, y) || !ReadDigits(Stamp, 5, 2, mo) ||
-      !ReadDigits(Stamp, 8, 2, d) || !ReadDigits(Stamp, 11, 2, h) || !ReadDigits(Stamp, 14, 2, mi) ||
-      !ReadDigits(Stamp, 17, 2, s))
+      Stamp.at(13) != u':' || Stamp.at(16) != u':' || !ReadDigits(Stamp, 0, 4, t.Year) ||
+      !ReadDigits(Stamp, 5, 2, t.Month) || !ReadDigits(Stamp, 8, 2, t.Day) || !ReadDigits(Stamp, 11, 2, t.Hour) ||
+      !ReadDigits(Stamp, 14, 2, t.Minute) || !ReadDigits(Stamp, 17, 2, t.Second))
     return QString();
-  // Stamps carry no zone: read as universal time, the clock time stays the one stored and no zone
-  // file is consulted (the short forms name no zone).
-  const QDateTime time(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC);
-  return time.isValid() ? Locale.toString(time, QLocale::ShortFormat) : QString();
+  // Stamps carry no zone: the clock time stays the one stored.
+  if (!QDate(t.Year, t.Month, t.Day).isValid() || !QTime(t.Hour, t.Minute, t.Second).isValid()) return QString();
+  return FormatDateParts(Forms.DateTime, t, Forms.Digits);
 }
 
 }  // namespace
 
 void LoadRecentEntries(TWubGridModel& Grid, const QList<TPersonChange>& Changes, TRecentKind Kind) {
   const bool entries = Kind == TRecentKind::Entries;
-  const QLocale locale = LanguageLocale();
+  const TDateForms forms = LanguageDateForms();
   std::vector<TStampTexts> texts;
   texts.reserve(Changes.size());
   for (const TPersonChange& change : Changes)
     if (!texts.empty() && texts.back().Value == change.stamp) texts.push_back(texts.back());
     else {
       const QString stamp = DateTimeToIsoText(change.stamp);
-      texts.push_back({change.stamp, stamp, ChangeDateText(stamp, locale)});
+      texts.push_back({change.stamp, stamp, ChangeDateText(stamp, forms)});
     }
   // Newest first; persons of equal stamps in the order given.
   std::vector<int> order(Changes.size());

@@ -18,8 +18,8 @@ enum class TRecentKind { Entries, Modifications };
 
 // The grid := header ("No.", "Name", "Mother", "Entry Date" or "Modification Date", "User Name")
 // and one row per person (at least one empty row): id, name, the mother's name, the creation or
-// modification date and time in the language's short form, its user, and the stamp; newest first,
-// persons of equal stamps in the order given.
+// modification date and time in the language's date-time form (foundation/uDateForms.h), its
+// user, and the stamp; newest first, persons of equal stamps in the order given.
 void LoadRecentEntries(TWubGridModel& Grid, const QList<TPersonChange>& Changes, TRecentKind Kind);
 // Reorders the data rows by the stamp column (rows of equal stamps keep their order).
 void SortByStamp(TWubGridModel& Grid, bool Descending);

@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QUrl>
@@ -17,11 +16,11 @@
 #include <QWindow>
 
 #include "foundation/QivUtil.h"
+#include "foundation/uDateForms.h"
 #include "foundation/uLocal.h"
 #include "foundation/u_App.h"
 #include "foundation/u_Localize.h"
 #include "foundation/u_Options.h"
-#include "mainwindow/uRecentTrees.h"
 
 using Tr::_;
 

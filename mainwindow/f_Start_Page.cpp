@@ -146,7 +146,7 @@ void Tfrm_Start_Page::FillGrid() {
     model.SetCells(colName, row, QStringLiteral("  ") + tree.TreeName + QStringLiteral("  "));
     model.SetCells(colCreator, row, tree.Creator);
     model.SetCells(colFile, row, tree.Path);
-    model.SetCells(colModified, row, tree.LastModified);
+    model.SetCells(colModified, row, LastModifiedText(tree));
   }
   for (int row = 1; row < model.RowCount(); ++row)
     model.SetCells(colMissing, row, QFileInfo::exists(model.Cells(colFile, row)) ? QString() : QStringLiteral("1"));

@@ -4,13 +4,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 
 #include "controls/GridFiles.h"
 #include "database/uFamilyGlobal.h"
 #include "database/uTreeFile.h"
 #include "foundation/AppPaths.h"
 #include "foundation/QivUtil.h"
+#include "foundation/uDateForms.h"
 #include "foundation/uLocal.h"
 #include "foundation/uMsgBox.h"
 #include "platform/SafeSave.h"
@@ -37,6 +37,12 @@ QString OneLine(const QString& text) {
   return TrimText(s);
 }
 
+// The stored form of a date-time's day, the same in every language; empty for 0.
+QString StoredDay(double dateTime) {
+  const QDate day = dateTime == 0 ? QDate() : QDateFromDateTime(dateTime);
+  return day.isValid() ? day.toString(Qt::ISODate) : QString();
+}
+
 void FillPlaceholders(TRecentTree& tree) {
   if (tree.TreeName.isEmpty()) tree.TreeName = _(QStringLiteral("[Untitled]"));
   if (tree.Creator.isEmpty()) tree.Creator = _(QStringLiteral("[Not specified]"));
@@ -44,12 +50,7 @@ void FillPlaceholders(TRecentTree& tree) {
 
 }  // namespace
 
-QString ShortDateText(double dateTime) {
-  if (dateTime == 0) return QString();
-  // In the program's language, as the other dates of its windows: an Arabic window shows no English
-  // month name whatever the system's locale.
-  return LanguageLocale().toString(QDateFromDateTime(dateTime), QLocale::ShortFormat);
-}
+QString LastModifiedText(const TRecentTree& Tree) { return IsoDateShortText(Tree.LastModified, LanguageDateForms()); }
 
 TRecentTrees::TRecentTrees(const QString& fileName)
     : FFileName(fileName.isEmpty() ? AppPaths::UserFolder() + QStringLiteral("/trees.dat") : fileName) {}
@@ -100,7 +101,7 @@ void TRecentTrees::AddRecentTree(const TTreeProperty& Prop) {
     TRecentTree tree = FItems.takeAt(found);
     tree.TreeName = OneLine(Prop.tree_name);
     tree.Creator = OneLine(Prop.owner_name);
-    tree.LastModified = ShortDateText(Prop.last_modified);
+    tree.LastModified = StoredDay(Prop.last_modified);
     FillPlaceholders(tree);
     FItems.prepend(tree);
   } else {

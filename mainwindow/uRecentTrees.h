@@ -2,7 +2,9 @@
 // The recent-trees list behind the start page (f_Start_Page.h): the trees opened lately, most
 // recent first, kept in the grid text file user/trees.dat (controls/GridFiles.h: UTF-8 with a BOM,
 // CR LF lines, TAB between the fields tree name, creator, file path and last-modified date, ";"
-// comment lines). The list is read from the file at its first use and written back after every
+// comment lines). The date is stored as the day "yyyy-MM-dd", whatever the language; a list
+// written by an older version holds the date text of the language it was shown in, which is kept
+// and shown as it is until the tree is added again. The list is read from the file at its first use and written back after every
 // change, so trees opened from the command line, by the last-tree option, by New or changed in
 // Properties all reach the file, whichever window is open.
 
@@ -19,7 +21,7 @@ struct TRecentTree {
   QString TreeName;      // trimmed; "[Untitled]" when the stored name was empty
   QString Creator;       // "[Not specified]" when the stored creator was empty
   QString Path;          // the tree file as stored (never blank)
-  QString LastModified;  // in the user's short date form; empty until the tree is added again
+  QString LastModified;  // as stored ("yyyy-MM-dd"); empty until the tree is added again
 };
 
 class TRecentTrees {
@@ -64,5 +66,6 @@ class TRecentTrees {
 // The list the main form, the start-up and the start page share.
 TRecentTrees& RecentTrees();
 
-// The date of a date-time in the user's short date form; empty for 0.
-QString ShortDateText(double dateTime);
+// The last-modified date as the start page shows it: a stored day in the language's short form
+// (foundation/uDateForms.h), an older list's date text as it is.
+QString LastModifiedText(const TRecentTree& Tree);

@@ -52,8 +52,8 @@ TEST_F(NotesWindowTest, ListsThePersonsWithTextsInTheirColumns) {
   Notes.show();
   const TWubGrid* g = Notes.g;
   ASSERT_EQ(g->RowCount(), 4);
-  EXPECT_EQ(Row(Notes, 1), QStringList({Ids.Father, "Ahmad", "tall man", "2020-01-05"}));
-  EXPECT_EQ(Row(Notes, 3), QStringList({Ids.Wife1, "Fatima", "wife of Ahmad", "2022-03-07"}));
+  EXPECT_EQ(Row(Notes, 1), QStringList({Ids.Father, "Ahmad", "tall man", "05-01-2020"}));
+  EXPECT_EQ(Row(Notes, 3), QStringList({Ids.Wife1, "Fatima", "wife of Ahmad", "07-03-2022"}));
   EXPECT_EQ(g->Model().Rows(0), QStringList({"", "", "Name", "Notes", "Last Modified"}));
   EXPECT_FALSE(g->Model().IsColumnVisible(TfrmPersonTexts::IdCol));
   EXPECT_EQ(g->ColWidths(TfrmPersonTexts::TextCol), 300);

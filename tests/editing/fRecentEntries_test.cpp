@@ -83,7 +83,7 @@ TEST_F(RecentEntriesTest, EntriesAndModificationsSplitAtTheDate) {
 }
 
 TEST_F(RecentEntriesTest, WindowShowsTheWeekNewestStampFirstWithMothers) {
-  // Arabic dates are day first, in Arabic-Indic digits: their text does not sort as the stamps do.
+  // Dates are shown day first: their text does not sort as the stamps do.
   TestSupport::TBuiltinLanguage arabic(QStringLiteral("arabic.local"));
   // Ids compare without case, as everywhere in the tree.
   ASSERT_TRUE(SetPersonColumn(Ids.Child2, "mother_id", Ids.Wife1.toLower()));
@@ -156,11 +156,11 @@ TEST_F(RecentEntriesTest, EveryStoredStampFormShowsItsDateInBothGridsInEveryLang
   } languages[] = {
       {"english.local",
        {
-         "9999-12-31 23:59:59|Sara|Fatima|12/31/99 11:59 PM|amal|9999-12-31 23:59:59",
-         "2026-10-25 02:30:00|Huda||10/25/26 2:30 AM|amal|2026-10-25 02:30:00",
-         "2026-03-29 02:30:00|Omar|Maryam|3/29/26 2:30 AM|amal|2026-03-29 02:30:00",
-         "2026-03-11 09:05:07|خارج الشجرة||3/11/26 9:05 AM|amal|2026-03-11 09:05:07",
-         "2026-03-11|Clan||3/11/26 12:00 AM|amal|2026-03-11 00:00:00",
+         "9999-12-31 23:59:59|Sara|Fatima|31-12-9999 23:59|amal|9999-12-31 23:59:59",
+         "2026-10-25 02:30:00|Huda||25-10-2026 02:30|amal|2026-10-25 02:30:00",
+         "2026-03-29 02:30:00|Omar|Maryam|29-03-2026 02:30|amal|2026-03-29 02:30:00",
+         "2026-03-11 09:05:07|خارج الشجرة||11-03-2026 09:05|amal|2026-03-11 09:05:07",
+         "2026-03-11|Clan||11-03-2026 00:00|amal|2026-03-11 00:00:00",
          "2026-03-11T09:05:07|Salim|||amal|",
          "2026-02-30 10:00:00|Ahmad|||amal|",
          "2026-03-11 24:00:00|Fatima|||amal|",
@@ -170,11 +170,11 @@ TEST_F(RecentEntriesTest, EveryStoredStampFormShowsItsDateInBothGridsInEveryLang
        }},
       {"arabic.local",
        {
-         "9999-12-31 23:59:59|Sara|Fatima|٣١‏/١٢‏/٩٩٩٩ ١١:٥٩ م|amal|9999-12-31 23:59:59",
-         "2026-10-25 02:30:00|Huda||٢٥‏/١٠‏/٢٠٢٦ ٢:٣٠ ص|amal|2026-10-25 02:30:00",
-         "2026-03-29 02:30:00|Omar|Maryam|٢٩‏/٣‏/٢٠٢٦ ٢:٣٠ ص|amal|2026-03-29 02:30:00",
-         "2026-03-11 09:05:07|خارج الشجرة||١١‏/٣‏/٢٠٢٦ ٩:٠٥ ص|amal|2026-03-11 09:05:07",
-         "2026-03-11|Clan||١١‏/٣‏/٢٠٢٦ ١٢:٠٠ ص|amal|2026-03-11 00:00:00",
+         "9999-12-31 23:59:59|Sara|Fatima|31-12-9999 23:59|amal|9999-12-31 23:59:59",
+         "2026-10-25 02:30:00|Huda||25-10-2026 02:30|amal|2026-10-25 02:30:00",
+         "2026-03-29 02:30:00|Omar|Maryam|29-03-2026 02:30|amal|2026-03-29 02:30:00",
+         "2026-03-11 09:05:07|خارج الشجرة||11-03-2026 09:05|amal|2026-03-11 09:05:07",
+         "2026-03-11|Clan||11-03-2026 00:00|amal|2026-03-11 00:00:00",
          "2026-03-11T09:05:07|Salim|||amal|",
          "2026-02-30 10:00:00|Ahmad|||amal|",
          "2026-03-11 24:00:00|Fatima|||amal|",

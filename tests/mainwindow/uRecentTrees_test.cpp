@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 
 #include "database/uFamilyGlobal.h"
 #include "foundation/AppPaths.h"
@@ -96,17 +95,33 @@ TEST(RecentTrees, AddingAgainMovesTheRowToTheTopAndFillsTheDate) {
   trees.AddRecentTree(Tree("A renamed", "y", "/t/a.vrq", day));
   EXPECT_EQ(Names(trees), (QStringList{"A renamed", "C", "B"}));
   EXPECT_EQ(trees.Items()[0].Creator, "y");
-  EXPECT_EQ(trees.Items()[0].LastModified, ShortDateText(day));
-  EXPECT_FALSE(trees.Items()[0].LastModified.isEmpty());
+  EXPECT_EQ(trees.Items()[0].LastModified, "2024-03-05");
   EXPECT_EQ(NamesIn(file), Names(trees)) << "saved after the change";
 }
 
-TEST(RecentTrees, DateIsWrittenInTheProgramsLanguage) {
-  const QString saved = Local.TargetLang.Name;
-  Local.TargetLang.Name = "Arabic";
-  const QDate day(2024, 3, 5);
-  EXPECT_EQ(ShortDateText(DateTimeFromQDate(day)), QLocale(QLocale::Arabic).toString(day, QLocale::ShortFormat));
-  Local.TargetLang.Name = saved;
+// The file holds the day the same in every language, and the start page shows it in the
+// language's form; the date texts an older list holds are shown and kept as they are.
+TEST(RecentTrees, TheDayIsStoredAlikeInEveryLanguageAndOlderDateTextsAreKept) {
+  const QByteArray older = "\xEF\xBB\xBF"
+                           "  A  \tx\t/t/a.vrq\t١٥‏/١٢‏/٢٠٢٦\r\n"
+                           "  B  \tx\t/t/b.vrq\t12/15/26\r\n"
+                           "  C  \tx\t/t/c.vrq\t2026-12-15\r\n"
+                           "  D  \tx\t/t/d.vrq\t\r\n";
+  for (const char* language : {"arabic.local", "english.local"}) {
+    TestSupport::TBuiltinLanguage loaded(QString::fromLatin1(language));
+    const QString file = WriteFile("user/trees.dat", older);
+    TRecentTrees trees(file);
+    trees.AddRecentTree(Tree("D", "x", "/t/d.vrq", DateTimeFromQDate(QDate(2024, 3, 5))));
+    QStringList shown;
+    for (const TRecentTree& tree : trees.Items()) shown << tree.TreeName + " " + LastModifiedText(tree);
+    EXPECT_EQ(shown, (QStringList{"D 05-03-2024", "A ١٥‏/١٢‏/٢٠٢٦", "B 12/15/26", "C 15-12-2026"})) << language;
+    EXPECT_EQ(ReadFile(file), QByteArray("\xEF\xBB\xBF"
+                                         "  D  \tx\t/t/d.vrq\t2024-03-05\r\n"
+                                         "  A  \tx\t/t/a.vrq\t١٥‏/١٢‏/٢٠٢٦\r\n"
+                                         "  B  \tx\t/t/b.vrq\t12/15/26\r\n"
+                                         "  C  \tx\t/t/c.vrq\t2026-12-15\r\n"))
+        << language;
+  }
 }
 
 TEST(RecentTrees, StoredRelativePathIsExpandedBeforeTheComparison) {
