@@ -101,6 +101,12 @@ int TWubGridModel::AddRow() {
   return RowCount() - 1;
 }
 
+bool TWubGridModel::OnlyBlankDataRow() const {
+  if (FFixedRows == 0 || RowCount() != FFixedRows + 1) return false;
+  const TRow& row = FRows[FFixedRows];
+  return row.Key == 0 && std::all_of(row.Cells.cbegin(), row.Cells.cend(), [](const QString& cell) { return cell.isEmpty(); });
+}
+
 void TWubGridModel::ClampCurrent() {
   const int col = std::clamp(FCol, FFixedCols, FColCount - 1);
   const int row = std::clamp(FRow, FFixedRows, RowCount() - 1);

@@ -69,6 +69,9 @@ class TWubGridModel : public QObject {
   int FixedCols() const { return FFixedCols; }  // 1 at creation: column 0 holds row numbers or marks
   void SetFixedCols(int count);
   int AddRow();  // appends an empty row; returns its index
+  // True when the only data row is empty and carries no key: the row that keeps the header row
+  // fixed while a list is empty.
+  bool OnlyBlankDataRow() const;
 
   // ---- Cells and keys ----
   // Out-of-range reads give an empty text / 0 / the default size; out-of-range writes are ignored.
@@ -117,6 +120,7 @@ class TWubGridModel : public QObject {
   bool AutoColWidth = false;      // ResetLayout widens columns to their header text
   bool AutoRowHeight = false;     // rows grow to fit their text
   bool AutoRowIncrement = false;  // Down on the last row appends a row
+  bool KeepBlankRow = false;      // an empty list shows its blank data row (OnlyBlankDataRow) too
   QString Caption;                       // print and export title
   QString FieldDelimiter = QStringLiteral("TAB");  // by name: TAB, SEMICOLON, SPACE, COMMA, or the character
   QString CommentDelimiter = QStringLiteral(";");  // first character marks a comment line in files

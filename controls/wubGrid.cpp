@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QWheelEvent>
@@ -156,10 +157,14 @@ TWubGrid::TWubGrid(QWidget* parent)
   FModel->SetRowHeights(0, FColHeaderHeight);
   FEditor = new TGridEditor(this);
 
-  connect(FModel, &TWubGridModel::DataChanged, this, [this] { viewport()->update(); });
+  connect(FModel, &TWubGridModel::DataChanged, this, [this] {
+    FHeadersFitted = false;
+    viewport()->update();
+  });
   connect(FModel, &TWubGridModel::SelectionChanged, this, [this] { viewport()->update(); });
   connect(FModel, &TWubGridModel::CurrentCellChanged, this, [this](int, int) { viewport()->update(); });
   connect(FModel, &TWubGridModel::LayoutChanged, this, [this] {
+    FHeadersFitted = false;
     UpdateScrollBars();
     FEditor->FitToCell();
     viewport()->update();
@@ -412,7 +417,39 @@ void TWubGrid::ApplyAutoRowHeight(int fromRow, int toRow) {
   FModel->EndUpdate();
 }
 
+QRect TWubGrid::CaptionRect(const QRect& cell) const {
+  return FModel->RightToLeft() ? cell.adjusted(16, 1, -2, 0) : cell.adjusted(2, 1, -16, 0);
+}
+
+void TWubGrid::FitHeaders() {
+  if (FModel->FixedRows() < 1) {
+    FHeadersFitted = true;
+    return;
+  }
+  const QFontMetrics metrics(ColHeaderFont);
+  const int margins = 100 - CaptionRect(QRect(0, 0, 100, 1)).width();
+  int height = FModel->RowHeights(0);
+  FModel->BeginUpdate();
+  for (int col = FModel->FixedCols(); col < FModel->ColCount(); ++col) {
+    if (!FModel->IsColumnVisible(col)) continue;
+    const QString caption = StripMarkup(FModel->Cells(col, 0));
+    if (caption.isEmpty()) continue;
+    int longestWord = 0;
+    for (const QString& word : caption.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+      longestWord = qMax(longestWord, metrics.horizontalAdvance(word));
+    // One pixel more than the words need: wrapping measures them rounded up.
+    if (FModel->ColWidths(col) < longestWord + margins + 1) FModel->SetColWidths(col, longestWord + margins + 1);
+    const QRect captionRect = CaptionRect(QRect(0, 0, FModel->ColWidths(col), 1000));
+    // The caption is drawn one pixel down with its shade one more, and keeps a pixel below it.
+    height = qMax(height, TextHeightForFormat(ColHeaderFont, caption, captionRect, tfCenter | tfWordBreak) + 4);
+  }
+  FModel->SetRowHeights(0, height);
+  FModel->EndUpdate();  // its layout signal marks the headers for fitting again: they are fitted
+  FHeadersFitted = true;
+}
+
 void TWubGrid::paintEvent(QPaintEvent*) {
+  if (!FHeadersFitted) FitHeaders();
   const int width = viewport()->width();
   const int height = viewport()->height();
   if (FModel->AutoRowHeight) {
@@ -430,7 +467,8 @@ void TWubGrid::paintEvent(QPaintEvent*) {
   int y = 0;
   for (int row = 0; row < FModel->FixedRows(); ++row) rows.append(row);
   y = FixedHeight();
-  for (int row = TopRow(); row < FModel->RowCount() && y < height; ++row) {
+  const int rowEnd = ShowsBlankRow() ? FModel->RowCount() : FModel->FixedRows();
+  for (int row = TopRow(); row < rowEnd && y < height; ++row) {
     rows.append(row);
     y += FModel->RowHeights(row) + KLineWidth;
   }
@@ -563,7 +601,7 @@ void TWubGrid::DrawColHeader(QPainter& canvas, int col, int row, const QRect& re
   DrawHeaderBack(canvas, rect, current);
   const bool rtl = FModel->RightToLeft();
   // The sort mark sits at the trailing end of the cell (the left end in right-to-left mode).
-  const QRect captionRect = rtl ? rect.adjusted(16, 1, -2, 0) : rect.adjusted(2, 1, -16, 0);
+  const QRect captionRect = CaptionRect(rect);
   const unsigned format = tfCenter | tfWordBreak | (rtl ? unsigned(tfRtlReading) : 0u);
   const QColor back = current && FFlat ? SelectColor : FFixedColor;
   QString text = FModel->Cells(col, row);
@@ -712,6 +750,7 @@ void TWubGrid::MoveCurrent(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 bool TWubGrid::event(QEvent* event) {
+  if (event->type() == QEvent::FontChange) FHeadersFitted = false;
   // Tab moves between cells rather than out of the grid.
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);

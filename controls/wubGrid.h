@@ -135,6 +135,10 @@ class TWubGrid : public QAbstractScrollArea {
   QPoint CellAt(const QPoint& viewportPos) const;  // (column, row), -1 where outside
   QRect CellRect(int col, int row) const;      // viewport rectangle, mirrored in right-to-left; empty when hidden
   int CellTextHeight(int col, int row) const;  // the row height the cell's text needs
+  // Widens every shown column to the longest word of its caption and heightens the header row to
+  // the caption lines wrapped in their columns; nothing shrinks. Painting runs it after captions,
+  // sizes or the font changed.
+  void FitHeaders();
   int TopRow() const;                          // first non-fixed row shown
   void SetTopRow(int row);
   void MakeCellVisible(int col, int row);
@@ -186,6 +190,11 @@ class TWubGrid : public QAbstractScrollArea {
   void MoveCurrent(int key, Qt::KeyboardModifiers modifiers);
   bool IsOnSortMark(const QPoint& viewportPos, int col) const;
   int ColumnEdgeAt(const QPoint& viewportPos) const;  // the header column whose trailing edge is there
+  QRect CaptionRect(const QRect& cell) const;  // where a header caption is drawn, clear of the sort mark
+  // An empty list shows its header alone, unless its blank row is kept or can be typed into.
+  bool ShowsBlankRow() const {
+    return FModel->KeepBlankRow || (FModel->AllowEdit && !FModel->Readonly) || !FModel->OnlyBlankDataRow();
+  }
 
   void DrawCell(QPainter& canvas, int col, int row, const QRect& rect);
   void DrawDataCell(QPainter& canvas, int col, int row, const QRect& rect);
@@ -208,4 +217,5 @@ class TWubGrid : public QAbstractScrollArea {
   int FDragStartWidth = 0;
   QPoint FAnchor{1, 1};    // selection anchor (column, row)
   QImage FPastedPicture;   // drawn once into the current cell by the next paint, then dropped
+  bool FHeadersFitted = false;  // FitHeaders ran after the last change of captions, sizes or font
 };

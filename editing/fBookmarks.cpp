@@ -61,6 +61,7 @@ TfrmBookmark::TfrmBookmark(QWidget* parent)
   Panel1->addWidget(spacer);
   Panel1->addWidget(btStayOnTop);
   gBookmark = NewListGrid("gBookmark", this);
+  gBookmark->Model().KeepBlankRow = true;  // an empty list keeps its empty row under the header
   StatusBar1 = new QStatusBar(this);
   StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
   StatusBar1->setSizeGripEnabled(false);

@@ -235,6 +235,7 @@ TfrmRelationB::TfrmRelationB(QWidget* parent)
   QVBoxLayout* column = NewColumn(this, {bt_Update}, btStayOnTop);
   g = NewListGrid("g", this);
   g->SetColHeaderHeight(30);
+  g->Model().KeepBlankRow = true;  // an empty list keeps its empty row under the header
   column->addWidget(g, 1);
   const QList<TPersonColumn> names = {{MilkCol::First, MilkCol::FirstId}, {MilkCol::Second, MilkCol::SecondId}};
   SetGridPersons(g, {names, {MilkCol::FirstId, MilkCol::SecondId}, true});
@@ -268,6 +269,7 @@ TfrmParenrContradiction::TfrmParenrContradiction(QWidget* parent)
   btRefreshList = NewButton(this, "btRefreshList");
   QVBoxLayout* column = NewColumn(this, {btRefreshList}, btStayOnTop);
   g = NewListGrid("g", this);
+  g->Model().KeepBlankRow = true;  // an empty list keeps its empty row under the header
   column->addWidget(g, 1);
   SetGridPersons(g, {{}, {ContradictionCol::Id}, true});
   btStayOnTop->setChecked(true);

@@ -64,6 +64,7 @@ TfrmLastUpdated::TfrmLastUpdated(QWidget* parent)
   gAdded = NewListGrid("gAdded", this);
   pnl_Updates = NewPanel(this, "pnl_Updates");
   gEdited = NewListGrid("gEdited", this);
+  for (TWubGrid* grid : {gAdded, gEdited}) grid->Model().KeepBlankRow = true;  // at least one row shown
   column->addWidget(pnl_Entries);
   column->addWidget(gAdded, 1);
   column->addWidget(pnl_Updates);

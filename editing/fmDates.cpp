@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -27,6 +28,7 @@ const char* const kDateConflictWarning = "لم يتم حفظ بيانات الت
 namespace {
 
 constexpr int kPlaceWidth = 100;
+constexpr int kDateFieldWidth = 130;
 
 int Signed(int Ymd, bool BeforeEra) { return BeforeEra ? -Ymd : Ymd; }
 
@@ -48,7 +50,7 @@ QLineEdit* TframDates::AddDateEdit(QWidget* Parent, const char* Name) {
   edit->setLayoutDirection(Qt::LeftToRight);
   edit->setAlignment(Qt::AlignLeft);
   edit->setMaxLength(16);
-  edit->setMaximumWidth(130);
+  edit->setFixedWidth(kDateFieldWidth);
   edit->installEventFilter(this);
   connect(edit, &QLineEdit::textEdited, this, [this] {
     MarkChanged();
@@ -67,6 +69,34 @@ QCheckBox* TframDates::AddEraBox(QWidget* Parent, const char* Name) {
   return box;
 }
 
+namespace {
+
+// The columns shared by the birth and the death rows: caption, date field, before-era box,
+// convert button, then the free space.
+enum TDateColumn { dcCaption, dcField, dcEra, dcConvert, dcRest, dcCount };
+
+void AddDateRow(QGridLayout* Grid, int Row, QLabel* Caption, QLineEdit* Field, QCheckBox* Era, QPushButton* Convert) {
+  Grid->addWidget(Caption, Row, dcCaption);
+  Grid->addWidget(Field, Row, dcField);
+  Grid->addWidget(Era, Row, dcEra);
+  Grid->addWidget(Convert, Row, dcConvert);
+  Grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum), Row, dcRest);
+}
+
+void AddPlaceRow(QGridLayout* Grid, int Row, QLabel* Caption, QLineEdit* Place) {
+  Grid->addWidget(Caption, Row, dcCaption);
+  Grid->addWidget(Place, Row, dcField, 1, dcCount - dcField);
+}
+
+QGridLayout* DateGrid(QWidget* Panel) {
+  auto* grid = new QGridLayout(Panel);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setColumnStretch(dcRest, 1);
+  return grid;
+}
+
+}  // namespace
+
 void TframDates::BuildControls() {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(6, 4, 6, 4);
@@ -76,6 +106,7 @@ void TframDates::BuildControls() {
     auto* button = new QPushButton(convertIcon, QString(), parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setFocusPolicy(Qt::NoFocus);
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(button, &QPushButton::clicked, this, [this, death, toHijri] { ConvertDate(death, toHijri); });
     return button;
   };
@@ -83,19 +114,26 @@ void TframDates::BuildControls() {
   pnlBirthData = new QWidget(this);
   pnlBirthData->setObjectName(QStringLiteral("pnlBirthData"));
   pnlBirthData->installEventFilter(this);
-  auto* birth = new QGridLayout(pnlBirthData);
-  birth->setContentsMargins(0, 0, 0, 0);
-  lbl_Day = new QLabel(pnlBirthData);
-  lbl_Month = new QLabel(pnlBirthData);
-  lbl_Year = new QLabel(pnlBirthData);
-  auto* parts = new QHBoxLayout;
-  parts->setDirection(QBoxLayout::LeftToRight);
+  auto* birth = DateGrid(pnlBirthData);
+  // The hint lies left to right over the day, month and year of the date fields below it, in
+  // either reading direction.
+  auto* hint = new QWidget(pnlBirthData);
+  hint->setLayoutDirection(Qt::LeftToRight);
+  hint->setFixedWidth(kDateFieldWidth);
+  auto* parts = new QHBoxLayout(hint);
+  parts->setContentsMargins(0, 0, 0, 0);
+  lbl_Day = new QLabel(hint);
+  lbl_Month = new QLabel(hint);
+  lbl_Year = new QLabel(hint);
   for (QLabel* label : {lbl_Day, lbl_Month, lbl_Year}) {
     label->setStyleSheet(QStringLiteral("color: #707070"));
     parts->addWidget(label);
   }
   parts->addStretch();
-  birth->addLayout(parts, 0, 1);
+  lbl_Day->setObjectName(QStringLiteral("lbl_Day"));
+  lbl_Month->setObjectName(QStringLiteral("lbl_Month"));
+  lbl_Year->setObjectName(QStringLiteral("lbl_Year"));
+  birth->addWidget(hint, 0, dcField);
   lblBirth_G = new QLabel(pnlBirthData);
   txtDate_of_Birth_G = AddDateEdit(pnlBirthData, "txtDate_of_Birth_G");
   chkNegativ_BG = AddEraBox(pnlBirthData, "chkNegativ_BG");
@@ -108,16 +146,9 @@ void TframDates::BuildControls() {
   txtPlace_of_Birth = new QLineEdit(pnlBirthData);
   txtPlace_of_Birth->setObjectName(QStringLiteral("txtPlace_of_Birth"));
   txtPlace_of_Birth->setMaxLength(kPlaceWidth);
-  birth->addWidget(lblBirth_G, 1, 0);
-  birth->addWidget(txtDate_of_Birth_G, 1, 1);
-  birth->addWidget(chkNegativ_BG, 1, 2);
-  birth->addWidget(bt_Birth_G_to_H, 1, 3);
-  birth->addWidget(lblBirth_H, 2, 0);
-  birth->addWidget(txtDate_of_Birth_H, 2, 1);
-  birth->addWidget(chkNegativ_BH, 2, 2);
-  birth->addWidget(bt_Birth_H_to_G, 2, 3);
-  birth->addWidget(lblPlace_of_Birth, 3, 0);
-  birth->addWidget(txtPlace_of_Birth, 3, 1, 1, 3);
+  AddDateRow(birth, 1, lblBirth_G, txtDate_of_Birth_G, chkNegativ_BG, bt_Birth_G_to_H);
+  AddDateRow(birth, 2, lblBirth_H, txtDate_of_Birth_H, chkNegativ_BH, bt_Birth_H_to_G);
+  AddPlaceRow(birth, 3, lblPlace_of_Birth, txtPlace_of_Birth);
   chkIsDead = new QCheckBox(pnlBirthData);
   chkIsDead->setObjectName(QStringLiteral("chkIsDead"));
   bt_Show_Death_Data = new QPushButton(pnlBirthData);
@@ -129,14 +160,12 @@ void TframDates::BuildControls() {
   commands->addStretch();
   commands->addWidget(bt_Show_Death_Data);
   commands->addWidget(bt_Calc_Date);
-  birth->addLayout(commands, 4, 0, 1, 4);
-  birth->setColumnStretch(1, 1);
+  birth->addLayout(commands, 4, dcCaption, 1, dcCount);
   column->addWidget(pnlBirthData);
 
   pnlDeathData = new QWidget(this);
   pnlDeathData->setObjectName(QStringLiteral("pnlDeathData"));
-  auto* death = new QGridLayout(pnlDeathData);
-  death->setContentsMargins(0, 0, 0, 0);
+  auto* death = DateGrid(pnlDeathData);
   lblDeath_G = new QLabel(pnlDeathData);
   txtDate_of_Death_G = AddDateEdit(pnlDeathData, "txtDate_of_Death_G");
   chkNegativ_DG = AddEraBox(pnlDeathData, "chkNegativ_DG");
@@ -149,17 +178,9 @@ void TframDates::BuildControls() {
   txtPlace_of_Dead = new QLineEdit(pnlDeathData);
   txtPlace_of_Dead->setObjectName(QStringLiteral("txtPlace_of_Dead"));
   txtPlace_of_Dead->setMaxLength(kPlaceWidth);
-  death->addWidget(lblDeath_G, 0, 0);
-  death->addWidget(txtDate_of_Death_G, 0, 1);
-  death->addWidget(chkNegativ_DG, 0, 2);
-  death->addWidget(bt_Death_G_to_H, 0, 3);
-  death->addWidget(lblDeath_H, 1, 0);
-  death->addWidget(txtDate_of_Death_H, 1, 1);
-  death->addWidget(chkNegativ_DH, 1, 2);
-  death->addWidget(bt_Death_H_to_G, 1, 3);
-  death->addWidget(lblPlace_of_Dead, 2, 0);
-  death->addWidget(txtPlace_of_Dead, 2, 1, 1, 3);
-  death->setColumnStretch(1, 1);
+  AddDateRow(death, 0, lblDeath_G, txtDate_of_Death_G, chkNegativ_DG, bt_Death_G_to_H);
+  AddDateRow(death, 1, lblDeath_H, txtDate_of_Death_H, chkNegativ_DH, bt_Death_H_to_G);
+  AddPlaceRow(death, 2, lblPlace_of_Dead, txtPlace_of_Dead);
   column->addWidget(pnlDeathData);
 
   lblBirthSince = new QLabel(this);
@@ -168,6 +189,7 @@ void TframDates::BuildControls() {
   lbl_Error = new QLabel(this);
   lbl_Error->setStyleSheet(QStringLiteral("color: #C00000"));
   for (QLabel* label : {lblBirthSince, lbllived, lblDeathSince, lbl_Error}) column->addWidget(label);
+  column->addStretch();  // space the host gives beyond the rows shown stays below them
 
   for (QLineEdit* place : {txtPlace_of_Birth, txtPlace_of_Dead})
     connect(place, &QLineEdit::textEdited, this, [this] {
@@ -201,6 +223,22 @@ void TframDates::TranslateFrame() {
   lbl_Day->setText(_("Day"));
   lbl_Month->setText(_("Month"));
   lbl_Year->setText(_("Year"));
+  AlignDateColumns();
+}
+
+// The death rows line up under the birth rows: both grids get the widest caption and era box.
+void TframDates::AlignDateColumns() {
+  int caption = 0;
+  for (QLabel* label : {lblBirth_G, lblBirth_H, lblPlace_of_Birth, lblDeath_G, lblDeath_H, lblPlace_of_Dead})
+    caption = qMax(caption, label->sizeHint().width());
+  int era = 0;
+  for (QCheckBox* box : {chkNegativ_BG, chkNegativ_BH, chkNegativ_DG, chkNegativ_DH})
+    era = qMax(era, box->sizeHint().width());
+  for (QWidget* panel : {pnlBirthData, pnlDeathData}) {
+    auto* grid = static_cast<QGridLayout*>(panel->layout());
+    grid->setColumnMinimumWidth(dcCaption, caption);
+    grid->setColumnMinimumWidth(dcEra, era);
+  }
 }
 
 void TframDates::LoadPart(const QString& PersonId) {

@@ -82,6 +82,7 @@ class TframDates : public QWidget, public IPersonEditPart {
 
  private:
   void BuildControls();
+  void AlignDateColumns();
   QLineEdit* AddDateEdit(QWidget* Parent, const char* Name);
   QCheckBox* AddEraBox(QWidget* Parent, const char* Name);
   void Fill();

@@ -58,8 +58,10 @@ void Tfrm_Reports::ConnectFilterCommands() {
 }
 
 void Tfrm_Reports::PreparePopup() {
+  // The commands filter by the stored value and name it as the cell shows it ("Female", not "f").
   const QString value = G->Cells(G->Col(), G->Row());
   const bool number = IsNumeric(value);
+  const QString shown = ReportDisplayText(G->Col(), value);
   const QList<QAction*> numberCommands = {mnu_Filter_Equal_N, mnu_Filter_NotEqual_N, mnu_Filter_Less,
                                           mnu_Filter_Greater, mnu_Equal_N,           mnu_NotEqual_N,
                                           mnu_Less_N,         mnu_Greater_N,         mnu_Between_N};
@@ -71,10 +73,10 @@ void Tfrm_Reports::PreparePopup() {
   mnu_Filter->setTitle(number ? _(QStringLiteral("Number Filter")) : _(QStringLiteral("Text Filter")));
   const QString more = QStringLiteral("...");
   if (number) {
-    mnu_Filter_Equal_N->setText(_(QStringLiteral("Equals")) + QLatin1Char(' ') + value);
-    mnu_Filter_NotEqual_N->setText(_(QStringLiteral("Dose Not Equal")) + QLatin1Char(' ') + value);
-    mnu_Filter_Less->setText(_(QStringLiteral("Lees Than or Equal To")) + QLatin1Char(' ') + value);
-    mnu_Filter_Greater->setText(_(QStringLiteral("Greater Than or Equal To")) + QLatin1Char(' ') + value);
+    mnu_Filter_Equal_N->setText(_(QStringLiteral("Equals")) + QLatin1Char(' ') + shown);
+    mnu_Filter_NotEqual_N->setText(_(QStringLiteral("Dose Not Equal")) + QLatin1Char(' ') + shown);
+    mnu_Filter_Less->setText(_(QStringLiteral("Lees Than or Equal To")) + QLatin1Char(' ') + shown);
+    mnu_Filter_Greater->setText(_(QStringLiteral("Greater Than or Equal To")) + QLatin1Char(' ') + shown);
     mnu_Equal_N->setText(_(QStringLiteral("Equals")) + more);
     mnu_NotEqual_N->setText(_(QStringLiteral("Dose Not Equal")) + more);
     mnu_Less_N->setText(_(QStringLiteral("Lees Than")) + more);
@@ -82,7 +84,7 @@ void Tfrm_Reports::PreparePopup() {
     mnu_Between_N->setText(_(QStringLiteral("Between")) + more);
     return;
   }
-  const QString quoted = QuotedFilterValue(value);
+  const QString quoted = QuotedFilterValue(shown);
   mnu_Filter_Equal->setText(_(QStringLiteral("Equals")) + QLatin1Char(' ') + quoted);
   mnu_Filter_NotEqual->setText(_(QStringLiteral("Dose Not Equal")) + QLatin1Char(' ') + quoted);
   mnu_Filter_Contain->setText(_(QStringLiteral("Contains")) + QLatin1Char(' ') + quoted);

@@ -204,6 +204,77 @@ TEST(TWubGrid, HeaderClickOnTheSortMarkSorts) {
   EXPECT_EQ(grid->Model().LastSortedCol, 1);
 }
 
+TEST(TWubGrid, HeadersTakeTheWidthAndHeightTheirCaptionsNeed) {
+  const struct {
+    const char* Caption;
+    int Width;
+  } cases[] = {{"اسم العائلة القديم", 100}, {"Great grandfather", 100}, {"Husband Order", 60},
+               {"Last modified", 90}, {"Notes", 30}, {"Name", 300}};
+  for (const bool rightToLeft : {false, true}) {
+    TWubGrid grid;
+    grid.resize(900, 200);
+    grid.SetColCount(int(std::size(cases)) + 1);
+    grid.SetRowCount(3);
+    grid.SetRightToLeft(rightToLeft);
+    QStringList captions = {QString()};
+    for (const auto& c : cases) captions << QString::fromUtf8(c.Caption);
+    grid.SetColumnCaptions(captions);
+    for (int col = 1; col <= int(std::size(cases)); ++col) grid.SetColWidths(col, cases[col - 1].Width);
+    grid.show();
+    grid.grab();
+    const QFontMetrics metrics(grid.ColHeaderFont);
+    for (int col = 1; col <= int(std::size(cases)); ++col) {
+      const QString& caption = captions[col];
+      const int textWidth = grid.ColWidths(col) - 18;  // the sort mark and the margins
+      for (const QString& word : caption.split(u' '))
+        EXPECT_LE(metrics.horizontalAdvance(word), textWidth) << caption.toStdString() << " " << rightToLeft;
+      const QRect wrapped = metrics.boundingRect(QRect(0, 0, textWidth, 1000), Qt::TextWordWrap, caption);
+      EXPECT_LE(wrapped.height() + 2, grid.RowHeights(0)) << caption.toStdString() << " " << rightToLeft;
+    }
+    EXPECT_EQ(grid.ColWidths(6), 300);  // nothing shrinks
+  }
+}
+
+TEST(TWubGrid, AnEmptyListShowsItsHeaderAlone) {
+  const struct {
+    const char* Case;
+    bool Editable;
+    bool Kept;
+    const char* Text;
+    int Key;
+    bool RowShown;
+  } cases[] = {{"empty list", false, false, "", 0, false},
+               {"editable empty row", true, false, "", 0, true},
+               {"kept empty row", false, true, "", 0, true},
+               {"one row with text", false, false, "Ali", 0, true},
+               {"one row with a key", false, false, "", 7, true}};
+  for (const auto& c : cases) {
+    TWubGrid grid;
+    grid.resize(300, 150);
+    grid.SetColCount(3);
+    grid.SetRowCount(2);
+    grid.SetAutoRowNumber(true);
+    grid.SetColumnCaptions({QString(), u"Name"_qs, u"Notes"_qs});
+    grid.Model().AllowEdit = c.Editable;
+    grid.Model().Readonly = !c.Editable;
+    grid.Model().KeepBlankRow = c.Kept;
+    grid.SetCells(2, 1, QString::fromUtf8(c.Text));
+    grid.SetRowKey(1, c.Key);
+    grid.show();
+    const QImage picture = grid.viewport()->grab().toImage();
+    const QColor window = grid.palette().color(QPalette::Window);
+    const auto blank = [&](const QRect& rect) {
+      for (int y = rect.top() + 2; y < rect.bottom() - 1; ++y)
+        for (int x = rect.left() + 2; x < rect.right() - 1; ++x)
+          if (picture.pixelColor(x, y) != window) return false;
+      return true;
+    };
+    EXPECT_EQ(!blank(grid.CellRect(0, 1)), c.RowShown) << c.Case;  // the row number
+    EXPECT_EQ(!blank(grid.CellRect(1, 1)), c.RowShown) << c.Case;
+    EXPECT_FALSE(blank(grid.CellRect(1, 0))) << c.Case;  // the header
+  }
+}
+
 // The picture used for review: header, row numbers, alternating rows, a selection, a sorted column
 // and mark-up cells, in both reading directions.
 QImage RenderSample(bool rightToLeft) {

@@ -1,5 +1,7 @@
 // The dates frame with the date calculator: confirming the spans it was given leaves every date
-// as it was; a span the user changed gives a date that shows that span again.
+// as it was; a span the user changed gives a date that shows that span again. Its layout in both
+// reading directions: the day-month-year hint over the date fields, the death rows under the birth
+// rows, and no room kept for hidden death rows.
 #include "editing/fmDates.h"
 
 #include "controls/WubControls.h"
@@ -8,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -88,6 +92,72 @@ TEST_F(DatesCalculatorTest, AChangedSpanGivesADateThatShowsThatSpan) {
   EXPECT_EQ(Frame.txtDate_of_Death_H->text(), QStringLiteral("16-02-1431"));
   EXPECT_TRUE(Frame.chkIsDead->isChecked());
   EXPECT_TRUE(Frame.Modified());
+}
+
+// Where a child widget of the frame lies, in the frame's coordinates.
+QRect PlaceIn(const QWidget& frame, const QWidget* child) {
+  return QRect(child->mapTo(&frame, QPoint(0, 0)), child->size());
+}
+
+TEST(DatesLayout, HintOverTheFieldsAndDeathRowsUnderTheBirthRowsInBothDirections) {
+  for (const Qt::LayoutDirection direction : {Qt::RightToLeft, Qt::LeftToRight}) {
+    TframDates frame;
+    frame.setLayoutDirection(direction);
+    TPerson person;
+    person.is_dead = true;
+    frame.SetPerson(person);
+    frame.LoadPart(QStringLiteral("{P}"));
+    frame.resize(900, frame.sizeHint().height());
+    frame.show();
+    QApplication::processEvents();
+    const QRect field = PlaceIn(frame, frame.txtDate_of_Birth_G);
+    // The field reads dd-mm-yyyy from the left: the day's hint comes first from the left too.
+    EXPECT_LT(PlaceIn(frame, frame.findChild<QLabel*>(QStringLiteral("lbl_Day"))).left(),
+              PlaceIn(frame, frame.findChild<QLabel*>(QStringLiteral("lbl_Year"))).left())
+        << direction;
+    for (const char* name : {"lbl_Day", "lbl_Month", "lbl_Year"}) {
+      const QRect hint = PlaceIn(frame, frame.findChild<QLabel*>(QString::fromLatin1(name)));
+      EXPECT_GE(hint.left(), field.left()) << name << direction;
+      EXPECT_LE(hint.right(), field.right()) << name << direction;
+      EXPECT_LE(hint.bottom(), field.top()) << name << direction;
+    }
+    const struct {
+      QWidget* Birth;
+      QWidget* Death;
+    } rows[] = {{frame.txtDate_of_Birth_G, frame.txtDate_of_Death_G}, {frame.chkNegativ_BH, frame.chkNegativ_DH},
+                {frame.bt_Birth_G_to_H, frame.bt_Death_G_to_H}, {frame.bt_Birth_H_to_G, frame.bt_Death_H_to_G},
+                {frame.txtPlace_of_Birth, frame.txtPlace_of_Dead}};
+    for (const auto& row : rows) {
+      const QRect birth = PlaceIn(frame, row.Birth);
+      const QRect death = PlaceIn(frame, row.Death);
+      EXPECT_EQ(death.left(), birth.left()) << row.Death->objectName().toStdString() << direction;
+      EXPECT_EQ(death.width(), birth.width()) << row.Death->objectName().toStdString() << direction;
+    }
+    EXPECT_EQ(frame.bt_Death_G_to_H->width(), frame.bt_Death_G_to_H->sizeHint().width()) << direction;
+  }
+}
+
+TEST(DatesLayout, HiddenDeathRowsLeaveNoRoomBetweenTheRowsShown) {
+  TframDates frame;
+  TPerson person;
+  person.is_dead = true;
+  person.date_of_birth_g = 19400315;
+  frame.SetToday(QDate(2026, 12, 15));
+  frame.SetPerson(person);
+  frame.LoadPart(QStringLiteral("{P}"));
+  frame.resize(700, frame.sizeHint().height());  // the host keeps the height of the dead person
+  frame.show();
+  QApplication::processEvents();
+  person.is_dead = false;
+  frame.SetPerson(person);
+  frame.LoadPart(QStringLiteral("{Q}"));
+  QApplication::processEvents();
+  ASSERT_TRUE(frame.pnlDeathData->isHidden());
+  ASSERT_TRUE(frame.lblBirthSince->isVisible());
+  // The age text follows the last birth row closely and takes no more height than it needs.
+  const QRect age = PlaceIn(frame, frame.lblBirthSince);
+  EXPECT_LE(age.top() - PlaceIn(frame, frame.bt_Calc_Date).bottom(), 8);
+  EXPECT_LE(age.height(), frame.lblBirthSince->sizeHint().height());
 }
 
 }  // namespace

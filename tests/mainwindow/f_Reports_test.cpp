@@ -211,6 +211,29 @@ TEST_F(ReportsTest, QuickFiltersNarrowAndTheButtonRemovesAndReappliesTheLast) {
   for (const QString& gender : Column(QStringLiteral("gender"))) EXPECT_NE(gender, QStringLiteral("f"));
 }
 
+TEST_F(ReportsTest, QuickFiltersNameTheShownWordAndFilterByTheStoredValue) {
+  ASSERT_TRUE(SetPersonColumn(Ids.Child2, QStringLiteral("date_of_birth_g"), 19900315));
+  ASSERT_TRUE(SetPersonColumn(Ids.Child2, QStringLiteral("is_dead"), 1));
+  Run(0);
+  const struct {
+    const char* Column;
+    const char* Caption;
+  } cases[] = {{"gender", "Equals \"Female\""}, {"is_dead", "Equals \"Yes\""}, {"date_of_birth_g", "Equals 15-03-1990"}};
+  for (const auto& c : cases) {
+    const QString column = QString::fromLatin1(c.Column);
+    Form->bt_Filter->setChecked(false);
+    Form->FilterToggled(false);
+    SetCurrent(column, QStringLiteral("Sara"));
+    const QString stored = G().Cells(G().Col(), G().Row());
+    Form->PreparePopup();
+    QAction* equal = IsNumeric(stored) ? Form->mnu_Filter_Equal_N : Form->mnu_Filter_Equal;
+    EXPECT_EQ(equal->text(), QString::fromUtf8(c.Caption)) << c.Column;
+    equal->trigger();
+    EXPECT_GT(DataRows(), 0) << c.Column;
+    for (const QString& value : Column(column)) EXPECT_EQ(value, stored) << c.Column;
+  }
+}
+
 TEST_F(ReportsTest, NoMatchingRowLeavesOnlyTheHeader) {
   Run(0);
   SetCurrent(QStringLiteral("Name1"), QStringLiteral("Ali"));
