@@ -1,23 +1,51 @@
-// The chart layer's windows and their registration with the Coordinator.
+// The chart layer's windows (owned by the main window, cascading) and their registration with the Coordinator.
 #include "chart/uChartWindows.h"
 
 #include "chart/fChart.h"
 #include "chart/fChartWindow.h"
 #include "mainwindow/fFamilyMain.h"
+#include "mainwindow/uOwnedWindows.h"
 #include "mainwindow/uVeroq_Forms.h"
+#include "mainwindow/uWindowCascade.h"
 
 #include <QApplication>
 #include <QPointer>
+#include <QScreen>
+
+namespace {
+
+TfrmChart_Window* NewChartWindow() {
+  auto* window = new TfrmChart_Window(Coordinator().MainForm());
+  MakeOwnedWindow(*window, Coordinator().MainForm());
+  return window;
+}
+
+// Shows the window; while other chart windows are shown it cascades from the one furthest down
+// and right instead of covering the first exactly.
+void ShowCascaded(TfrmChart_Window& Window) {
+  Window.show();
+  const TfrmChart_Window* last = nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* other = qobject_cast<TfrmChart_Window*>(widget);
+    if (!other || other == &Window || !other->isVisible()) continue;
+    if (!last || other->x() + other->y() > last->x() + last->y()) last = other;
+  }
+  const QScreen* screen = Window.screen();
+  if (!last || !screen) return;
+  Window.move(NextCascadePosition(last->pos(), Window.frameGeometry().size(), screen->availableGeometry()));
+}
+
+}  // namespace
 
 TfrmChart_Window& frmChart_Window() {
   static QPointer<TfrmChart_Window> window;
-  if (!window) window = new TfrmChart_Window(Coordinator().MainForm());
+  if (!window) window = NewChartWindow();
   return *window;
 }
 
 TfrmChart_Window* OpenRelationsChartWindow(const QString& PersonId) {
-  auto* window = new TfrmChart_Window(Coordinator().MainForm());
-  window->show();
+  TfrmChart_Window* window = NewChartWindow();
+  ShowCascaded(*window);
   window->Chart().ShowPersonFamily(PersonId, 150, 150);
   window->Chart().UpdateScrollRange();
   QApplication::processEvents();
@@ -36,7 +64,7 @@ bool CloseModifiedChartWindows() {
 void InstallChartWindows() {
   Coordinator().SetToolWindow(TToolWindow::Chart, [](const QString&) {
     TfrmChart_Window& window = frmChart_Window();
-    window.show();
+    if (!window.isVisible()) ShowCascaded(window);
     window.raise();
     window.activateWindow();
     return true;

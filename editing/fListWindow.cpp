@@ -6,10 +6,12 @@
 #include "editing/uStayOnTop.h"
 #include "foundation/QivUtil.h"
 #include "foundation/uLocal.h"
+#include "mainwindow/uOwnedWindows.h"
 #include "mainwindow/uVeroq_Forms.h"
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QScrollBar>
@@ -106,6 +108,7 @@ bool TLineageNameFill::eventFilter(QObject* Watched, QEvent* Event) {
 TfrmListWindow::TfrmListWindow(const QString& ObjectName, const QString& StayOnTopName, QWidget* parent)
     : QWidget(parent, Qt::Window) {
   setObjectName(ObjectName);
+  MakeOwnedWindow(*this, parent);
   btStayOnTop = new QToolButton(this);
   btStayOnTop->setObjectName(StayOnTopName);
   btStayOnTop->setCheckable(true);
@@ -140,6 +143,7 @@ TWubGrid* TfrmListWindow::NewListGrid(const char* Name, QWidget* Parent) {
   grid->SetAutoRowNumber(true);
   grid->SetRowHeaderWidth(30);
   grid->SetRightToLeft(Local.TargetLang.IsRTL);
+  grid->installEventFilter(this);  // the grid takes every key, Escape too
   return grid;
 }
 
@@ -196,7 +200,22 @@ void TfrmListWindow::showEvent(QShowEvent* event) {
   LoadList();
 }
 
+void TfrmListWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
 bool TfrmListWindow::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Event->type() == QEvent::KeyPress && qobject_cast<TWubGrid*>(Watched)) {
+    auto* key = static_cast<QKeyEvent*>(Event);
+    if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+      close();
+      return true;
+    }
+  }
   if (Event->type() == QEvent::MouseButtonPress)
     for (const TGridBinding& binding : FGrids)
       if (binding.Grid->viewport() == Watched) {

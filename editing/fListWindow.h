@@ -116,6 +116,8 @@ class TfrmListWindow : public QWidget {
   virtual void TranslateTexts() = 0;
 
   void showEvent(QShowEvent* event) override;
+  // Escape closes the window, whichever of its controls has the focus.
+  void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:

@@ -14,6 +14,7 @@
 #include "foundation/QivUtil.h"
 #include "foundation/uLocal.h"
 #include "mainwindow/fFamilyMain.h"
+#include "mainwindow/uOwnedWindows.h"
 #include "mainwindow/uVeroq_Forms.h"
 
 using Tr::_;
@@ -94,7 +95,10 @@ QPointer<TfrmPersonPathTree>& LineageWindow() {
 
 bool ShowPersonPathWindow(const QString& PersonId) {
   QPointer<TfrmPersonPathTree>& window = LineageWindow();
-  if (!window) window = new TfrmPersonPathTree(Coordinator().MainForm());
+  if (!window) {
+    window = new TfrmPersonPathTree(Coordinator().MainForm());
+    MakeOwnedWindow(*window, Coordinator().MainForm());
+  }
   window->show();
   window->raise();
   window->ShowPersonPaths(PersonId);

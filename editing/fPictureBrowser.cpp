@@ -25,6 +25,7 @@
 #include "foundation/uLocal.h"
 #include "foundation/uMsgBox.h"
 #include "mainwindow/fFamilyMain.h"
+#include "mainwindow/uOwnedWindows.h"
 #include "mainwindow/uVeroq_Forms.h"
 
 using Tr::_;
@@ -551,7 +552,10 @@ bool TfrmImageBrows::eventFilter(QObject* watched, QEvent* event) {
 
 bool ShowPictureBrowser(const QString&) {
   static QPointer<TfrmImageBrows> window;
-  if (!window) window = new TfrmImageBrows(Coordinator().MainForm());
+  if (!window) {
+    window = new TfrmImageBrows(Coordinator().MainForm());
+    MakeOwnedWindow(*window, Coordinator().MainForm());
+  }
   window->show();
   window->raise();
   window->activateWindow();

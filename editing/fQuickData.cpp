@@ -15,6 +15,7 @@
 #include "foundation/uLocal.h"
 #include "foundation/u_Localize.h"
 #include "mainwindow/fFamilyMain.h"
+#include "mainwindow/uOwnedWindows.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -261,7 +262,10 @@ void TfrmQuiqkData::ReloadPerson(const QString& PersonId) {
 
 TfrmQuiqkData& frmQuiqkData() {
   static QPointer<TfrmQuiqkData> window;
-  if (!window) window = new TfrmQuiqkData(Coordinator().MainForm());
+  if (!window) {
+    window = new TfrmQuiqkData(Coordinator().MainForm());
+    MakeOwnedWindow(*window, Coordinator().MainForm());
+  }
   return *window;
 }
 

@@ -8,7 +8,7 @@
 #include "controls/wubGrid.h"
 #include "editing/uFindNext.h"
 #include "editing/uStayOnTop.h"
-#include "editing/uWindowCascade.h"
+#include "mainwindow/uWindowCascade.h"
 #include "foundation/QivUtil.h"
 #include "foundation/uLocal.h"
 #include "foundation/uMsgBox.h"

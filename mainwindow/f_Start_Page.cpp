@@ -294,6 +294,10 @@ bool Tfrm_Start_Page::ListEvent(QObject* watched, QEvent* event) {
       RemoveFromList();
       return true;
     }
+    if (key == Qt::Key_Escape) {  // the grid would take it from the dialog
+      reject();
+      return true;
+    }
     return false;
   }
   if (watched != g->viewport()) return false;

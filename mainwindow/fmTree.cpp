@@ -586,7 +586,9 @@ void TframTree::SetOtherRelation(const QString& DraggedId, TPersonTreeItem* Targ
   }
   if (SamePersonId(DraggedId, targetId) || !Coordinator().RelationDialog) return;
   trv->SetCutLook(false);
-  trv->setCurrentItem(Target);
+  // The target alone is selected: with Ctrl still held, a plain change of the current item would
+  // only toggle it and leave the dragged person highlighted.
+  trv->setCurrentItem(Target, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   Coordinator().FlushPendingEdits();
   if (Coordinator().RelationDialog->Run(DraggedId, targetId)) {
     Changed = true;

@@ -16,6 +16,7 @@
 #include "mainwindow/fTreeWindow.h"
 #include "mainwindow/f_NewTree.h"
 #include "mainwindow/fmTree.h"
+#include "mainwindow/uOwnedWindows.h"
 #include "mainwindow/uRecentTrees.h"
 #include "mainwindow/u_Gedcom.h"
 #include "mainwindow/u_Reports.h"
@@ -114,6 +115,7 @@ void TCoordinator::LocateInMainTree(const QString& PersonId) {
 TfrmTreeWindow* TCoordinator::OpenTreeWindow(const QString& PersonId) {
   if (!FMain || !TreeIsOpen()) return nullptr;
   auto* window = new TfrmTreeWindow(FMain);
+  MakeOwnedWindow(*window, FMain);
   window->setWindowTitle(_("Tree"));
   window->btOk->hide();
   window->show();

@@ -10,6 +10,7 @@
 #include "foundation/uLocal.h"
 #include "mainwindow/fFamilyMain.h"
 #include "mainwindow/f_Reports.h"
+#include "mainwindow/uOwnedWindows.h"
 #include "mainwindow/uVeroq_Forms.h"
 
 #include <QFontMetrics>
@@ -162,7 +163,10 @@ void ShowDetailsReport(void (*Build)(TSet&), const QHash<QString, QString>& OwnC
 
 void ShowReports() {
   Tfrm_Reports* form = ReportsForm();
-  if (!form) form = new Tfrm_Reports(Coordinator().MainForm());  // lives as long as the main form
+  if (!form) {
+    form = new Tfrm_Reports(Coordinator().MainForm());  // lives as long as the main form
+    MakeOwnedWindow(*form, Coordinator().MainForm());
+  }
   ReportGrid = form->G;
   form->SetReports({{_(QStringLiteral("Person list")), BuildPersonListReport},
                     {_(QStringLiteral("Contact list")), BuildContactListReport},

@@ -9,7 +9,7 @@
 #include "database/uVeroq_Db_Names.h"
 #include "database/uVeroq_Db_Tree.h"
 #include "editing/uFindNext.h"
-#include "editing/uWindowCascade.h"
+#include "mainwindow/uWindowCascade.h"
 #include "foundation/uMsgBox.h"
 #include "mainwindow/fmTree.h"
 #include "tests/database/FamilyFixture.h"

@@ -1,5 +1,5 @@
 // Cascading window positions that wrap inside the screen.
-#include "editing/uWindowCascade.h"
+#include "mainwindow/uWindowCascade.h"
 
 namespace {
 
