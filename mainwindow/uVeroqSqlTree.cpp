@@ -860,9 +860,18 @@ void TPersonTreeView::SetCutLook(bool Cut) {
   viewport()->update();
 }
 
+// The drag carries the persons' ids only. Qt's own drag removes the dragged items from the view when
+// a target accepts a move, and the chart, the sheet and the quick list all accept one; whatever a
+// drop means is done by its target, so the tree keeps its items.
 void TPersonTreeView::startDrag(Qt::DropActions supportedActions) {
+  QMimeData* data = model()->mimeData(selectedIndexes());
+  if (!data) return;
+  auto* drag = new QDrag(this);
+  drag->setMimeData(data);
+  if (QTreeWidgetItem* current = currentItem())
+    drag->setPixmap(viewport()->grab(visualItemRect(current)));
   SetCutLook(true);
-  QTreeWidget::startDrag(supportedActions);
+  drag->exec(supportedActions, defaultDropAction());
   SetCutLook(false);
 }
 

@@ -220,8 +220,12 @@ TEST_F(OwnedWindowsTest, APersonDraggedFromTheTreeOntoAChartIsAdded) {
   ASSERT_TRUE(chart);
   ASSERT_LT(chart->Chart().IndexOfPerson(Ids.MilkMother), 0);
   QWidget* canvas = chart->Canvas();
+  QTreeWidgetItem* node = Frame->LocatePerson(Ids.MilkMother);
+  QTreeWidgetItem* parent = node->parent();
   DragPerson(Ids.MilkMother, canvas, QPoint(canvas->width() - 60, canvas->height() - 60), Qt::NoModifier);
   EXPECT_TRUE(TestSupport::WaitForState([&] { return chart->Chart().IndexOfPerson(Ids.MilkMother) >= 0; }));
+  // The chart takes a copy: the person's node stays in the tree.
+  EXPECT_GE(parent ? parent->indexOfChild(node) : Tree()->indexOfTopLevelItem(node), 0);
 }
 
 TEST_F(OwnedWindowsTest, ACtrlDropLeavesThePersonDroppedOnSelectedAndOnTheSheet) {
