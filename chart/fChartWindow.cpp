@@ -122,7 +122,6 @@ void TfrmChart_Window::BuildWindow() {
   RegisterTranslator(QString::fromLatin1(staticMetaObject.className()),
                      [](QWidget* form) { static_cast<TfrmChart_Window*>(form)->TranslateTexts(); });
   TranslateTexts();
-  UpdateCaption();
 }
 
 void TfrmChart_Window::BuildFileMenu() {
@@ -240,6 +239,7 @@ void TfrmChart_Window::TranslateTexts() {
   mnu_Link_Line->setText(_("Lines"));
   mnu_Link_Stick->setText(_("Sticks"));
   setLayoutDirection(Local.TargetLang.IsRTL ? Qt::RightToLeft : Qt::LeftToRight);
+  UpdateCaption();
 }
 
 void TfrmChart_Window::PrepareFileMenu() {

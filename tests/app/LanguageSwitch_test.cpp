@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -82,27 +83,44 @@ void AddMenuTexts(const QList<QAction*>& Actions, QStringList& Texts) {
   }
 }
 
-// What the user reads, one text a line: the main caption and menus, the tree frame's hints, and in the sheet's
-// sections every caption, button, tab, section title, grid header and hint, and the gender box.
+// The captions, buttons, tabs, section titles, grid headers and hints of the widgets, and the
+// gender box.
+void AddWidgetTexts(const QList<QWidget*>& Widgets, QStringList& Texts) {
+  for (const QWidget* widget : Widgets) {
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) Texts << label->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) Texts << button->text();
+    if (const auto* tabs = qobject_cast<const QTabWidget*>(widget))
+      for (int i = 0; i < tabs->count(); ++i) Texts << tabs->tabText(i);
+    if (const auto* section = dynamic_cast<const TCollapsePanel*>(widget)) Texts << section->Title();
+    if (const auto* grid = dynamic_cast<const TWubGrid*>(widget))
+      for (int col = 0; col < grid->ColCount(); ++col) Texts << grid->Cells(col, 0);
+    if (widget->objectName() == QLatin1String("txtGender")) Texts << static_cast<const QLineEdit*>(widget)->text();
+    Texts << widget->toolTip();
+  }
+  Texts.removeAll(QString());
+}
+
+// What the user reads in the main window, one text a line: the caption and menus, the tree frame,
+// and every section of the sheet.
 std::string ReadableTexts(TProgram& Program) {
   TfrmFamilyMain& main = Program.MainForm();
   QStringList texts{main.windowTitle()};
   AddMenuTexts(main.menuBar()->actions(), texts);
-  QList<QWidget*> widgets = main.TreeFrame->findChildren<QWidget*>();
-  widgets += Sheet().findChild<QWidget*>(QStringLiteral("sbxSections"))->findChildren<QWidget*>();
-  for (const QWidget* widget : widgets) {
-    if (const auto* label = qobject_cast<const QLabel*>(widget)) texts << label->text();
-    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) texts << button->text();
-    if (const auto* tabs = qobject_cast<const QTabWidget*>(widget))
-      for (int i = 0; i < tabs->count(); ++i) texts << tabs->tabText(i);
-    if (const auto* section = dynamic_cast<const TCollapsePanel*>(widget)) texts << section->Title();
-    if (const auto* grid = dynamic_cast<const TWubGrid*>(widget))
-      for (int col = 0; col < grid->ColCount(); ++col) texts << grid->Cells(col, 0);
-    if (widget->objectName() == QLatin1String("txtGender")) texts << static_cast<const QLineEdit*>(widget)->text();
-    texts << widget->toolTip();
-  }
-  texts.removeAll(QString());
+  AddWidgetTexts(main.TreeFrame->findChildren<QWidget*>(), texts);
+  AddWidgetTexts(Sheet().findChild<QWidget*>(QStringLiteral("sbxSections"))->findChildren<QWidget*>(), texts);
   return texts.join(u'\n').toStdString();
+}
+
+// A window of the program shown from its main-menu item.
+QWidget* ShowWindow(TProgram& Program, const char* Item, const char* Window) {
+  Program.MainForm().findChild<QAction*>(QLatin1String(Item))->trigger();
+  QWidget* shown = nullptr;
+  TestSupport::WaitForState([&] {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (widget->objectName() == QLatin1String(Window) && widget->isVisible()) shown = widget;
+    return shown != nullptr;
+  });
+  return shown;
 }
 
 bool HasArabicLetters(const QString& Text) {
@@ -161,6 +179,24 @@ TEST_F(LanguageSwitchTest, TheWindowReadsAsAfterARestartInTheChosenLanguage) {
   ASSERT_TRUE(ShowPerson(*program, Ids.Father));
   EXPECT_EQ(ReadableTexts(*program), arabic);
   ExpectDirectionAndCaption(*program, Qt::RightToLeft);
+}
+
+// Windows open during the switch read in the new language at once, in its direction.
+TEST_F(LanguageSwitchTest, OpenWindowsFollowTheSwitch) {
+  auto program = Start();
+  QWidget* marriages = ShowWindow(*program, "mnu_ShowRelationMates", "frmRelationM");
+  QWidget* chart = ShowWindow(*program, "mnu_Show_Chart", "frmChart_Window");
+  ASSERT_TRUE(marriages && chart);
+  ASSERT_TRUE(ChooseLanguage(*program, QStringLiteral("english.local")));
+  for (QWidget* window : {marriages, chart}) {
+    SCOPED_TRACE(window->objectName().toStdString());
+    ASSERT_TRUE(window->isVisible());
+    QStringList texts{window->windowTitle()};
+    if (auto* main = qobject_cast<QMainWindow*>(window)) AddMenuTexts(main->menuBar()->actions(), texts);
+    AddWidgetTexts(window->findChildren<QWidget*>(), texts);
+    for (const QString& text : std::as_const(texts)) EXPECT_FALSE(HasArabicLetters(text)) << text.toStdString();
+    EXPECT_EQ(window->layoutDirection(), Qt::LeftToRight);
+  }
 }
 
 }  // namespace
