@@ -42,7 +42,6 @@ void PrepareProgram() {
   InitLocalization();
   QApplication::setLayoutDirection(Local.TargetLang.IsRTL ? Qt::RightToLeft : Qt::LeftToRight);
   InstallMsgBoxReporter();
-  QApplication::setApplicationDisplayName(_("Talmir Veroq"));
   QApplication::setQuitOnLastWindowClosed(false);
   CaptureStartupKeyboardLayout();
   InstallEditingWindows();

@@ -124,7 +124,6 @@ void TfrmChart_Window::BuildWindow() {
   RegisterTranslator(QString::fromLatin1(staticMetaObject.className()),
                      [](QWidget* form) { static_cast<TfrmChart_Window*>(form)->TranslateTexts(); });
   TranslateTexts();
-  UpdateCaption();
 }
 
 void TfrmChart_Window::BuildFileMenu() {
@@ -242,6 +241,7 @@ void TfrmChart_Window::TranslateTexts() {
   mnu_Link_Line->setText(_("Lines"));
   mnu_Link_Stick->setText(_("Sticks"));
   setLayoutDirection(Local.TargetLang.IsRTL ? Qt::RightToLeft : Qt::LeftToRight);
+  UpdateCaption();
 }
 
 void TfrmChart_Window::PrepareFileMenu() {

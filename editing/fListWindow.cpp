@@ -6,6 +6,7 @@
 #include "editing/uStayOnTop.h"
 #include "foundation/QivUtil.h"
 #include "foundation/uLocal.h"
+#include "foundation/u_Localize.h"
 #include "mainwindow/uOwnedWindows.h"
 #include "mainwindow/uVeroq_Forms.h"
 
@@ -113,6 +114,10 @@ TfrmListWindow::TfrmListWindow(const QString& ObjectName, const QString& StayOnT
   btStayOnTop->setObjectName(StayOnTopName);
   btStayOnTop->setCheckable(true);
   connect(btStayOnTop, &QToolButton::toggled, this, [this] { ApplyStayOnTop(); });
+  // An open window follows a language chosen meanwhile; a hidden one takes it when shown.
+  AddLanguageListener(this, [this] {
+    if (isVisible()) TranslateAndLoad();
+  });
 }
 
 bool TfrmListWindow::ShowWindow() {
@@ -193,6 +198,10 @@ void TfrmListWindow::ApplyStayOnTop() { SetStayOnTop(*this, btStayOnTop->isCheck
 void TfrmListWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (event->spontaneous()) return;  // the window coming back from the task bar keeps its rows
+  TranslateAndLoad();
+}
+
+void TfrmListWindow::TranslateAndLoad() {
   btStayOnTop->setText(_("Stay on Top"));
   btStayOnTop->setToolTip(_("Stay on Top"));
   ApplyDirection();

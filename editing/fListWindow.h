@@ -110,6 +110,9 @@ class TfrmListWindow : public QWidget {
   // Lays the window and its grids out in the direction of the program's language; the base's show
   // handler calls it.
   void ApplyDirection();
+  // The direction and captions of the loaded language, then the list read again (its headers
+  // are set as it loads).
+  void TranslateAndLoad();
   // The window's list read again; called by the show handler after the direction and captions.
   virtual void LoadList() = 0;
   // The window's own captions, before loading.

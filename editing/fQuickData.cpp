@@ -85,9 +85,7 @@ TfrmQuiqkData::TfrmQuiqkData(QWidget* parent) : QWidget(parent, Qt::Tool) {
   PageControl1->setCurrentWidget(tabNames);
   ApplyStayOnTop();
   TranslateForm();
-  AddLanguageListener([form = QPointer<TfrmQuiqkData>(this)] {
-    if (form) form->TranslateForm();
-  });
+  AddLanguageListener(this, [this] { TranslateForm(); });
 }
 
 TfrmQuiqkData::~TfrmQuiqkData() {
@@ -164,7 +162,9 @@ void TfrmQuiqkData::TranslateForm() {
   chkSynchronize->setToolTip(_("Data Synchronization With Tree Elements"));
   chkAutoSave->setText(_("Instant Save"));
   fram_Names->TranslateFrame();
+  framMateChild->TranslateFrame();
   framDates->TranslateFrame();
+  fram_Details->TranslateFrame();
 }
 
 void TfrmQuiqkData::ApplyStayOnTop() { SetStayOnTop(*this, btStayOnTop->isChecked()); }

@@ -84,7 +84,7 @@ TframDataSheet::TframDataSheet(QWidget* parent) : QWidget(parent) {
     ShowHeaderPicture();
     if (IsOpen(TSheetSection::Pictures)) img_Person->SetImage(FPictures->DisplayImage());
   };
-  AddLanguageListener([this] { TranslateSheet(); });
+  AddLanguageListener(this, [this] { TranslateSheet(); });
   TranslateSheet();
   ClearSheet();
 }
@@ -174,11 +174,19 @@ void TframDataSheet::TranslateSheet() {
   const QStringList milk = {_("Breastfeeding Mothers"), _("Breastfeeding Siblings"), _("Breastfeeding Children")};
   for (int i = 0; i < FMilkLabels.size(); ++i) FMilkLabels[i]->setText(milk.at(i));
   for (QPushButton* button : std::as_const(FMilkDeleteButtons)) button->setText(_("&Delete") + QStringLiteral(".."));
+  const QStringList milkHints = {_("Remove relationship with breastfeeding mother"),
+                                 _("Remove relationship with breastfeeding sibling"),
+                                 _("Remove relationship with breastfeeding child")};
+  for (int i = 0; i < FMilkDeleteButtons.size(); ++i) FMilkDeleteButtons[i]->setToolTip(milkHints.at(i));
   const QStringList entry = {_("Person Id"), _("Created By"), _("Created Date"), _("Last Modified By"),
                              _("Last Modified Date")};
   for (int i = 0; i < FEntryLabels.size(); ++i) FEntryLabels[i]->setText(entry.at(i) + QLatin1Char(':'));
   fram_Names->TranslateFrame();
+  framMateChild->TranslateFrame();
   framDates->TranslateFrame();
+  fram_Details->TranslateFrame();
+  FPictures->TranslateFrame();
+  if (!TrimText(FPersonId).isEmpty()) FillOverview();
 }
 
 // ---- Showing a person ----

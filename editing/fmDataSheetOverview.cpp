@@ -102,9 +102,6 @@ QWidget* TframDataSheet::BuildMilkLists() {
   }
   lblSonhoods = FMilkLabels.at(2);
   btDeleteSonhood = FMilkDeleteButtons.at(2);
-  FMilkDeleteButtons.at(0)->setToolTip(_("Remove relationship with breastfeeding mother"));
-  FMilkDeleteButtons.at(1)->setToolTip(_("Remove relationship with breastfeeding sibling"));
-  FMilkDeleteButtons.at(2)->setToolTip(_("Remove relationship with breastfeeding child"));
   connect(FMilkDeleteButtons.at(0), &QPushButton::clicked, this, &TframDataSheet::DeleteMilkMother);
   connect(FMilkDeleteButtons.at(1), &QPushButton::clicked, this, &TframDataSheet::DeleteMilkSibling);
   connect(FMilkDeleteButtons.at(2), &QPushButton::clicked, this, &TframDataSheet::DeleteMilkChild);

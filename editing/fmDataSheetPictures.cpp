@@ -101,6 +101,15 @@ void TPictureView::mouseMoveEvent(QMouseEvent* event) {
 TframDataSheetPictures::TframDataSheetPictures(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("framDataSheetPictures"));
   BuildControls();
+  TranslateFrame();
+}
+
+void TframDataSheetPictures::TranslateFrame() {
+  lblPicture_Description->setText(_(QStringLiteral("Description")) + QLatin1Char(':'));
+  lblPicture_Date->setText(_(QStringLiteral("Date")) + QLatin1Char(':'));
+  lblPicture_Notes->setText(_(QStringLiteral("Notes")) + QLatin1Char(':'));
+  btOpenPictureFile->setText(_(QStringLiteral("Add Picture")) + QStringLiteral(".."));
+  btClearPicture->setText(_(QStringLiteral("Remove Picture")) + QStringLiteral(".."));
 }
 
 void TframDataSheetPictures::BuildControls() {
@@ -130,9 +139,12 @@ void TframDataSheetPictures::BuildControls() {
   txtPicture_Notes = new QPlainTextEdit(this);
   txtPicture_Notes->setObjectName(QStringLiteral("txtPicture_Notes"));
   txtPicture_Notes->setMaximumHeight(70);
-  form->addRow(_(QStringLiteral("Description")) + QLatin1Char(':'), txtPicture_Description);
-  form->addRow(_(QStringLiteral("Date")) + QLatin1Char(':'), txtPicture_Date);
-  form->addRow(_(QStringLiteral("Notes")) + QLatin1Char(':'), txtPicture_Notes);
+  lblPicture_Description = new QLabel(this);
+  lblPicture_Date = new QLabel(this);
+  lblPicture_Notes = new QLabel(this);
+  form->addRow(lblPicture_Description, txtPicture_Description);
+  form->addRow(lblPicture_Date, txtPicture_Date);
+  form->addRow(lblPicture_Notes, txtPicture_Notes);
   side->addLayout(form);
   connect(txtPicture_Description, &QLineEdit::textEdited, this, [this] { FieldEdited(); });
   connect(txtPicture_Date, &QLineEdit::textEdited, this, [this] { FieldEdited(); });
@@ -152,9 +164,9 @@ void TframDataSheetPictures::BuildControls() {
   lbl_Picture_Path->setTextFormat(Qt::PlainText);
   side->addWidget(lbl_Picture_Path);
   auto* buttons = new QHBoxLayout;
-  btOpenPictureFile = new QPushButton(_(QStringLiteral("Add Picture")) + QStringLiteral(".."), this);
+  btOpenPictureFile = new QPushButton(this);
   btOpenPictureFile->setObjectName(QStringLiteral("btOpenPictureFile"));
-  btClearPicture = new QPushButton(_(QStringLiteral("Remove Picture")) + QStringLiteral(".."), this);
+  btClearPicture = new QPushButton(this);
   btClearPicture->setObjectName(QStringLiteral("btClearPicture"));
   buttons->addWidget(btOpenPictureFile);
   buttons->addWidget(btClearPicture);

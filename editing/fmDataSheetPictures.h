@@ -85,6 +85,8 @@ class TframDataSheetPictures : public QWidget, public IPersonEditPart {
   TWubGrid* Strip() const { return gImageStrip; }
   const TPPictureList& StripList() const { return FStrip; }
   TPictureView* LargePicture() const { return imgPerson; }
+  // Texts of the frame in the loaded language.
+  void TranslateFrame();
 
  private:
   void BuildControls();
@@ -108,6 +110,9 @@ class TframDataSheetPictures : public QWidget, public IPersonEditPart {
   QWidget* pnlPicture = nullptr;
   TPictureView* imgPerson = nullptr;
   QLabel* lbl_Picture_Path = nullptr;
+  QLabel* lblPicture_Description = nullptr;
+  QLabel* lblPicture_Date = nullptr;
+  QLabel* lblPicture_Notes = nullptr;
   QLineEdit* txtPicture_Description = nullptr;
   QLineEdit* txtPicture_Date = nullptr;
   QPlainTextEdit* txtPicture_Notes = nullptr;

@@ -53,10 +53,9 @@ QRect CheckRect(const QRect& cell) {
   return QRect(cell.left() + margin, cell.top() + 2, kCheckSize, kCheckSize);
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, const QString& hint) {
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text = QString()) {
   auto* button = new QPushButton(text, parent);
   button->setObjectName(QLatin1String(name));
-  if (!hint.isEmpty()) button->setToolTip(hint);
   return button;
 }
 
@@ -65,6 +64,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, 
 TframMateChild::TframMateChild(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("framMateChild"));
   BuildControls();
+  TranslateFrame();
 }
 
 void TframMateChild::BuildControls() {
@@ -72,24 +72,22 @@ void TframMateChild::BuildControls() {
   outer->setContentsMargins(4, 4, 4, 4);
 
   auto* parents = new QGridLayout;
-  const auto parentRow = [&](int row, const char* label, const char* edit, const char* button, const QString& caption,
-                             const QString& hint, QLabel*& l, QLineEdit*& e, QPushButton*& b) {
-    l = new QLabel(caption + QLatin1Char(':'), this);
+  const auto parentRow = [&](int row, const char* label, const char* edit, const char* button, QLabel*& l,
+                             QLineEdit*& e, QPushButton*& b) {
+    l = new QLabel(this);
     l->setObjectName(QLatin1String(label));
     e = new QLineEdit(this);
     e->setObjectName(QLatin1String(edit));
     e->setReadOnly(true);
     e->setMouseTracking(true);
     e->installEventFilter(this);
-    b = MakeButton(this, button, _(QStringLiteral("Delete")) + QStringLiteral(".."), hint);
+    b = MakeButton(this, button);
     parents->addWidget(l, row, 0);
     parents->addWidget(e, row, 1);
     parents->addWidget(b, row, 2);
   };
-  parentRow(0, "lblFather", "txtFather", "btDeleteFather", _(QStringLiteral("Father")),
-            _(QStringLiteral("Delete Relationship With Father")), lblFather, txtFather, btDeleteFather);
-  parentRow(1, "lblMother", "txtMother", "btDeleteMother", _(QStringLiteral("Mother")),
-            _(QStringLiteral("Delete Relationship With Mother")), lblMother, txtMother, btDeleteMother);
+  parentRow(0, "lblFather", "txtFather", "btDeleteFather", lblFather, txtFather, btDeleteFather);
+  parentRow(1, "lblMother", "txtMother", "btDeleteMother", lblMother, txtMother, btDeleteMother);
   outer->addLayout(parents);
   connect(btDeleteFather, &QPushButton::clicked, this, [this] { DeleteFather(); });
   connect(btDeleteMother, &QPushButton::clicked, this, [this] { DeleteMother(); });
@@ -131,10 +129,9 @@ void TframMateChild::BuildControls() {
   });
   mates->addWidget(gMates, 1);
   auto* mateButtons = new QHBoxLayout;
-  btUpM = MakeButton(pnlMates, "btUpM", QStringLiteral("▲"), _(QStringLiteral("Reorder Spouses")));
-  btDownM = MakeButton(pnlMates, "btDownM", QStringLiteral("▼"), _(QStringLiteral("Reorder Spouses")));
-  btDeleteMate =
-      MakeButton(pnlMates, "btDeleteMate", _(QStringLiteral("Remove Marriage Relationship")) + QStringLiteral(".."), {});
+  btUpM = MakeButton(pnlMates, "btUpM", QStringLiteral("▲"));
+  btDownM = MakeButton(pnlMates, "btDownM", QStringLiteral("▼"));
+  btDeleteMate = MakeButton(pnlMates, "btDeleteMate");
   mateButtons->addWidget(btUpM);
   mateButtons->addWidget(btDownM);
   mateButtons->addStretch();
@@ -148,7 +145,7 @@ void TframMateChild::BuildControls() {
   pnlChildren->setObjectName(QStringLiteral("pnlChildren"));
   auto* children = new QVBoxLayout(pnlChildren);
   children->setContentsMargins(0, 0, 0, 0);
-  lblChild = new QLabel(_(QStringLiteral("Children")), pnlChildren);
+  lblChild = new QLabel(pnlChildren);
   lblChild->setObjectName(QStringLiteral("lblChild"));
   lstChildren = new QListView(pnlChildren);
   lstChildren->setObjectName(QStringLiteral("lstChildren"));
@@ -160,9 +157,9 @@ void TframMateChild::BuildControls() {
   children->addWidget(lblChild);
   children->addWidget(lstChildren, 1);
   auto* childButtons = new QHBoxLayout;
-  btUp = MakeButton(pnlChildren, "btUp", QStringLiteral("▲"), _(QStringLiteral("Reorder Children")));
-  btDown = MakeButton(pnlChildren, "btDown", QStringLiteral("▼"), _(QStringLiteral("Reorder Children")));
-  bt_Alpha_Sort = MakeButton(pnlChildren, "bt_Alpha_Sort", _(QStringLiteral("Alphabetic sort")), {});
+  btUp = MakeButton(pnlChildren, "btUp", QStringLiteral("▲"));
+  btDown = MakeButton(pnlChildren, "btDown", QStringLiteral("▼"));
+  bt_Alpha_Sort = MakeButton(pnlChildren, "bt_Alpha_Sort");
   childButtons->addWidget(btUp);
   childButtons->addWidget(btDown);
   childButtons->addStretch();
@@ -180,6 +177,29 @@ void TframMateChild::BuildControls() {
 
   lists->addWidget(pnlMates, 3);
   lists->addWidget(pnlChildren, 2);
+}
+
+void TframMateChild::TranslateFrame() {
+  const QString more = QStringLiteral("..");
+  lblFather->setText(_(QStringLiteral("Father")) + QLatin1Char(':'));
+  lblMother->setText(_(QStringLiteral("Mother")) + QLatin1Char(':'));
+  for (QPushButton* button : {btDeleteFather, btDeleteMother}) button->setText(_(QStringLiteral("Delete")) + more);
+  btDeleteFather->setToolTip(_(QStringLiteral("Delete Relationship With Father")));
+  btDeleteMother->setToolTip(_(QStringLiteral("Delete Relationship With Mother")));
+  for (QPushButton* button : {btUpM, btDownM}) button->setToolTip(_(QStringLiteral("Reorder Spouses")));
+  btDeleteMate->setText(_(QStringLiteral("Remove Marriage Relationship")) + more);
+  lblChild->setText(_(QStringLiteral("Children")));
+  for (QPushButton* button : {btUp, btDown}) button->setToolTip(_(QStringLiteral("Reorder Children")));
+  bt_Alpha_Sort->setText(_(QStringLiteral("Alphabetic sort")));
+  ShowMateCaptions();
+  gMates->SetRightToLeft(layoutDirection() == Qt::RightToLeft);
+}
+
+void TframMateChild::ShowMateCaptions() {
+  const bool many = FMateCount >= 2;
+  const QString header = IsMan() ? _(many ? QStringLiteral("Wives") : QStringLiteral("Wife"))
+                                 : _(many ? QStringLiteral("Husbands") : QStringLiteral("Husband"));
+  gMates->Model().SetColumnCaptions({QString(), QString(), header, _(QStringLiteral("Divorced")), QString()});
 }
 
 // ---- Loading ----
@@ -218,6 +238,7 @@ void TframMateChild::FillMates() {
   model.ClearAll();
   TMateList mates;
   if (!TrimText(FPerson.person_id).isEmpty()) GetMateList(FPerson.person_id, mates);
+  FMateCount = int(mates.size());
   btDeleteMate->setEnabled(!mates.isEmpty());
   model.SetRowCount(1 + std::max<int>(1, int(mates.size())));
   for (int i = 0; i < mates.size(); ++i) {
@@ -230,10 +251,7 @@ void TframMateChild::FillMates() {
   model.SetDefaultRowHeight(17);
   model.SetColumnWidths({20, 0, 200, 80, -1});
   FitNameColumn();
-  const bool many = mates.size() >= 2;
-  const QString header = IsMan() ? _(many ? QStringLiteral("Wives") : QStringLiteral("Wife"))
-                                 : _(many ? QStringLiteral("Husbands") : QStringLiteral("Husband"));
-  model.SetColumnCaptions({QString(), QString(), header, _(QStringLiteral("Divorced")), QString()});
+  ShowMateCaptions();
   gMates->SetRightToLeft(layoutDirection() == Qt::RightToLeft);
   model.EndUpdate();
   gMates->SetCurrentCell(colName, 1);

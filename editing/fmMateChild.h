@@ -44,6 +44,8 @@ class TframMateChild : public QWidget, public IPersonEditPart {
 
   TWubGrid* MatesGrid() const { return gMates; }
   QListView* ChildrenList() const { return lstChildren; }
+  // Texts and direction of the frame in the loaded language.
+  void TranslateFrame();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -51,6 +53,8 @@ class TframMateChild : public QWidget, public IPersonEditPart {
  private:
   void BuildControls();
   void FillMates();
+  // The spouse column's caption (wife or husband, one or many) and the divorced column's.
+  void ShowMateCaptions();
   // The name column takes the grid's free width, so long lineage names are not cut.
   void FitNameColumn();
   void FillChildren();
@@ -69,6 +73,7 @@ class TframMateChild : public QWidget, public IPersonEditPart {
   TPerson FPerson;
   bool FFilling = false;
   bool FInQuickEditor = false;
+  int FMateCount = 0;
   QString FHoverId;
 
   QLabel* lblFather = nullptr;

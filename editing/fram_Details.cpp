@@ -38,6 +38,7 @@ constexpr int kPhoneWidth = 25;
 Tfram_Details::Tfram_Details(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("fram_Details"));
   BuildControls();
+  TranslateFrame();
 }
 
 QLineEdit* Tfram_Details::AddEdit(QWidget* page, const QString& name, int maxLength) {
@@ -53,11 +54,11 @@ QWidget* Tfram_Details::BuildAddressPage(const QString& suffix, TAddressEdits& e
   auto* form = new QFormLayout(page);
   const auto row = [&](const char* name, const char* caption, QLineEdit*& edit) {
     edit = AddEdit(page, QLatin1String(name) + suffix, 0);
-    form->addRow(_(QLatin1String(caption)) + QLatin1Char(':'), edit);
+    form->addRow(AddCaption(page, caption), edit);
   };
   if (workEdit) {
     *workEdit = AddEdit(page, QStringLiteral("txt_Work"), 0);
-    form->addRow(_(QStringLiteral("Working Body")) + QLatin1Char(':'), *workEdit);
+    form->addRow(AddCaption(page, "Working Body"), *workEdit);
   }
   row("txt_Street_1", "Street 1", edits.street_1);
   row("txt_Street_2", "Street 2", edits.street_2);
@@ -73,12 +74,11 @@ QWidget* Tfram_Details::BuildAddressPage(const QString& suffix, TAddressEdits& e
   auto* map = new QPushButton(page);
   map->setObjectName(QStringLiteral("bt_Show_In_Map") + suffix);
   map->setIcon(style()->standardIcon(QStyle::SP_DirLinkIcon));
-  map->setToolTip(_(QStringLiteral("Show location in map.")));
   QLineEdit* locationEdit = edits.location;
   connect(map, &QPushButton::clicked, this, [locationEdit] { ShowInMap(locationEdit->text()); });
   location->addWidget(edits.location, 1);
   location->addWidget(map);
-  form->addRow(_(QStringLiteral("Location Coordinates")) + QLatin1Char(':'), location);
+  form->addRow(AddCaption(page, "Location Coordinates"), location);
   (suffix.isEmpty() ? bt_Show_In_Map : bt_Show_In_Map_Work) = map;
   return page;
 }
@@ -100,23 +100,23 @@ void Tfram_Details::BuildControls() {
   txt_EMail->setLayoutDirection(Qt::LeftToRight);
   txt_EMail->installEventFilter(this);
   connect(txt_EMail, &QLineEdit::editingFinished, this, [this] { CheckEmail(); });
-  form->addRow(_(QStringLiteral("Identity No")) + QLatin1Char(':'), txt_Identity_No);
-  form->addRow(_(QStringLiteral("Cell Phone")) + QLatin1Char(':'), txt_Phone_Cell);
-  form->addRow(_(QStringLiteral("Home Phone")) + QLatin1Char(':'), txt_Phone_Home);
-  form->addRow(_(QStringLiteral("Email")) + QLatin1Char(':'), txt_EMail);
-  PageControl1->addTab(basic, _(QStringLiteral("Contact Info")));
+  form->addRow(AddCaption(basic, "Identity No"), txt_Identity_No);
+  form->addRow(AddCaption(basic, "Cell Phone"), txt_Phone_Cell);
+  form->addRow(AddCaption(basic, "Home Phone"), txt_Phone_Home);
+  form->addRow(AddCaption(basic, "Email"), txt_EMail);
+  PageControl1->addTab(basic, QString());
 
   QWidget* home = BuildAddressPage(QString(), FHome, nullptr);
   home->setObjectName(QStringLiteral("tab_Address"));
-  PageControl1->addTab(home, _(QStringLiteral("Address")));
+  PageControl1->addTab(home, QString());
   QWidget* work = BuildAddressPage(QStringLiteral("_Work"), FWork, &txt_Work);
   work->setObjectName(QStringLiteral("tab_Address_Work"));
-  PageControl1->addTab(work, _(QStringLiteral("Work Address")));
+  PageControl1->addTab(work, QString());
 
   auto* accounts = new QWidget;
   accounts->setObjectName(QStringLiteral("tab_Net_Accounts"));
   auto* accountsLayout = new QVBoxLayout(accounts);
-  lbl_Accounts = new QLabel(QLatin1Char(' ') + _(QStringLiteral("Accounts")) + QLatin1Char(' '), accounts);
+  lbl_Accounts = new QLabel(accounts);
   lbl_Accounts->setObjectName(QStringLiteral("lbl_Accounts"));
   g = new TWubGrid(accounts);
   g->setObjectName(QStringLiteral("g"));
@@ -126,15 +126,15 @@ void Tfram_Details::BuildControls() {
   g->installEventFilter(this);
   connect(&g->Model(), &TWubGridModel::RowMoved, this, [this](int, int) { MarkChanged(); });
   auto* buttons = new QHBoxLayout;
-  const auto button = [&](const char* name, const char* caption) {
-    auto* b = new QPushButton(_(QLatin1String(caption)) + QStringLiteral(".."), accounts);
+  const auto button = [&](const char* name) {
+    auto* b = new QPushButton(accounts);
     b->setObjectName(QLatin1String(name));
     buttons->addWidget(b);
     return b;
   };
-  bt_Add = button("bt_Add", "Add");
-  bt_Edit = button("bt_Edit", "Edit");
-  bt_Delete = button("bt_Delete", "Delete");
+  bt_Add = button("bt_Add");
+  bt_Edit = button("bt_Edit");
+  bt_Delete = button("bt_Delete");
   buttons->addStretch();
   connect(bt_Add, &QPushButton::clicked, this, [this] { AddAccount(); });
   connect(bt_Edit, &QPushButton::clicked, this, [this] { EditAccount(); });
@@ -142,8 +142,32 @@ void Tfram_Details::BuildControls() {
   accountsLayout->addWidget(lbl_Accounts);
   accountsLayout->addWidget(g, 1);
   accountsLayout->addLayout(buttons);
-  PageControl1->addTab(accounts, _(QStringLiteral("Net Accounts")));
+  PageControl1->addTab(accounts, QString());
   FillAccounts({});
+}
+
+QLabel* Tfram_Details::AddCaption(QWidget* page, const char* source) {
+  auto* label = new QLabel(page);
+  FCaptions.append({label, source});
+  return label;
+}
+
+void Tfram_Details::TranslateFrame() {
+  for (const auto& [label, source] : std::as_const(FCaptions)) label->setText(_(QLatin1String(source)) + QLatin1Char(':'));
+  const char* const tabs[] = {"Contact Info", "Address", "Work Address", "Net Accounts"};
+  for (int i = 0; i < PageControl1->count(); ++i) PageControl1->setTabText(i, _(QLatin1String(tabs[i])));
+  for (QPushButton* map : {bt_Show_In_Map, bt_Show_In_Map_Work}) map->setToolTip(_(QStringLiteral("Show location in map.")));
+  lbl_Accounts->setText(QLatin1Char(' ') + _(QStringLiteral("Accounts")) + QLatin1Char(' '));
+  const QString more = QStringLiteral("..");
+  bt_Add->setText(_(QStringLiteral("Add")) + more);
+  bt_Edit->setText(_(QStringLiteral("Edit")) + more);
+  bt_Delete->setText(_(QStringLiteral("Delete")) + more);
+  ShowAccountCaptions();
+  g->SetRightToLeft(layoutDirection() == Qt::RightToLeft);
+}
+
+void Tfram_Details::ShowAccountCaptions() {
+  g->Model().SetColumnCaptions({QString(), _(QStringLiteral("Account")), _(QStringLiteral("Address"))});
 }
 
 // ---- Loading and saving ----
@@ -208,7 +232,7 @@ void Tfram_Details::FillAccounts(const TItem_Value_List& Accounts) {
     model.SetCells(colKind, i + 1, Accounts.at(i).name);
     model.SetCells(colAddress, i + 1, Accounts.at(i).value);
   }
-  model.SetColumnCaptions({QString(), _(QStringLiteral("Account")), _(QStringLiteral("Address"))});
+  ShowAccountCaptions();
   model.SetColumnWidths({14, 120, 260});
   model.SetDefaultRowHeight(17);
   model.AllowEdit = false;

@@ -6,6 +6,8 @@
 #include "database/uFamilyGlobal.h"
 #include "editing/uPersonEditPart.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QWidget>
 
@@ -40,6 +42,8 @@ class Tfram_Details : public QWidget, public IPersonEditPart {
   void DeleteAccount();
 
   TWubGrid* AccountsGrid() const { return g; }
+  // Texts and direction of the frame in the loaded language.
+  void TranslateFrame();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -58,6 +62,9 @@ class Tfram_Details : public QWidget, public IPersonEditPart {
   void BuildControls();
   QWidget* BuildAddressPage(const QString& suffix, TAddressEdits& edits, QLineEdit** workEdit);
   QLineEdit* AddEdit(QWidget* page, const QString& name, int maxLength);
+  // A row caption of a page, given its text by TranslateFrame.
+  QLabel* AddCaption(QWidget* page, const char* source);
+  void ShowAccountCaptions();
   void Fill();
   void FillAccounts(const TItem_Value_List& Accounts);
   void PutAddress(const TMail_Address& Address, const TAddressEdits& edits);
@@ -71,6 +78,7 @@ class Tfram_Details : public QWidget, public IPersonEditPart {
   QString FPersonId;
   bool FChanged = false;
   bool FFilling = false;
+  QList<QPair<QLabel*, const char*>> FCaptions;  // row captions and their source texts
 
   QTabWidget* PageControl1 = nullptr;
   QLineEdit* txt_Identity_No = nullptr;

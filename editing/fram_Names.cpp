@@ -135,7 +135,12 @@ void Tfram_Names::TranslateFrame() {
   cmbSectionType->clear();
   cmbSectionType->addItems(types);
   cmbSectionType->setEditText(typed);
+  ShowGender();
   FFilling = filling;
+}
+
+void Tfram_Names::ShowGender() {
+  txtGender->setText(TrimText(FPersonId).isEmpty() ? QString() : GetGenderCaption(FPerson.gender));
 }
 
 void Tfram_Names::LoadPart(const QString& PersonId) {
@@ -162,7 +167,7 @@ void Tfram_Names::Fill() {
   cmbSectionType->setEnabled(names.is_section);
   cmbSectionType->setEditText(names.section_type);
   const bool shown = !TrimText(FPersonId).isEmpty();
-  txtGender->setText(shown ? GetGenderCaption(FPerson.gender) : QString());
+  ShowGender();
   txtOrder_By_Father->setText(shown ? BirthOrderText(FPerson.order_by_father) : QString());
   txtOrder_By_Mother->setText(shown ? BirthOrderText(FPerson.order_by_mother) : QString());
   FFilling = false;

@@ -57,6 +57,7 @@ class Tfram_Names : public QWidget, public IPersonEditPart {
  private:
   QLineEdit* AddNameEdit(const char* Name, int MaxLength, QLabel*& Label, int Row);
   void Fill();
+  void ShowGender();  // the person's gender in the loaded language
   void MarkChanged();
 
   QString FPersonId;

@@ -101,7 +101,7 @@ int ShowCentred(const QString& text, const QString& caption, int flags) {
   return RunBox(nullptr, TMsgBoxRequest{text, caption, flags, QPoint(-1, -1)});
 }
 
-QString ApplicationTitle() { return QGuiApplication::applicationDisplayName(); }
+QString ApplicationTitle() { return _(QStringLiteral("Talmir Veroq")); }
 
 // The direction flags of the wrappers that read right to left in the Arabic program.
 int ReadingFlags() { return MsgBoxLeftToRight() ? 0 : MB_RIGHT | MB_RTLREADING; }

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTranslator>
 #include <QWidget>
@@ -40,8 +41,15 @@ QHash<QString, TTranslateProc>& Translators() {
   return translators;
 }
 
-QList<std::function<void()>>& LanguageListeners() {
-  static QList<std::function<void()>> listeners;
+struct TLanguageListener {
+  QPointer<const QObject> Owner;
+  std::function<void()> Run;
+};
+
+// A listener whose owner is gone is dropped, never run.
+QList<TLanguageListener>& LanguageListeners() {
+  static QList<TLanguageListener> listeners;
+  listeners.removeIf([](const TLanguageListener& listener) { return listener.Owner.isNull(); });
   return listeners;
 }
 
@@ -85,11 +93,8 @@ void ExtractBuiltinLanguages() {
 
 bool LoadLanguage(const QString& fileName) {
   if (!LoadLocalization(fileName)) return false;
-  Local.TargetLang.IsRTL = false;
-  if (Local.TargetLang.Orientation == QLatin1String("rtl")) {
-    Local.TargetLang.IsRTL = true;
-    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
-  }
+  Local.TargetLang.IsRTL = Local.TargetLang.Orientation == QLatin1String("rtl");
+  QGuiApplication::setLayoutDirection(Local.TargetLang.IsRTL ? Qt::RightToLeft : Qt::LeftToRight);
   InstallQtTranslation();
   return true;
 }
@@ -112,8 +117,11 @@ void ApplyLanguage(const QString& fileName) {
   if (!LoadLanguage(fileName)) return;
   Options.LanguageFile = Local.FileName;
   CurrentLanguageFile = Local.FileName;
-  QGuiApplication::setApplicationDisplayName(Tr::_(QStringLiteral("Talmir Veroq")));
-  for (const auto& listener : LanguageListeners()) listener();
+  // A listener may close a window: each runs only while its owner still exists.
+  const QList<TLanguageListener> listeners = LanguageListeners();
+  for (const TLanguageListener& listener : listeners)
+    if (listener.Owner) listener.Run();
+  for (QWidget* window : QApplication::topLevelWidgets()) RunTranslator(window);
 }
 
 void ListLanguages(TLanguagesArray& languages) {
@@ -163,4 +171,6 @@ void RegisterTranslator(const QString& className, TTranslateProc proc) {
 void TranslateForm(QWidget* form) { RunTranslator(form); }
 void TranslateFrame(QWidget* frame) { RunTranslator(frame); }
 
-void AddLanguageListener(std::function<void()> listener) { LanguageListeners().append(std::move(listener)); }
+void AddLanguageListener(const QObject* owner, std::function<void()> listener) {
+  LanguageListeners().append({owner, std::move(listener)});
+}

@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 
+class QObject;
 class QWidget;
 
 struct TLocal_Language {
@@ -27,16 +28,17 @@ QString BuiltinLanguageResource(const QString& fileName);
 // Writes each built-in language file that does not exist in the langs folder, byte for byte;
 // failures are ignored.
 void ExtractBuiltinLanguages();
-// Loads a language file into Local; with orientation "rtl" the application's default layout
-// direction becomes right-to-left (it is never set back). Also installs Qt's own translation of
+// Loads a language file into Local and sets the application's layout direction from it: right-to-left
+// for orientation "rtl", left-to-right otherwise. Also installs Qt's own translation of
 // its dialogs for that language when one is installed. False when the file cannot be read.
 bool LoadLanguage(const QString& fileName);
 // Start-up: the langs folder, the built-in files, then the chosen language (the option
 // LanguageFile, else langs/arabic.local). When that file cannot be read, the built-in copy is
 // loaded from the program's resources.
 void InitLocalization();
-// Loads and applies a language the user chose: the option LanguageFile, the application title,
-// then every registered language listener (the main form and its frames) in order.
+// Loads and applies a language the user chose: the option LanguageFile, then every language
+// listener (the main form and its frames) in order, then the registered translator of every open
+// window.
 void ApplyLanguage(const QString& fileName);
 
 // One entry per "*.local" file of the langs folder, sorted by file name.
@@ -56,6 +58,6 @@ void RegisterTranslator(const QString& className, TTranslateProc proc);
 void TranslateForm(QWidget* form);
 void TranslateFrame(QWidget* frame);
 
-// Called by ApplyLanguage after the language is loaded, in the order added; the main form adds
-// the translation of itself and its frames and the switch of its keyboard layout.
-void AddLanguageListener(std::function<void()> listener);
+// Called by ApplyLanguage after the language is loaded, in the order added, for as long as owner
+// exists; the main form adds the translation of itself and its frames.
+void AddLanguageListener(const QObject* owner, std::function<void()> listener);

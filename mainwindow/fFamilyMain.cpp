@@ -101,9 +101,10 @@ TfrmFamilyMain::TfrmFamilyMain(QWidget* parent) : QMainWindow(parent) {
   } catch (...) {
     // The association is a convenience; the program works without it.
   }
-  AddLanguageListener([this] {
+  AddLanguageListener(this, [this] {
     TranslateTexts();
     TreeFrame->TranslateFrame();
+    SelectLanguageKeyboardLayout();
   });
   TranslateTexts();
   UpdateMenuState();
@@ -128,10 +129,7 @@ void TfrmFamilyMain::showEvent(QShowEvent* event) {
   FShownOnce = true;
   SetFindListExpanded(false);
   PreviousLayoutName = StartupKeyboardLayout().EnglishName;
-  if (!TrimText(Local.TargetLang.KeyboardLayout).isEmpty()) {
-    TKeyboardLayout layout;
-    layout.SetEnglishName(Local.TargetLang.KeyboardLayout);
-  }
+  SelectLanguageKeyboardLayout();
   CascadeLeft = 0;
   CascadeTop = 0;
   UpdateMenuState();
@@ -144,6 +142,12 @@ void TfrmFamilyMain::showEvent(QShowEvent* event) {
   TranslateTexts();
   ApplyTreeFontSize();
   ShowUpdateAvailability();
+}
+
+void TfrmFamilyMain::SelectLanguageKeyboardLayout() {
+  if (TrimText(Local.TargetLang.KeyboardLayout).isEmpty()) return;
+  TKeyboardLayout layout;
+  layout.SetEnglishName(Local.TargetLang.KeyboardLayout);
 }
 
 void TfrmFamilyMain::UpdateMenuState() {

@@ -131,6 +131,8 @@ class TfrmFamilyMain : public QMainWindow {
   void CreateQuickList();
   void ConnectTreeFrame();
   void ConnectFindBox();
+  // The keyboard layout the loaded language names, when it names one.
+  void SelectLanguageKeyboardLayout();
   QAction* AddTreeAction(QMenu* menu, const char* name, std::function<void()> command);
   // An item of a window of the layers above; without a command it shows that window.
   QAction* AddToolAction(QMenu* menu, const char* name, int window, std::function<void()> command = {});

@@ -152,7 +152,7 @@ void TfrmFamilyMain::CreateMenus() {
 
 void TfrmFamilyMain::TranslateTexts() {
   const QString more = QStringLiteral("..");
-  setWindowTitle(TreeIsOpen() ? windowTitle() : _("Talmir Veroq"));
+  Coordinator().UpdateMainCaption();
   mnu_File->setTitle(_("File"));
   mnu_New->setText(_("New") + more);
   mnu_OpenTreeDb->setText(_("&Open") + more);

@@ -237,10 +237,9 @@ class uMsgBoxShow : public testing::Test {
 };
 
 TEST_F(uMsgBoxShow, WrappersPassTheirCaptionsAndFlags) {
-  QGuiApplication::setApplicationDisplayName(QStringLiteral("Family Tree"));
   const QString text = QStringLiteral("Headline|Body");
   const QString caption = QStringLiteral("Caller");
-  const QString title = QStringLiteral("Family Tree");
+  const QString title = Tr::_(QStringLiteral("Talmir Veroq"));
   struct TCase {
     std::function<int()> Call;
     QString Caption;
@@ -269,7 +268,6 @@ TEST_F(uMsgBoxShow, WrappersPassTheirCaptionsAndFlags) {
     EXPECT_EQ(Requests.at(0).Caption, c.Caption);
     EXPECT_EQ(Requests.at(0).Flags, c.Flags) << std::hex << c.Flags;
   }
-  QGuiApplication::setApplicationDisplayName(QString());
 }
 
 TEST_F(uMsgBoxShow, PositionIsUsedOnceAndInfoBoxesLeaveIt) {

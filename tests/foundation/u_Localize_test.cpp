@@ -9,6 +9,7 @@
 #include <QLibraryInfo>
 #include <QGuiApplication>
 #include <QWidget>
+#include <memory>
 
 #include "foundation/uLocal.h"
 #include "foundation/uSML.h"
@@ -87,18 +88,37 @@ TEST_F(u_LocalizeTest, AFullDiskLeavesNoCutLanguageFile) {
   EXPECT_EQ(Local.TargetLang.Name, "Arabic");
 }
 
-TEST_F(u_LocalizeTest, ApplyLanguageRecordsTheFileAndRunsTheListeners) {
+TEST_F(u_LocalizeTest, ApplyLanguageRecordsTheFileAndSetsTheDirection) {
   InitLocalization();
-  int calls = 0;
-  AddLanguageListener([&calls] { ++calls; });
-  const QString english = LangsFolder() + "/english.local";
-  ApplyLanguage(english);
-  EXPECT_EQ(Local.TargetLang.Name, "English");
-  EXPECT_EQ(Options.LanguageFile, english);
-  EXPECT_EQ(CurrentLanguageFile, english);
-  EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Talmir Veroq");
-  EXPECT_EQ(calls, 1);
-  EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::RightToLeft);  // the default stays as it was
+  const struct {
+    const char* File;
+    const char* Name;
+    Qt::LayoutDirection Direction;
+  } cases[] = {{"english.local", "English", Qt::LeftToRight},
+               {"urdu.local", "Urdu", Qt::RightToLeft},
+               {"english.local", "English", Qt::LeftToRight},
+               {"persian.local", "Persian", Qt::RightToLeft},
+               {"arabic.local", "Arabic", Qt::RightToLeft}};
+  for (const auto& c : cases) {
+    const QString file = LangsFolder() + "/" + c.File;
+    ApplyLanguage(file);
+    EXPECT_EQ(Local.TargetLang.Name, c.Name);
+    EXPECT_EQ(Options.LanguageFile, file);
+    EXPECT_EQ(CurrentLanguageFile, file);
+    EXPECT_EQ(QGuiApplication::layoutDirection(), c.Direction) << c.File;
+  }
+}
+
+TEST_F(u_LocalizeTest, ApplyLanguageRunsTheListenersOfOwnersThatExist) {
+  InitLocalization();
+  QStringList calls;
+  QObject kept;
+  auto gone = std::make_unique<QObject>();
+  AddLanguageListener(&kept, [&calls] { calls << "kept:" + Local.TargetLang.Name; });
+  AddLanguageListener(gone.get(), [&calls] { calls << "gone"; });
+  gone.reset();
+  ApplyLanguage(LangsFolder() + "/english.local");
+  EXPECT_EQ(calls, QStringList({"kept:English"}));
 }
 
 TEST_F(u_LocalizeTest, ListLanguagesSortedWithUnknownNames) {

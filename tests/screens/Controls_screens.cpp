@@ -14,7 +14,6 @@
 #include "foundation/uLocal.h"
 
 #include <QFormLayout>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -119,9 +118,9 @@ VEROQ_SCREEN_SCENE("controls-message-boxes") {
        _("This will remove this person and delete all its relationships.") +
            SafeFormat(_("|Continue to remove: %* ?"), {name}),
        _("Confirm"), MB_YESNO | MB_ICONQUESTION},
-      {"msg-error", _("Can't delete this person."), QGuiApplication::applicationDisplayName(), MB_OK | MB_ICONERROR},
+      {"msg-error", _("Can't delete this person."), _("Talmir Veroq"), MB_OK | MB_ICONERROR},
       {"msg-retry", _("The tree cannot be saved over itself. Please choose another file name."),
-       QGuiApplication::applicationDisplayName(), MB_ABORTRETRYIGNORE | MB_ICONWARNING},
+       _("Talmir Veroq"), MB_ABORTRETRYIGNORE | MB_ICONWARNING},
   };
   for (const auto& box : boxes) {
     TfrmMsg form;
