@@ -2,7 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -442,12 +442,13 @@ void TfrmImageBrows::SaveImage() {
   QString name = FShownRow >= kFirstPersonRow ? TrimText(g->Cells(kNameCol, FShownRow)) : QString();
   const int index = FStripIndex.value(PictureId, -1);
   if (name.isEmpty() && index >= 0) name = FStripPictures.at(index).person_name;
-  QFileDialog dialog(this, QString(), name + QStringLiteral(".jpg"),
-                     QStringLiteral("(*.png *.jpg);;Portable Network Graphics (*.png);;JPEG Image File (*.jpg)"));
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setDefaultSuffix(QStringLiteral("jpg"));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  SaveImageAs(dialog.selectedFiles().constFirst());
+  QString file = BrowseSaveFile(name + QStringLiteral(".jpg"),
+                                _(QStringLiteral("Pictures")) + QStringLiteral("|*.png;*.jpg|") +
+                                    _(QStringLiteral("Portable Network Graphics")) + QStringLiteral("|*.png|") +
+                                    _(QStringLiteral("JPEG Image File")) + QStringLiteral("|*.jpg"));
+  if (TrimText(file).isEmpty()) return;
+  if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".jpg");
+  SaveImageAs(file);
 }
 
 bool TfrmImageBrows::SaveImageAs(const QString& FileName) {

@@ -185,7 +185,7 @@ void TfrmProperty::FillFields() {
   txtTreeName->SetText(prop.tree_name);
   txtOwnerName->SetText(prop.owner_name);
   chkShowAbout->setChecked(!prop.hide_about);
-  lblFileName->setText(prop.file_name);
+  lblFileName->setText(IsolateLeftToRight(prop.file_name));
   txtFilePath->setText(prop.path);
   lblFileSize->setText(prop.size_text);
   lblLastCreated->setText(ShortDateText(prop.last_created));

@@ -354,9 +354,10 @@ void TframDataSheetPictures::SelectThumbnail(int col) {
 
 void TframDataSheetPictures::AddPicture() {
   if (TrimText(FPersonId).isEmpty()) return;
-  const QString file = QFileDialog::getOpenFileName(
-      this, _(QStringLiteral("Add Picture")), QString(),
-      _(QStringLiteral("Pictures")) + QStringLiteral(" (*.jpg *.jpeg *.png *.bmp *.gif *.webp)"));
+  QFileDialog dialog(this, _(QStringLiteral("Add Picture")), QString(),
+                     ConvertFilterToQt(_(QStringLiteral("Pictures")) + QStringLiteral("|*.jpg;*.jpeg;*.png;*.bmp;*.gif;*.webp")));
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  const QString file = ExecFileDialog(dialog);
   if (!file.isEmpty()) AddPictureFile(file);
 }
 

@@ -12,7 +12,10 @@
 #include <QStringList>
 
 class QDate;
+class QFileDialog;
 class QPainter;
+class QSize;
+class QWidget;
 
 // ---- Common types ----
 
@@ -136,7 +139,10 @@ QString MakeValidPath(const QString& path);  // without the characters " * < > ?
 
 // ---- File dialogs (through a seam so tests never block on a dialog) ----
 
-// "Tree files|*.vrq|All files|*.*" becomes "Tree files (*.vrq);;All files (*)".
+// "Tree files|*.vrq|All files|*.*" becomes "Tree files (*.vrq);;All files (*)", with each bracketed
+// pattern list opening a left-to-right isolate (U+2066) that the end of the filter closes, and the
+// patterns a description names isolated (IsolateLeftToRight), so that they read in order in a
+// right-to-left dialog.
 QString ConvertFilterToQt(const QString& filter);
 
 class IFileDialogs {
@@ -151,6 +157,18 @@ class IFileDialogs {
 // Replaces the dialogs used by BrowseOpenFile/BrowseSaveFile; nullptr restores Qt's dialogs.
 // The caller keeps ownership.
 void SetFileDialogs(IFileDialogs* dialogs);
+
+// Every file dialog of the program is shown by ExecFileDialog, with a title in the program's
+// language ("Open", "Save As" and "Choose Folder" for those made here): it opens at FileDialogSize
+// and leaves its size in the options for the next one. Returns the first chosen file or folder, or an
+// empty text when cancelled.
+QString ExecFileDialog(QFileDialog& dialog);
+// The size the user left the last file dialog at (Options), else one that holds the names, types
+// and dates of its list and its buttons in the dialog's font; never below the dialog's minimum
+// nor beyond its screen.
+QSize FileDialogSize(const QWidget& dialog);
+// Picks an existing folder, starting in `startFolder`; empty when cancelled.
+QString BrowseFolder(const QString& startFolder);
 
 // `filter` as "Description|*.a;*.b|..." (converted with ConvertFilterToQt). Neither routine changes
 // the current directory; both return an empty text when the user cancels.

@@ -1,25 +1,40 @@
-// File dialogs, drawing helpers and the hourglass cursor of QivUtil. The dialogs are reached through
-// the IFileDialogs seam, so tests replace them and never block on a modal window; the default shows
-// Qt's standard dialogs and never changes the process's current directory.
+// File dialogs, drawing helpers and the hourglass cursor of QivUtil. The open and save dialogs are
+// reached through the IFileDialogs seam, so tests replace them and never block on a modal window;
+// the default shows Qt's standard dialog through ExecFileDialog and never changes the process's
+// current directory.
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QScreen>
 #include <QTextOption>
 #include <cmath>
 
 #include "foundation/QivUtil.h"
+#include "foundation/uLocal.h"
+#include "foundation/u_Options.h"
 
 namespace {
+
+const QString kFileDialogContext = QStringLiteral("file_dialog");
+
+// The program's own title of a file dialog ("Open", "Save As", "Choose Folder"), in its language.
+QString FileDialogTitle(const QString& title) { return TranslateInContext(title, kFileDialogContext); }
 
 class TQtFileDialogs final : public IFileDialogs {
  public:
   QString OpenFileName(const QString& filter, const QString& folder) override {
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), folder, filter);
+    QFileDialog dialog(QApplication::activeWindow(), FileDialogTitle(QStringLiteral("Open")), folder, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return ExecFileDialog(dialog);
   }
   QString SaveFileName(const QString& startPath, const QString& filter) override {
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(), startPath, filter);
+    QFileDialog dialog(QApplication::activeWindow(), FileDialogTitle(QStringLiteral("Save As")), startPath, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    return ExecFileDialog(dialog);
   }
 };
 
@@ -56,13 +71,44 @@ QString ConvertFilterToQt(const QString& filter) {
       if (!converted.isEmpty()) patterns.append(converted);
     }
     if (patterns.isEmpty()) continue;
-    filters.append((description.isEmpty() ? patterns.join(QLatin1Char(' ')) : description) + QStringLiteral(" (") +
-                   patterns.join(QLatin1Char(' ')) + QLatin1Char(')'));
+    // Patterns read left to right in a text of any direction: those named in the description as
+    // isolates, and the bracketed list as an isolate that the line's end closes, since the dialog
+    // reads the patterns from the brackets that end the filter.
+    const QString joined = patterns.join(QLatin1Char(' '));
+    QStringList words = (description.isEmpty() ? joined : description).split(QLatin1Char(' '));
+    for (QString& word : words)
+      if (word.contains(QLatin1Char('*')) || word.startsWith(QLatin1Char('.'))) word = IsolateLeftToRight(word);
+    filters.append(words.join(QLatin1Char(' ')) + QLatin1Char(' ') + QChar(0x2066) + QLatin1Char('(') + joined +
+                   QLatin1Char(')'));
   }
   return filters.join(QStringLiteral(";;"));
 }
 
 void SetFileDialogs(IFileDialogs* dialogs) { gFileDialogs = dialogs; }
+
+QSize FileDialogSize(const QWidget& dialog) {
+  const QFontMetrics metrics(dialog.font());
+  QSize size(Options.FileDialogWidth, Options.FileDialogHeight);
+  if (size.width() <= 0 || size.height() <= 0) size = QSize(metrics.averageCharWidth() * 110, metrics.lineSpacing() * 32);
+  size = size.expandedTo(dialog.minimumSizeHint());
+  if (const QScreen* screen = dialog.screen()) size = size.boundedTo(screen->availableGeometry().size());
+  return size;
+}
+
+QString ExecFileDialog(QFileDialog& dialog) {
+  dialog.resize(FileDialogSize(dialog));
+  const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+  Options.FileDialogWidth = dialog.width();
+  Options.FileDialogHeight = dialog.height();
+  return chosen ? dialog.selectedFiles().constFirst() : QString();
+}
+
+QString BrowseFolder(const QString& startFolder) {
+  QFileDialog dialog(QApplication::activeWindow(), FileDialogTitle(QStringLiteral("Choose Folder")), startFolder);
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly);
+  return ExecFileDialog(dialog);
+}
 
 QString BrowseOpenFile(const QString& filter, const QString& initialFolder) {
   return FileDialogs().OpenFileName(ConvertFilterToQt(filter), initialFolder);

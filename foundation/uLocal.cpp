@@ -225,6 +225,27 @@ QString GetTextOrientation(const QString& text) {
 
 bool IsRightToLeftText(const QString& orientation) { return orientation == QLatin1String("rtl"); }
 
+QString IsolateLeftToRight(const QString& text) {
+  constexpr char16_t kLeftToRightIsolate = 0x2066;
+  constexpr char16_t kPopDirectionalIsolate = 0x2069;
+  if (text.isEmpty()) return text;
+  // Already one isolate: it opens with U+2066 and its matching U+2069 is the last character.
+  if (text.front() == QChar(kLeftToRightIsolate)) {
+    int depth = 0;
+    qsizetype closing = -1;
+    for (qsizetype i = 0; i < text.size() && closing < 0; ++i) {
+      const char16_t c = text.at(i).unicode();
+      if (c >= 0x2066 && c <= 0x2068) ++depth;  // LRI, RLI, FSI
+      else if (c == kPopDirectionalIsolate && --depth == 0) closing = i;
+    }
+    if (closing == text.size() - 1) return text;
+  }
+  QString marked = text;
+  marked.replace(QLatin1Char('/'), QStringLiteral("/\u200E"));
+  marked.replace(QLatin1Char('\\'), QStringLiteral("\\\u200E"));
+  return QChar(kLeftToRightIsolate) + marked + QChar(kPopDirectionalIsolate);
+}
+
 QString StripAmpersands(const QString& text) {
   QString result = text;
   result.remove(QLatin1Char('&'));

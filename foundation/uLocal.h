@@ -90,6 +90,12 @@ QString TranslateFeminine(const QString& text);
 QString TranslateInContext(const QString& text, const QString& context);
 QString GetTextOrientation(const QString& text);
 bool IsRightToLeftText(const QString& orientation);
+// A path, file name, address or file pattern to be shown inside a text of any direction: wrapped
+// in a left-to-right isolate (U+2066 ... U+2069), so it reads in its own order in right-to-left text
+// and its first letter never turns the direction of the text around it, with a left-to-right mark
+// (U+200E) after each "/" and "\", so that two right-to-left folder names never swap places. Empty
+// text, and text that is one such isolate already, stay as they are.
+QString IsolateLeftToRight(const QString& text);
 QString StripAmpersands(const QString& text);
 // The display form of a stored text: a line break (CR LF) between two words stays, one after or
 // before a blank joins the wrapped lines of a paragraph (lists keep all their line breaks),

@@ -53,8 +53,24 @@ QList<TLanguageListener>& LanguageListeners() {
   return listeners;
 }
 
-// Qt's own dialog texts follow the loaded language where Qt ships a translation of them.
+// The file dialog's type of a folder, which Qt's own translations lack (Qt 6 asks for it in a context
+// that its Arabic translation does not hold), from the language file.
+class TFileDialogTexts final : public QTranslator {
+ public:
+  bool isEmpty() const override { return false; }
+  QString translate(const char* context, const char* sourceText, const char*, int) const override {
+    if (qstrcmp(context, "QAbstractFileIconProvider") != 0 || qstrcmp(sourceText, "Folder") != 0) return QString();
+    return TranslateInContext(QString::fromLatin1(sourceText), QStringLiteral("file_dialog"));
+  }
+};
+
+// Qt's own dialog texts follow the loaded language where Qt ships a translation of them, and the
+// language file fills in what Qt's file dialog lacks. Qt asks the translator installed last first,
+// so the fallback, installed once before Qt's, answers only what Qt's translation leaves open.
 void InstallQtTranslation() {
+  static TFileDialogTexts fileDialogTexts;
+  static const bool fallbackInstalled = QCoreApplication::installTranslator(&fileDialogTexts);
+  Q_UNUSED(fallbackInstalled);
   static std::unique_ptr<QTranslator> translator;
   if (translator) QCoreApplication::removeTranslator(translator.get());
   translator = std::make_unique<QTranslator>();

@@ -20,6 +20,8 @@ namespace {
 const QString kRoot = QStringLiteral("Options");
 const QString kLanguageFile = QStringLiteral("Language File");
 const QString kLastCreatedLocation = QStringLiteral("Last Created Location");
+const QString kFileDialogWidth = QStringLiteral("File Dialog Width");
+const QString kFileDialogHeight = QStringLiteral("File Dialog Height");
 const QString kLastOpenedProject = QStringLiteral("Last Opened Project");
 const QString kFeaturedPersonId = QStringLiteral("Featured Person Id");
 const QString kFeaturedPersonText = QStringLiteral("Featured Person Text");
@@ -86,6 +88,8 @@ void ReadOptions(const TSML& sml) {
   Options.TreeFontSize = SmlAsInt(SmlGetChild(root, kTreeFontSize));
   Options.LevelsHasColors = SmlAsBool(SmlGetChild(root, kLevelsHasColors));
   Options.MarkIfHasMate = SmlAsBool(SmlGetChild(root, kMarkIfHasMate));
+  Options.FileDialogWidth = qMax(0, SmlAsInt(SmlGetChild(root, kFileDialogWidth)));
+  Options.FileDialogHeight = qMax(0, SmlAsInt(SmlGetChild(root, kFileDialogHeight)));
   Options.FeaturedPersonId = SmlGetChildValue(root, kFeaturedPersonId);
   Options.FeaturedPersonText = SmlGetChildValue(root, kFeaturedPersonText);
   Options.FeaturedSearchWord = SmlGetChildValue(root, kFeaturedSearchWord);
@@ -139,6 +143,11 @@ bool SaveOptions() {
   SmlAddChildInt(root, kTreeFontSize, Options.TreeFontSize);
   SmlAddChildBool(root, kLevelsHasColors, Options.LevelsHasColors);
   SmlAddChildBool(root, kMarkIfHasMate, Options.MarkIfHasMate);
+  // The file dialog's size is written once a file dialog was shown, so the file keeps its usual lines.
+  if (Options.FileDialogWidth > 0 && Options.FileDialogHeight > 0) {
+    SmlAddChildInt(root, kFileDialogWidth, Options.FileDialogWidth);
+    SmlAddChildInt(root, kFileDialogHeight, Options.FileDialogHeight);
+  }
   // The featured person's settings are written only when set, so the file keeps its usual lines.
   for (const auto& [key, value] : {std::pair{kFeaturedPersonId, Options.FeaturedPersonId},
                                    std::pair{kFeaturedPersonText, Options.FeaturedPersonText},

@@ -23,6 +23,9 @@ struct TOptions {
   int TreeFontSize = 0;
   bool LevelsHasColors = false;
   bool MarkIfHasMate = false;   // mark persons that have a spouse
+  // The size the user left the last file dialog at; 0 until a file dialog was shown.
+  int FileDialogWidth = 0;
+  int FileDialogHeight = 0;
   QList<TSection_Display> SectionDisplay;
   // The featured person of the name search: the search word that puts him first and the text shown
   // for him in the result list. Empty features nobody.

@@ -4,7 +4,6 @@
 
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -147,9 +146,7 @@ Tfrm_NewTree::Tfrm_NewTree(QWidget* parent) : QDialog(parent) {
   column->setSizeConstraint(QLayout::SetFixedSize);
   pnl_Path_Detail->hide();
 
-  ChooseFolder = [this](const QString& startFolder) {
-    return QFileDialog::getExistingDirectory(this, QString(), startFolder, QFileDialog::ShowDirsOnly);
-  };
+  ChooseFolder = BrowseFolder;
 
   txtTreeName->installEventFilter(this);
   txt_Folder->installEventFilter(this);
@@ -266,7 +263,7 @@ void Tfrm_NewTree::UpdateTreePath() {
   const QString path = ComposePath();
   if (!path.isEmpty()) {
     FPathWarned = false;
-    txt_Path->setText(QDir::toNativeSeparators(path));
+    txt_Path->setText(IsolateLeftToRight(QDir::toNativeSeparators(path)));
     return;
   }
   txt_Path->clear();
@@ -283,7 +280,7 @@ void Tfrm_NewTree::Confirm() {
     WarnInvalidPath();
     return;
   }
-  txt_Path->setText(QDir::toNativeSeparators(path));
+  txt_Path->setText(IsolateLeftToRight(QDir::toNativeSeparators(path)));
   FProp.tree_name = txtTreeName->Text();
   FProp.path = location;
   FProp.owner_name = txtOwnerName->Text();

@@ -174,7 +174,7 @@ bool Tfrm_Start_Page::IsDataRow(int row) const {
 void Tfrm_Start_Page::CellSelected() {
   const int row = g->Row();
   const bool missing = g->Cells(colMissing, row) == QLatin1String("1");
-  txt_Path->setText(g->Cells(colFile, row));
+  txt_Path->setText(IsolateLeftToRight(g->Cells(colFile, row)));
   QPalette palette = txt_Path->palette();
   palette.setColor(QPalette::WindowText, missing ? QColor(0xFF, 0, 0) : QColor(0x4F, 0x4F, 0x4F));
   txt_Path->setPalette(palette);

@@ -8,6 +8,7 @@
 #include "database/dmADO.h"
 #include "database/uVeroq_Db_Props.h"
 #include "database/uVeroq_Db_Tree.h"
+#include "foundation/uLocal.h"
 #include "tests/database/FamilyFixture.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +48,7 @@ TEST_F(TreePropertiesTest, StatisticsOfTheFamilyTree) {
     shown << Window.gStat->Cells(0, row) + '|' + Window.gStat->Cells(1, row);
   EXPECT_EQ(shown, expected);
   EXPECT_EQ(Window.gStat->ColWidths(0), 150);
-  EXPECT_EQ(Window.lblFileName->text(), "family.vrq");
+  EXPECT_EQ(Window.lblFileName->text(), IsolateLeftToRight("family.vrq"));
   EXPECT_EQ(Window.txtFilePath->text(), TreeFilePath);
 }
 

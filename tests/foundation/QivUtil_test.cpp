@@ -9,6 +9,8 @@
 #include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLocale>
@@ -369,10 +371,31 @@ class QivUtilDialogs : public testing::Test {
 }  // namespace
 
 TEST_F(QivUtilDialogs, FiltersConvertToQtForm) {
-  EXPECT_EQ(ConvertFilterToQt("Desc|*.a;*.b|All|*.*"), "Desc (*.a *.b);;All (*)");
-  EXPECT_EQ(ConvertFilterToQt("*.ged"), "*.ged (*.ged)");
-  EXPECT_EQ(ConvertFilterToQt(".xls"), ".xls (*.xls)");
+  // The pattern lists open a left-to-right isolate that the filter's end closes; patterns named in
+  // the description are isolated.
+  const QString lri(QChar(0x2066)), pdi(QChar(0x2069));
+  EXPECT_EQ(ConvertFilterToQt("Desc|*.a;*.b|All|*.*"), "Desc " + lri + "(*.a *.b);;All " + lri + "(*)");
+  EXPECT_EQ(ConvertFilterToQt("*.ged"), lri + "*.ged" + pdi + " " + lri + "(*.ged)");
+  EXPECT_EQ(ConvertFilterToQt(".xls"), lri + ".xls" + pdi + " " + lri + "(*.xls)");
+  EXPECT_EQ(ConvertFilterToQt(u"ملف *.vrq|*.vrq"_qs), u"ملف "_qs + lri + "*.vrq" + pdi + " " + lri + "(*.vrq)");
   EXPECT_EQ(ConvertFilterToQt(""), "");
+}
+
+// Qt's file dialog still finds the patterns in the brackets, and they read in order in Arabic.
+TEST_F(QivUtilDialogs, ConvertedFiltersKeepTheirPatternsAndReadInOrder) {
+  const QStringList filters = ConvertFilterToQt(u"ملف الشجرة|*.vrq|الكل|*.*"_qs).split(";;");
+  ASSERT_EQ(filters.size(), 2);
+  QFileDialog dialog;
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setNameFilters(filters);
+  auto* model = dialog.findChild<QFileSystemModel*>();
+  ASSERT_NE(model, nullptr);
+  dialog.selectNameFilter(filters.constFirst());
+  EXPECT_EQ(model->nameFilters(), QStringList{"*.vrq"});
+  dialog.selectNameFilter(filters.constLast());
+  EXPECT_EQ(model->nameFilters(), QStringList{"*"});
+  EXPECT_TRUE(TestSupport::PartsShownLeftToRight(filters.constFirst(), {"*.", "vrq", ")"}, Qt::RightToLeft))
+      << filters.constFirst().toStdString();
 }
 
 TEST_F(QivUtilDialogs, BrowseGoesThroughTheSeamAndKeepsTheCurrentDirectory) {
@@ -382,8 +405,9 @@ TEST_F(QivUtilDialogs, BrowseGoesThroughTheSeamAndKeepsTheCurrentDirectory) {
   EXPECT_EQ(BrowseSaveFile("report.xls", "Excel|*.xls"), "/tmp/chosen.vrq");
   FDialogs.Answer.clear();
   EXPECT_EQ(BrowseSaveFile("  ", ""), "");  // cancelled
-  const QStringList expected = {"open", "Trees (*.vrq)",        "/srv/trees",     // filter converted
-                                 "save", current + "/report.xls", "Excel (*.xls)",  // name preset
+  const QString lri(QChar(0x2066));
+  const QStringList expected = {"open", "Trees " + lri + "(*.vrq)", "/srv/trees",           // filter converted
+                                 "save", current + "/report.xls",  "Excel " + lri + "(*.xls)",  // name preset
                                  "save", current,                 ""};              // blank name: folder only
   EXPECT_EQ(FDialogs.Calls, expected);
   EXPECT_EQ(QDir::currentPath(), current);

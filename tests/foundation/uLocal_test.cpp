@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+
 #include <QRandomGenerator>
 
 #include "foundation/ErrorReport.h"
@@ -227,4 +228,36 @@ TEST_F(uLocalTest, LanguageLocaleFollowsTheTargetLanguage) {
     Local.TargetLang.Name = unknown;
     EXPECT_EQ(LanguageLocale(), QLocale()) << unknown;
   }
+}
+
+TEST(uLocal, IsolateLeftToRightWrapsEachTextOnce) {
+  const QString lri(QChar(0x2066)), pdi(QChar(0x2069)), rli(QChar(0x2067)), lrm(QChar(0x200E));
+  const struct {
+    QString text;
+    QString expected;
+  } cases[] = {
+      {"", ""},
+      {"family.vrq", lri + "family.vrq" + pdi},
+      {"/home/a.vrq", lri + "/" + lrm + "home/" + lrm + "a.vrq" + pdi},
+      {u"C:\\شجرة\\آل.vrq"_qs, lri + u"C:\\"_qs + lrm + u"شجرة\\"_qs + lrm + u"آل.vrq"_qs + pdi},
+      {lri + "a.vrq" + pdi, lri + "a.vrq" + pdi},                              // already isolated
+      {lri + "a" + rli + "b" + pdi + pdi, lri + "a" + rli + "b" + pdi + pdi},  // nested isolate inside
+      {lri + "a" + pdi + " " + lri + "b" + pdi, lri + lri + "a" + pdi + " " + lri + "b" + pdi + pdi},  // two isolates
+      {lri + "a", lri + lri + "a" + pdi},                                      // an isolate left open
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsolateLeftToRight(c.text), c.expected) << c.text.toStdString();
+}
+
+// The parts of a path with right-to-left folder names are shown left to right in their order,
+// alone and inside a right-to-left sentence.
+TEST(uLocal, IsolatedPathReadsInItsOwnOrder) {
+  const QString path = u"/tmp/آل الهاشمي/شجرة.vrq"_qs;
+  const QStringList parts = {"tmp", u"آل"_qs, u"شجرة"_qs, "vrq"};
+  const QString isolated = IsolateLeftToRight(path);
+  for (const QString& text : QStringList{isolated, u"تعذر فتح الملف "_qs + isolated + u" الآن."_qs}) {
+    EXPECT_TRUE(TestSupport::PartsShownLeftToRight(text, parts, Qt::LeftToRight)) << text.toStdString();
+    EXPECT_TRUE(TestSupport::PartsShownLeftToRight(text, parts, Qt::RightToLeft)) << text.toStdString();
+  }
+  // A text that is only the path takes its direction from it no more.
+  EXPECT_FALSE(IsolateLeftToRight(u"شجرة/a.vrq"_qs).isRightToLeft());
 }

@@ -14,6 +14,7 @@
 
 #include "controls/WubControls.h"
 #include "foundation/AppPaths.h"
+#include "foundation/uLocal.h"
 #include "foundation/u_App.h"
 #include "foundation/u_Options.h"
 #include "tests/support/TestSupport.h"
@@ -108,7 +109,7 @@ TEST_F(NewTreeTest, StartsInTheLastLocationOrTheDataFolder) {
   EXPECT_EQ(dialog.txtTreeName->Text(), "Tree Project");
   EXPECT_EQ(dialog.txt_Folder->text(), "Tree Project");
   EXPECT_EQ(dialog.txt_FileName->text(), "Tree Project.vrq");
-  EXPECT_EQ(dialog.txt_Path->text(), Dir() + "/Tree Project/Tree Project.vrq");
+  EXPECT_EQ(dialog.txt_Path->text(), IsolateLeftToRight(Dir() + "/Tree Project/Tree Project.vrq"));
   EXPECT_TRUE(boxes.Texts.isEmpty());
 }
 
@@ -121,7 +122,7 @@ TEST_F(NewTreeTest, ExistingTreeFileGetsASuffix) {
   TypeInto(dialog.txtTreeName, "Smith");  // nothing follows the emptied name: set both boxes
   dialog.txt_Folder->setText("Smith");
   dialog.txt_FileName->setText("Smith.vrq");
-  EXPECT_EQ(dialog.txt_Path->text(), Dir() + "/Smith/Smith-1.vrq");
+  EXPECT_EQ(dialog.txt_Path->text(), IsolateLeftToRight(Dir() + "/Smith/Smith-1.vrq"));
 }
 
 TEST_F(NewTreeTest, FollowRulesByTypedKeys) {
@@ -140,7 +141,7 @@ TEST_F(NewTreeTest, FollowRulesByTypedKeys) {
   EXPECT_EQ(dialog.txtTreeName->Text(), "Tree ProjectsY");
   EXPECT_EQ(dialog.txt_Folder->text(), "Tree ProjectsX");
   EXPECT_EQ(dialog.txt_FileName->text(), "Tree ProjectsX.vrq");
-  EXPECT_EQ(dialog.txt_Path->text(), Dir() + "/Tree ProjectsX/Tree ProjectsX.vrq");
+  EXPECT_EQ(dialog.txt_Path->text(), IsolateLeftToRight(Dir() + "/Tree ProjectsX/Tree ProjectsX.vrq"));
 }
 
 TEST_F(NewTreeTest, FolderEditedAwayStopsFollowingButFileGoesOn) {
@@ -202,6 +203,22 @@ TEST_F(NewTreeTest, OkChecksTheLocationAndPathAgain) {
   EXPECT_EQ(dialog.Prop().folder, "Tree Project");
   EXPECT_EQ(dialog.Prop().file_name, "Tree Project-1.vrq");
   EXPECT_EQ(Options.LastCreatedLocation, location);
+}
+
+TEST_F(NewTreeTest, PathWithAnArabicFolderReadsInOrderInTheArabicDialog) {
+  const TestSupport::TBuiltinLanguage arabic("arabic.local");
+  Options.LastCreatedLocation = Dir();
+  Tfrm_NewTree dialog;
+  dialog.Prepare();
+  dialog.txtTreeName->SetText(u"آل الهاشمي"_qs);
+  dialog.txt_Folder->setText(u"آل الهاشمي"_qs);
+  dialog.txt_FileName->setText(u"شجرة.vrq"_qs);
+  const QString path = Dir() + u"/آل الهاشمي/شجرة.vrq"_qs;
+  const QString shown = dialog.txt_Path->text();
+  EXPECT_EQ(shown, IsolateLeftToRight(path));
+  // As the label lays it out: the location, then the folder, the file name and ".vrq".
+  EXPECT_TRUE(TestSupport::PartsShownLeftToRight(shown, {QFileInfo(Dir()).fileName(), u"الهاشمي"_qs, u"شجرة"_qs, ".vrq"},
+                                                 dialog.txt_Path->layoutDirection()));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "controls/wubGrid.h"
+#include "foundation/uLocal.h"
 #include "foundation/uMsgBox.h"
 #include "mainwindow/uRecentTrees.h"
 #include "tests/support/TestSupport.h"
@@ -51,7 +52,7 @@ TEST_F(StartPageTest, ShowsTheListWithMissingFilesFlagged) {
   EXPECT_EQ(Grid().Cells(Tfrm_Start_Page::colMissing, 2), "1");
   EXPECT_EQ(Grid().ColWidths(Tfrm_Start_Page::colFile), -1);
   EXPECT_EQ(Grid().Cells(Tfrm_Start_Page::colName, 0), "Tree");
-  EXPECT_EQ(FPage->txt_Path->text(), FTree);
+  EXPECT_EQ(FPage->txt_Path->text(), IsolateLeftToRight(FTree));
 }
 
 TEST_F(StartPageTest, EmptyListShowsOneEmptyRowWithoutPlaceholders) {

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
+#include <QTextLayout>
 #include <QWidget>
 
 #include "foundation/uLocal.h"
@@ -38,6 +41,28 @@ QString WriteFile(const QString& relativePath, const QByteArray& bytes) {
 QByteArray ReadFile(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool PartsShownLeftToRight(const QString& text, const QStringList& parts, Qt::LayoutDirection direction) {
+  QTextLayout layout(text, QApplication::font());
+  QTextOption option;
+  option.setTextDirection(direction);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  line.setLineWidth(100000);
+  layout.endLayout();
+  // Where a part is shown: the mean of its letters' leading edges, which lie in one run whatever
+  // its direction.
+  QList<qreal> centres;
+  for (const QString& part : parts) {
+    const qsizetype index = text.indexOf(part);
+    if (index < 0 || part.isEmpty()) return false;
+    qreal sum = 0;
+    for (qsizetype i = 0; i < part.size(); ++i) sum += line.cursorToX(int(index + i));
+    centres.append(sum / qreal(part.size()));
+  }
+  return std::is_sorted(centres.begin(), centres.end()) && centres.front() < centres.back();
 }
 
 TBuiltinLanguage::TBuiltinLanguage(const QString& fileName) {

@@ -7,6 +7,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <Qt>
 #include <ostream>
 
 class QWidget;
@@ -24,6 +25,9 @@ QString WritePicture(const QString& relativePath, const QColor& color, QSize siz
 // Types `text` into the widget one character at a time, as a keyboard of any layout does
 // (QTest::keyClicks takes only ASCII).
 void TypeText(QWidget* widget, const QString& text);
+// Whether `parts` (each found at its first place in `text`) are shown from left to right in their
+// order when `text` is laid out on one line in the application font reading in `direction`.
+bool PartsShownLeftToRight(const QString& text, const QStringList& parts, Qt::LayoutDirection direction);
 
 // Answers every message box with `answer` while it lives, keeping the texts and captions that were
 // shown.
