@@ -407,7 +407,8 @@ TEST_F(ChartFileDialogsTest, SaveAsProposesChart1AndAddsTheExtension) {
   Dialogs.Answer.clear();
   EXPECT_FALSE(SaveChartAs(c.Chart, nullptr));
   EXPECT_TRUE(Dialogs.Start.endsWith(QStringLiteral("/Chart1.chart"))) << Dialogs.Start.toStdString();
-  EXPECT_EQ(Dialogs.Filter, QStringLiteral("Veroq Chart (*.chart)"));
+  // The pattern opens a left-to-right isolate so that it reads in order in a right-to-left dialog.
+  EXPECT_EQ(Dialogs.Filter, QStringLiteral(u"Veroq Chart \u2066(*.chart)"));
   EXPECT_TRUE(c.Chart.FileName.isEmpty());
 
   Dialogs.Answer = QDir(HomeFolder()).filePath(QStringLiteral("family"));
