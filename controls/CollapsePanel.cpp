@@ -58,7 +58,12 @@ void TCollapsePanel::SetTitleColor(const QColor& value) {
 Qt::Alignment TCollapsePanel::TitleAignment() const { return FTitleBar->Alignment(); }
 void TCollapsePanel::SetTitleAignment(Qt::Alignment value) { FTitleBar->SetAlignment(value); }
 
-QSize TCollapsePanel::sizeHint() const { return {300, FHeight}; }
+// Unfolded, a panel whose contents are laid out asks for their height, so it grows and shrinks
+// with them as rows are shown or hidden; otherwise it asks for the height it was given.
+QSize TCollapsePanel::sizeHint() const {
+  if (!FCollapse && layout()) return {300, TWubPanel::minimumSizeHint().height()};
+  return {300, FHeight};
+}
 
 // Folded, the panel asks its host for the title bar only: the margins of a layout holding the
 // contents would keep it higher.

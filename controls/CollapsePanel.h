@@ -2,7 +2,8 @@
 // `TCollapsePanel`: a TWubPanel (controls/WubPanel.h) with a 26-pixel title bar that folds the panel
 // to its title and unfolds it again when clicked. The person data sheet stacks these panels in a
 // vertical layout: the panel keeps a fixed vertical size policy and, after folding or unfolding,
-// tells its host's layout at once, so the column never shows a half-moved state.
+// tells its host's layout at once, so the column never shows a half-moved state. An unfolded panel
+// with laid-out contents is as high as they need, following them when they change.
 
 #include "controls/WubPanel.h"
 

@@ -20,6 +20,9 @@ namespace {
 
 constexpr int KLineWidth = 1;  // grid line after every cell
 constexpr int KSizingMargin = 3;
+// A cell's text starts 2 pixels below the row's top and keeps 1 pixel above its bottom.
+constexpr int KTextTop = 2;
+constexpr int KTextBottom = 1;
 
 QColor ButtonFace() { return QColor(0xF0, 0xF0, 0xF0); }
 QColor ButtonShadow() { return QColor(0xA0, 0xA0, 0xA0); }
@@ -342,7 +345,10 @@ int TWubGrid::CellTextHeight(int col, int row) const {
   const int measured =
       metrics.boundingRect(QRect(0, 0, qMax(1, FModel->ColWidths(col)), 100), Qt::TextWordWrap, FModel->Cells(col, row))
           .height();
-  if (measured <= FModel->DefaultRowHeight()) return FModel->DefaultRowHeight();
+  // A line that fits the default row only without the text's insets (a taller font, Arabic letters
+  // in a fallback font beside Latin ones) raises the row just enough for them.
+  if (measured <= FModel->DefaultRowHeight())
+    return qMax(FModel->DefaultRowHeight(), measured + KTextTop + KTextBottom);
   return measured + int(std::nearbyint(font().pointSizeF() * 1.5));
 }
 
@@ -534,7 +540,8 @@ void TWubGrid::DrawDataCell(QPainter& canvas, int col, int row, const QRect& rec
   canvas.setBrush(back);
 
   // Text rectangle, insets in device terms (wider at the leading edge).
-  const QRect textRect = rtl ? rect.adjusted(3, 2, -5, -1) : rect.adjusted(5, 2, -4, -1);
+  const QRect textRect =
+      rtl ? rect.adjusted(3, KTextTop, -5, -KTextBottom) : rect.adjusted(5, KTextTop, -4, -KTextBottom);
   canvas.setFont(font());
   canvas.setPen(QColor(0, 0, 0));
   QString text = FModel->Cells(col, row);

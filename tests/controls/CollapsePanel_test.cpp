@@ -1,5 +1,6 @@
-// Tests of the panel, the label and the collapsible panel: folding heights and the veto, the
-// exclusive selection, the fitted picture; and pictures of both reading directions to look at.
+// Tests of the panel, the label and the collapsible panel: folding heights, the height that
+// follows the contents and the veto, the exclusive selection, the fitted picture; and pictures of
+// both reading directions to look at.
 #include "controls/CollapsePanel.h"
 #include "controls/WubControls.h"
 
@@ -9,6 +10,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QTest>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -99,6 +101,29 @@ TEST(CollapsePanel, PanelWithLaidOutContentsFoldsToItsTitle) {
     EXPECT_EQ(section.VisibleEdits(), 4);
     EXPECT_FALSE(section.Unused->isVisible());
   }
+}
+
+TEST(CollapsePanel, UnfoldedPanelFollowsItsContents) {
+  QWidget sheet;
+  auto* column = new QVBoxLayout(&sheet);
+  TSection section(false);
+  column->addWidget(section.Panel);
+  column->addStretch();
+  sheet.resize(320, 500);
+  sheet.show();
+  const int laidOut = section.Panel->height();
+  const int twoRows = section.Edits[3]->geometry().bottom() - section.Edits[1]->geometry().bottom();
+  ASSERT_GT(twoRows, 0);
+
+  section.Edits[2]->hide();
+  section.Edits[3]->hide();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return section.Panel->height() == laidOut - twoRows; }));
+  EXPECT_EQ(section.Panel->height(), laidOut - twoRows);
+
+  section.Edits[2]->show();
+  section.Edits[3]->show();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return section.Panel->height() == laidOut; }));
+  EXPECT_EQ(section.Panel->height(), laidOut);
 }
 
 TEST(CollapsePanel, OnCollapseCanVeto) {

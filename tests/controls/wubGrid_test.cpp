@@ -59,8 +59,27 @@ TEST(TWubGrid, AutoRowHeightGrowsRowsForVisibleColumnsOnly) {
   grid->Model().AutoRowHeight = true;
   grid->show();
   grid->grab();
-  EXPECT_EQ(grid->Model().RowHeights(1), grid->Model().DefaultRowHeight());
-  EXPECT_GT(grid->Model().RowHeights(2), grid->Model().DefaultRowHeight());
+  EXPECT_EQ(grid->Model().RowHeights(1), grid->Model().RowHeights(3));
+  EXPECT_GT(grid->Model().RowHeights(2), grid->Model().RowHeights(3));
+}
+
+// The default row is as high as one line of each text: the row still leaves the text its insets,
+// 2 pixels above and 1 below, for Arabic names alone and beside Latin words.
+TEST(TWubGrid, AutoRowHeightFitsOneLineOfArabicText) {
+  for (const QString& text : {QStringLiteral("رقية حسين محمد"), QStringLiteral("رقية حسين محمد  - Family Name"),
+                              QStringLiteral("Breastfeeding Siblings")}) {
+    auto grid = MakeGrid(3, 2);
+    grid->SetColWidths(1, 360);
+    grid->SetCells(1, 1, text);
+    QFont bold = grid->font();
+    bold.setBold(true);
+    const QRect wide(0, 0, 360, 100);
+    const int line = qMax(QFontMetrics(grid->font()).boundingRect(wide, Qt::TextWordWrap, text).height(),
+                          QFontMetrics(bold).boundingRect(wide, Qt::TextWordWrap, text).height());
+    grid->SetDefaultRowHeight(line);
+    grid->SetAutoRowHeight(true);
+    EXPECT_GE(grid->RowHeights(1) - 3, line) << text.toStdString();
+  }
 }
 
 TEST(TWubGrid, EditorStaysOpenOnFocusLossAndCommitsOnEnter) {

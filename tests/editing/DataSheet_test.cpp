@@ -226,3 +226,39 @@ TEST_F(DataSheetTest, ConvertingTheBirthOfYearFiveHundredTicksTheHijriBox) {
   ASSERT_EQ(ok.Texts.size(), 1);
   EXPECT_TRUE(ok.Texts.first().contains(QStringLiteral("B.h")));
 }
+
+namespace {
+
+// The height left in the section below the lowest row its contents show.
+int SpaceBelowRows(const TCollapsePanel* Section, const QWidget* Contents) {
+  int bottom = 0;
+  for (const QWidget* row : Contents->findChildren<QWidget*>())
+    if (row->isVisible()) bottom = qMax(bottom, row->mapTo(Section, QPoint(0, row->height())).y());
+  return Section->height() - bottom;
+}
+
+}  // namespace
+
+TEST_F(DataSheetTest, DatesSectionShrinksAndGrowsWithTheDeathRows) {
+  ASSERT_TRUE(SetPersonColumn(Ids.Grandfather, QStringLiteral("Is_Dead"), 1));
+  TframDataSheet sheet;
+  TCollapsePanel* section = sheet.Section(TSheetSection::Dates);
+  section->SetCollapse(false);
+  sheet.resize(520, 900);
+  sheet.show();
+  sheet.ShowPersonSheet(Ids.Grandfather);
+  QWidget* deathRows = sheet.Dates()->txtDate_of_Death_G;
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    return deathRows->isVisible() && deathRows->mapTo(section, QPoint(0, deathRows->height())).y() < section->height();
+  }));
+  const int dead = section->height();
+  const int margin = SpaceBelowRows(section, sheet.Dates());
+
+  sheet.ShowPersonSheet(Ids.Child1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return section->height() < dead; }));
+  EXPECT_EQ(SpaceBelowRows(section, sheet.Dates()), margin);
+
+  sheet.ShowPersonSheet(Ids.Grandfather);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return section->height() == dead; }));
+  EXPECT_EQ(section->height(), dead);
+}

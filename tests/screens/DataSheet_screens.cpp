@@ -1,5 +1,6 @@
 // The main window with the person data sheet beside the tree, every section open: a man with two
-// wives and children, and a woman who nursed a child; the dialog that adds a net account.
+// wives and children who has died, and a living woman who nursed a child; the dialog that adds a
+// net account.
 #include "tests/screens/ScreenScenes.h"
 
 #include "controls/CollapsePanel.h"
@@ -43,14 +44,19 @@ VEROQ_SCREEN_SCENE("datasheet") {
         "SELECT r.person_id_1 FROM ftRelation r JOIN ftPerson p ON p.person_id = r.person_id_1 "
         "WHERE r.relation_type = 0 GROUP BY r.person_id_1 HAVING COUNT(*) >= 2 "
         "AND (SELECT COUNT(*) FROM ftPerson c WHERE c.father_id = r.person_id_1) > 0 LIMIT 1"));
+    // He has died, so his dates show the death rows; the living woman after him shows them hidden.
+    dm.ExecSql(QStringLiteral("UPDATE ftPerson SET is_dead = 1, date_of_death_g = 20010315 WHERE person_id = ?"),
+               {husband});
     if (!husband.isEmpty()) main.TreeFrame->LocatePerson(husband);
     sheet->ShowPersonSheet(husband);
     context.Grab(&main, QStringLiteral("datasheet-husband"));
+    context.Grab(sheet->Section(TSheetSection::Dates), QStringLiteral("datasheet-dates-dead"));
     const QString nurse = FirstId(QStringLiteral(
         "SELECT r.person_id_1 FROM ftRelation r WHERE r.relation_type = 2 LIMIT 1"));
     if (!nurse.isEmpty()) main.TreeFrame->LocatePerson(nurse);
     sheet->ShowPersonSheet(nurse);
     context.Grab(&main, QStringLiteral("datasheet-milk-mother"));
+    context.Grab(sheet->Section(TSheetSection::Dates), QStringLiteral("datasheet-dates-living"));
     Coordinator().CloseTree();
   }
   Coordinator().Sheet = nullptr;
