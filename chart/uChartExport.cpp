@@ -78,7 +78,7 @@ QImage PaintOrComplain(TChart& Chart) {
 bool SaveBytes(const QString& Path, const QByteArray& Bytes, const QString& Reason = QString()) {
   QString error = Reason;
   if (!Bytes.isEmpty() && SaveFileSafely(Path, Bytes, &error)) return true;
-  QString message = SafeFormat(_(QStringLiteral("Cannot write the file \"%s\".")), {QDir::toNativeSeparators(Path)});
+  QString message = SafeFormat(_(QStringLiteral("Cannot write the file \"%s\".")), {IsolateLeftToRight(QDir::toNativeSeparators(Path))});
   if (!error.isEmpty()) message += u'\r' + error;
   ShowError(message);
   return false;

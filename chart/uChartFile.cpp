@@ -248,7 +248,7 @@ void ReadDocument(const TSML& Sml, const TChartTreeInfo& Tree, TChart& Chart) {
     if (stored != Tree.TreeFileName) {
       ShowWarning(SafeFormat(
           _(QStringLiteral("This chart may not belong to the current tree file.| Chart tree file: %s%s Current tree file: %s")),
-          {ShownFileName(stored), QStringLiteral("\r"), Tree.TreeFileName}));
+          {IsolateLeftToRight(ShownFileName(stored)), QStringLiteral("\r"), IsolateLeftToRight(Tree.TreeFileName)}));
     }
   }
   Chart.SetLinkType(1);
@@ -297,13 +297,13 @@ bool ReadChartFile(TChart& Chart, const QString& Path) { return ReadChartFile(Ch
 bool ReadChartFile(TChart& Chart, const QString& Path, const TChartTreeInfo& Tree) {
   TSML sml;
   if (!SmlLoadFromFile(sml, Path)) {
-    QString message = SafeFormat(_(QStringLiteral("Cannot read the file \"%s\".")), {QDir::toNativeSeparators(Path)});
+    QString message = SafeFormat(_(QStringLiteral("Cannot read the file \"%s\".")), {IsolateLeftToRight(QDir::toNativeSeparators(Path))});
     if (!sml.Error.isEmpty()) message += u'\r' + sml.Error;
     ShowError(message);
     return false;
   }
   if (!IsChartDocument(sml)) {
-    ShowError(SafeFormat(_(QStringLiteral("The file \"%s\" is not a chart file.")), {QDir::toNativeSeparators(Path)}));
+    ShowError(SafeFormat(_(QStringLiteral("The file \"%s\" is not a chart file.")), {IsolateLeftToRight(QDir::toNativeSeparators(Path))}));
     return false;
   }
   TChart fresh(Chart.Source(), Chart.Measurer());

@@ -34,7 +34,7 @@ std::function<bool(const QString&)>& ShellOpener() {
 
 // A translated message with the file name in place of its "%s".
 QString FileMessage(const QString& translated, const QString& fileName) {
-  return SafeFormat(translated, {QDir::toNativeSeparators(fileName)});
+  return SafeFormat(translated, {IsolateLeftToRight(QDir::toNativeSeparators(fileName))});
 }
 
 // UTF-16 without a BOM, told by where its NUL bytes are: the high bytes of ASCII characters.

@@ -147,7 +147,7 @@ void NoteFailure(sqlite3* db, int code) {
       app,
       [db, path = dm.DatabasePath] {
         if (dm.Handle() == db && dm.DatabasePath == path)
-          ShowError(Tr::_("The tree file is damaged.") + QLatin1Char('|') + path);
+          ShowError(Tr::_("The tree file is damaged.") + QLatin1Char('|') + IsolateLeftToRight(path));
       },
       Qt::QueuedConnection);
 }

@@ -52,11 +52,11 @@ QString WrapLines(const QString& text, int width) {
 // is only the body under the translated headline.
 void ShowOpenError(const QString& path, const QString& reason,
                    const QString& headline = _("Could not recognize the database.")) {
-  ShowError(headline + CR + path + QLatin1Char('|') + WrapLines(reason, 60));
+  ShowError(headline + CR + IsolateLeftToRight(path) + QLatin1Char('|') + WrapLines(reason, 60));
 }
 
 void ShowNotATreeFile(const QString& path) {
-  ShowError(_("Could not recognize the database.") + QLatin1Char('|') + path + CR + _("The file is not a tree file."));
+  ShowError(_("Could not recognize the database.") + QLatin1Char('|') + IsolateLeftToRight(path) + CR + _("The file is not a tree file."));
 }
 
 QString DiskFullText() { return _("The disk is full. Free some space and try again."); }
@@ -82,25 +82,25 @@ void ShowOpenFailure(const QString& path, const QString& reason,
                      const QString& headline = _("Could not recognize the database.")) {
   switch (SqliteCodeOf(reason)) {
     case SQLITE_FULL:
-      ShowError(DiskFullText() + QLatin1Char('|') + path);
+      ShowError(DiskFullText() + QLatin1Char('|') + IsolateLeftToRight(path));
       return;
     case SQLITE_READONLY:
-      ShowError(ReadOnlyText() + QLatin1Char('|') + path);
+      ShowError(ReadOnlyText() + QLatin1Char('|') + IsolateLeftToRight(path));
       return;
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
-      ShowError(_("The tree file is damaged.") + QLatin1Char('|') + path);
+      ShowError(_("The tree file is damaged.") + QLatin1Char('|') + IsolateLeftToRight(path));
       return;
     default:
       ShowOpenError(path, reason, headline);
   }
 }
 
-void ShowTreeInUse(const QString& path) { ShowError(_("This tree is open in another window.") + QLatin1Char('|') + path); }
+void ShowTreeInUse(const QString& path) { ShowError(_("This tree is open in another window.") + QLatin1Char('|') + IsolateLeftToRight(path)); }
 
 void ShowNewerTreeFile(const QString& path) {
   ShowError(_("This tree file was made by a newer version of the program. Please update the program to open it.") +
-            QLatin1Char('|') + path);
+            QLatin1Char('|') + IsolateLeftToRight(path));
 }
 
 // The refusals that the file's first bytes and its permissions decide, before anything opens it:
@@ -111,14 +111,14 @@ bool AcceptTreeFileKind(const QString& path) {
       ShowOpenError(path, _("File not found."));
       return false;
     case TTreeFileKind::Folder:
-      ShowError(_("This is a folder, not a tree file.") + QLatin1Char('|') + path);
+      ShowError(_("This is a folder, not a tree file.") + QLatin1Char('|') + IsolateLeftToRight(path));
       return false;
     case TTreeFileKind::Unreadable:
-      ShowError(_("The tree file cannot be read: you have no permission to read it.") + QLatin1Char('|') + path);
+      ShowError(_("The tree file cannot be read: you have no permission to read it.") + QLatin1Char('|') + IsolateLeftToRight(path));
       return false;
     case TTreeFileKind::JetDatabase:
       ShowError(_("This tree file was made by the older version of the program. This format cannot be opened yet.") +
-                QLatin1Char('|') + path);
+                QLatin1Char('|') + IsolateLeftToRight(path));
       return false;
     case TTreeFileKind::Other:
       ShowNotATreeFile(path);
@@ -129,7 +129,7 @@ bool AcceptTreeFileKind(const QString& path) {
   // Every open writes (the lock file, the journal, upgrades, the last person shown) and the views
   // have no read-only mode: a tree that cannot be written is refused before anything is tried.
   if (!IsTreeFileWritable(path)) {
-    ShowError(ReadOnlyText() + QLatin1Char('|') + path);
+    ShowError(ReadOnlyText() + QLatin1Char('|') + IsolateLeftToRight(path));
     return false;
   }
   return true;
@@ -337,7 +337,7 @@ bool OpenLockedTree(const QString& path, bool CheckWhole) {
   if (CheckWhole) ++WholeFileChecks;
   if (IsCutShort(path) || (CheckWhole && (!dm.OpenQuery(query, QStringLiteral("PRAGMA quick_check")) ||
                                           query.AsText(0) != QStringLiteral("ok")))) {
-    ShowError(_("The tree file is damaged.") + QLatin1Char('|') + path);
+    ShowError(_("The tree file is damaged.") + QLatin1Char('|') + IsolateLeftToRight(path));
     return false;
   }
   query.Close();
@@ -385,11 +385,11 @@ bool OpenTreeDatabase(const QString& FileName) {
       ShowTreeInUse(path);
       return false;
     case TTreeLock::TResult::ReadOnly:
-      ShowError(ReadOnlyText() + QLatin1Char('|') + path);
+      ShowError(ReadOnlyText() + QLatin1Char('|') + IsolateLeftToRight(path));
       return false;
     case TTreeLock::TResult::Failed:
       ShowError((IsDiskFull(path) ? DiskFullText() : _("The folder of the tree file cannot be written.")) +
-                QLatin1Char('|') + path);
+                QLatin1Char('|') + IsolateLeftToRight(path));
       return false;
   }
   if (!OpenLockedTree(path, leftLock.WasLeft())) {
@@ -642,7 +642,7 @@ bool MaintainDatabase() {
         reason = WrapLines(dm.LastError.section(QLatin1Char('|'), 0, 0), 60);
     }
     MsgBoxPos = QPoint(0, 0);  // centred on the screen
-    ShowError(_("Failed to maintain database.") + QLatin1Char('|') + reason + CR + TreeFilePath);
+    ShowError(_("Failed to maintain database.") + QLatin1Char('|') + reason + CR + IsolateLeftToRight(TreeFilePath));
   }
   return compacted;
 }

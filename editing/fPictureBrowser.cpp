@@ -462,7 +462,7 @@ bool TfrmImageBrows::SaveImageAs(const QString& FileName) {
     case TPictureSaveResult::Failed:
       break;
   }
-  ShowError(_(QStringLiteral("The picture could not be saved.")) + QLatin1Char('|') + FileName);
+  ShowError(_(QStringLiteral("The picture could not be saved.")) + QLatin1Char('|') + IsolateLeftToRight(FileName));
   return false;
 }
 
@@ -491,7 +491,7 @@ bool TfrmImageBrows::ImportDroppedFiles(const QList<QUrl>& Urls) {
   QImage probe;
   if (path.isEmpty() || !LoadPictureFile(path, probe)) {
     ShowError(_(QStringLiteral("The file is not a picture.")) + QLatin1Char('|') +
-              (path.isEmpty() ? url.toDisplayString() : path));
+              IsolateLeftToRight(path.isEmpty() ? url.toDisplayString() : path));
     return false;
   }
   TPPicture picture;
@@ -501,7 +501,7 @@ bool TfrmImageBrows::ImportDroppedFiles(const QList<QUrl>& Urls) {
   QString id;
   Coordinator().FlushPendingEdits();
   if (!SavePicture(picture, id)) {
-    ShowError(_(QStringLiteral("The picture could not be added.")) + QLatin1Char('|') + path);
+    ShowError(_(QStringLiteral("The picture could not be added.")) + QLatin1Char('|') + IsolateLeftToRight(path));
     return false;
   }
   ShowPersonPictures(PersonId);

@@ -374,7 +374,7 @@ bool TframDataSheetPictures::AddPictureFile(const QString& FileName) {
   picture.picture_date = isNumber ? date : 0;
   QString id;
   if (!SavePicture(picture, id)) {
-    ShowError(_(QStringLiteral("The picture could not be added.")) + QLatin1Char('|') + FileName);
+    ShowError(_(QStringLiteral("The picture could not be added.")) + QLatin1Char('|') + IsolateLeftToRight(FileName));
     return false;
   }
   picture.picture_id = id;

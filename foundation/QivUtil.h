@@ -159,10 +159,13 @@ class IFileDialogs {
 void SetFileDialogs(IFileDialogs* dialogs);
 
 // Every file dialog of the program is shown by ExecFileDialog, with a title in the program's
-// language ("Open", "Save As" and "Choose Folder" for those made here): it opens at FileDialogSize
-// and leaves its size in the options for the next one. Returns the first chosen file or folder, or an
-// empty text when cancelled.
+// language ("Open", "Save As" and "Choose Folder" for those made here): it opens prepared by
+// PrepareFileDialog and leaves its size in the options for the next one. Returns the first chosen
+// file or folder, or an empty text when cancelled.
 QString ExecFileDialog(QFileDialog& dialog);
+// Gives the dialog its FileDialogSize, buttons whose captions show whole in right-to-left languages,
+// and a folder box and file name box that show paths left to right.
+void PrepareFileDialog(QFileDialog& dialog);
 // The size the user left the last file dialog at (Options), else one that holds the names, types
 // and dates of its list and its buttons in the dialog's font; never below the dialog's minimum
 // nor beyond its screen.

@@ -3,12 +3,18 @@
 // the default shows Qt's standard dialog through ExecFileDialog and never changes the process's
 // current directory.
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QLineEdit>
 #include <QPainter>
+#include <QProxyStyle>
+#include <QPushButton>
 #include <QScreen>
+#include <QStyleOption>
 #include <QTextOption>
 #include <cmath>
 
@@ -53,6 +59,39 @@ QString ConvertPattern(const QString& pattern) {
   return trimmed;
 }
 
+// Draws a combo box's shown text in the box's own direction. Qt's painter takes the application's
+// direction, so a left-to-right box in a right-to-left program would still show "/home/trees" as
+// "home/trees/".
+class TOwnDirectionComboStyle final : public QProxyStyle {
+ public:
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    if (element != CE_ComboBoxLabel) return QProxyStyle::drawControl(element, option, painter, widget);
+    painter->save();
+    painter->setLayoutDirection(option->direction);
+    QProxyStyle::drawControl(element, option, painter, widget);
+    painter->restore();
+  }
+};
+
+// The widgets of Qt's own file dialog (none when the desktop's dialog is used) made to read right:
+// - in a right-to-left dialog Qt's style draws a button's caption next to its icon against the
+//   button's left edge, where the frame cuts its last letter and marks ("ألغِ" shows as "ألغ"), so
+//   there the buttons show their captions alone, centred;
+// - the folder box and the file name box hold paths, which read left to right in every language.
+void FitFileDialogWidgets(QFileDialog& dialog) {
+  if (dialog.isRightToLeft())
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
+      for (QPushButton* button : buttons->findChildren<QPushButton*>()) button->setIcon(QIcon());
+  if (auto* folders = dialog.findChild<QComboBox*>(QStringLiteral("lookInCombo"))) {
+    folders->setLayoutDirection(Qt::LeftToRight);
+    auto* style = new TOwnDirectionComboStyle;
+    style->setParent(folders);
+    folders->setStyle(style);
+  }
+  if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->setLayoutDirection(Qt::LeftToRight);
+}
+
 // Rounds to the nearest integer, ties to even.
 int RoundEven(double value) { return int(std::nearbyint(value)); }
 
@@ -95,8 +134,13 @@ QSize FileDialogSize(const QWidget& dialog) {
   return size;
 }
 
-QString ExecFileDialog(QFileDialog& dialog) {
+void PrepareFileDialog(QFileDialog& dialog) {
+  FitFileDialogWidgets(dialog);
   dialog.resize(FileDialogSize(dialog));
+}
+
+QString ExecFileDialog(QFileDialog& dialog) {
+  PrepareFileDialog(dialog);
   const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
   Options.FileDialogWidth = dialog.width();
   Options.FileDialogHeight = dialog.height();

@@ -1,6 +1,7 @@
 // The connection test and the downloads of QivUtil.h, over the client of platform/HttpClient.h.
 #include "foundation/QivUtil.h"
 
+#include "foundation/uLocal.h"
 #include "platform/AddressText.h"
 #include "platform/HttpClient.h"
 
@@ -16,7 +17,7 @@ namespace {
 QString DownloadError(const QString& address, const THttpResult& answer) {
   if (answer.ErrorKind == THttpError::File) return answer.Error;
   QString text = QStringLiteral("Cannot open URL %s");
-  text.replace(QLatin1String("%s"), AddressWithoutUserInfo(address));
+  text.replace(QLatin1String("%s"), IsolateLeftToRight(AddressWithoutUserInfo(address)));
   if (!answer.Error.isEmpty()) text += QLatin1Char('\n') + answer.Error;
   return text;
 }

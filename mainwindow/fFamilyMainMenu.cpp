@@ -206,13 +206,14 @@ void TfrmFamilyMain::ShowStartPage() {
 void TfrmFamilyMain::OpenHelpPage(const QString& FileName) {
   const QString path = FindHelpPage(FileName, Local.TargetLang.Name);
   if (path.isEmpty()) {
-    ShowWarning(_("Help file not found.") + QLatin1Char('|') + HelpFolders().constFirst() + QLatin1Char('/') + FileName);
+    ShowWarning(_("Help file not found.") + QLatin1Char('|') +
+                IsolateLeftToRight(HelpFolders().constFirst() + QLatin1Char('/') + FileName));
     return;
   }
   // Without a browser the desktop may say so only after a moment: the same box then.
   const auto failed = [path] {
     ShowError(_("The help page could not be opened. Install a web browser, or open the page from its folder.") +
-              QLatin1Char('|') + QDir::toNativeSeparators(path));
+              QLatin1Char('|') + IsolateLeftToRight(QDir::toNativeSeparators(path)));
   };
   if (!ShellOpenFile(path, failed)) failed();
 }

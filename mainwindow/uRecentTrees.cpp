@@ -131,7 +131,7 @@ void TRecentTrees::SaveAfterChange() {
   FFailureShown = true;
   const QString reason = IsDiskFull(FFileName) ? _("The disk is full. Free some space and try again.") : FSaveError;
   ShowWarning(_("The list of recent trees could not be saved.") + QLatin1Char('|') +
-              QDir::toNativeSeparators(FFileName) + QLatin1Char('\r') + reason);
+              IsolateLeftToRight(QDir::toNativeSeparators(FFileName)) + QLatin1Char('\r') + reason);
 }
 
 bool TRecentTrees::SaveRecentTrees() {

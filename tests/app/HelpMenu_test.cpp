@@ -40,7 +40,7 @@ TEST(HelpMenu, APageTheDesktopRefusesIsReportedAtOnce) {
   ChooseHelpItem(program, "mnu_Help_keys");
   SetShellOpener({});
   EXPECT_EQ(opened.size(), 1);
-  EXPECT_EQ(boxes.Texts, QStringList{CouldNotOpen() + QDir::toNativeSeparators(page)});
+  EXPECT_EQ(boxes.Texts, QStringList{CouldNotOpen() + IsolateLeftToRight(QDir::toNativeSeparators(page))});
 }
 
 TEST(HelpMenu, AnOpenerThatFindsNoBrowserIsReportedWhenItEnds) {

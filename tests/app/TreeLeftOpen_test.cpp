@@ -73,7 +73,7 @@ TEST(ProgramTreeLeftOpen, ADamagedTreeLeftOpenIsRefusedAtEveryStart) {
       TMsgBoxRecorder boxes;
       TProgram program({file});
       EXPECT_FALSE(TreeIsOpen());
-      EXPECT_TRUE(boxes.Texts.contains(_("The tree file is damaged.") + QLatin1Char('|') + file))
+      EXPECT_TRUE(boxes.Texts.contains(_("The tree file is damaged.") + QLatin1Char('|') + IsolateLeftToRight(file)))
           << qPrintable(boxes.Texts.join(QLatin1Char('\n')));
       EXPECT_EQ(WholeFileChecksRun(), checks + start);
     }

@@ -3,6 +3,7 @@
 #include "chart/uChartExport.h"
 
 #include "chart/uChartGif.h"
+#include "foundation/uLocal.h"
 #include "tests/chart/ChartFakes.h"
 #include "tests/support/TestSupport.h"
 
@@ -333,7 +334,7 @@ TEST(ChartExportTest, RefusedExportsSayWhyAndWriteNothing) {
   EXPECT_FALSE(ExportImage(small.Chart, missing, QStringLiteral(".png")));
   EXPECT_FALSE(ExportMetafile(small.Chart, small.Path(QStringLiteral("no such folder/c.emf"))));
   ASSERT_EQ(boxes.Texts.size(), 2);
-  EXPECT_TRUE(boxes.Texts[0].contains(QDir::toNativeSeparators(missing))) << boxes.Texts[0].toStdString();
+  EXPECT_TRUE(boxes.Texts[0].contains(IsolateLeftToRight(QDir::toNativeSeparators(missing)))) << boxes.Texts[0].toStdString();
   EXPECT_FALSE(ExportImage(small.Chart, QStringLiteral(" \t"), QStringLiteral(".png")));
   EXPECT_EQ(boxes.Texts.size(), 2);  // a blank name is no export and no message
 }

@@ -5,6 +5,7 @@
 #include "chart/uChartMeasure.h"
 #include "database/uFamilyGlobal.h"
 #include "foundation/QivUtil.h"
+#include "foundation/uLocal.h"
 #include "tests/chart/ChartFakes.h"
 #include "tests/support/TestSupport.h"
 
@@ -190,7 +191,8 @@ TEST(ChartFileTest, OverlongTextsOfADamagedFileAreCut) {
     ASSERT_TRUE(ReadChartFile(treeChart, StretchedFixture("long_tree_file_name.chart", QStringLiteral("Tree File Name"), length), tree));
     ASSERT_EQ(boxes.Texts.size(), 1);
     const QString shown = QStringLiteral("family") + QString(94, u'x') + QChar(0x2026);
-    EXPECT_TRUE(boxes.Texts[0].contains(QStringLiteral(" Chart tree file: ") + shown + QStringLiteral("\r Current tree file: family.vrq")))
+    EXPECT_TRUE(boxes.Texts[0].contains(QStringLiteral(" Chart tree file: ") + IsolateLeftToRight(shown) +
+                                        QStringLiteral("\r Current tree file: ") + IsolateLeftToRight(QStringLiteral("family.vrq"))))
         << boxes.Texts[0].left(300).toStdString();
     EXPECT_LT(boxes.Texts[0].size(), 300);
     EXPECT_EQ(treeChart.Persons.size(), 1);
@@ -343,7 +345,8 @@ TEST(ChartFileTest, WarnsWhenTheChartWasMadeForAnotherTreeFileAndReadsOn) {
   TMsgBoxRecorder boxes;
   ASSERT_TRUE(ReadChartFile(b.Chart, path, {QStringLiteral("Family"), QStringLiteral("Other.vrq")}));
   ASSERT_EQ(boxes.Texts.size(), 1);
-  EXPECT_TRUE(boxes.Texts[0].contains(QStringLiteral("other.vrq\r Current tree file: Other.vrq"))) << boxes.Texts[0].toStdString();
+  EXPECT_TRUE(boxes.Texts[0].contains(IsolateLeftToRight(QStringLiteral("other.vrq")) + QStringLiteral("\r Current tree file: ") +
+                                        IsolateLeftToRight(QStringLiteral("Other.vrq")))) << boxes.Texts[0].toStdString();
   EXPECT_EQ(b.Chart.Persons.size(), 2);
 }
 
@@ -370,7 +373,7 @@ TEST(ChartFileTest, FailedOpenKeepsTheChart) {
     TMsgBoxRecorder boxes;
     EXPECT_FALSE(ReadChartFile(c.Chart, path, kTree)) << path.toStdString();
     ASSERT_EQ(boxes.Texts.size(), 1) << path.toStdString();
-    EXPECT_TRUE(boxes.Texts[0].contains(QDir::toNativeSeparators(path))) << boxes.Texts[0].toStdString();
+    EXPECT_TRUE(boxes.Texts[0].contains(IsolateLeftToRight(QDir::toNativeSeparators(path)))) << boxes.Texts[0].toStdString();
     EXPECT_EQ(PersonIds(c.Chart), QStringLiteral("1,2"));
     EXPECT_EQ(c.Chart.Connections.size(), 1);
     EXPECT_EQ(c.Chart.FileName, QStringLiteral("mine.chart"));

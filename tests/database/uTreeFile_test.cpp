@@ -7,6 +7,7 @@
 #include "database/dmADO.h"
 #include "database/uVeroq_Db_Schema.h"
 #include "database/uVeroq_Db_Tree.h"
+#include "foundation/uLocal.h"
 #include "foundation/uMsgBox.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TestSupport.h"
@@ -280,10 +281,10 @@ TEST_F(TreeFileTest, RefusedFilesStayUnchanged) {
     EXPECT_FALSE(IsTreeOpen());
     ASSERT_EQ(Messages.size(), 1) << c.path.toStdString();
     EXPECT_TRUE(Messages.at(0).startsWith(c.headline)) << Messages.at(0).toStdString();
-    EXPECT_TRUE(Messages.at(0).contains(c.path));
+    EXPECT_TRUE(Messages.at(0).contains(IsolateLeftToRight(c.path)));
     EXPECT_EQ(Recorder.Captions.at(0), QString::fromUtf8("خطأ")) << c.path.toStdString();  // the program's own box
     if (c.headline == QStringLiteral("Could not recognize the database.")) {
-      EXPECT_EQ(Messages.at(0), QStringLiteral("Could not recognize the database.|") + c.path +
+      EXPECT_EQ(Messages.at(0), QStringLiteral("Could not recognize the database.|") + IsolateLeftToRight(c.path) +
                                     QStringLiteral("\rThe file is not a tree file."));
     }
     EXPECT_EQ(TestSupport::ReadFile(c.path), before) << c.path.toStdString();
@@ -322,7 +323,7 @@ TEST_F(TreeFileTest, TheWholeFileIsCheckedOnlyAfterTheTreeWasLeftOpen) {
     EXPECT_FALSE(OpenTreeDatabase(path));
     EXPECT_EQ(WholeFileChecksRun(), ++checks);
     EXPECT_FALSE(IsTreeOpen());
-    EXPECT_EQ(Messages, QStringList{QStringLiteral("The tree file is damaged.|") + path});
+    EXPECT_EQ(Messages, QStringList{QStringLiteral("The tree file is damaged.|") + IsolateLeftToRight(path)});
     EXPECT_EQ(TestSupport::ReadFile(path), damaged);
     EXPECT_EQ(TestSupport::ReadFile(lockName), lock);
   }
@@ -345,7 +346,7 @@ TEST_F(TreeFileTest, DamageMetAfterACleanOpenIsToldOnce) {
     EXPECT_TRUE(Messages.isEmpty());
     if (closeFirst) CloseTreeDatabase();
     QCoreApplication::processEvents();
-    EXPECT_EQ(Messages, closeFirst ? QStringList() : QStringList{QStringLiteral("The tree file is damaged.|") + path});
+    EXPECT_EQ(Messages, closeFirst ? QStringList() : QStringList{QStringLiteral("The tree file is damaged.|") + IsolateLeftToRight(path)});
     CloseTreeDatabase();
   }
 }
@@ -383,7 +384,7 @@ TEST_F(TreeFileTest, OpeningOnAFullDiskSaysSo) {
   disk.Fill();
   EXPECT_FALSE(OpenTreeDatabase(path));
   EXPECT_FALSE(IsTreeOpen());
-  EXPECT_EQ(Messages, QStringList{QStringLiteral("The disk is full. Free some space and try again.|") + path});
+  EXPECT_EQ(Messages, QStringList{QStringLiteral("The disk is full. Free some space and try again.|") + IsolateLeftToRight(path)});
   EXPECT_EQ(TestSupport::ReadFile(path), before);
 }
 
@@ -398,7 +399,7 @@ TEST_F(TreeFileTest, AReadOnlyTreeIsRefusedWithItsOwnMessage) {
     EXPECT_FALSE(IsTreeOpen());
     ASSERT_EQ(Messages.size(), 1);
     EXPECT_TRUE(Messages.at(0).startsWith(headline)) << Messages.at(0).toStdString();
-    EXPECT_TRUE(Messages.at(0).endsWith(QLatin1Char('|') + path));
+    EXPECT_TRUE(Messages.at(0).endsWith(QLatin1Char('|') + IsolateLeftToRight(path)));
     EXPECT_EQ(TestSupport::ReadFile(path), before);
     EXPECT_FALSE(QFile::exists(TreeLockFileName(path)));
   };
@@ -423,7 +424,7 @@ TEST_F(TreeFileTest, AFolderOrAnUnreadableFileHasItsOwnMessage) {
   const QString folder = TestSupport::HomeFolder() + QStringLiteral("/folder.vrq");
   ASSERT_TRUE(QDir().mkpath(folder));
   EXPECT_FALSE(OpenTreeDatabase(folder));
-  EXPECT_EQ(Messages, QStringList{QStringLiteral("This is a folder, not a tree file.|") + folder});
+  EXPECT_EQ(Messages, QStringList{QStringLiteral("This is a folder, not a tree file.|") + IsolateLeftToRight(folder)});
 
   const QString file = NewTree(QStringLiteral("secret.vrq"));
   SetMode(file, 0);
@@ -432,7 +433,7 @@ TEST_F(TreeFileTest, AFolderOrAnUnreadableFileHasItsOwnMessage) {
   Messages.clear();
   EXPECT_FALSE(OpenTreeDatabase(file));
   EXPECT_EQ(Messages,
-            QStringList{QStringLiteral("The tree file cannot be read: you have no permission to read it.|") + file});
+            QStringList{QStringLiteral("The tree file cannot be read: you have no permission to read it.|") + IsolateLeftToRight(file)});
 }
 
 // The check before a tree is replaced: the refusals of opening, said the same way, with the open
@@ -504,10 +505,10 @@ TEST_F(TreeFileTest, AnOpenTreeIsRefusedToASecondProcessAndFreeAfterClosing) {
   const QString path = NewTree();
   ASSERT_TRUE(OpenTreeDatabase(path));
   EXPECT_TRUE(QFile::exists(TreeLockFileName(path)));
-  EXPECT_EQ(OpenInChildProcess(path), QStringLiteral("RESULT:0:This tree is open in another window.|") + path);
+  EXPECT_EQ(OpenInChildProcess(path), QStringLiteral("RESULT:0:This tree is open in another window.|") + IsolateLeftToRight(path));
   // Without the lock file the database lock alone still keeps the other process out.
   ASSERT_TRUE(QFile::remove(TreeLockFileName(path)));
-  EXPECT_EQ(OpenInChildProcess(path), QStringLiteral("RESULT:0:This tree is open in another window.|") + path);
+  EXPECT_EQ(OpenInChildProcess(path), QStringLiteral("RESULT:0:This tree is open in another window.|") + IsolateLeftToRight(path));
   CloseTreeDatabase();
   EXPECT_EQ(OpenInChildProcess(path), QStringLiteral("RESULT:1:"));
 }
@@ -630,7 +631,7 @@ TEST_F(TreeFileTest, MaintenanceLeavesADamagedTreeAsItWasAndSaysSo) {
   MaintenanceEnabled = true;
   EXPECT_FALSE(MaintainDatabase());
   MaintenanceEnabled = false;
-  EXPECT_EQ(Messages, QStringList{QStringLiteral("Failed to maintain database.|The tree file is damaged.\r") + path});
+  EXPECT_EQ(Messages, QStringList{QStringLiteral("Failed to maintain database.|The tree file is damaged.\r") + IsolateLeftToRight(path)});
   EXPECT_TRUE(IsTreeOpen());
   EXPECT_EQ(TestSupport::ReadFile(path), before);
 }
@@ -651,7 +652,7 @@ TEST_F(TreeFileTest, MaintenanceOnAFullDiskLeavesTheTreeWholeAndSaysSo) {
   MaintenanceEnabled = false;
   EXPECT_EQ(Messages, QStringList{QStringLiteral("Failed to maintain database.|The disk is full. Free some space and "
                                                  "try again.\r") +
-                                  path});
+                                  IsolateLeftToRight(path)});
   EXPECT_TRUE(IsTreeOpen());
   EXPECT_EQ(TestSupport::ReadFile(path), before);
   EXPECT_EQ(dm.QueryToTable(allRows), rows);

@@ -6,16 +6,23 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QApplication>
+#include <QComboBox>
 #include <QCursor>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QLocale>
+#include <QPushButton>
+#include <QTest>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QStyle>
 #include <climits>
 #include <limits>
 
@@ -396,6 +403,49 @@ TEST_F(QivUtilDialogs, ConvertedFiltersKeepTheirPatternsAndReadInOrder) {
   EXPECT_EQ(model->nameFilters(), QStringList{"*"});
   EXPECT_TRUE(TestSupport::PartsShownLeftToRight(filters.constFirst(), {"*.", "vrq", ")"}, Qt::RightToLeft))
       << filters.constFirst().toStdString();
+}
+
+namespace {
+
+// The columns of `image` that hold near-black (text) pixels: the first and the last, -1 when none.
+std::pair<int, int> InkColumns(const QImage& image) {
+  std::pair<int, int> ink{-1, -1};
+  for (int x = 0; x < image.width(); ++x)
+    for (int y = 0; y < image.height(); ++y)
+      if (qMax(qMax(qRed(image.pixel(x, y)), qGreen(image.pixel(x, y))), qBlue(image.pixel(x, y))) < 80) {
+        if (ink.first < 0) ink.first = x;
+        ink.second = x;
+      }
+  return ink;
+}
+
+}  // namespace
+
+// In a right-to-left program the captions of Qt's file dialog buttons show whole inside the buttons,
+// and the boxes that hold paths lay them out left to right, in both directions of the program.
+TEST_F(QivUtilDialogs, PreparedFileDialogsShowWholeCaptionsAndPathsLeftToRight) {
+  for (const Qt::LayoutDirection direction : {Qt::RightToLeft, Qt::LeftToRight}) {
+    SCOPED_TRACE(direction == Qt::RightToLeft ? "right to left" : "left to right");
+    QApplication::setLayoutDirection(direction);
+    QFileDialog dialog(nullptr, QString(), QDir::tempPath());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel);
+    ASSERT_NE(cancel, nullptr);
+    cancel->setText(u"ألغِ"_qs);  // Qt's own Arabic caption
+    // with the icon the desktop's theme gives dialog buttons (none on the test's platform)
+    cancel->setIcon(cancel->style()->standardIcon(QStyle::SP_DialogCancelButton));
+    PrepareFileDialog(dialog);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const auto [first, last] = InkColumns(cancel->grab().toImage());
+    EXPECT_GE(first, 4);
+    EXPECT_LE(last, cancel->width() - 5);
+    EXPECT_EQ(dialog.findChild<QComboBox*>(u"lookInCombo"_qs)->layoutDirection(), Qt::LeftToRight);
+    EXPECT_EQ(dialog.findChild<QLineEdit*>(u"fileNameEdit"_qs)->layoutDirection(), Qt::LeftToRight);
+  }
+  QApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
 TEST_F(QivUtilDialogs, BrowseGoesThroughTheSeamAndKeepsTheCurrentDirectory) {

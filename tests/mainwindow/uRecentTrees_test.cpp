@@ -206,7 +206,7 @@ TEST(RecentTrees, AFailedSaveIsReportedOnceUntilASaveSucceeds) {
   }
   ASSERT_FALSE(boxes.Texts.isEmpty());
   EXPECT_TRUE(boxes.Texts[0].startsWith(Tr::_("The list of recent trees could not be saved.") + "|" +
-                                        QDir::toNativeSeparators(blocker + "/trees.dat")))
+                                        IsolateLeftToRight(QDir::toNativeSeparators(blocker + "/trees.dat"))))
       << boxes.Texts[0].toStdString();
   EXPECT_EQ(trees.Items().size(), 6);  // the list itself keeps every tree for this session
 }

@@ -3,6 +3,7 @@
 #include "platform/AddressText.h"
 #include "platform/HttpClient.h"
 #include "foundation/QivUtil.h"
+#include "foundation/uLocal.h"
 #include "tests/support/AddressForms.h"
 #include "tests/support/LoopbackTls.h"
 #include "tests/support/TestSupport.h"
@@ -310,17 +311,17 @@ TEST(HttpClientDownloadText, DecodesUtf8AndNamesTheAddressThatFailedWithoutItsPa
   const TDownloadResult failed = DownloadText(address);
   EXPECT_FALSE(failed.Ok);
   EXPECT_TRUE(failed.Text.isEmpty());
-  EXPECT_TRUE(failed.Error.startsWith(QStringLiteral("Cannot open URL ") + shown + '\n'))
+  EXPECT_TRUE(failed.Error.startsWith(QStringLiteral("Cannot open URL ") + IsolateLeftToRight(shown) + '\n'))
       << failed.Error.toStdString();
   EXPECT_FALSE(failed.Error.contains(QLatin1String("secret")));
 
   const TDownloadResult damaged =
       DownloadText(QStringLiteral("https://user:secret@exa mple.com/x"));
-  EXPECT_TRUE(damaged.Error.startsWith(QStringLiteral("Cannot open URL https://exa mple.com/x\n")))
+  EXPECT_TRUE(damaged.Error.startsWith(QStringLiteral("Cannot open URL ") + IsolateLeftToRight(QStringLiteral("https://exa mple.com/x")) + '\n'))
       << damaged.Error.toStdString();
 
   const TDownloadResult noSlashes = DownloadText(QStringLiteral("https:/user:secret@host/x"));
-  EXPECT_TRUE(noSlashes.Error.startsWith(QStringLiteral("Cannot open URL https:/host/x\n")))
+  EXPECT_TRUE(noSlashes.Error.startsWith(QStringLiteral("Cannot open URL ") + IsolateLeftToRight(QStringLiteral("https:/host/x")) + '\n'))
       << noSlashes.Error.toStdString();
 }
 
