@@ -88,7 +88,7 @@ void TfrmChart_Window::BuildWindow() {
   // Each item is a left-to-right isolate: a right-to-left list would otherwise draw the sign in
   // front of the number ("% 200"), while the box shows its text as "100 %".
   for (const int percent : {200, 150, 100, 75, 50, 30, 10})
-    cmb_Zoom->addItem(QChar(0x2066) + ZoomBoxText(percent) + QChar(0x2069));
+    cmb_Zoom->addItem(IsolateLeftToRight(ZoomBoxText(percent)));
   cmb_Zoom->setCurrentText(ZoomBoxText(Chart().ZoomPercent()));
   // Typed keys go to the box itself, which passes them on to its line edit: Enter is caught there.
   cmb_Zoom->installEventFilter(this);

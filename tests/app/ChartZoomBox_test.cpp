@@ -37,15 +37,29 @@ TfrmChart_Window* ShownChartWindow() {
   return nullptr;
 }
 
-TEST(ChartZoomBox, TypedPercentageAndEnterSetTheZoom) {
+// A closed family tree to start the program with.
+QString FamilyTreeFile() {
   const QString file = TestSupport::HomeFolder() + QStringLiteral("/family.vrq");
   TFamilyIds ids;
-  ASSERT_TRUE(CreateFamilyTree(file, ids));
+  if (!CreateFamilyTree(file, ids)) return QString();
   CloseTreeDatabase();
-  TProgram program({file});
-  program.MainForm().mnu_Show_Chart->trigger();
+  return file;
+}
+
+// The chart window the main form's menu opens, once it is shown; nullptr if it never shows.
+TfrmChart_Window* OpenChartWindow(TProgram& Program) {
+  Program.MainForm().mnu_Show_Chart->trigger();
   TfrmChart_Window* window = nullptr;
-  ASSERT_TRUE(TestSupport::WaitForState([&] { return (window = ShownChartWindow()) != nullptr; }));
+  TestSupport::WaitForState([&] { return (window = ShownChartWindow()) != nullptr; });
+  return window;
+}
+
+TEST(ChartZoomBox, TypedPercentageAndEnterSetTheZoom) {
+  const QString file = FamilyTreeFile();
+  ASSERT_FALSE(file.isEmpty());
+  TProgram program({file});
+  TfrmChart_Window* window = OpenChartWindow(program);
+  ASSERT_TRUE(window);
   window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window, TestSupport::kStateWaitMs));
   QComboBox* box = window->cmb_Zoom;
@@ -154,14 +168,11 @@ QString DrawnText(QWidget* Widget, const QRegion& Region = QRegion()) {
 }
 
 TEST(ChartZoomList, PercentagesReadAsTheBoxReadsInTheArabicProgram) {
-  const QString file = TestSupport::HomeFolder() + QStringLiteral("/family.vrq");
-  TFamilyIds ids;
-  ASSERT_TRUE(CreateFamilyTree(file, ids));
-  CloseTreeDatabase();
+  const QString file = FamilyTreeFile();
+  ASSERT_FALSE(file.isEmpty());
   TProgram program({file});
-  program.MainForm().mnu_Show_Chart->trigger();
-  TfrmChart_Window* window = nullptr;
-  ASSERT_TRUE(TestSupport::WaitForState([&] { return (window = ShownChartWindow()) != nullptr; }));
+  TfrmChart_Window* window = OpenChartWindow(program);
+  ASSERT_TRUE(window);
   ASSERT_EQ(window->layoutDirection(), Qt::RightToLeft);
   QComboBox* box = window->cmb_Zoom;
   EXPECT_EQ(DrawnText(box->lineEdit()), QStringLiteral("100 %"));

@@ -150,51 +150,32 @@ TEST_F(RecentEntriesTest, EveryStoredStampFormShowsItsDateInBothGridsInEveryLang
     }
     return rows;
   };
-  const struct {
-    const char* Language;
-    QStringList Rows;
-  } languages[] = {
-      {"english.local",
-       {
-         "9999-12-31 23:59:59|Sara|Fatima|31-12-9999 23:59|amal|9999-12-31 23:59:59",
-         "2026-10-25 02:30:00|Huda||25-10-2026 02:30|amal|2026-10-25 02:30:00",
-         "2026-03-29 02:30:00|Omar|Maryam|29-03-2026 02:30|amal|2026-03-29 02:30:00",
-         "2026-03-11 09:05:07|خارج الشجرة||11-03-2026 09:05|amal|2026-03-11 09:05:07",
-         "2026-03-11|Clan||11-03-2026 00:00|amal|2026-03-11 00:00:00",
-         "2026-03-11T09:05:07|Salim|||amal|",
-         "2026-02-30 10:00:00|Ahmad|||amal|",
-         "2026-03-11 24:00:00|Fatima|||amal|",
-         "3/5/2024|Maryam|||amal|",
-         "1899-12-30 00:00:00|Ali|Fatima||amal|",
-         "2026-03-11 09:05:07.250|Nadia|Huda||amal|",
-       }},
-      {"arabic.local",
-       {
-         "9999-12-31 23:59:59|Sara|Fatima|31-12-9999 23:59|amal|9999-12-31 23:59:59",
-         "2026-10-25 02:30:00|Huda||25-10-2026 02:30|amal|2026-10-25 02:30:00",
-         "2026-03-29 02:30:00|Omar|Maryam|29-03-2026 02:30|amal|2026-03-29 02:30:00",
-         "2026-03-11 09:05:07|خارج الشجرة||11-03-2026 09:05|amal|2026-03-11 09:05:07",
-         "2026-03-11|Clan||11-03-2026 00:00|amal|2026-03-11 00:00:00",
-         "2026-03-11T09:05:07|Salim|||amal|",
-         "2026-02-30 10:00:00|Ahmad|||amal|",
-         "2026-03-11 24:00:00|Fatima|||amal|",
-         "3/5/2024|Maryam|||amal|",
-         "1899-12-30 00:00:00|Ali|Fatima||amal|",
-         "2026-03-11 09:05:07.250|Nadia|Huda||amal|",
-       }},
+  // Every language shows the same date forms: day first, with the whole year.
+  const QStringList expected = {
+      "9999-12-31 23:59:59|Sara|Fatima|31-12-9999 23:59|amal|9999-12-31 23:59:59",
+      "2026-10-25 02:30:00|Huda||25-10-2026 02:30|amal|2026-10-25 02:30:00",
+      "2026-03-29 02:30:00|Omar|Maryam|29-03-2026 02:30|amal|2026-03-29 02:30:00",
+      "2026-03-11 09:05:07|خارج الشجرة||11-03-2026 09:05|amal|2026-03-11 09:05:07",
+      "2026-03-11|Clan||11-03-2026 00:00|amal|2026-03-11 00:00:00",
+      "2026-03-11T09:05:07|Salim|||amal|",
+      "2026-02-30 10:00:00|Ahmad|||amal|",
+      "2026-03-11 24:00:00|Fatima|||amal|",
+      "3/5/2024|Maryam|||amal|",
+      "1899-12-30 00:00:00|Ali|Fatima||amal|",
+      "2026-03-11 09:05:07.250|Nadia|Huda||amal|",
   };
-  for (const auto& language : languages) {
-    TestSupport::TBuiltinLanguage loaded(QString::fromLatin1(language.Language));
+  for (const char* language : {"english.local", "arabic.local"}) {
+    TestSupport::TBuiltinLanguage loaded(QString::fromLatin1(language));
     TfrmLastUpdated window;
     window.show();
     window.dtAdded->setDate(QDate(1800, 1, 1));
     window.btShowAdded->click();
-    EXPECT_EQ(rowsOf(window.gAdded), language.Rows) << language.Language;
+    EXPECT_EQ(rowsOf(window.gAdded), expected) << language;
     // The same stamps as modifications of persons without a creation stamp.
     ASSERT_TRUE(dm.ExecSql("UPDATE ftPerson SET date_modified = date_created, user_modified = user_created, "
                            "date_created = NULL"));
     window.btShowAdded->click();
-    EXPECT_EQ(rowsOf(window.gEdited), language.Rows) << language.Language;
+    EXPECT_EQ(rowsOf(window.gEdited), expected) << language;
     ASSERT_TRUE(dm.ExecSql("UPDATE ftPerson SET date_created = date_modified, date_modified = NULL"));
   }
 }
