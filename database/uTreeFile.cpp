@@ -1,10 +1,12 @@
 // Tree file recognition and the lock file beside an open tree (see uTreeFile.h).
 #include "database/uTreeFile.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QStorageInfo>
+#include <QThread>
 
 #include <unistd.h>
 
@@ -52,9 +54,34 @@ TTreeLock::TTreeLock(const QString& treeFileName)
 
 TTreeLock::~TTreeLock() { Release(); }
 
+namespace {
+
+// How long an opener may take between creating its lock file and writing its name into it.
+constexpr qint64 LockWritingGraceMs = 1000;
+
+// Removes a lock file that names no process (left empty or cut short by a program that ended while
+// creating it) when no process holds it. The holder of a lock keeps a native lock on the file from
+// right after creating it, before its name is written; a file just made is given a moment to get
+// its name first. True when the file was removed.
+bool RemoveNamelessLock(QLockFile& lock) {
+  if (lock.getLockInfo(nullptr, nullptr, nullptr)) return false;  // names its holder: QLockFile judged it
+  const QFileInfo info(lock.fileName());
+  if (!info.exists()) return false;
+  const qint64 age = info.lastModified().msecsTo(QDateTime::currentDateTime());
+  if (age < LockWritingGraceMs) {
+    QThread::msleep(static_cast<unsigned long>(age < 0 ? LockWritingGraceMs : LockWritingGraceMs - age));
+    if (lock.getLockInfo(nullptr, nullptr, nullptr)) return false;
+  }
+  return lock.removeStaleLockFile();  // fails while a process holds the native lock
+}
+
+}  // namespace
+
 TTreeLock::TResult TTreeLock::Acquire() {
   if (FLock->isLocked()) return TResult::Locked;
   if (FLock->tryLock(0)) return TResult::Locked;
+  if (FLock->error() == QLockFile::LockFailedError && RemoveNamelessLock(*FLock) && FLock->tryLock(0))
+    return TResult::Locked;
   switch (FLock->error()) {
     case QLockFile::LockFailedError:
       return TResult::InUse;

@@ -32,7 +32,9 @@ bool IsDiskFull(const QString& path);
 QString TreeLockFileName(const QString& treeFileName);
 
 // Holds the lock file of one tree while it lives. A lock left by a program that has ended (same
-// host, process gone) is taken over; a lock held by a running process is never broken.
+// host, process gone) is taken over, and so is one that names no process (left empty by a program
+// that ended while creating it) when no process holds it; a lock held by a running process is
+// never broken.
 class TTreeLock {
  public:
   enum class TResult { Locked, InUse, ReadOnly, Failed };

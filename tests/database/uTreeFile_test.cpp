@@ -16,14 +16,19 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -123,6 +128,50 @@ bool LeaveOpenInEndedProcess(const QString& path) {
   return child.waitForFinished(30000) && child.exitCode() == 0 && QFile::exists(TreeLockFileName(path));
 }
 
+// This test binary run again with the child test that holds the tree `path` until Stop, in one of
+// two ways: "tree" opens it as the program does; "nameless" only makes its lock file and holds it
+// natively without writing a name into it, as a program in the middle of taking the lock does (and,
+// stopped, leaves it as a program killed at that moment does).
+class THoldingProcess {
+ public:
+  THoldingProcess(const QString& path, const QString& how) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VEROQ_CHILD_HOLD"), path);
+    env.insert(QStringLiteral("VEROQ_CHILD_HOLD_HOW"), how);
+    FChild.setProcessEnvironment(env);
+    FChild.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=TreeFileChild.HoldUntilStopped")});
+    QByteArray out;
+    while (!out.contains("HOLDING") && FChild.waitForReadyRead(30000)) out += FChild.readAllStandardOutput();
+    Holding = out.contains("HOLDING");
+  }
+  ~THoldingProcess() { Stop(); }
+  THoldingProcess(const THoldingProcess&) = delete;
+  THoldingProcess& operator=(const THoldingProcess&) = delete;
+
+  // Ends the child (it reads its input to the end first).
+  void Stop() {
+    FChild.closeWriteChannel();
+    FChild.waitForFinished(30000);
+  }
+  bool Holding = false;
+
+ private:
+  QProcess FChild;
+};
+
+// Gives the file the modification time of an hour ago.
+bool MakeOld(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadWrite) &&
+         file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
+}
+
+// The process named in a lock file; 0 when it names none.
+qint64 LockHolder(const QString& lockName) {
+  qint64 pid = 0;
+  return QLockFile(lockName).getLockInfo(&pid, nullptr, nullptr) ? pid : 0;
+}
+
 // Broken headers on the pages of the second half of the file, which opening does not read; the
 // file keeps its length.
 // A header row and 3,000 persons, written straight into the closed tree file: enough pages for
@@ -150,6 +199,25 @@ TEST(TreeFileChild, EndWithTreeOpen) {
   if (path.isEmpty()) GTEST_SKIP() << "started by the second-process tests only";
   std::fflush(nullptr);
   std::_Exit(OpenTreeDatabase(path) ? 0 : 1);
+}
+
+TEST(TreeFileChild, HoldUntilStopped) {
+  const QString path = qEnvironmentVariable("VEROQ_CHILD_HOLD");
+  if (path.isEmpty()) GTEST_SKIP() << "started by the second-process tests only";
+  int lockFile = -1;
+  bool holding = false;
+  if (qEnvironmentVariable("VEROQ_CHILD_HOLD_HOW") == QStringLiteral("tree")) {
+    holding = OpenTreeDatabase(path);
+  } else {
+    lockFile = ::open(QFile::encodeName(TreeLockFileName(path)).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    holding = lockFile >= 0 && ::flock(lockFile, LOCK_EX | LOCK_NB) == 0;
+  }
+  std::printf(holding ? "HOLDING\n" : "FAILED\n");
+  std::fflush(stdout);
+  while (std::getchar() != EOF) {
+  }
+  CloseTreeDatabase();
+  if (lockFile >= 0) ::close(lockFile);
 }
 
 // The other side of the second-process tests: only runs when started by them.
@@ -511,6 +579,56 @@ TEST_F(TreeFileTest, AnOpenTreeIsRefusedToASecondProcessAndFreeAfterClosing) {
   EXPECT_EQ(OpenInChildProcess(path), QStringLiteral("RESULT:0:This tree is open in another window.|") + IsolateLeftToRight(path));
   CloseTreeDatabase();
   EXPECT_EQ(OpenInChildProcess(path), QStringLiteral("RESULT:1:"));
+}
+
+// A lock file that no running program holds is taken over, whatever it holds: empty or unreadable
+// (left by a program that ended while taking the lock, just now or long ago) or naming a process
+// that has ended.
+TEST_F(TreeFileTest, ALockFileThatNoRunningProgramHoldsIsTakenOver) {
+  const QString path = NewTree();
+  const QString lockName = TreeLockFileName(path);
+  const struct {
+    const char* what;
+    std::function<bool()> leave;
+  } cases[] = {
+      {"left empty just now", [&] { return THoldingProcess(path, QStringLiteral("nameless")).Holding; }},
+      {"left empty long ago", [&] { return !TestSupport::WriteFile(QFileInfo(lockName).fileName(), {}).isEmpty() && MakeOld(lockName); }},
+      {"unreadable", [&] { return !TestSupport::WriteFile(QFileInfo(lockName).fileName(), "\x01\xff#\n").isEmpty() && MakeOld(lockName); }},
+      {"naming an ended process", [&] { return LeaveOpenInEndedProcess(path); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(c.leave());
+    ASSERT_TRUE(QFile::exists(lockName));
+    Messages.clear();
+    EXPECT_TRUE(OpenTreeDatabase(path));
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(LockHolder(lockName), QCoreApplication::applicationPid());
+    CloseTreeDatabase();
+    EXPECT_FALSE(QFile::exists(lockName));
+  }
+}
+
+// A tree that another running program holds stays refused with the usual message, also while that
+// program is still writing its name into the lock file; once it has ended the tree opens.
+TEST_F(TreeFileTest, ATreeHeldByAnotherRunningProgramIsRefused) {
+  const QString path = NewTree();
+  const QString lockName = TreeLockFileName(path);
+  for (const QString& how : {QStringLiteral("tree"), QStringLiteral("nameless")}) {
+    SCOPED_TRACE(how.toStdString());
+    THoldingProcess other(path, how);
+    ASSERT_TRUE(other.Holding);
+    const QByteArray lock = TestSupport::ReadFile(lockName);
+    Messages.clear();
+    EXPECT_FALSE(OpenTreeDatabase(path));
+    EXPECT_FALSE(IsTreeOpen());
+    EXPECT_EQ(Messages, QStringList{QStringLiteral("This tree is open in another window.|") + IsolateLeftToRight(path)});
+    EXPECT_TRUE(QFile::exists(lockName));
+    EXPECT_EQ(TestSupport::ReadFile(lockName), lock);
+    other.Stop();
+    EXPECT_TRUE(OpenTreeDatabase(path));
+    CloseTreeDatabase();
+  }
 }
 
 TEST_F(TreeFileTest, ClosingStoresTheLastPersonAndFreesTheFile) {
