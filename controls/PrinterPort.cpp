@@ -1,11 +1,17 @@
+// The application's printer port over QPrinter and Qt's print dialogs (see PrinterPort.h).
 #include "controls/PrinterPort.h"
 
+#include "platform/SafeSave.h"
+
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTemporaryFile>
 
 #include <algorithm>
 
@@ -61,6 +67,29 @@ TPrinterPort* gInstalledPort = nullptr;
 TQtPrinterPort* gApplicationPort = nullptr;
 
 IPrinterDialogs& Dialogs() { return gDialogs ? *gDialogs : gQtDialogs; }
+
+// True when `pdf` is a whole PDF file as the printer writes it: the header, the end mark, and a
+// cross-reference offset that lands on the table. The printer counts the bytes it means to write,
+// so a write lost on the way (a full disk) cuts the file short or moves the table away from it.
+bool IsCompletePdf(const QByteArray& pdf) {
+  if (!pdf.startsWith("%PDF-") || !pdf.trimmed().endsWith("%%EOF")) return false;
+  const qsizetype at = pdf.lastIndexOf("startxref");
+  if (at < 0) return false;
+  const qsizetype numberAt = at + qsizetype(sizeof("startxref")) - 1;
+  bool ok = false;
+  const qint64 table = pdf.mid(numberAt, pdf.lastIndexOf("%%EOF") - numberAt).trimmed().toLongLong(&ok);
+  return ok && table > 0 && table < at && pdf.mid(table, 4) == "xref";
+}
+
+// Qt's PDF writer fails every later job once one of its writes has failed (its output stream stays
+// in error). New engines, which take over every setting of the printer, write again; changing the
+// PDF version makes them.
+void RenewPdfEngine(QPrinter& printer) {
+  if (printer.outputFormat() != QPrinter::PdfFormat) return;
+  const QPrinter::PdfVersion version = printer.pdfVersion();
+  printer.setPdfVersion(version == QPrinter::PdfVersion_1_6 ? QPrinter::PdfVersion_1_4 : QPrinter::PdfVersion_1_6);
+  printer.setPdfVersion(version);
+}
 
 // The application's printer goes with the application object: a QPrinter must not outlive the
 // platform's print support.
@@ -164,6 +193,7 @@ QString TQtPrinterPort::DocName() const { return FPrinter->docName(); }
 void TQtPrinterPort::SetDocName(const QString& name) { FPrinter->setDocName(name); }
 
 QString TQtPrinterPort::OutputFileName() const {
+  if (FScratch) return FTarget;
   return FPrinter->outputFormat() == QPrinter::PdfFormat ? FPrinter->outputFileName() : QString();
 }
 
@@ -186,11 +216,15 @@ void TQtPrinterPort::SetOutputFileName(const QString& fileName) {
 
 QPainter* TQtPrinterPort::BeginDoc() {
   if (Printing()) return nullptr;
+  const QString target = FPrinter->outputFileName();
   // PDF output needs a file; Qt would otherwise leave the printer stuck in its active state.
-  if (FPrinter->outputFormat() == QPrinter::PdfFormat && FPrinter->outputFileName().isEmpty())
-    return nullptr;
+  if (FPrinter->outputFormat() == QPrinter::PdfFormat && target.isEmpty()) return nullptr;
+  if (!target.isEmpty() && !BeginFileJob(target)) return nullptr;
   auto painter = std::make_unique<QPainter>();
-  if (!painter->begin(FPrinter.get())) return nullptr;
+  if (!painter->begin(FPrinter.get())) {
+    EndFileJob();
+    return nullptr;
+  }
   FPainter = std::move(painter);
   return FPainter.get();
 }
@@ -199,9 +233,9 @@ bool TQtPrinterPort::NewPage() { return Printing() && FPrinter->newPage(); }
 
 bool TQtPrinterPort::EndDoc() {
   if (!Printing()) return false;
-  const bool ended = FPainter->end();
+  const bool ended = FPainter->end() && FPrinter->printerState() != QPrinter::Error;
   FPainter.reset();
-  return ended && FPrinter->printerState() != QPrinter::Error;
+  return FScratch ? FinishFileJob(ended) : ended;
 }
 
 void TQtPrinterPort::Abort() {
@@ -209,6 +243,46 @@ void TQtPrinterPort::Abort() {
   FPrinter->abort();
   FPainter->end();
   FPainter.reset();
+  EndFileJob();
+}
+
+// Points the printer at a new temporary file beside `target`, with the same ending (Qt picks PDF
+// output by a ".pdf" ending); false when it cannot be made there.
+bool TQtPrinterPort::BeginFileJob(const QString& target) {
+  const QFileInfo info(target);
+  const QString suffix = info.suffix();
+  auto scratch = std::make_unique<QTemporaryFile>(info.absolutePath() + QStringLiteral("/.print-XXXXXX") +
+                                                  (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix));
+  if (!scratch->open()) return false;
+  scratch->close();
+  FPrinter->setOutputFileName(scratch->fileName());
+  FScratch = std::move(scratch);
+  FTarget = target;
+  return true;
+}
+
+// Puts the printed temporary file in place of the target when the job ended well and the file is
+// whole; the temporary file is read and removed first, so the disk needs room for one copy only.
+bool TQtPrinterPort::FinishFileJob(bool printed) {
+  QByteArray pdf;
+  QFile written(FScratch->fileName());
+  if (printed && written.open(QIODevice::ReadOnly)) pdf = written.readAll();
+  written.close();
+  const QString target = FTarget;
+  EndFileJob();
+  if (!printed || !IsCompletePdf(pdf)) {
+    RenewPdfEngine(*FPrinter);
+    return false;
+  }
+  return SaveFileSafely(target, pdf);
+}
+
+// Removes the temporary file of a job to a file and points the printer at the target again.
+void TQtPrinterPort::EndFileJob() {
+  if (!FScratch) return;
+  FScratch.reset();
+  FPrinter->setOutputFileName(FTarget);
+  FTarget.clear();
 }
 
 bool TQtPrinterPort::Printing() const { return FPainter != nullptr; }

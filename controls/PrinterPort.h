@@ -5,6 +5,8 @@
 // (begin, new page, end, abort) and the standard print and printer-setup dialogs. The dialogs are
 // reached through IPrinterDialogs so that tests answer them without showing a window; tests also
 // install a port of their own with SetPrinterPort. With no printer installed the port prints to PDF.
+// A job to a file is printed into a temporary file beside it and replaces the file only once the
+// job is whole (platform/SafeSave.h), so a failed job leaves an existing file as it was.
 // Used by fgpPrint (printer capabilities), WubGridPrintL and the preview fgpPreview_L.
 
 #include <QList>
@@ -18,6 +20,7 @@
 
 class QPainter;
 class QPrinter;
+class QTemporaryFile;
 class QWidget;
 
 // What the print dialog offers: the pages the user may enter and the range proposed at first.
@@ -87,7 +90,8 @@ class TPrinterPort {
   // Ends the current page and starts the next one; false when no job is active or the printer
   // refused.
   virtual bool NewPage() = 0;
-  // Finishes the job; false when none was active or the output could not be completed.
+  // Finishes the job; false when none was active or the output could not be completed. A job to a
+  // file that fails leaves the file as it was before the job.
   virtual bool EndDoc() = 0;
   // Cancels the job; pages already sent may have been printed. Does nothing without a job.
   virtual void Abort() = 0;
@@ -157,6 +161,12 @@ class TQtPrinterPort : public TPrinterPort {
   bool ExecPageSetupDialog(QWidget* parent) override;
 
  private:
+  bool BeginFileJob(const QString& target);
+  bool FinishFileJob(bool printed);
+  void EndFileJob();
+
   std::unique_ptr<QPrinter> FPrinter;
-  std::unique_ptr<QPainter> FPainter;  // set while a job runs
+  std::unique_ptr<QTemporaryFile> FScratch;  // what a job to a file prints into, while it runs
+  QString FTarget;                           // the file that job replaces
+  std::unique_ptr<QPainter> FPainter;        // set while a job runs
 };

@@ -1,11 +1,14 @@
-// The application's printer port over QPrinter, printing to PDF files checked with poppler's tools,
-// the dialog seam and the choice of the application-wide port.
+// The application's printer port over QPrinter, printing to PDF files checked with poppler's tools
+// (also over an existing file on a full disk), the dialog seam and the choice of the
+// application-wide port.
 #include "controls/PrinterPort.h"
 
 #include "tests/controls/FakePrinterPort.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QPainter>
 #include <QProcess>
@@ -42,13 +45,13 @@ TPdfInfo ReadPdfInfo(const QString& file) {
   return result;
 }
 
-// Prints two pages, each with its number near the top-left and bottom-right corners of the paint
+// Prints pages, each with its number near the top-left and bottom-right corners of the paint
 // rectangle, so that the text shows the whole rectangle reached the paper.
-bool PrintTwoPages(TPrinterPort& port) {
+bool PrintPages(TPrinterPort& port, int pages = 2) {
   QPainter* painter = port.BeginDoc();
   if (!painter) return false;
   const QRect rect = port.PaintRect();
-  for (int page = 1; page <= 2; ++page) {
+  for (int page = 1; page <= pages; ++page) {
     if (page > 1 && !port.NewPage()) return false;
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPointSize(12);
@@ -96,7 +99,7 @@ TEST(TQtPrinterPort, PrintsToPdfAtHighAndLowResolution) {
     EXPECT_NEAR(rect.width(), 8.27 * dpi, 0.5 * dpi);
     EXPECT_NEAR(rect.height(), 11.69 * dpi, 0.5 * dpi);
 
-    ASSERT_TRUE(PrintTwoPages(port));
+    ASSERT_TRUE(PrintPages(port));
     EXPECT_FALSE(port.Printing());
     const TPdfInfo info = ReadPdfInfo(file);
     EXPECT_EQ(info.Pages, 2);
@@ -106,6 +109,51 @@ TEST(TQtPrinterPort, PrintsToPdfAtHighAndLowResolution) {
     for (const char* word : {"TopLeft1", "BottomRight1", "TopLeft2", "BottomRight2"})
       EXPECT_TRUE(text.contains(QLatin1String(word))) << word;
   }
+}
+
+// Printing over an existing PDF: a job that does not fit on the disk fails and leaves the old file
+// whole, and nothing of the job behind; one that fits replaces it.
+TEST(TQtPrinterPort, PrintingOverAFileOnAFullDiskKeepsTheOldFile) {
+  TestSupport::TSmallDisk disk(TestSupport::HomeFolder() + QStringLiteral("/disk"), 512);
+  if (!disk.Mounted()) GTEST_SKIP() << "mounting a small disk needs root";
+  const QString file = disk.Folder() + QStringLiteral("/old.pdf");
+  TQtPrinterPort port;
+  port.SetOutputFileName(file);
+  port.SetResolution(75);
+  const QPageLayout layout(QPageSize(QPageSize::A5), QPageLayout::Landscape, QMarginsF(10, 5, 5, 10), QPageLayout::Millimeter);
+  ASSERT_TRUE(port.SetPageLayout(layout));
+  ASSERT_TRUE(PrintPages(port, 1));
+  const QByteArray old = TestSupport::ReadFile(file);
+  ASSERT_EQ(ReadPdfInfo(file).Pages, 1);
+  TQtPrinterPort elsewhere;  // the size of the 13 pages, printed where there is room
+  elsewhere.SetOutputFileName(QDir(TestSupport::HomeFolder()).filePath(u"big.pdf"_qs));
+  elsewhere.SetResolution(75);
+  elsewhere.SetPageLayout(layout);
+  ASSERT_TRUE(PrintPages(elsewhere, 13));
+  const qint64 bigSize = QFileInfo(elsewhere.OutputFileName()).size();
+
+  const struct {
+    qint64 freeBytes;
+    int pages;
+  } cases[] = {{0, 2}, {4096, 2}, {4096, 13}, {bigSize / 2, 13}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.freeBytes << " bytes free, " << c.pages << " pages");
+    disk.FillLeaving(c.freeBytes);
+    EXPECT_FALSE(PrintPages(port, c.pages));
+    EXPECT_FALSE(port.Printing());
+    EXPECT_EQ(TestSupport::ReadFile(file), old);
+    EXPECT_EQ(QDir(disk.Folder()).entryList(QDir::Files | QDir::Hidden), QStringList({u".filler"_qs, u"old.pdf"_qs}));
+    EXPECT_EQ(port.OutputFileName(), file);
+  }
+  // The port prints again as it did, with its settings, once there is room.
+  ASSERT_TRUE(QFile::remove(disk.Folder() + QStringLiteral("/.filler")));
+  ASSERT_TRUE(PrintPages(port, 13));
+  const TPdfInfo info = ReadPdfInfo(file);
+  EXPECT_EQ(info.Pages, 13);
+  EXPECT_NEAR(info.WidthPoints, 595.3, 1.0);  // A5 across
+  EXPECT_EQ(port.Resolution(), 75);
+  EXPECT_TRUE(port.PageLayout().isEquivalentTo(layout));
+  EXPECT_EQ(QDir(disk.Folder()).entryList(QDir::Files | QDir::Hidden), QStringList{u"old.pdf"_qs});
 }
 
 TEST(TQtPrinterPort, OrientationTurnsThePaintRectangle) {
@@ -161,7 +209,7 @@ TEST(TQtPrinterPort, JobStatesAndRefusals) {
   EXPECT_FALSE(port.Printing());
   EXPECT_FALSE(port.EndDoc());
   // A new job starts cleanly after an aborted one.
-  ASSERT_TRUE(PrintTwoPages(port));
+  ASSERT_TRUE(PrintPages(port));
   EXPECT_EQ(ReadPdfInfo(file).Pages, 2);
 }
 
