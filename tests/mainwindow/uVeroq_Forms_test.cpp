@@ -169,7 +169,9 @@ TEST_F(MainWindowTest, EditsThatCannotBeStoredAreAskedAboutFirst) {
     EXPECT_EQ(Sheet.Discards, c.Discards);
     EXPECT_EQ(TreeFilePath, c.Replaced ? Second : FirstFile);
     EXPECT_EQ(QFileInfo::exists(lock), !c.Replaced);
-    if (!c.Replaced) EXPECT_EQ(Sheet.Id, Ids.Child1);
+    if (!c.Replaced) {
+      EXPECT_EQ(Sheet.Id, Ids.Child1);
+    }
   }
   // Closing the main window asks the same; Cancel keeps it open.
   for (const int closeAnswer : {IDCANCEL, IDNO}) {
