@@ -184,6 +184,24 @@ TEST_F(MainWindowTest, EditsThatCannotBeStoredAreAskedAboutFirst) {
   SetMsgBoxAnswerer([](const TMsgBoxRequest&) { return IDOK; });  // the locals above end here
 }
 
+// A new tree whose first rows cannot be written is reported, and the tree that was open is open
+// again, not a tree without its rows.
+TEST_F(MainWindowTest, NewTreeThatCannotBeSeededBringsTheOpenTreeBack) {
+  ASSERT_TRUE(CreateTreeDatabase(Second));
+  Tdm file;
+  ASSERT_TRUE(file.Connect(Second));
+  ASSERT_TRUE(file.ExecSql("CREATE TRIGGER refuse BEFORE INSERT ON ftPerson BEGIN SELECT RAISE(ABORT, 'no'); END"));
+  file.Disconnect();
+  ASSERT_TRUE(Coordinator().OpenTreeFile(FirstFile, false, TTreeProperty()));
+  Recorder.Texts.clear();
+  EXPECT_FALSE(Coordinator().OpenTreeFile(Second, true, TTreeProperty()));
+  ASSERT_FALSE(Recorder.Texts.isEmpty());
+  EXPECT_EQ(Recorder.Texts.first(), "The new tree could not be created.");
+  EXPECT_EQ(TreeFilePath, FirstFile);
+  EXPECT_TRUE(QFileInfo::exists(TreeLockFileName(FirstFile)));
+  EXPECT_FALSE(QFileInfo::exists(TreeLockFileName(Second)));
+}
+
 TEST_F(MainWindowTest, MenusFollowTheTreeState) {
   Main.UpdateMenuState();
   for (QAction* a : {Main.mnu_SaveAs_TreeDb, Main.mnu_Show_TreeWindow, Main.mnu_Show_Chart, Main.mnu_Find})
