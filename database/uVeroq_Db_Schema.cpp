@@ -104,9 +104,9 @@ const TUpgradeColumn UpgradeColumns[] = {
 };
 
 template <std::size_t N>
-bool RunAll(const char* const (&statements)[N]) {
+bool RunAll(Tdm& Db, const char* const (&statements)[N]) {
   bool ok = true;
-  for (const char* sql : statements) ok = dm.ExecSql(QString::fromUtf8(sql)) && ok;
+  for (const char* sql : statements) ok = Db.ExecSql(QString::fromUtf8(sql)) && ok;
   return ok;
 }
 
@@ -119,31 +119,31 @@ QStringList TreeTableNames() {
           QStringLiteral("ftEvents_persn")};
 }
 
-bool CreateTableBookmark() { return RunAll(BookmarkSql); }
-bool CreateTableOption() { return RunAll(OptionSql); }
-bool CreateTablePerson() { return RunAll(PersonSql); }
-bool CreateTablePersonOption() { return RunAll(PersonOptionSql); }
-bool CreateTablePictures() { return RunAll(PicturesSql); }
-bool CreateTableRelation() { return RunAll(RelationSql); }
-bool CreateTableTreeInfo() { return RunAll(TreeInfoSql); }
-bool CreateTableDetails() { return RunAll(DetailsSql); }
-bool CreateTablesEvents() { return RunAll(EventsSql); }
+bool CreateTableBookmark(Tdm& Db) { return RunAll(Db, BookmarkSql); }
+bool CreateTableOption(Tdm& Db) { return RunAll(Db, OptionSql); }
+bool CreateTablePerson(Tdm& Db) { return RunAll(Db, PersonSql); }
+bool CreateTablePersonOption(Tdm& Db) { return RunAll(Db, PersonOptionSql); }
+bool CreateTablePictures(Tdm& Db) { return RunAll(Db, PicturesSql); }
+bool CreateTableRelation(Tdm& Db) { return RunAll(Db, RelationSql); }
+bool CreateTableTreeInfo(Tdm& Db) { return RunAll(Db, TreeInfoSql); }
+bool CreateTableDetails(Tdm& Db) { return RunAll(Db, DetailsSql); }
+bool CreateTablesEvents(Tdm& Db) { return RunAll(Db, EventsSql); }
 
-bool CreateTreeSchema(QString* error) {
-  TTransaction transaction(dm);
+bool CreateTreeSchema(Tdm& Db, QString* error) {
+  TTransaction transaction(Db);
   bool ok = transaction.IsActive();
-  ok = CreateTableBookmark() && ok;
-  ok = CreateTableOption() && ok;
-  ok = CreateTablePerson() && ok;
-  ok = CreateTablePersonOption() && ok;
-  ok = CreateTablePictures() && ok;
-  ok = CreateTableRelation() && ok;
-  ok = CreateTableTreeInfo() && ok;
-  ok = CreateTableDetails() && ok;
-  ok = CreateTablesEvents() && ok;
-  ok = ok && dm.ExecSql(QStringLiteral("PRAGMA application_id = %1").arg(TreeApplicationId)) &&
-       dm.ExecSql(QStringLiteral("PRAGMA user_version = %1").arg(TreeSchemaVersion)) && transaction.Commit();
-  if (!ok && error) *error = dm.LastError;
+  ok = CreateTableBookmark(Db) && ok;
+  ok = CreateTableOption(Db) && ok;
+  ok = CreateTablePerson(Db) && ok;
+  ok = CreateTablePersonOption(Db) && ok;
+  ok = CreateTablePictures(Db) && ok;
+  ok = CreateTableRelation(Db) && ok;
+  ok = CreateTableTreeInfo(Db) && ok;
+  ok = CreateTableDetails(Db) && ok;
+  ok = CreateTablesEvents(Db) && ok;
+  ok = ok && Db.ExecSql(QStringLiteral("PRAGMA application_id = %1").arg(TreeApplicationId)) &&
+       Db.ExecSql(QStringLiteral("PRAGMA user_version = %1").arg(TreeSchemaVersion)) && transaction.Commit();
+  if (!ok && error) *error = Db.LastError;
   return ok;
 }
 

@@ -2,11 +2,14 @@
 // The tree schema: the ten tables of a tree file with their columns and indexes as a new file
 // receives them, and the upgrade that every open applies to a file of an older schema. The file's
 // `PRAGMA user_version` is the schema version and `PRAGMA application_id` marks it as a tree file.
-// Everything runs on the open connection of the data module (database/dmADO.h); the tree-file
-// routines (uVeroq_Db_Tree.h) call these while they create or open a tree.
+// The upgrade runs on the open connection of the data module (database/dmADO.h); a new file is made
+// on a connection of its own, so the open tree stays open meanwhile. The tree-file routines
+// (uVeroq_Db_Tree.h) call these while they create or open a tree.
 
 #include <QString>
 #include <QStringList>
+
+class Tdm;
 
 // Marks a SQLite file as a tree file ("VRQ1").
 constexpr int TreeApplicationId = 0x56525131;
@@ -16,22 +19,22 @@ constexpr int TreeSchemaVersion = 1;
 // The tables in the order a new file receives them.
 QStringList TreeTableNames();
 
-// ---- Creation: each routine runs its statements in order; a failing statement does not stop the
-// ---- next one. True when every statement ran.
+// ---- Creation on the connection Db: each routine runs its statements in order; a failing
+// ---- statement does not stop the next one. True when every statement ran.
 
-bool CreateTableBookmark();
-bool CreateTableOption();
-bool CreateTablePerson();
-bool CreateTablePersonOption();
-bool CreateTablePictures();
-bool CreateTableRelation();
-bool CreateTableTreeInfo();
-bool CreateTableDetails();
-bool CreateTablesEvents();
+bool CreateTableBookmark(Tdm& Db);
+bool CreateTableOption(Tdm& Db);
+bool CreateTablePerson(Tdm& Db);
+bool CreateTablePersonOption(Tdm& Db);
+bool CreateTablePictures(Tdm& Db);
+bool CreateTableRelation(Tdm& Db);
+bool CreateTableTreeInfo(Tdm& Db);
+bool CreateTableDetails(Tdm& Db);
+bool CreateTablesEvents(Tdm& Db);
 
-// Runs the nine routines in order inside one transaction, then stamps the file with
+// Runs the nine routines on Db in order inside one transaction, then stamps the file with
 // TreeApplicationId and TreeSchemaVersion. False (and nothing kept) when a statement failed.
-bool CreateTreeSchema(QString* error = nullptr);
+bool CreateTreeSchema(Tdm& Db, QString* error = nullptr);
 
 // ---- Upgrade ----
 

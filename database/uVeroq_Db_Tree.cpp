@@ -176,15 +176,16 @@ bool CreateTreeDatabase(const QString& FileName, QString* error) {
     if (error) *error = _("A file with this name exists already.");
     return false;
   }
-  CloseTreeDatabase();
   // The database and the journal SQLite may leave beside it: what did not exist before is ours.
   QStringList made;
   for (const QString& name : {path, QString(path + QStringLiteral("-journal"))})
     if (!QFileInfo::exists(name)) made.append(name);
+  // A connection of its own: the open tree stays open and in use until the new file is whole.
+  Tdm file;
   QString reason;
-  const bool ok = dm.CreateDatabase(path, TreeApplicationId) && dm.Connect(path) && CreateTreeSchema(&reason);
-  if (!ok && reason.isEmpty()) reason = dm.LastError;
-  dm.Disconnect();
+  const bool ok = file.CreateDatabase(path, TreeApplicationId) && file.Connect(path) && CreateTreeSchema(file, &reason);
+  if (!ok && reason.isEmpty()) reason = file.LastError;
+  file.Disconnect();
   if (ok) return true;
   for (const QString& name : std::as_const(made)) QFile::remove(name);  // our own half-made files
   if (error) *error = SqliteCodeOf(reason) == SQLITE_FULL ? DiskFullText() : reason;
@@ -217,6 +218,15 @@ void CreateTreeFolder(const TTreeProperty& Prop, QString& Path, QString* error) 
     Path = QFileInfo(fileName).absoluteFilePath();
   else
     removeMade();
+}
+
+void RemoveNewTree(const TTreeProperty& Prop, const QString& Path) {
+  if (Path.isEmpty() || (IsTreeOpen() && QFileInfo(Path).absoluteFilePath() == TreeFilePath)) return;
+  QFile::remove(Path);
+  QFile::remove(Path + QStringLiteral("-journal"));
+  QDir folder(QFileInfo(Path).absolutePath());
+  folder.rmdir(QStringLiteral("photos"));  // rmdir removes only empty folders
+  if (!Prop.folder.isEmpty()) QDir(Prop.path).rmdir(Prop.folder);
 }
 
 bool InitNewTree(TTreeProperty& Prop) {

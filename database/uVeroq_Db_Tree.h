@@ -20,10 +20,14 @@
 // or stays empty when a folder or the database could not be created (`error` says why); the
 // folders made by this call are then removed again.
 void CreateTreeFolder(const TTreeProperty& Prop, QString& Path, QString* error = nullptr);
-// Creates a new, closed tree database with the whole schema. Refuses a path that exists. When the
-// database cannot be completed (a full disk), every file it created is removed again, so the same
-// name can be tried again.
+// Creates a new, closed tree database with the whole schema, on a connection of its own: the open
+// tree stays open. Refuses a path that exists. When the database cannot be completed (a full disk),
+// every file it created is removed again, so the same name can be tried again.
 bool CreateTreeDatabase(const QString& FileName, QString* error = nullptr);
+// Removes what CreateTreeFolder made for Prop at Path when the new tree was never used: the file
+// and its journal, then its photos folder and its own folder when they are empty. Never touches
+// the open tree.
+void RemoveNewTree(const TTreeProperty& Prop, const QString& Path);
 // Seeds a freshly opened new tree in one transaction: new owner and global parent ids in Prop, the
 // header, the family section, the first person under it and the pseudo-root (order 1000) under the
 // root. False (nothing written) when a write failed.

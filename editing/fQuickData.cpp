@@ -254,6 +254,11 @@ bool TfrmQuiqkData::SavePersonQuick() { return FSession.SaveChanges(); }
 
 bool TfrmQuiqkData::FlushPendingEdits() { return !AutoSave || FSession.SaveChanges(); }
 
+void TfrmQuiqkData::DiscardPendingEdits() {
+  DropEdits();
+  LoadPersonQuick(FPersonId);
+}
+
 void TfrmQuiqkData::ReloadPerson(const QString& PersonId) {
   if (!TrimText(FPersonId).isEmpty() && SamePersonId(PersonId, FPersonId)) ReloadAfterWriteElsewhere();
 }
@@ -279,6 +284,9 @@ class TQuickDataWindow : public IQuickData {
   void LoadPersonQuick(const QString& PersonId) override { Editor().LoadPersonQuick(PersonId); }
   void ShowFor(const QString& PersonId) override { Editor().ShowFor(PersonId); }
   bool FlushPendingEdits() override { return !FMade || FMade->FlushPendingEdits(); }
+  void DiscardPendingEdits() override {
+    if (FMade) FMade->DiscardPendingEdits();
+  }
   void ReloadPerson(const QString& PersonId) override {
     if (FMade) FMade->ReloadPerson(PersonId);
   }

@@ -46,6 +46,8 @@ class TfrmQuiqkData : public QWidget, public IQuickData {
   void ShowFor(const QString& PersonId) override;
   // Saves the pending edits when auto-saving; true when nothing failed.
   bool FlushPendingEdits() override;
+  // Drops the edits and reads the person shown again.
+  void DiscardPendingEdits() override;
   void ReloadPerson(const QString& PersonId) override;
 
   // The Save command: writes every changed part (texts, dates, names, details); false when one

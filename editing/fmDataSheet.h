@@ -51,6 +51,7 @@ class TframDataSheet : public QWidget, public IPersonSheet {
   // Orders, opens and closes the sections by Options.SectionDisplay.
   void ApplySectionOrder() override;
   bool FlushPendingEdits() override;
+  void DiscardPendingEdits() override;
 
   // Writes the given order and open states to Options.SectionDisplay, saves the options file and
   // applies them. False when the options file could not be written (the user was told).

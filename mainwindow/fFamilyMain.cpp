@@ -233,6 +233,11 @@ void TfrmFamilyMain::Shutdown() {
 }
 
 void TfrmFamilyMain::closeEvent(QCloseEvent* event) {
+  // Edits that cannot be stored keep the program running unless the user gives them up.
+  if (!Coordinator().SettlePendingEdits()) {
+    event->ignore();
+    return;
+  }
   for (const std::function<bool()>& query : Coordinator().ExitQueries) {
     if (!query()) {
       event->ignore();

@@ -117,8 +117,8 @@ class TfrmFamilyMain : public QMainWindow {
   void RemoveQuickListRow(int Row);
   void SetQuickListOpen(bool Open);
 
-  // Shuts the program down as the main window closes: pending edits saved, the tree closed, the
-  // caches freed, the keyboard layout restored. Runs once.
+  // Shuts the program down as the main window closes (its close has settled the pending edits):
+  // the tree closed, the caches freed, the keyboard layout restored. Runs once.
   void Shutdown();
 
  protected:

@@ -93,8 +93,7 @@ bool TfrmFamilyMain::ChooseAndOpenTree() {
 }
 
 void TfrmFamilyMain::SaveTreeAs() {
-  if (!TreeIsOpen()) return;
-  Coordinator().FlushPendingEdits();
+  if (!TreeIsOpen() || !Coordinator().SettlePendingEdits()) return;
   Coordinator().StoreLastId();
   const QString original = TreeFilePath;
   QDir::setCurrent(QFileInfo(original).absolutePath());

@@ -156,6 +156,25 @@ bool TCoordinator::FlushPendingEdits() {
   return sheetSaved && quickSaved;
 }
 
+bool TCoordinator::SettlePendingEdits() {
+  while (!FlushPendingEdits()) {
+    QString text = TreeWriteFailureText(_("The changes you typed could not be saved."));
+    text += (text.contains(QLatin1Char('|')) ? QStringLiteral("\r") : QStringLiteral("|")) +
+            _("Choose Yes to try saving them again, No to discard them, or Cancel to go back to them.");
+    switch (AskYesNoCancel(text, _("Please confirm"))) {
+      case IDYES:
+        continue;
+      case IDNO:
+        if (Sheet) Sheet->DiscardPendingEdits();
+        if (QuickData) QuickData->DiscardPendingEdits();
+        return true;
+      default:
+        return false;
+    }
+  }
+  return true;
+}
+
 void TCoordinator::StoreLastId() {
   const QString id = CurrentSheetPersonId();
   if (!id.isEmpty() && TreeIsOpen()) SetLastId(id);
@@ -164,7 +183,7 @@ void TCoordinator::StoreLastId() {
 // ---- Tree life cycle ----
 
 bool TCoordinator::OpenTreeFile(const QString& FileName, bool IsNew, TTreeProperty Prop) {
-  FlushPendingEdits();
+  if (!SettlePendingEdits()) return false;
   StoreLastId();
   if (TrimText(FileName).isEmpty()) return false;
   if (!QFileInfo(FileName).isFile()) {
@@ -176,20 +195,27 @@ bool TCoordinator::OpenTreeFile(const QString& FileName, bool IsNew, TTreeProper
   const QString previous = TreeFilePath;
   CloseSecondaryForms();
   if (FMain) ClearPersonListBox(FMain->lstName);
-  CloseTree();
+  if (!CloseTree()) return false;
+  // Refused only once taken (a lock, damage, an upgrade), or a new tree that could not be seeded:
+  // the tree that was open comes back.
+  const auto reopenPrevious = [&] {
+    if (!previous.isEmpty() && previous != QFileInfo(FileName).absoluteFilePath())
+      OpenTreeFile(previous, false, TTreeProperty());
+    else if (FMain)
+      FMain->UpdateMenuState();
+    return false;
+  };
   if (!OpenTreeDatabase(FileName)) {
     TreeFilePath.clear();
-    // Refused only once taken (a lock, damage, an upgrade): the tree that was open comes back.
-    if (!previous.isEmpty() && previous != QFileInfo(FileName).absoluteFilePath()) {
-      OpenTreeFile(previous, false, TTreeProperty());
-      return false;
-    }
-    if (FMain) FMain->UpdateMenuState();
-    return false;
+    return reopenPrevious();
+  }
+  if (IsNew && !InitNewTree(Prop)) {
+    ShowError(TreeWriteFailureText(_("The new tree could not be created.")));
+    CloseTreeDatabase();
+    return reopenPrevious();
   }
   CloseSecondaryForms();
   if (FMain) ClearPersonListBox(FMain->lstName);
-  if (IsNew) InitNewTree(Prop);
   Prop.description_editor = nullptr;
   ReadTreeSummary(Prop);  // the statistics are counted when the properties window shows them
   CurrentTreeProperty = Prop;
@@ -231,11 +257,11 @@ void TCoordinator::AfterTreeOpened() {
   FMain->LoadQuickList();
 }
 
-void TCoordinator::CloseTree() {
+bool TCoordinator::CloseTree() {
+  if (TreeIsOpen() && !SettlePendingEdits()) return false;
   if (QuickInfo) QuickInfo->ClearInfo();
   ResetReports();  // no report of the tree closed stays shown or can be rebuilt
-  if (!TreeIsOpen()) return;
-  FlushPendingEdits();
+  if (!TreeIsOpen()) return true;
   TTreeProperty prop;
   ReadTreeSummary(prop);
   RecentTrees().AddRecentTree(prop);
@@ -251,6 +277,7 @@ void TCoordinator::CloseTree() {
     FMain->ClearQuickList();
   }
   UpdateMainCaption();
+  return true;
 }
 
 void TCoordinator::CloseSecondaryForms() {
@@ -283,6 +310,8 @@ void TCoordinator::EditTreeProperties() {
 }
 
 void TCoordinator::CreateNewTree() {
+  // What the user typed in the open tree is settled before anything of the new tree is made.
+  if (!SettlePendingEdits()) return;
   Tfrm_NewTree dialog(FMain);
   dialog.exec();
   if (!dialog.Accepted()) return;
@@ -294,7 +323,8 @@ void TCoordinator::CreateNewTree() {
     ShowError(_("The new tree could not be created.") + (error.isEmpty() ? QString() : QStringLiteral("|") + error));
     return;
   }
-  OpenTreeFile(path, true, prop);
+  // A new tree that did not open holds nothing of the user's: it goes, so the name can be used again.
+  if (!OpenTreeFile(path, true, prop)) RemoveNewTree(prop, path);
 }
 
 void TCoordinator::ImportGedcomFile() {

@@ -33,6 +33,8 @@ class IPersonSheet {
   virtual void ApplySectionOrder() = 0;
   // Saves pending edits; false when the user's data could not be saved.
   virtual bool FlushPendingEdits() = 0;
+  // Drops the pending edits: the person shown is read again from the tree.
+  virtual void DiscardPendingEdits() = 0;
 };
 
 // The quick data editor.
@@ -44,6 +46,8 @@ class IQuickData {
   virtual void LoadPersonQuick(const QString& PersonId) = 0;  // saves the previous person when auto-saving
   virtual void ShowFor(const QString& PersonId) = 0;
   virtual bool FlushPendingEdits() = 0;
+  // Drops the pending edits: the person shown is read again from the tree.
+  virtual void DiscardPendingEdits() = 0;
   // The person's stored data changed elsewhere: when the editor shows him, it reads again what it
   // holds no edits of.
   virtual void ReloadPerson(const QString& PersonId) = 0;
@@ -172,19 +176,27 @@ class TCoordinator {
   QString CurrentSheetPersonId() const;
   // Saves the data sheet's and the quick editor's pending edits; false when either could not save.
   bool FlushPendingEdits();
+  // Before the open tree is closed or replaced: stores the pending edits; when they cannot be
+  // stored, asks the user to try again, to discard them or to cancel. False only when the user
+  // cancelled: the edits stay pending in their boxes and the caller must close nothing.
+  bool SettlePendingEdits();
 
   // ---- Tree life cycle ----
-  // Opens a tree file into every view; false when it was not opened (the reason was shown). A file
-  // refused by its check leaves the open tree open; one refused only when it is taken has the tree
-  // that was open opened again.
+  // Opens a tree file into every view; false when it was not opened (the reason was shown). Pending
+  // edits are settled first (SettlePendingEdits): when the user keeps them nothing happens. A file
+  // refused by its check leaves the open tree open; one refused only when it is taken, or a new
+  // tree that cannot be seeded, has the tree that was open opened again.
   bool OpenTreeFile(const QString& FileName, bool IsNew, TTreeProperty Prop);
   void AfterTreeOpened();
-  // Closes the open tree in the views (pending edits saved, last viewed person stored).
-  void CloseTree();
+  // Closes the open tree in the views (pending edits settled, last viewed person stored); false,
+  // with nothing closed, when the user kept edits that could not be stored.
+  bool CloseTree();
   // Closes every visible top-level window but the main form.
   void CloseSecondaryForms();
   void UpdateMainCaption();
   void EditTreeProperties();
+  // The new-tree dialog; the new file is made and checked while the open tree stays open, which is
+  // replaced only by a new tree that opened.
   void CreateNewTree();
   void ImportGedcomFile();
   // Stores the data sheet's person as the open tree's last viewed person.

@@ -100,21 +100,12 @@ class EditsKeptBase : public testing::Test {
 
   // Clicks the person's row in the tree (which shows him on the sheet); the tree keeps the focus.
   void Select(const QString& PersonId) {
-    TPersonTreeItem* node = Main().TreeFrame->LocatePerson(PersonId);
-    ASSERT_TRUE(node);
-    Tree()->scrollToItem(node);
-    QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {}, Tree()->visualItemRect(node).center());
+    ASSERT_TRUE(TestSupport::ClickPerson(*Main().TreeFrame, PersonId));
     ASSERT_EQ(Coordinator().CurrentSheetPersonId(), PersonId);
     Tree()->setFocus();
   }
   // Clicks the field and types Text where the focus then is.
-  static void TypeInto(QLineEdit* Field, const QString& Text) {
-    Field->window()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Field->window(), TestSupport::kStateWaitMs));
-    QTest::mouseClick(Field, Qt::LeftButton);
-    ASSERT_TRUE(TestSupport::WaitForState([Field] { return Field->hasFocus(); }));
-    QTest::keyClicks(QApplication::focusWidget(), Text);
-  }
+  static void TypeInto(QLineEdit* Field, const QString& Text) { ASSERT_TRUE(TestSupport::TypeIntoField(Field, Text)); }
   void Press(int Key, Qt::KeyboardModifiers Modifiers = {}) {
     Main().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Main(), TestSupport::kStateWaitMs));

@@ -8,7 +8,12 @@
 #include "mainwindow/uVeroq_Forms.h"
 #include "tests/support/TestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QPointer>
+#include <QTimer>
 #include <QLineEdit>
 #include <QTest>
 
@@ -50,6 +55,57 @@ bool WaitForCaptionEditorClosed(TframTree& frame) {
   if (!WaitForState([&] { return ShownCaptionEditor(frame) == nullptr; })) return false;
   // The program's steps behind the editor are posted events: deliver them.
   QApplication::processEvents();
+  return true;
+}
+
+void WhenModal(const char* className, std::function<void(QWidget*)> answer) {
+  auto* timer = new QTimer(qApp);
+  timer->setInterval(25);
+  const QDeadlineTimer deadline(kStateWaitMs);
+  const QString wanted = QString::fromLatin1(className);
+  QObject::connect(timer, &QTimer::timeout, qApp, [=] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal->isVisible() && modal->inherits(className)) {
+      timer->stop();
+      timer->deleteLater();
+      const bool failedBefore = ::testing::Test::HasFailure();
+      const QPointer<QWidget> shown(modal);
+      answer(modal);
+      // An answer that failed half-way must not leave the command waiting for ever.
+      if (!failedBefore && ::testing::Test::HasFailure() && shown && shown->isVisible()) shown->close();
+      // Nor one the window did not take (it stays open, e.g. on a choice it did not get).
+      QTimer::singleShot(kStateWaitMs, qApp, [shown, wanted] {
+        if (!shown || !shown->isVisible()) return;
+        ADD_FAILURE() << "the modal " << wanted.toStdString() << " stayed open after its answer";
+        shown->close();
+      });
+      return;
+    }
+    if (!deadline.hasExpired()) return;
+    timer->stop();
+    timer->deleteLater();
+    ADD_FAILURE() << "no modal " << className << " appeared; shown: "
+                  << (modal ? modal->metaObject()->className() : "none");
+    if (modal) modal->close();
+  });
+  timer->start();
+}
+
+
+bool ClickPerson(TframTree& frame, const QString& personId) {
+  TPersonTreeItem* node = frame.LocatePerson(personId);
+  if (!node) return false;
+  frame.trv->scrollToItem(node);
+  QTest::mouseClick(frame.trv->viewport(), Qt::LeftButton, {}, frame.trv->visualItemRect(node).center());
+  return true;
+}
+
+bool TypeIntoField(QLineEdit* field, const QString& text) {
+  field->window()->activateWindow();
+  if (!QTest::qWaitForWindowActive(field->window(), kStateWaitMs)) return false;
+  QTest::mouseClick(field, Qt::LeftButton);
+  if (!WaitForState([field] { return field->hasFocus(); })) return false;
+  QTest::keyClicks(QApplication::focusWidget(), text);
   return true;
 }
 

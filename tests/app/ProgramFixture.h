@@ -3,11 +3,13 @@
 // the real main form and the start-up decision for the given arguments. Tests drive it through its
 // menus, keys and dialogs only.
 
+#include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
 
 class QLineEdit;
+class QWidget;
 class TfrmFamilyMain;
 class TframTree;
 
@@ -39,6 +41,17 @@ QLineEdit* WaitForCaptionEditor(TframTree& frame);
 // After Return or Escape in the caption editor: true once it has closed and the steps the program
 // queued behind it have run.
 bool WaitForCaptionEditorClosed(TframTree& frame);
+
+// Runs `answer` on the modal window of class `className` once it is shown (the command that opens
+// it is running meanwhile). A window that never comes is a failure; one left open is closed.
+void WhenModal(const char* className, std::function<void(QWidget*)> answer);
+
+// Clicks the person's row in the frame's tree as a user does (in the main tree that shows him on the
+// data sheet); false when he has no row.
+bool ClickPerson(TframTree& frame, const QString& personId);
+// Clicks the field in its active window and types `text` where the focus then is; false when the
+// window or the focus did not come.
+bool TypeIntoField(QLineEdit* field, const QString& text);
 
 // Adds a son under the person as a user does in the tree (Insert, the name typed, Return); the new
 // person's id, or empty when the program did not take the son or his name.

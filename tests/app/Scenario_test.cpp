@@ -64,44 +64,10 @@
 #include <functional>
 
 using TestSupport::TProgram;
+using TestSupport::WhenModal;
 using Tr::_;
 
 namespace {
-
-// Runs `answer` on the modal window of class `className` once it is shown (the command that opens
-// it is running meanwhile). A window that never comes is a failure; one left open is closed.
-void WhenModal(const char* className, std::function<void(QWidget*)> answer) {
-  auto* timer = new QTimer(qApp);
-  timer->setInterval(25);
-  const QDeadlineTimer deadline(TestSupport::kStateWaitMs);
-  const QString wanted = QString::fromLatin1(className);
-  QObject::connect(timer, &QTimer::timeout, qApp, [=] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal && modal->isVisible() && modal->inherits(className)) {
-      timer->stop();
-      timer->deleteLater();
-      const bool failedBefore = ::testing::Test::HasFailure();
-      const QPointer<QWidget> shown(modal);
-      answer(modal);
-      // An answer that failed half-way must not leave the command waiting for ever.
-      if (!failedBefore && ::testing::Test::HasFailure() && shown && shown->isVisible()) shown->close();
-      // Nor one the window did not take (it stays open, e.g. on a choice it did not get).
-      QTimer::singleShot(TestSupport::kStateWaitMs, qApp, [shown, wanted] {
-        if (!shown || !shown->isVisible()) return;
-        ADD_FAILURE() << "the modal " << wanted.toStdString() << " stayed open after its answer";
-        shown->close();
-      });
-      return;
-    }
-    if (!deadline.hasExpired()) return;
-    timer->stop();
-    timer->deleteLater();
-    ADD_FAILURE() << "no modal " << className << " appeared; shown: "
-                  << (modal ? modal->metaObject()->className() : "none");
-    if (modal) modal->close();
-  });
-  timer->start();
-}
 
 template <typename T>
 T* Child(QWidget* parent, const char* name) {

@@ -443,6 +443,32 @@ TEST_F(TreeFileTest, CreatingOnAFullDiskLeavesNothingBehindSoARetryWorks) {
   EXPECT_EQ(path, disk.Folder + QStringLiteral("/family/family.vrq")) << error.toStdString();
 }
 
+// Making a new tree, whole or cut short by a full disk, leaves the open tree open, locked and
+// taking writes.
+TEST_F(TreeFileTest, CreatingANewTreeLeavesTheOpenTreeOpen) {
+  const QString open = QFileInfo(NewTree()).absoluteFilePath();
+  ASSERT_TRUE(OpenTreeDatabase(open));
+  TTreeProperty prop;
+  ASSERT_TRUE(InitNewTree(prop));
+  const auto expectStillOpen = [&](const char* step) {
+    SCOPED_TRACE(step);
+    EXPECT_TRUE(IsTreeOpen());
+    EXPECT_EQ(TreeFilePath, open);
+    EXPECT_TRUE(QFileInfo::exists(TreeLockFileName(open)));
+    EXPECT_TRUE(SetLastId(QStringLiteral("{KEPT}")));
+    EXPECT_EQ(GetLastId(), QStringLiteral("{KEPT}"));
+  };
+  EXPECT_TRUE(CreateTreeDatabase(TestSupport::HomeFolder() + QStringLiteral("/second.vrq")));
+  expectStillOpen("created");
+  TScratchDisk disk;
+  if (!disk.Mounted) GTEST_SKIP() << "mounting a small tmpfs needs root";
+  disk.Fill();
+  QString error;
+  EXPECT_FALSE(CreateTreeDatabase(disk.Folder + QStringLiteral("/third.vrq"), &error));
+  EXPECT_EQ(error, QStringLiteral("The disk is full. Free some space and try again."));
+  expectStillOpen("disk full");
+}
+
 TEST_F(TreeFileTest, OpeningOnAFullDiskSaysSo) {
   TScratchDisk disk;
   if (!disk.Mounted) GTEST_SKIP() << "mounting a small tmpfs needs root";

@@ -4,9 +4,11 @@
 
 #include "database/dmADO.h"
 #include "database/uVeroq_Db_Props.h"
+#include "database/uTreeFile.h"
 #include "database/uVeroq_Db_Tree.h"
 #include "foundation/AppPaths.h"
 #include "foundation/QivUtil.h"
+#include "foundation/uMsgBox.h"
 #include "foundation/u_Options.h"
 #include "mainwindow/fFamilyMain.h"
 #include "mainwindow/fTreeWindow.h"
@@ -19,6 +21,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTest>
 
@@ -38,10 +41,18 @@ class TFakeSheet : public IPersonSheet {
   void ApplySectionOrder() override {}
   bool FlushPendingEdits() override {
     ++Flushes;
-    return true;
+    if (FailingFlushes == 0) return true;
+    --FailingFlushes;
+    return false;
+  }
+  void DiscardPendingEdits() override {
+    ++Discards;
+    FailingFlushes = 0;
   }
   QString Id;
   int Flushes = 0;
+  int FailingFlushes = 0;  // the next flushes that fail
+  int Discards = 0;
 };
 
 TEST(StartupChoice, FollowsTheArgumentTheLastTreeOptionAndTheRecentList) {
@@ -123,6 +134,72 @@ TEST_F(MainWindowTest, EndToEndOpenBrowseReparentAndOpenAnotherTree) {
   CloseTreeDatabase();
   ASSERT_TRUE(OpenTreeDatabase(FirstFile));
   EXPECT_EQ(GetLastId(), Ids.Child2);
+}
+
+// Edits that cannot be stored are asked about before the open tree is replaced or the main window
+// closes: Cancel keeps the tree open with the sheet as it was, Yes tries again, No discards them.
+TEST_F(MainWindowTest, EditsThatCannotBeStoredAreAskedAboutFirst) {
+  TNewTree tree;
+  ASSERT_TRUE(CreateNewTree(Second, tree));
+  CloseTreeDatabase();
+  Main.show();
+  const QString lock = TreeLockFileName(FirstFile);
+  int answer = IDCANCEL;
+  int questions = 0;
+  SetMsgBoxAnswerer([&](const TMsgBoxRequest& request) {
+    if ((request.Flags & MB_YESNOCANCEL) != MB_YESNOCANCEL) return IDOK;
+    ++questions;
+    return answer;
+  });
+  struct {
+    int Answer;
+    bool Replaced;
+    int Discards;
+  } cases[] = {{IDCANCEL, false, 0}, {IDYES, true, 0}, {IDNO, true, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Answer);
+    ASSERT_TRUE(Coordinator().OpenTreeFile(FirstFile, false, TTreeProperty()));
+    Sheet.Id = Ids.Child1;
+    Sheet.FailingFlushes = 1;
+    Sheet.Discards = 0;
+    questions = 0;
+    answer = c.Answer;
+    EXPECT_EQ(Coordinator().OpenTreeFile(Second, false, TTreeProperty()), c.Replaced);
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(Sheet.Discards, c.Discards);
+    EXPECT_EQ(TreeFilePath, c.Replaced ? Second : FirstFile);
+    EXPECT_EQ(QFileInfo::exists(lock), !c.Replaced);
+    if (!c.Replaced) {
+      EXPECT_EQ(Sheet.Id, Ids.Child1);
+    }
+  }
+  // Closing the main window asks the same; Cancel keeps it open.
+  for (const int closeAnswer : {IDCANCEL, IDNO}) {
+    SCOPED_TRACE(closeAnswer);
+    Sheet.FailingFlushes = 1;
+    answer = closeAnswer;
+    EXPECT_EQ(Main.close(), closeAnswer == IDNO);
+    EXPECT_EQ(TreeIsOpen(), closeAnswer == IDCANCEL);
+  }
+  SetMsgBoxAnswerer([](const TMsgBoxRequest&) { return IDOK; });  // the locals above end here
+}
+
+// A new tree whose first rows cannot be written is reported, and the tree that was open is open
+// again, not a tree without its rows.
+TEST_F(MainWindowTest, NewTreeThatCannotBeSeededBringsTheOpenTreeBack) {
+  ASSERT_TRUE(CreateTreeDatabase(Second));
+  Tdm file;
+  ASSERT_TRUE(file.Connect(Second));
+  ASSERT_TRUE(file.ExecSql("CREATE TRIGGER refuse BEFORE INSERT ON ftPerson BEGIN SELECT RAISE(ABORT, 'no'); END"));
+  file.Disconnect();
+  ASSERT_TRUE(Coordinator().OpenTreeFile(FirstFile, false, TTreeProperty()));
+  Recorder.Texts.clear();
+  EXPECT_FALSE(Coordinator().OpenTreeFile(Second, true, TTreeProperty()));
+  ASSERT_FALSE(Recorder.Texts.isEmpty());
+  EXPECT_EQ(Recorder.Texts.first(), "The new tree could not be created.");
+  EXPECT_EQ(TreeFilePath, FirstFile);
+  EXPECT_TRUE(QFileInfo::exists(TreeLockFileName(FirstFile)));
+  EXPECT_FALSE(QFileInfo::exists(TreeLockFileName(Second)));
 }
 
 TEST_F(MainWindowTest, MenusFollowTheTreeState) {
