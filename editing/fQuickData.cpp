@@ -258,6 +258,10 @@ void TfrmQuiqkData::ReloadPerson(const QString& PersonId) {
   if (!TrimText(FPersonId).isEmpty() && SamePersonId(PersonId, FPersonId)) ReloadAfterWriteElsewhere();
 }
 
+void TfrmQuiqkData::RefreshHeader() {
+  if (!TrimText(FPersonId).isEmpty()) lblName->setText(GetLineageName(FPersonId));
+}
+
 // ---- The program's editor ----
 
 TfrmQuiqkData& frmQuiqkData() {
@@ -281,6 +285,9 @@ class TQuickDataWindow : public IQuickData {
   bool FlushPendingEdits() override { return !FMade || FMade->FlushPendingEdits(); }
   void ReloadPerson(const QString& PersonId) override {
     if (FMade) FMade->ReloadPerson(PersonId);
+  }
+  void RefreshHeader() override {
+    if (FMade) FMade->RefreshHeader();
   }
 
  private:

@@ -47,6 +47,7 @@ class TfrmQuiqkData : public QWidget, public IQuickData {
   // Saves the pending edits when auto-saving; true when nothing failed.
   bool FlushPendingEdits() override;
   void ReloadPerson(const QString& PersonId) override;
+  void RefreshHeader() override;
 
   // The Save command: writes every changed part (texts, dates, names, details); false when one
   // could not be written (the user was told, its edits stay).
