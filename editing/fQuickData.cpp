@@ -263,6 +263,10 @@ void TfrmQuiqkData::ReloadPerson(const QString& PersonId) {
   if (!TrimText(FPersonId).isEmpty() && SamePersonId(PersonId, FPersonId)) ReloadAfterWriteElsewhere();
 }
 
+void TfrmQuiqkData::RefreshHeader() {
+  if (!TrimText(FPersonId).isEmpty()) lblName->setText(GetLineageName(FPersonId));
+}
+
 // ---- The program's editor ----
 
 TfrmQuiqkData& frmQuiqkData() {
@@ -289,6 +293,9 @@ class TQuickDataWindow : public IQuickData {
   }
   void ReloadPerson(const QString& PersonId) override {
     if (FMade) FMade->ReloadPerson(PersonId);
+  }
+  void RefreshHeader() override {
+    if (FMade) FMade->RefreshHeader();
   }
 
  private:

@@ -49,6 +49,7 @@ class TfrmQuiqkData : public QWidget, public IQuickData {
   // Drops the edits and reads the person shown again.
   void DiscardPendingEdits() override;
   void ReloadPerson(const QString& PersonId) override;
+  void RefreshHeader() override;
 
   // The Save command: writes every changed part (texts, dates, names, details); false when one
   // could not be written (the user was told, its edits stay).

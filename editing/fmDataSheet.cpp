@@ -3,6 +3,7 @@
 #include "editing/fmDataSheet.h"
 
 #include "controls/CollapsePanel.h"
+#include "database/uVeroq_Db_Kinship.h"
 #include "database/uVeroq_Db_Names.h"
 #include "database/uVeroq_Db_Person.h"
 #include "editing/fSectionOrder.h"
@@ -284,6 +285,17 @@ void TframDataSheet::FillHeader() {
   lblFather_Name->setText(GetNamesPath(FPerson.father_id, 3));
   lblMother_Name->setText(GetNamesPath(FPerson.mother_id, 4));
   ShowHeaderPicture();
+}
+
+void TframDataSheet::RefreshHeader() {
+  if (TrimText(FPersonId).isEmpty()) return;
+  TParent parents;
+  ReadParents(FPersonId, parents);
+  FPerson.person_name = GetPersonName(FPersonId);
+  FPerson.father_id = parents.father_id;
+  FPerson.mother_id = parents.mother_id;
+  FillHeader();
+  FillOverview();
 }
 
 void TframDataSheet::ShowHeaderPicture() {

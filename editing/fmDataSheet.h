@@ -47,6 +47,9 @@ class TframDataSheet : public QWidget, public IPersonSheet {
   // Stores the pending edits, then reads the shown person into every open section again (when
   // they cannot be stored, they stay and only the other sections are read again).
   void LoadPersonSheet() override;
+  // Reads the shown person's name and parents again into the header and the overview; the
+  // sections and their pending edits stay as they are.
+  void RefreshHeader() override;
   void ClearSheet() override;
   // Orders, opens and closes the sections by Options.SectionDisplay.
   void ApplySectionOrder() override;

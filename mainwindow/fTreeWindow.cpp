@@ -2,8 +2,6 @@
 #include "mainwindow/fTreeWindow.h"
 
 #include "database/uFamilyGlobal.h"
-#include "database/uVeroq_Db_Names.h"
-#include "foundation/QivUtil.h"
 #include "foundation/uLocal.h"
 #include "mainwindow/fmTree.h"
 #include "mainwindow/fmTreeFind.h"
@@ -57,7 +55,7 @@ TfrmTreeWindow::TfrmTreeWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
   connect(btStayOnTop, &QToolButton::toggled, this, &TfrmTreeWindow::ApplyStayOnTop);
   connect(FindBox, &TPersonFindBox::FindClicked, this, [this](const QString& text) { FindBox->FillResults(text); });
   connect(FindBox, &TPersonFindBox::PersonClicked, this, [this](const QString& id) {
-    ShowPersonInHeader(id);
+    TreeFrame->ShowHeaderNames(id, QStringLiteral(" : "));
     Coordinator().RefreshQuickInfoCard(id);
     Coordinator().RefreshQuickData(id);
   });
@@ -71,12 +69,6 @@ TfrmTreeWindow::TfrmTreeWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
 TfrmTreeWindow::~TfrmTreeWindow() { ClearPersonListBox(FindBox->lstName); }
 
 void TfrmTreeWindow::SetFindListExpanded(bool Expanded) { FindBox->SetFindListExpanded(Expanded); }
-
-void TfrmTreeWindow::ShowPersonInHeader(const QString& PersonId) {
-  TreeFrame->lblName->setText(GetLineageName(PersonId));
-  const QString mother = GetMotherLineageName(PersonId);
-  TreeFrame->lblMotherName->setText(TrimText(mother).isEmpty() ? QString() : _("Mother") + QStringLiteral(" : ") + mother);
-}
 
 void TfrmTreeWindow::ApplyStayOnTop() {
   const bool visible = isVisible();

@@ -35,6 +35,5 @@ class TfrmTreeWindow : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void ShowPersonInHeader(const QString& PersonId);
   bool FShownOnce = false;
 };

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QSet>
 #include <QTimer>
 #include <QToolButton>
@@ -129,7 +130,8 @@ TframTree::TframTree(QWidget* parent) : QWidget(parent) {
   connect(trv, &QWidget::customContextMenuRequested, this, &TframTree::ShowPopup);
   connect(trv, &TPersonTreeView::PersonsDropped, this, &TframTree::HandleDrop);
   connect(trv, &TPersonTreeView::NodeRenamed, this, [this](TPersonTreeItem* item) {
-    if (item == trv->currentItem()) ShowHeaderNames(item->PersonId());
+    // Every tree view and every header naming him or his descendants shows the new name.
+    Coordinator().RefreshMainTreeNode(item->PersonId());
     Changed = true;
     emit PersonDataChanged();
   });
@@ -269,6 +271,7 @@ void TframTree::LoadTree(bool ActiveTree) {
 // ---- Selection, hover, popup ----
 
 void TframTree::ClearHeader() {
+  FHeaderId.clear();
   lblName->clear();
   lblMotherName->clear();
   lblLevel->clear();
@@ -276,10 +279,16 @@ void TframTree::ClearHeader() {
   img_Person->clear();
 }
 
-void TframTree::ShowHeaderNames(const QString& PersonId) {
+void TframTree::ShowHeaderNames(const QString& PersonId, const QString& MotherSeparator) {
+  FHeaderId = PersonId;
+  FHeaderMotherSeparator = MotherSeparator;
   lblName->setText(GetLineageName(PersonId));
   const QString mother = GetMotherLineageName(PersonId);
-  lblMotherName->setText(TrimText(mother).isEmpty() ? QString() : _("Mother") + QStringLiteral(": ") + mother);
+  lblMotherName->setText(TrimText(mother).isEmpty() ? QString() : _("Mother") + MotherSeparator + mother);
+}
+
+void TframTree::RefreshHeader() {
+  if (!TrimText(FHeaderId).isEmpty()) ShowHeaderNames(FHeaderId, FHeaderMotherSeparator);
 }
 
 void TframTree::SelectNoNode() {
@@ -468,12 +477,22 @@ void TframTree::RefreshNode(QTreeWidgetItem* Item) {
 }
 
 void TframTree::RefreshNodeCaption(const QString& PersonId) {
-  TPersonTreeItem* node = trv->FindNodeById(PersonId);
-  if (!node) return;
-  node->Node().person_name = GetPersonName(PersonId);
-  trv->RefreshAppearance(node);
-  node->setText(0, node->Node().person_name);
+  if (!Active || TrimText(PersonId).isEmpty()) return;
+  TPersonTreeItem* selected = trv->SelectedNode();
+  const QPersistentModelIndex selectedIndex(selected ? trv->IndexOf(selected) : QModelIndex());
+  const QString selectedId = selected ? selected->PersonId() : QString();
+  trv->RefreshPerson(PersonId);
+  if (selected && !selectedIndex.isValid()) Reselect(selectedId);
+  RefreshHeader();
   trv->viewport()->update();
+}
+
+void TframTree::Reselect(const QString& PersonId) {
+  // The person was located before: no new history entry, and the focus stays where the user is.
+  const QPointer<QWidget> focus = QApplication::focusWidget();
+  NavigatingHistory = true;
+  if (!LocatePerson(PersonId)) SelectNoNode();
+  if (focus && focus != QApplication::focusWidget()) focus->setFocus();
 }
 
 void TframTree::SmartExpand() {
@@ -620,7 +639,10 @@ void TframTree::ReparentSelection(TPersonTreeItem* Target, const QPoint& Pos) {
   MsgBoxPos = boxPos;
   if (AskOkCancel(question, _("Set Relationship")) != IDOK) return;
   Coordinator().FlushPendingEdits();
+  QStringList moved;
+  for (const TPersonTreeItem* item : trv->OrderedSelection()) moved << item->PersonId();
   if (trv->PersonTreeDragDrop(Target)) {
+    for (const QString& id : std::as_const(moved)) Coordinator().RefreshMainTreeNode(id);
     Changed = true;
     emit PersonDataChanged();
   }

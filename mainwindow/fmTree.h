@@ -152,7 +152,13 @@ class TframTree : public QWidget {
   void HistoryPrevious();
   void HistoryNext();
   void RefreshNode(QTreeWidgetItem* Item);
+  // The person's stored name, title, colours, icon or parents changed: his items show him as
+  // stored (RefreshPerson of the view), the selection stays on the person it was on, and the
+  // header names its person as stored. Nothing while the frame is inactive.
   void RefreshNodeCaption(const QString& PersonId);
+  // The header's name and mother lines for the person; they are read again by RefreshHeader.
+  void ShowHeaderNames(const QString& PersonId, const QString& MotherSeparator = QStringLiteral(": "));
+  void RefreshHeader();
   // F5: collapses an expanded node; expands one line of first children for a person with 500 or
   // more descendants, everything below him otherwise.
   void SmartExpand();
@@ -248,8 +254,8 @@ class TframTree : public QWidget {
   QList<TPersonTreeItem*> SelectedNodes() const;  // in selection order, each person once
   void CurrentChanged(QTreeWidgetItem* Current);
   void ClearHeader();
-  // The header's name and mother lines for the person.
-  void ShowHeaderNames(const QString& PersonId);
+  // Selects the person again after his item went (he moved to another parent).
+  void Reselect(const QString& PersonId);
   void ShowPopup(const QPoint& Pos);
   void Hover(QTreeWidgetItem* Item);
   TPersonTreeItem* LocateChain(const QStringList& Chain);
@@ -258,6 +264,8 @@ class TframTree : public QWidget {
   QPersistentModelIndex FCurrent;
   QPersistentModelIndex FPrevious;
   QString FHoverId;
+  QString FHeaderId;  // the person the header names
+  QString FHeaderMotherSeparator;
   TfrmAddChain* FAddChain = nullptr;
   Tfrm_ConfirmSecondParent* FSecondParent = nullptr;
   TfrmPersonOption* FPersonOption = nullptr;

@@ -172,6 +172,7 @@ void TframTree::AttachChildren() {
   Coordinator().FlushPendingEdits();
   for (const QString& id : ids) ReportParentWrite(woman ? SetMother(id, n.person_id) : SetFather(id, n.person_id));
   RefreshNode(node);
+  for (const QString& id : ids) Coordinator().RefreshMainTreeNode(id);
   Changed = true;
   Coordinator().RefreshMainDataSheet(n.person_id);
 }
@@ -215,6 +216,7 @@ void TframTree::AttachParent(bool Father) {
       if (mother.isEmpty() || mother == QLatin1String("0")) ReportParentWrite(SetFather(id, QStringLiteral("-1")));
     }
     LoadTree(true);
+    for (const QString& id : ids) Coordinator().RefreshMainTreeNode(id);
     Changed = true;
     Coordinator().RefreshMainDataSheet(ids.first());
     return;
@@ -253,6 +255,8 @@ void TframTree::AttachParent(bool Father) {
       else AddMarriage(oldId, chosen);
     }
   }
+  // The persons leave their old parent's node and show under the new parent's, in every view.
+  for (const QString& id : ids) Coordinator().RefreshMainTreeNode(id);
   Changed = true;
   Coordinator().RefreshMainDataSheet(ids.first());
 }
@@ -331,11 +335,7 @@ void TframTree::ShowPersonOptions() {
   dialog.Option.person_id = id;
   dialog.exec();
   if (!dialog.Confirmed) return;
-  if (TPersonTreeItem* shown = trv->FindNodeById(id)) {
-    trv->RefreshAppearance(shown);
-    shown->Node().title = dialog.Option.title;
-  }
-  RefreshNodeCaption(id);
+  Coordinator().RefreshMainTreeNode(id);
 }
 
 void TframTree::ShowPersonInfo() {

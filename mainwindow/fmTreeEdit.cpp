@@ -250,6 +250,9 @@ void TframTree::AddFatherPerson() {
   if (TrimText(grandfather) == QLatin1String("-1")) LoadTree(true);
   else if (TPersonTreeItem* above = trv->FindNodeById(grandfather)) trv->ReloadChildren(above);
   LastAddedId = fatherId;
+  // The other views show the new father under the old one, and the person under him.
+  Coordinator().RefreshMainTreeNode(fatherId);
+  Coordinator().RefreshMainTreeNode(personId);
   if (TPersonTreeItem* father = LocatePerson(fatherId)) {
     trv->ReloadChildren(father);
     father = trv->FindNodeById(fatherId);
@@ -297,6 +300,7 @@ bool TframTree::DeletePersonNode(TPersonTreeItem* Node, bool Confirm) {
   if (!Source.GlobalParentId.isEmpty())
     if (TPersonTreeItem* side = trv->FindNodeById(Source.GlobalParentId); side && side->isExpanded())
       trv->ReloadChildren(side);
+  Coordinator().RefreshMainTreeNode(id);  // his items go from the other views too
   Changed = true;
   return true;
 }

@@ -25,6 +25,8 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+
 using Tr::_;
 
 namespace {
@@ -554,17 +556,32 @@ void TPersonTreeView::LoadNextChildren(TPersonTreeItem* Item, qsizetype Count) {
   const qsizetype taken = qMin(Count, rows.size());
   const QList<TChildRow> page = rows.mid(0, taken);
   rows.remove(0, taken);
-  const bool global = IsGlobalParent(Item);
-  const bool woman = NormalizedGender(Item->Node().gender) == QLatin1String("f");
   QList<QTreeWidgetItem*> items;
-  for (TPersonNode n : ReadChildNodes(FSource, page)) {
-    if (!global) {
-      if (woman) n.mother_id = Item->Node().person_id;
-      else n.father_id = Item->Node().person_id;
-    }
-    items << NewNodeItem(n);
-  }
+  for (const TPersonNode& n : ReadChildNodes(FSource, page)) items << NewNodeItem(PlacedUnder(n, Item));
   Item->addChildren(items);
+}
+
+TPersonNode TPersonTreeView::PlacedUnder(TPersonNode Stored, const TPersonTreeItem* Parent) const {
+  if (!Parent || !Parent->HasPerson() || IsGlobalParent(Parent)) return Stored;
+  if (NormalizedGender(Parent->Node().gender) == QLatin1String("f")) Stored.mother_id = Parent->Node().person_id;
+  else Stored.father_id = Parent->Node().person_id;
+  return Stored;
+}
+
+bool TPersonTreeView::ListedUnder(const TPersonNode& Stored, const TPersonTreeItem* Parent, bool* Opposite) const {
+  if (Opposite) *Opposite = false;
+  if (!Parent) return false;
+  if (!Parent->HasPerson())
+    return Stored.father_id.isEmpty() || Stored.father_id == QLatin1String("-1") ||
+           (!FSource.GlobalParentId.isEmpty() && SamePersonId(Stored.person_id, FSource.GlobalParentId));
+  const QString parentId = Parent->Node().person_id;
+  const bool byFather = SamePersonId(Stored.father_id, parentId);
+  const bool byMother = SamePersonId(Stored.mother_id, parentId);
+  if (IsGlobalParent(Parent)) return byFather || byMother;
+  const bool woman = NormalizedGender(Parent->Node().gender) == QLatin1String("f");
+  const bool own = woman ? byMother : byFather;
+  if (Opposite) *Opposite = !own && (woman ? byFather : byMother);
+  return byFather || byMother;
 }
 
 void TPersonTreeView::LoadChildrenUpTo(QTreeWidgetItem* Item, qsizetype Count) {
@@ -740,6 +757,60 @@ void TPersonTreeView::RefreshAppearance(TPersonTreeItem* Item) {
     n.has_marriage = r.has_marriage;
   }
   Item->setIcon(0, PersonIcon(NodeIconIndex(n)));
+}
+
+void TPersonTreeView::RefreshPerson(const QString& PersonId) {
+  const QString id = TrimText(PersonId);
+  TPersonTreeItem* root = RootItem();
+  if (id.isEmpty() || !root) return;
+  const QList<TPersonNode> rows =
+      ReadNodes(NodeSelect(FSource) + QStringLiteral(" WHERE p.") + FSource.KeyField + QStringLiteral(" = ?"), {id});
+  if (rows.isEmpty()) {
+    RemovePersonNodes(id);
+    return;
+  }
+  const TPersonNode& stored = rows.first();
+  TBuildingGuard guard(*this);
+  bool onFirstLevel = false;
+  QList<TPersonTreeItem*> items = FindAllNodes(id);
+  // An item may lie inside another item of the same person (a damaged file's cycle): the inner
+  // one is handled, and perhaps deleted, first.
+  std::reverse(items.begin(), items.end());
+  for (TPersonTreeItem* item : items) {
+    auto* parent = ItemOf(item->parent());
+    bool opposite = false;
+    // Listed now through the other parent column than before, the item is read again with its
+    // parent's children.
+    if (!ListedUnder(stored, parent, &opposite) || opposite != (item->Node().mark == QLatin1String("Error"))) {
+      delete item;
+      continue;
+    }
+    if (!parent->HasPerson()) onFirstLevel = true;
+    TPersonNode& n = item->Node();
+    TPersonNode placed = PlacedUnder(stored, parent);
+    placed.mark = n.mark;
+    placed.back_color = n.back_color;
+    n = placed;
+    item->setText(0, n.person_name);
+    item->setIcon(0, PersonIcon(NodeIconIndex(n)));
+    if (n.has_children) item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+  }
+  // His present parents show him among their children.
+  for (const QString& parentId : {stored.father_id, stored.mother_id}) {
+    if (TrimText(parentId).isEmpty()) continue;  // "0" and "-1" name no item either
+    for (TPersonTreeItem* parent : FindAllNodes(parentId)) {
+      if (!ListedUnder(stored, parent)) continue;
+      parent->Node().has_children = true;
+      parent->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+      if (!parent->isExpanded()) continue;  // its children are read when it is expanded
+      bool listed = std::any_of(parent->UnloadedChildren.cbegin(), parent->UnloadedChildren.cend(),
+                                [&](const TChildRow& row) { return SamePersonId(row.Id, id); });
+      for (int i = 0; i < parent->childCount() && !listed; ++i)
+        listed = SamePersonId(ItemOf(parent->child(i))->PersonId(), id);
+      if (!listed) ExpandPersonNode(parent);
+    }
+  }
+  if (!onFirstLevel && ListedUnder(stored, root)) AddNode(root, stored);
 }
 
 TPersonTreeItem* TPersonTreeView::AddChildNode(QTreeWidgetItem* Parent, const QString& Gender,

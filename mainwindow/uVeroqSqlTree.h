@@ -180,6 +180,11 @@ class TPersonTreeView : public QTreeWidget {
   void RemovePersonNodes(const QString& PersonId);
   // Icon, font colour and marriage state of the item re-read from its person.
   void RefreshAppearance(TPersonTreeItem* Item);
+  // Shows the person as stored: his items get his name, icon and colours again; an item under a
+  // parent he no longer has goes; a parent he now has whose children were read reads them again
+  // (the root lists him last), and a collapsed one offers to expand. A person no longer stored
+  // loses every item.
+  void RefreshPerson(const QString& PersonId);
 
   // The writes that complete a new person (orders, names, parents) once his row is inserted; false
   // when one failed.
@@ -235,6 +240,11 @@ class TPersonTreeView : public QTreeWidget {
   void Collapsed(QTreeWidgetItem* Item);
   void SelectionChanged();
   TPersonTreeItem* NewNodeItem(const TPersonNode& Node) const;  // not yet attached
+  // Whether the stored person is listed under the parent item (the root: on the first level), and
+  // there through the opposite parent column.
+  bool ListedUnder(const TPersonNode& Stored, const TPersonTreeItem* Parent, bool* Opposite = nullptr) const;
+  // The stored node as seen from its place under Parent: the parent's side names the parent.
+  TPersonNode PlacedUnder(TPersonNode Stored, const TPersonTreeItem* Parent) const;
   TPersonTreeItem* AddNode(QTreeWidgetItem* Parent, const TPersonNode& Node);
   void DeleteChildren(QTreeWidgetItem* Item);
   // Items for the next Count read children of the item, attached in one step.

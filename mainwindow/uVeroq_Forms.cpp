@@ -132,11 +132,18 @@ void TCoordinator::RefreshQuickData(const QString& PersonId) {
 
 void TCoordinator::RefreshQuickInfoCard(const QString& PersonId) {
   if (!TreeIsOpen() || !QuickInfo || !QuickInfo->IsShown()) return;
+  FQuickInfoId = PersonId;
   QuickInfo->ShowInfo(QuickInfoOf(PersonId));
 }
 
 void TCoordinator::RefreshMainTreeNode(const QString& PersonId) {
-  if (FMain) FMain->TreeFrame->RefreshNodeCaption(PersonId);
+  if (TrimText(PersonId).isEmpty()) return;
+  // The main tree frame and those of the tree windows (inactive ones, of closed windows, skip it).
+  if (FMain)
+    for (TframTree* frame : FMain->findChildren<TframTree*>()) frame->RefreshNodeCaption(PersonId);
+  if (Sheet) Sheet->RefreshHeader();
+  if (QuickData) QuickData->RefreshHeader();
+  if (!TrimText(FQuickInfoId).isEmpty()) RefreshQuickInfoCard(FQuickInfoId);
 }
 
 void TCoordinator::RefreshMainDataSheet(const QString&) {

@@ -29,6 +29,8 @@ class IPersonSheet {
   virtual QString CurrentPersonId() const = 0;        // empty when no person is shown
   virtual void ShowPersonSheet(const QString& PersonId) = 0;  // saves the changed sections first
   virtual void LoadPersonSheet() = 0;                 // stores its pending edits, reloads the person shown
+  // The header names the person shown and his parents as stored now; nothing else is read or saved.
+  virtual void RefreshHeader() = 0;
   virtual void ClearSheet() = 0;
   virtual void ApplySectionOrder() = 0;
   // Saves pending edits; false when the user's data could not be saved.
@@ -51,6 +53,8 @@ class IQuickData {
   // The person's stored data changed elsewhere: when the editor shows him, it reads again what it
   // holds no edits of.
   virtual void ReloadPerson(const QString& PersonId) = 0;
+  // The header names the person shown as stored now; nothing else is read or saved.
+  virtual void RefreshHeader() = 0;
 };
 
 // What the quick info card shows of one person.
@@ -168,6 +172,10 @@ class TCoordinator {
   void OpenRelationsChart(const QString& PersonId);
   void RefreshQuickData(const QString& PersonId);
   void RefreshQuickInfoCard(const QString& PersonId);
+  // The person's stored name, options or parents changed: his nodes in the main tree and in every
+  // tree window show him as stored (in his place under his parents), and the headers that name
+  // persons (the tree frames', the data sheet's, the quick editor's) and the quick info card are
+  // read again, since a lineage name holds the names of forebears. Writes and saves nothing.
   void RefreshMainTreeNode(const QString& PersonId);
   void RefreshMainDataSheet(const QString& PersonId);
   // A command of a person tree changed the person's data (the pending edits were stored before
@@ -205,6 +213,7 @@ class TCoordinator {
  private:
   TfrmFamilyMain* FMain = nullptr;
   QHash<int, TShowToolWindow> FToolWindows;
+  QString FQuickInfoId;  // the person the quick info card was filled for last
 };
 
 // The program's one coordinator.

@@ -1,5 +1,6 @@
-// Parent links removed in the data sheet's relationships section of the running program, on the
-// family fixture tree: where the person then stands in the main tree, and what the section shows.
+// Parent links removed in the data sheet's relationships section of the running program, and names
+// changed in a tree window, on the family fixture tree: where the person then stands in the main
+// tree, and what the section, the trees and the headers show, at once.
 #include "ProgramFixture.h"
 
 #include "../database/FamilyFixture.h"
@@ -10,14 +11,17 @@
 #include "foundation/uLocal.h"
 #include "foundation/uMsgBox.h"
 #include "mainwindow/fFamilyMain.h"
+#include "mainwindow/fTreeWindow.h"
 #include "mainwindow/fmTree.h"
 #include "mainwindow/uVeroqSqlTree.h"
 #include "mainwindow/uVeroq_Forms.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -70,6 +74,20 @@ class RelationsKeptTest : public testing::Test {
     return ids;
   }
 
+  // Opens the relationships section of the sheet; null when it did not open.
+  TframMateChild* OpenRelations() {
+    TCollapsePanel* relations = Sheet().Section(TSheetSection::Relations);
+    if (relations->Collapse()) QTest::mouseClick(relations->TitleBar(), Qt::LeftButton);
+    return TestSupport::WaitForState([&] { return !relations->Collapse(); }) ? Sheet().MateChild() : nullptr;
+  }
+  // A tree window on the person, active, as the "Separate Tree" item opens it.
+  TfrmTreeWindow* OpenTreeWindow(const QString& PersonId) {
+    TfrmTreeWindow* window = Coordinator().OpenTreeWindow(PersonId);
+    if (!window) return nullptr;
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window, TestSupport::kStateWaitMs) ? window : nullptr;
+  }
+
   TFamilyIds Ids;
   std::unique_ptr<TProgram> Program;
   TframTree* Frame = nullptr;
@@ -80,10 +98,8 @@ class RelationsKeptTest : public testing::Test {
 // the pseudo-root; the section shows no father and offers no removal.
 TEST_F(RelationsKeptTest, RemovingTheFatherLeavesThePersonUnderHisMother) {
   ASSERT_TRUE(Select(Ids.Child1));
-  TCollapsePanel* relations = Sheet().Section(TSheetSection::Relations);
-  if (relations->Collapse()) QTest::mouseClick(relations->TitleBar(), Qt::LeftButton);
-  ASSERT_TRUE(TestSupport::WaitForState([&] { return !relations->Collapse(); }));
-  TframMateChild* frame = Sheet().MateChild();
+  TframMateChild* frame = OpenRelations();
+  ASSERT_TRUE(frame);
   auto* txtFather = frame->findChild<QLineEdit*>(QStringLiteral("txtFather"));
   auto* btDeleteFather = frame->findChild<QPushButton*>(QStringLiteral("btDeleteFather"));
   ASSERT_TRUE(txtFather && btDeleteFather);
@@ -118,6 +134,72 @@ TEST_F(RelationsKeptTest, RemovingTheFatherLeavesThePersonUnderHisMother) {
   // Shown again, the section has no father to show or remove.
   EXPECT_TRUE(txtFather->text().isEmpty());
   EXPECT_FALSE(btDeleteFather->isEnabled());
+}
+
+// Ali's father link removed on the sheet: without a Refresh, no header names Ahmad any more (the
+// sheet's, the main tree's, a tree window's), and both trees show Ali under his mother alone, still
+// selected.
+TEST_F(RelationsKeptTest, RemovingTheFatherShowsInEveryViewAtOnce) {
+  TfrmTreeWindow* window = OpenTreeWindow(Ids.Child1);
+  ASSERT_TRUE(window);
+  TframTree* other = window->TreeFrame;
+  Program->MainForm().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Program->MainForm(), TestSupport::kStateWaitMs));
+  ASSERT_TRUE(Select(Ids.Child1));
+  TframMateChild* frame = OpenRelations();
+  ASSERT_TRUE(frame);
+  const QString father = QStringLiteral("Ahmad");
+  ASSERT_TRUE(Sheet().lblFather_Name->text().contains(father));
+  ASSERT_TRUE(Frame->lblName->text().contains(father));
+  ASSERT_TRUE(other->lblName->text().contains(father));
+
+  QTest::mouseClick(frame->findChild<QPushButton*>(QStringLiteral("btDeleteFather")), Qt::LeftButton);
+  ASSERT_EQ(PersonColumn(Ids.Child1, QStringLiteral("father_id")).toString(), QStringLiteral("0"));
+  EXPECT_FALSE(Sheet().lblFather_Name->text().contains(father)) << qPrintable(Sheet().lblFather_Name->text());
+  EXPECT_FALSE(Sheet().txt_Father_Name->text().contains(father));
+  for (TframTree* tree : {Frame, other}) {
+    SCOPED_TRACE(tree == Frame ? "main tree" : "tree window");
+    EXPECT_FALSE(tree->lblName->text().contains(father)) << qPrintable(tree->lblName->text());
+    TPersonTreeItem* ali = tree->trv->SelectedNode();
+    ASSERT_TRUE(ali && ali->parent());
+    EXPECT_EQ(ali->PersonId(), Ids.Child1);
+    EXPECT_EQ(TPersonTreeView::ItemOf(ali->parent())->PersonId(), Ids.Wife1);
+    for (TPersonTreeItem* item : tree->trv->FindAllNodes(Ids.Child1))
+      EXPECT_NE(TPersonTreeView::ItemOf(item->parent())->PersonId(), Ids.Father);
+  }
+  EXPECT_EQ(Sheet().CurrentPersonId(), Ids.Child1);
+}
+
+// Ahmad renamed with F2 in a tree window while the main window shows his son Ali: the main tree's
+// node of Ahmad, the main tree's header and the sheet's header (Ali's lineage) show the new name
+// without a Refresh.
+TEST_F(RelationsKeptTest, RenameInATreeWindowShowsInTheMainTreeAndTheHeaders) {
+  ASSERT_TRUE(Select(Ids.Child1));
+  TPersonTreeItem* fatherInMain = Frame->FindNodeById(Ids.Father);
+  ASSERT_TRUE(fatherInMain);
+  TfrmTreeWindow* window = OpenTreeWindow(Ids.Father);
+  ASSERT_TRUE(window);
+  TPersonTreeView* tree = window->TreeFrame->trv;
+  ASSERT_EQ(tree->SelectedNode()->PersonId(), Ids.Father);
+  tree->setFocus();
+  QTest::keyClick(tree, Qt::Key_F2);
+  QLineEdit* editor = TestSupport::WaitForCaptionEditor(*window->TreeFrame);
+  ASSERT_TRUE(editor);
+  editor->selectAll();
+  TestSupport::TypeText(editor, QStringLiteral("Hamid"));
+  QTest::keyClick(editor, Qt::Key_Return);
+  ASSERT_TRUE(TestSupport::WaitForCaptionEditorClosed(*window->TreeFrame));
+  ASSERT_EQ(PersonColumn(Ids.Father, QStringLiteral("person_name")).toString(), QStringLiteral("Hamid"));
+
+  fatherInMain = Frame->FindNodeById(Ids.Father);
+  ASSERT_TRUE(fatherInMain);
+  EXPECT_EQ(fatherInMain->text(0), QStringLiteral("Hamid"));
+  EXPECT_EQ(fatherInMain->Node().person_name, QStringLiteral("Hamid"));
+  EXPECT_EQ(Frame->trv->SelectedNode()->PersonId(), Ids.Child1);
+  for (const QLabel* header : {Frame->lblName, Sheet().lblFather_Name}) {
+    EXPECT_TRUE(header->text().contains(QStringLiteral("Hamid"))) << qPrintable(header->text());
+    EXPECT_FALSE(header->text().contains(QStringLiteral("Ahmad"))) << qPrintable(header->text());
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -57,6 +58,53 @@ TEST_F(TreeFrameTest, LocatingAfterGoingBackReplacesTheNextEntryOnly) {
   Frame.LocatePerson(Ids.Father);
   EXPECT_EQ(Frame.History, QStringList({Ids.Child1, Ids.Father, Ids.Child3}));
   EXPECT_EQ(Frame.HistoryIndex, 1);
+}
+
+// Another window wrote the person: the frame shows him by his stored name, only under the parents
+// he has now (the root for a first-level person), keeps him selected and names him so in its
+// header; a person no longer stored loses his items.
+TEST_F(TreeFrameTest, RefreshedPersonShowsAsStoredWhereHeIsStored) {
+  ASSERT_TRUE(Frame.LocatePerson(Ids.Wife1));
+  Frame.FindNodeById(Ids.Wife1)->setExpanded(true);
+  ASSERT_TRUE(Frame.LocatePerson(Ids.Child1));
+  const auto parentsOf = [&](const QString& Id) {
+    QStringList parents;
+    for (TPersonTreeItem* item : Frame.trv->FindAllNodes(Id))
+      parents << TPersonTreeView::ItemOf(item->parent())->PersonId();
+    parents.sort();
+    return parents;
+  };
+  const auto sorted = [](QStringList Ids) {
+    Ids.sort();
+    return Ids;
+  };
+  ASSERT_EQ(parentsOf(Ids.Child1), sorted({Ids.Father, Ids.Wife1}));
+  ASSERT_TRUE(SetPersonColumn(Ids.Child1, "person_name", "Hasan"));
+  Frame.RefreshNodeCaption(Ids.Child1);
+  for (TPersonTreeItem* item : Frame.trv->FindAllNodes(Ids.Child1)) EXPECT_EQ(item->text(0), "Hasan");
+  EXPECT_TRUE(Frame.lblName->text().startsWith("Hasan")) << qPrintable(Frame.lblName->text());
+  const struct {
+    const char* Step;
+    const char* Column;
+    QString Value;
+    QStringList Parents;
+  } steps[] = {{"father removed", "father_id", "0", {Ids.Wife1}},
+               {"father set again", "father_id", Ids.Father, sorted({Ids.Father, Ids.Wife1})},
+               {"mother removed", "mother_id", "0", {Ids.Father}},
+               {"first level", "father_id", "-1", {"-1"}}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.Step);
+    ASSERT_TRUE(SetPersonColumn(Ids.Child1, step.Column, step.Value));
+    Frame.RefreshNodeCaption(Ids.Child1);
+    EXPECT_EQ(parentsOf(Ids.Child1), step.Parents);
+    ASSERT_TRUE(Frame.trv->SelectedNode());
+    EXPECT_EQ(Frame.trv->SelectedNode()->PersonId(), Ids.Child1);
+  }
+  EXPECT_FALSE(Frame.lblName->text().contains("Ahmad")) << qPrintable(Frame.lblName->text());
+  EXPECT_TRUE(Frame.FindNodeById(Ids.Child2));
+  ASSERT_TRUE(dm.ExecSql("DELETE FROM ftPerson WHERE person_id = ?", {Ids.Child1}));
+  Frame.RefreshNodeCaption(Ids.Child1);
+  EXPECT_TRUE(Frame.trv->FindAllNodes(Ids.Child1).isEmpty());
 }
 
 TEST_F(TreeFrameTest, ZoomStaysBetweenSixAndTwentyFour) {

@@ -37,6 +37,7 @@ class TFakeSheet : public IPersonSheet {
   QString CurrentPersonId() const override { return Id; }
   void ShowPersonSheet(const QString& PersonId) override { Id = PersonId; }
   void LoadPersonSheet() override {}
+  void RefreshHeader() override {}
   void ClearSheet() override { Id.clear(); }
   void ApplySectionOrder() override {}
   bool FlushPendingEdits() override {
