@@ -12,6 +12,7 @@
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QRegularExpression>
@@ -273,4 +274,8 @@ void TWubCustomMemo::paintEvent(QPaintEvent* event) {
   option.setTextDirection(FRightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
   option.setWrapMode(QTextOption::WordWrap);
   painter.drawText(QRectF(area), FTextHint, option);
+}
+
+void ShowEditText(QLineEdit* Edit, const QString& Text) {
+  if (Edit->text() != Text) Edit->setText(Text);
 }

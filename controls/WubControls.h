@@ -12,6 +12,8 @@
 #include <QString>
 #include <functional>
 
+class QLineEdit;
+
 class TWubCustomMemo : public QPlainTextEdit {
   Q_OBJECT
 
@@ -158,3 +160,7 @@ class TWubEdit : public TWubCustomEdit {
   // whole number ("-", "."); otherwise the text quoted by `quote` (by default SqlTextLiteral).
   QString AsSQLValue(const TSqlTextQuoter& quote = SqlTextLiteral) const;
 };
+
+// Sets the box's text only when it differs, so a box the user is typing in keeps its caret and
+// selection when the same text is shown again.
+void ShowEditText(QLineEdit* Edit, const QString& Text);

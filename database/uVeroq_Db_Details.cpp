@@ -266,11 +266,11 @@ void GetPersonTitles(QStringList& Strings) {
 
 // ---- Person details ----
 
-void ReadPersonDetails(const QString& PersonId, TPerson_Details& Details) {
-  if (!IsTreeOpen()) return;
+bool ReadPersonDetails(const QString& PersonId, TPerson_Details& Details) {
+  if (!IsTreeOpen()) return false;
   TQuery query;
-  if (!dm.OpenQuery(query, QStringLiteral("SELECT * FROM ftDetails WHERE person_Id = ?"), {PersonId}) || query.Eof())
-    return;
+  if (!dm.OpenQuery(query, QStringLiteral("SELECT * FROM ftDetails WHERE person_Id = ?"), {PersonId})) return false;
+  if (query.Eof()) return true;
   Details.person_id = query.AsText(QStringLiteral("person_Id"));
   Details.identity_no = query.AsText(QStringLiteral("identity_no"));
   Details.cell_phone = query.AsText(QStringLiteral("cell_phone"));
@@ -279,6 +279,7 @@ void ReadPersonDetails(const QString& PersonId, TPerson_Details& Details) {
   Details.address = AddressOfMemo(query.AsText(QStringLiteral("address")));
   Details.work_address = AddressOfMemo(query.AsText(QStringLiteral("work_address")));
   Details.net_accounts = AccountsOfMemo(query.AsText(QStringLiteral("net_accounts")));
+  return true;
 }
 
 bool WritePersonDetails(const QString& PersonId, const TPerson_Details& Details) {

@@ -63,8 +63,9 @@ void GetPersonTitles(QStringList& Strings);
 // ---- Person details ----
 
 // When a tree is open and the person has a details row, Details becomes that row (the memos
-// parsed); otherwise Details stays as passed.
-void ReadPersonDetails(const QString& PersonId, TPerson_Details& Details);
+// parsed); otherwise Details stays as passed. False when no tree is open or the query failed (true
+// for a person without a details row).
+bool ReadPersonDetails(const QString& PersonId, TPerson_Details& Details);
 // Stores Details as the details row of PersonId (updated when there is one, else inserted); the
 // record's own person_id is not used. Values of any length are stored. False when the table is
 // missing, PersonId is blank or no row was written. Not stamped.

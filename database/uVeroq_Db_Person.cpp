@@ -124,22 +124,27 @@ bool ListPersonChanges(QList<TPerson>& List, const QString& Where, const TSqlPar
   return !q.HasError();
 }
 
-void ReadPersonText(const QString& PersonId, TPersonText& Text) {
+bool ReadPersonText(const QString& PersonId, TPersonText& Text) {
   Text = TPersonText();
   TQuery q;
   if (!dm.OpenQuery(q, QStringLiteral("SELECT Notes, Briefing FROM ftPerson WHERE Person_Id = ?"), {PersonId}) ||
       q.Eof())
-    return;
+    return false;
   Text.notes = q.AsText(0);
   Text.briefing = q.AsText(1);
+  return true;
 }
 
-void ReadPersonNames(const QString& PersonId, TPersonNames& Names) {
+bool ReadPersonNames(const QString& PersonId, TPersonNames& Names) {
+  Names = TPersonNames();
   TQuery q;
-  dm.OpenQuery(q,
-               QStringLiteral("SELECT Person_Name, Other_Name, Last_Name, Family_Name, Family_Nickname, Nickname, "
-                              "Cognomen, Is_Section, Section_Type, Father_Id FROM ftPerson WHERE Person_Id = ?"),
-               {PersonId});
+  if (!dm.OpenQuery(q,
+                    QStringLiteral("SELECT Person_Name, Other_Name, Last_Name, Family_Name, Family_Nickname, Nickname, "
+                                   "Cognomen, Is_Section, Section_Type, Father_Id, Order_By_Father, Order_By_Mother "
+                                   "FROM ftPerson WHERE Person_Id = ?"),
+                    {PersonId}) ||
+      q.Eof())
+    return false;
   Names.person_name = q.AsText(0);
   Names.other_name = q.AsText(1);
   Names.last_name = q.AsText(2);
@@ -150,8 +155,11 @@ void ReadPersonNames(const QString& PersonId, TPersonNames& Names) {
   Names.is_section = q.AsInteger(7) != 0;
   Names.section_type = q.AsText(8);
   const QString father = q.AsText(9);
+  Names.order_by_father = q.AsInteger(10);
+  Names.order_by_mother = q.AsInteger(11);
   q.Close();
   Names.father_name = GetPersonName(father);
+  return true;
 }
 
 QString FormatPersonNames(const TPersonNames& Names) {

@@ -36,11 +36,11 @@ void ReadPersonFull(const QString& PersonId, TPerson& Person);
 // Where is a program-built condition ("WHERE ..." or empty) whose "?" marks bind WhereParams.
 // False, and nothing appended, when no tree is connected or the query fails.
 bool ListPersonChanges(QList<TPerson>& List, const QString& Where = QString(), const TSqlParams& WhereParams = {});
-// Notes and briefing of the row; both empty when there is none.
-void ReadPersonText(const QString& PersonId, TPersonText& Text);
-// The name parts, is_section, section_type and father_name (GetPersonName of the father), all empty
-// when there is no row. The two orders are not read here.
-void ReadPersonNames(const QString& PersonId, TPersonNames& Names);
+// Notes and briefing of the row; both empty, and false, when there is no row or the query fails.
+bool ReadPersonText(const QString& PersonId, TPersonText& Text);
+// The name parts, is_section, section_type, the two birth orders and father_name (GetPersonName of
+// the father), all empty (orders 0), and false, when there is no row or the query fails.
+bool ReadPersonNames(const QString& PersonId, TPersonNames& Names);
 // person_name, then " " + father_name or else the first non-empty of nickname, cognomen and
 // other_name, then " " + the first non-empty of last_name, family_name and family_nickname. Only the
 // empty text counts as empty (blanks do not).

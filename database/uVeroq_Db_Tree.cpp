@@ -377,6 +377,8 @@ QString TreeWriteFailureText(const QString& Headline) {
   if (TreeFilePath.isEmpty()) return Headline;
   if (IsDiskFull(TreeFilePath)) return Headline + QLatin1Char('|') + DiskFullText();
   if (!IsTreeFileWritable(TreeFilePath)) return Headline + QLatin1Char('|') + ReadOnlyText();
+  const int code = SqliteCodeOf(dm.LastError);
+  if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) return Headline + QLatin1Char('|') + _("The tree file is damaged.");
   return Headline;
 }
 

@@ -57,7 +57,8 @@ bool CheckTreeFile(const QString& FileName);
 void CloseTreeDatabase(const QString& LastId = QString());
 bool IsTreeOpen();
 // The message of a failed write to the open tree: Headline, and below it (after "|") why, when it
-// is known: the disk is full, or the tree can no longer be written.
+// is known: the disk is full, the tree can no longer be written, or the last failed statement met
+// damage in the file.
 QString TreeWriteFailureText(const QString& Headline);
 // ftOption.hide_nickname of the first row; false without a row or when the query fails.
 bool ReadHideNickname();

@@ -47,10 +47,10 @@ bool PersonEditSession::SaveChanges() {
 }
 
 bool PersonEditSession::SwitchTo(const QString& PersonId) {
-  const bool saved = SaveChanges();
+  if (!SaveChanges()) return false;
   FPersonId = PersonId;
   FLoaded.clear();
-  return saved;
+  return true;
 }
 
 void PersonEditSession::EnsureLoaded(IPersonEditPart* Part) {
@@ -62,9 +62,9 @@ void PersonEditSession::Load(IPersonEditPart* Part) {
   FLoaded.insert(Part);
 }
 
-void PersonEditSession::ReloadUnmodified() {
+void PersonEditSession::ReloadStored() {
   for (IPersonEditPart* part : std::as_const(FParts))
-    if (!part->Modified() && FLoaded.contains(part)) part->LoadPart(FPersonId);
+    if (FLoaded.contains(part)) part->ReloadStored();
 }
 
 void PersonEditSession::Announce(const QString& PersonId) {

@@ -3,7 +3,8 @@
 // it shows. The host registers its editable parts in the order they are saved (texts, pictures,
 // dates, names, details); the session saves the changed ones, each under the id it was loaded for,
 // before the host moves to another person, when the host flushes, and tells every other session
-// which person was written, so a host showing that person reloads what it does not hold edits of.
+// which person was written, so a host showing that person takes the stored values of the fields it
+// holds no edits of. A move whose save fails does not happen: the host stays with the edits.
 
 #include "editing/uPersonEditPart.h"
 
@@ -28,15 +29,17 @@ class PersonEditSession : public QObject {
   // Saves every changed part under the person it was loaded for; false when a part could not save
   // (that part keeps its edits). Announces each person written.
   bool SaveChanges();
-  // Saves the changes, then makes PersonId the session's person (the host loads the parts).
+  // Saves the changes, then makes PersonId the session's person (the host loads the parts). When a
+  // save fails the session stays with its person and its edits, and returns false.
   bool SwitchTo(const QString& PersonId);
   // Loads the part for the session's person unless it was loaded since the last switch.
   void EnsureLoaded(IPersonEditPart* Part);
   // Loads the part for the session's person now.
   void Load(IPersonEditPart* Part);
   bool IsLoaded(IPersonEditPart* Part) const { return FLoaded.contains(Part); }
-  // Loads every part that holds no edits again for the session's person (another host wrote it).
-  void ReloadUnmodified();
+  // Another host wrote the session's person: every loaded part takes the stored values of the fields
+  // it holds no edits of.
+  void ReloadStored();
 
  signals:
   // Another session wrote the person this session shows.

@@ -177,8 +177,13 @@ void TfrmQuiqkData::showEvent(QShowEvent* event) {
 }
 
 void TfrmQuiqkData::closeEvent(QCloseEvent* event) {
-  FlushPendingEdits();
-  // What was not saved is dropped, so no edit outlives the window (or the tree it was made in).
+  // Edits that cannot be stored keep the window open with them (the user was told why).
+  if (!FlushPendingEdits()) {
+    event->ignore();
+    return;
+  }
+  // Without instant saving what was not saved is dropped, so no edit outlives the window (or the
+  // tree it was made in).
   DropEdits();
   QWidget::closeEvent(event);
 }
@@ -187,7 +192,8 @@ void TfrmQuiqkData::closeEvent(QCloseEvent* event) {
 
 void TfrmQuiqkData::LoadPersonQuick(const QString& PersonId) {
   if (!AutoSave) DropEdits();
-  FSession.SwitchTo(PersonId);
+  // Edits that cannot be stored keep the editor on their person (the user was told why).
+  if (!FSession.SwitchTo(PersonId)) return;
   FPersonId = PersonId;
   FPerson = TPerson();
   if (!TrimText(PersonId).isEmpty()) ReadPerson(PersonId, FPerson);
@@ -236,10 +242,9 @@ void TfrmQuiqkData::LoadTab(int Index) {
 void TfrmQuiqkData::ReloadAfterWriteElsewhere() {
   ReadPerson(FPersonId, FPerson);
   lblName->setText(GetLineageName(FPersonId));
-  // The names and dates frames read gender, birth orders, dates and places from their copy.
-  if (!fram_Names->Modified()) fram_Names->SetPerson(FPerson);
-  if (!framDates->Modified()) framDates->SetPerson(FPerson);
-  FSession.ReloadUnmodified();
+  fram_Names->SetPerson(FPerson);
+  framDates->SetPerson(FPerson);
+  FSession.ReloadStored();
 }
 
 // Blanks every part holding edits, so moving on writes nothing.

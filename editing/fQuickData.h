@@ -40,7 +40,8 @@ class TfrmQuiqkData : public QWidget, public IQuickData {
   bool IsShown() const override { return isVisible(); }
   bool Synchronized() const override { return Synchronize; }
   // Saves the pending edits when auto-saving (drops them otherwise), then shows the person: the
-  // header, the texts and the active tab's frame. An empty id blanks the editor.
+  // header, the texts and the active tab's frame. An empty id blanks the editor. When the edits
+  // cannot be saved the editor stays on their person.
   void LoadPersonQuick(const QString& PersonId) override;
   // Loads the person, then shows and raises the window.
   void ShowFor(const QString& PersonId) override;

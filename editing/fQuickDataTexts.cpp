@@ -3,6 +3,7 @@
 
 #include "database/uVeroq_Db_Lists.h"
 #include "database/uVeroq_Db_Person.h"
+#include "database/uVeroq_Db_Tree.h"
 #include "editing/fmDataSheetTexts.h"
 #include "foundation/QivUtil.h"
 #include "foundation/uLocal.h"
@@ -42,6 +43,19 @@ void TQuickTexts::LoadPart(const QString& PersonId) {
   FBriefingChanged = FNotesChanged = FBookmarkChanged = false;
 }
 
+void TQuickTexts::ReloadStored() {
+  TPersonText text;
+  if (TrimText(FPersonId).isEmpty() || !ReadPersonText(FPersonId, text)) return;
+  QString bookmark;
+  GetPersonBookmarkNotes(FPersonId, bookmark);
+  FFilling = true;
+  for (const auto& [memo, changed, stored] : {std::tuple{FBriefing, FBriefingChanged, text.briefing},
+                                              std::tuple{FNotes, FNotesChanged, text.notes},
+                                              std::tuple{FBookmark, FBookmarkChanged, bookmark}})
+    if (!changed && memo->toPlainText() != stored) memo->setPlainText(stored);
+  FFilling = false;
+}
+
 bool TQuickTexts::SavePart() {
   if (TrimText(FPersonId).isEmpty()) {  // typed into a blank editor: there is no person to write
     FBriefingChanged = FNotesChanged = FBookmarkChanged = false;
@@ -57,7 +71,7 @@ bool TQuickTexts::SaveTexts() {
   const QString notes = FNotes->toPlainText();
   const QString briefing = FBriefing->toPlainText();
   if (!WriteEditedPersonText(FPersonId, FNotesChanged ? &notes : nullptr, FBriefingChanged ? &briefing : nullptr)) {
-    ShowError(_("The notes could not be saved."));
+    ShowError(TreeWriteFailureText(_("The notes could not be saved.")));
     return false;
   }
   FBriefingChanged = FNotesChanged = false;
@@ -70,7 +84,7 @@ bool TQuickTexts::SaveBookmark() {
   if (TrimText(typed).isEmpty()) {
     DeletePersonBookmark(FPersonId);  // false only when there was no bookmark to delete
   } else if (!SavePersonBookmark(FPersonId, typed)) {
-    ShowError(_("The bookmark could not be saved."));
+    ShowError(TreeWriteFailureText(_("The bookmark could not be saved.")));
     return false;
   }
   FBookmarkChanged = false;

@@ -25,6 +25,7 @@ class TQuickTexts : public QObject, public IPersonEditPart {
   // left blank deletes the person's bookmark; any other text is stored as typed. A failed write is
   // reported and that memo keeps its edit.
   bool SavePart() override;
+  void ReloadStored() override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -80,7 +80,7 @@ TframDataSheet::TframDataSheet(QWidget* parent) : QWidget(parent) {
 
   for (IPersonEditPart* part : std::initializer_list<IPersonEditPart*>{FTexts, FPictures, framDates, fram_Names, fram_Details})
     FSession.AddPart(part);
-  connect(&FSession, &PersonEditSession::PersonChangedElsewhere, this, &TframDataSheet::ReloadUnmodified);
+  connect(&FSession, &PersonEditSession::PersonChangedElsewhere, this, &TframDataSheet::ReloadStored);
   FPictures->OnPictureChanged = [this] {
     ShowHeaderPicture();
     if (IsOpen(TSheetSection::Pictures)) img_Person->SetImage(FPictures->DisplayImage());
@@ -194,8 +194,9 @@ void TframDataSheet::TranslateSheet() {
 
 void TframDataSheet::ShowPersonSheet(const QString& PersonId) {
   if (PersonId == FPersonId) return;
+  // Edits that cannot be stored keep the sheet on their person (the user was told why).
+  if (!FSession.SwitchTo(PersonId)) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  FSession.SwitchTo(PersonId);
   FPersonId = PersonId;
   if (TrimText(PersonId).isEmpty()) ClearSheet();
   else ReadPersonIntoSections();
@@ -209,18 +210,17 @@ void TframDataSheet::LoadPersonSheet() {
   }
   // The edits still held are stored first; when that fails they stay, and the rest is read again.
   if (!FSession.SaveChanges()) {
-    ReloadUnmodified();
+    ReloadStored();
     return;
   }
   ReadPersonIntoSections();
 }
 
-void TframDataSheet::ReloadUnmodified() {
-  // The names and dates frames fill from their copy of the person: it is read again first.
+void TframDataSheet::ReloadStored() {
   ReadPersonFull(FPersonId, FPerson);
-  if (!fram_Names->Modified()) fram_Names->SetPerson(FPerson);
-  if (!framDates->Modified()) framDates->SetPerson(FPerson);
-  FSession.ReloadUnmodified();
+  fram_Names->SetPerson(FPerson);
+  framDates->SetPerson(FPerson);
+  FSession.ReloadStored();
   FillHeader();
   FillOverview();
 }

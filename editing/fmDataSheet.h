@@ -43,6 +43,7 @@ class TframDataSheet : public QWidget, public IPersonSheet {
   QWidget* Widget() override { return this; }
   QString CurrentPersonId() const override { return FPersonId; }
   // Nothing when the id is the one shown; else saves the changed sections, then shows the person.
+  // When a section cannot be saved the sheet stays on the person it shows, with the edits.
   void ShowPersonSheet(const QString& PersonId) override;
   // Stores the pending edits, then reads the shown person into every open section again (when
   // they cannot be stored, they stay and only the other sections are read again).
@@ -124,8 +125,9 @@ class TframDataSheet : public QWidget, public IPersonSheet {
   void SectionOpening(TCollapsePanel* Panel, bool& Cancel);
   // Reads FPersonId into the header and every open section.
   void ReadPersonIntoSections();
-  // Reads the person again into what holds no edits (another host wrote him, or storing failed).
-  void ReloadUnmodified();
+  // Reads the person again into every field that holds no edits (another host wrote him, or
+  // storing failed).
+  void ReloadStored();
   void LoadSection(TSheetSection Which);
   bool IsOpen(TSheetSection Which) const;
   void FillHeader();

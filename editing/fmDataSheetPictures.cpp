@@ -15,6 +15,7 @@
 #include "controls/wubGrid.h"
 #include "database/uVeroq_Db_Details.h"
 #include "database/uVeroq_Db_Pictures.h"
+#include "database/uVeroq_Db_Tree.h"
 #include "editing/uPicturePath.h"
 #include "foundation/QivUtil.h"
 #include "foundation/uLocal.h"
@@ -287,6 +288,10 @@ TPPicture TframDataSheetPictures::FieldsIntoPicture() const {
   return picture;
 }
 
+void TframDataSheetPictures::ReloadStored() {
+  if (!FFieldsChanged) LoadPart(FPersonId);
+}
+
 bool TframDataSheetPictures::SavePart() {
   if (!FFieldsChanged || TrimText(FPicture.picture_id).isEmpty()) {
     FFieldsChanged = false;
@@ -294,7 +299,7 @@ bool TframDataSheetPictures::SavePart() {
   }
   const TPPicture picture = FieldsIntoPicture();
   if (!UpdatePictureInfo(picture)) {
-    ShowError(_(QStringLiteral("The picture's information could not be saved.")));
+    ShowError(TreeWriteFailureText(_(QStringLiteral("The picture's information could not be saved."))));
     return false;
   }
   FPicture.pic_description = picture.pic_description;

@@ -60,6 +60,8 @@ class TframDataSheetPictures : public QWidget, public IPersonEditPart {
   // Writes the edited fields of the current picture (UpdatePictureInfo); a failed write is reported
   // and the edits stay.
   bool SavePart() override;
+  // Reads the person again unless the picture's fields hold edits.
+  void ReloadStored() override;
 
   // Resets and fills the section from the sheet's full read of the person (picture and options),
   // without reading them again.

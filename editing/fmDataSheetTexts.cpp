@@ -2,6 +2,7 @@
 #include "editing/fmDataSheetTexts.h"
 
 #include "database/uVeroq_Db_Person.h"
+#include "database/uVeroq_Db_Tree.h"
 #include "foundation/QivUtil.h"
 #include "foundation/uLocal.h"
 #include "foundation/uMsgBox.h"
@@ -19,7 +20,7 @@ int MemoFontSizeAfterWheel(int PointSize, int Delta) {
 
 bool WriteEditedPersonText(const QString& PersonId, const QString* Notes, const QString* Briefing) {
   TPersonText text;
-  ReadPersonText(PersonId, text);
+  if (!ReadPersonText(PersonId, text)) return false;
   if (Notes) text.notes = TrimText(*Notes);
   if (Briefing) text.briefing = TrimText(*Briefing);
   return WritePersonText(PersonId, text);
@@ -48,6 +49,15 @@ void TSheetTexts::LoadPart(const QString& PersonId) {
   FNotesChanged = FBriefingChanged = false;
 }
 
+void TSheetTexts::ReloadStored() {
+  TPersonText text;
+  if (TrimText(FPersonId).isEmpty() || !ReadPersonText(FPersonId, text)) return;
+  FFilling = true;
+  if (!FNotesChanged && FNotes->toPlainText() != text.notes) FNotes->setPlainText(text.notes);
+  if (!FBriefingChanged && FBriefing->toPlainText() != text.briefing) FBriefing->setPlainText(text.briefing);
+  FFilling = false;
+}
+
 void TSheetTexts::Clear() { LoadPart(QString()); }
 
 bool TSheetTexts::SavePart() {
@@ -59,7 +69,7 @@ bool TSheetTexts::SavePart() {
   const QString notes = FNotes->toPlainText();
   const QString briefing = FBriefing->toPlainText();
   if (!WriteEditedPersonText(FPersonId, FNotesChanged ? &notes : nullptr, FBriefingChanged ? &briefing : nullptr)) {
-    ShowError(_("The notes could not be saved."));
+    ShowError(TreeWriteFailureText(_("The notes could not be saved.")));
     return false;
   }
   FNotesChanged = FBriefingChanged = false;

@@ -29,6 +29,7 @@ class TSheetTexts : public QObject, public IPersonEditPart {
   bool Modified() const override { return FNotesChanged || FBriefingChanged; }
   // A failed write is reported and the edits stay.
   bool SavePart() override;
+  void ReloadStored() override;
   // Empties both memos (no person).
   void Clear();
 

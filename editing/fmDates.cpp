@@ -2,6 +2,7 @@
 #include "editing/fmDates.h"
 
 #include "database/uVeroq_Db_Person.h"
+#include "database/uVeroq_Db_Tree.h"
 #include "editing/fDateApproach.h"
 #include "editing/uCalendarFields.h"
 #include "editing/uDateEstimate.h"
@@ -33,6 +34,40 @@ constexpr int kDateFieldWidth = 130;
 int Signed(int Ymd, bool BeforeEra) { return BeforeEra ? -Ymd : Ymd; }
 
 QString FieldTextOf(int Ymd) { return Ymd == 0 ? QString() : YmdToText(qAbs(Ymd), QLatin1Char('-')); }
+
+using TDateFields = TframDates::TDateFields;
+
+void TakeEditedPlaces(TDateFields& Target, const TDateFields& Loaded, const TDateFields& Edited) {
+  TakeEditedFields(Target.dates, Loaded.dates, Edited.dates, &TPersonDates::place_of_birth,
+                   &TPersonDates::place_of_death);
+  TakeEditedFields(Target, Loaded, Edited, &TDateFields::is_dead);
+}
+
+void TakeEditedDates(TDateFields& Target, const TDateFields& Loaded, const TDateFields& Edited) {
+  TakeEditedFields(Target.dates, Loaded.dates, Edited.dates, &TPersonDates::date_of_birth_g,
+                   &TPersonDates::date_of_birth_h, &TPersonDates::date_of_death_g, &TPersonDates::date_of_death_h);
+  TakeEditedPlaces(Target, Loaded, Edited);
+}
+
+TDateFields StoredDateFields(const TPerson& Person) {
+  TDateFields fields;
+  fields.dates = {Person.date_of_birth_g, Person.date_of_birth_h, Person.date_of_death_g, Person.date_of_death_h,
+                  Person.place_of_birth,  Person.place_of_death};
+  fields.is_dead = Person.is_dead;
+  return fields;
+}
+
+// The stored person with the frame's columns set from Fields, as WritePersonDates writes them.
+TPerson WithDateFields(TPerson Person, const TDateFields& Fields) {
+  Person.date_of_birth_g = Fields.dates.date_of_birth_g;
+  Person.date_of_birth_h = Fields.dates.date_of_birth_h;
+  Person.date_of_death_g = Fields.dates.date_of_death_g;
+  Person.date_of_death_h = Fields.dates.date_of_death_h;
+  Person.place_of_birth = Fields.dates.place_of_birth;
+  Person.place_of_death = Fields.dates.place_of_death;
+  Person.is_dead = Fields.is_dead;
+  return Person;
+}
 
 }  // namespace
 
@@ -245,7 +280,20 @@ void TframDates::LoadPart(const QString& PersonId) {
   FPersonId = PersonId;
   FPerson.person_id = PersonId;
   Fill();
+  FLoaded = ShownFields();
   FChanged = false;
+}
+
+void TframDates::ReloadStored() {
+  TPerson stored;
+  if (TrimText(FPersonId).isEmpty()) return;
+  ReadPerson(FPersonId, stored);
+  if (TrimText(stored.person_id).isEmpty()) return;
+  const bool pending = ShowStoredKeepingEdits(
+      StoredDateFields(stored), FLoaded, [this] { return ShownFields(); },
+      [this](const TDateFields& fields) { ShowFields(fields); }, TakeEditedDates);
+  if (stored.is_dead) pnlDeathData->setVisible(true);
+  FChanged = FChanged && pending;
 }
 
 void TframDates::Fill() {
@@ -260,22 +308,38 @@ void TframDates::Fill() {
   for (QCheckBox* box : {chkNegativ_BG, chkNegativ_BH, chkNegativ_DG, chkNegativ_DH, chkIsDead})
     box->setChecked(false);
   lbl_Error->clear();
+  FFilling = false;
   const bool shown = !TrimText(FPersonId).isEmpty();
-  if (shown) {
-    const auto put = [](int ymd, QLineEdit* edit, QCheckBox* box) {
-      edit->setText(FieldTextOf(ymd));
-      box->setChecked(ymd < 0);
-    };
-    put(FPerson.date_of_birth_g, txtDate_of_Birth_G, chkNegativ_BG);
-    put(FPerson.date_of_birth_h, txtDate_of_Birth_H, chkNegativ_BH);
-    put(FPerson.date_of_death_g, txtDate_of_Death_G, chkNegativ_DG);
-    put(FPerson.date_of_death_h, txtDate_of_Death_H, chkNegativ_DH);
-    txtPlace_of_Birth->setText(FPerson.place_of_birth);
-    txtPlace_of_Dead->setText(FPerson.place_of_death);
-    chkIsDead->setChecked(FPerson.is_dead);
-    UpdateAgeTexts();
-  }
+  if (shown) ShowFields(StoredDateFields(FPerson));
   pnlDeathData->setVisible(shown && FPerson.is_dead);
+}
+
+TframDates::TDateFields TframDates::ShownFields() const {
+  const TLifeDates dates = FieldDates(true);
+  TDateFields fields;
+  fields.dates = {dates.BirthG, dates.BirthH, dates.DeathG, dates.DeathH, txtPlace_of_Birth->text(),
+                  txtPlace_of_Dead->text()};
+  fields.is_dead = chkIsDead->isChecked();
+  return fields;
+}
+
+// Each field whose shown value differs is set, so a field the user types in keeps its text.
+void TframDates::ShowFields(const TDateFields& Fields) {
+  FFilling = true;
+  const TDateFields shown = ShownFields();
+  const auto put = [](int ymd, int shownYmd, QLineEdit* edit, QCheckBox* box) {
+    if (ymd == shownYmd) return;
+    edit->setText(FieldTextOf(ymd));
+    box->setChecked(ymd < 0);
+  };
+  put(Fields.dates.date_of_birth_g, shown.dates.date_of_birth_g, txtDate_of_Birth_G, chkNegativ_BG);
+  put(Fields.dates.date_of_birth_h, shown.dates.date_of_birth_h, txtDate_of_Birth_H, chkNegativ_BH);
+  put(Fields.dates.date_of_death_g, shown.dates.date_of_death_g, txtDate_of_Death_G, chkNegativ_DG);
+  put(Fields.dates.date_of_death_h, shown.dates.date_of_death_h, txtDate_of_Death_H, chkNegativ_DH);
+  if (txtPlace_of_Birth->text() != Fields.dates.place_of_birth) txtPlace_of_Birth->setText(Fields.dates.place_of_birth);
+  if (txtPlace_of_Dead->text() != Fields.dates.place_of_death) txtPlace_of_Dead->setText(Fields.dates.place_of_death);
+  chkIsDead->setChecked(Fields.is_dead);
+  UpdateAgeTexts();
   FFilling = false;
 }
 
@@ -372,31 +436,33 @@ bool TframDates::SavePart() {
     FChanged = false;
     return true;
   }
-  FPerson.person_id = FPersonId;
-  FPerson.place_of_birth = txtPlace_of_Birth->text();
-  FPerson.place_of_death = txtPlace_of_Dead->text();
-  FPerson.is_dead = chkIsDead->isChecked();
   TLifeDates plain;
   plain.BirthG = TextToYmd(txtDate_of_Birth_G->text());
   plain.DeathG = TextToYmd(txtDate_of_Death_G->text());
   plain.BirthH = TextToYmd(txtDate_of_Birth_H->text());
   plain.DeathH = TextToYmd(txtDate_of_Death_H->text());
-  if (FindDateConflict(plain) != TDateConflict::None) {
-    // The dates stay pending; what does not conflict is written.
-    const bool written = WritePersonPlaces(FPerson) && SetPersonDead(FPersonId, FPerson.is_dead);
+  const bool conflict = FindDateConflict(plain) != TDateConflict::None;
+  // Only the fields the user changed are written, over what is stored now: another window may have
+  // stored the others since the load.
+  TPerson stored;
+  ReadPerson(FPersonId, stored);
+  const bool read = !TrimText(stored.person_id).isEmpty();
+  const TDateFields edited = ShownFields();
+  TDateFields written = StoredDateFields(stored);
+  if (conflict) TakeEditedPlaces(written, FLoaded, edited);  // the dates stay pending
+  else TakeEditedDates(written, FLoaded, edited);
+  if (!read || !WritePersonDates(WithDateFields(stored, written))) {
+    if (conflict) ShowWarning(QString::fromUtf8(kDateConflictWarning));
+    ShowError(TreeWriteFailureText(_("The dates could not be saved.")));
+    return false;
+  }
+  if (conflict) {
+    TakeEditedPlaces(FLoaded, FLoaded, edited);
     ShowWarning(QString::fromUtf8(kDateConflictWarning));
-    if (!written) ShowError(_("The dates could not be saved."));
     return false;
   }
-  const TLifeDates dates = FieldDates(true);
-  FPerson.date_of_birth_g = dates.BirthG;
-  FPerson.date_of_birth_h = dates.BirthH;
-  FPerson.date_of_death_g = dates.DeathG;
-  FPerson.date_of_death_h = dates.DeathH;
-  if (!WritePersonDates(FPerson)) {
-    ShowError(_("The dates could not be saved."));
-    return false;
-  }
+  ShowFields(written);
+  FLoaded = ShownFields();
   FChanged = false;
   return true;
 }

@@ -29,6 +29,13 @@ class TframDates : public QWidget, public IPersonEditPart {
  public:
   explicit TframDates(QWidget* parent = nullptr);
 
+  // The stored columns the frame edits (dates.default_calendar is not one of them).
+  struct TDateFields {
+    TPersonDates dates;
+    bool is_dead = false;
+    bool operator==(const TDateFields&) const = default;
+  };
+
   // The host's copy of the person: the frame reads the dates, places and deceased flag from it.
   void SetPerson(const TPerson& Person) { FPerson = Person; }
   const TPerson& Person() const { return FPerson; }
@@ -39,9 +46,11 @@ class TframDates : public QWidget, public IPersonEditPart {
   void LoadPart(const QString& PersonId) override;
   QString LoadedPersonId() const override { return FPersonId; }
   bool Modified() const override { return FChanged; }
-  // With the birth after the death only the places and the deceased flag are written, the warning
-  // is shown and the dates stay pending (false). Otherwise dates, places and the flag in one write.
+  // Writes the changed fields over the stored ones in one write. With the birth after the death only
+  // the places and the deceased flag are written, the warning is shown and the dates stay pending
+  // (false).
   bool SavePart() override;
+  void ReloadStored() override;
 
   // Recomputes the age texts, the conflict warning and the deceased flag from the fields.
   void UpdateAgeTexts();
@@ -86,6 +95,8 @@ class TframDates : public QWidget, public IPersonEditPart {
   QLineEdit* AddDateEdit(QWidget* Parent, const char* Name);
   QCheckBox* AddEraBox(QWidget* Parent, const char* Name);
   void Fill();
+  TDateFields ShownFields() const;
+  void ShowFields(const TDateFields& Fields);
   TLifeDates FieldDates(bool WithEraBoxes) const;
   void MarkChanged();
   bool IsDateField(QObject* Object) const;
@@ -93,6 +104,7 @@ class TframDates : public QWidget, public IPersonEditPart {
   QString FPersonId;
   TPerson FPerson;
   TAgeTexts FAges;
+  TDateFields FLoaded;  // ShownFields() as the load or the last save left them
   QDate FToday;
   bool FChanged = false;
   bool FFilling = false;

@@ -14,7 +14,9 @@
 #include <QVBoxLayout>
 
 #include "controls/wubGrid.h"
+#include "controls/WubControls.h"
 #include "database/uVeroq_Db_Details.h"
+#include "database/uVeroq_Db_Tree.h"
 #include "editing/f_Account_Add.h"
 #include "editing/uDetailsLinks.h"
 #include "foundation/QivUtil.h"
@@ -32,6 +34,21 @@ enum TAccountCol { colKind = 1, colAddress = 2 };
 constexpr int kIdentityWidth = 30;
 constexpr int kEmailWidth = 30;
 constexpr int kPhoneWidth = 25;
+
+void TakeEditedAddress(TMail_Address& Target, const TMail_Address& Loaded, const TMail_Address& Edited) {
+  TakeEditedFields(Target, Loaded, Edited, &TMail_Address::name, &TMail_Address::street_1, &TMail_Address::street_2,
+                   &TMail_Address::neighborhood, &TMail_Address::city, &TMail_Address::state, &TMail_Address::country,
+                   &TMail_Address::postal_code, &TMail_Address::location);
+}
+
+// Takes into Target the details in which Edited differs from Loaded, each address line on its own.
+void TakeEditedDetails(TPerson_Details& Target, const TPerson_Details& Loaded, const TPerson_Details& Edited) {
+  TakeEditedFields(Target, Loaded, Edited, &TPerson_Details::identity_no, &TPerson_Details::cell_phone,
+                   &TPerson_Details::home_phone, &TPerson_Details::email, &TPerson_Details::net_accounts);
+  TakeEditedAddress(Target.address, Loaded.address, Edited.address);
+  TakeEditedAddress(Target.work_address, Loaded.work_address, Edited.work_address);
+}
+
 
 }  // namespace
 
@@ -174,37 +191,50 @@ void Tfram_Details::ShowAccountCaptions() {
 
 void Tfram_Details::LoadPart(const QString& PersonId) {
   FPersonId = PersonId;
-  Fill();
+  TPerson_Details details;
+  if (!TrimText(FPersonId).isEmpty()) ReadPersonDetails(FPersonId, details);
+  txt_EMail->setPalette(QPalette());
+  FAccountsShown = false;
+  ShowDetails(details);
+  FLoaded = Details();
   FChanged = false;
 }
 
-void Tfram_Details::Fill() {
+void Tfram_Details::ReloadStored() {
+  TPerson_Details stored;
+  if (TrimText(FPersonId).isEmpty() || !ReadPersonDetails(FPersonId, stored)) return;
+  const bool pending = ShowStoredKeepingEdits(
+      stored, FLoaded, [this] { return Details(); }, [this](const TPerson_Details& details) { ShowDetails(details); },
+      TakeEditedDetails);
+  FChanged = FChanged && pending;
+}
+
+void Tfram_Details::ShowDetails(TPerson_Details Shown) {
   FFilling = true;
-  TPerson_Details details;
-  if (!TrimText(FPersonId).isEmpty()) ReadPersonDetails(FPersonId, details);
-  txt_Identity_No->setText(details.identity_no);
-  txt_Phone_Cell->setText(details.cell_phone);
-  txt_Phone_Home->setText(details.home_phone);
-  txt_EMail->setText(details.email);
-  txt_EMail->setPalette(QPalette());
-  details.address.location = TrimText(details.address.location);
-  details.work_address.location = TrimText(details.work_address.location);
-  PutAddress(details.address, FHome);
-  PutAddress(details.work_address, FWork);
-  txt_Work->setText(details.work_address.name);
-  FillAccounts(details.net_accounts);
+  if (txt_EMail->text() != Shown.email) txt_EMail->setPalette(QPalette());
+  ShowEditText(txt_Identity_No, Shown.identity_no);
+  ShowEditText(txt_Phone_Cell, Shown.cell_phone);
+  ShowEditText(txt_Phone_Home, Shown.home_phone);
+  ShowEditText(txt_EMail, Shown.email);
+  Shown.address.location = TrimText(Shown.address.location);
+  Shown.work_address.location = TrimText(Shown.work_address.location);
+  PutAddress(Shown.address, FHome);
+  PutAddress(Shown.work_address, FWork);
+  ShowEditText(txt_Work, Shown.work_address.name);
+  if (!FAccountsShown || Details().net_accounts != Shown.net_accounts) FillAccounts(Shown.net_accounts);
+  FAccountsShown = true;
   FFilling = false;
 }
 
 void Tfram_Details::PutAddress(const TMail_Address& Address, const TAddressEdits& edits) {
-  edits.street_1->setText(Address.street_1);
-  edits.street_2->setText(Address.street_2);
-  edits.neighborhood->setText(Address.neighborhood);
-  edits.city->setText(Address.city);
-  edits.state->setText(Address.state);
-  edits.country->setText(Address.country);
-  edits.postal_code->setText(Address.postal_code);
-  edits.location->setText(Address.location);
+  ShowEditText(edits.street_1, Address.street_1);
+  ShowEditText(edits.street_2, Address.street_2);
+  ShowEditText(edits.neighborhood, Address.neighborhood);
+  ShowEditText(edits.city, Address.city);
+  ShowEditText(edits.state, Address.state);
+  ShowEditText(edits.country, Address.country);
+  ShowEditText(edits.postal_code, Address.postal_code);
+  ShowEditText(edits.location, Address.location);
 }
 
 TMail_Address Tfram_Details::TakeAddress(const TAddressEdits& edits) const {
@@ -267,10 +297,17 @@ bool Tfram_Details::SavePart() {
     FChanged = false;
     return true;
   }
-  if (!WritePersonDetails(FPersonId, Details())) {
-    ShowError(_(QStringLiteral("The contact details could not be saved.")));
+  // Only the fields the user changed are written, over what is stored now: another window may have
+  // stored the others since the load.
+  TPerson_Details details;
+  const bool read = ReadPersonDetails(FPersonId, details);
+  TakeEditedDetails(details, FLoaded, Details());
+  if (!read || !WritePersonDetails(FPersonId, details)) {
+    ShowError(TreeWriteFailureText(_(QStringLiteral("The contact details could not be saved."))));
     return false;
   }
+  ShowDetails(details);
+  FLoaded = Details();
   Coordinator().RefreshMainTreeNode(FPersonId);
   FChanged = false;
   return true;

@@ -28,6 +28,7 @@ class Tfram_Details : public QWidget, public IPersonEditPart {
   // Writes the details row and refreshes the person's node in the main tree. A failed write is
   // reported in the message box and the edits stay (Modified() stays true).
   bool SavePart() override;
+  void ReloadStored() override;
 
   // The details as the controls hold them now (what SavePart would write).
   TPerson_Details Details() const;
@@ -65,7 +66,8 @@ class Tfram_Details : public QWidget, public IPersonEditPart {
   // A row caption of a page, given its text by TranslateFrame.
   QLabel* AddCaption(QWidget* page, const char* source);
   void ShowAccountCaptions();
-  void Fill();
+  // Sets each control whose value differs from Shown.
+  void ShowDetails(TPerson_Details Shown);
   void FillAccounts(const TItem_Value_List& Accounts);
   void PutAddress(const TMail_Address& Address, const TAddressEdits& edits);
   TMail_Address TakeAddress(const TAddressEdits& edits) const;
@@ -76,6 +78,8 @@ class Tfram_Details : public QWidget, public IPersonEditPart {
   void MarkChanged();
 
   QString FPersonId;
+  TPerson_Details FLoaded;  // Details() as the load or the last save left the controls
+  bool FAccountsShown = false;  // the accounts grid was filled since the load
   bool FChanged = false;
   bool FFilling = false;
   QList<QPair<QLabel*, const char*>> FCaptions;  // row captions and their source texts

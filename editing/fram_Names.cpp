@@ -1,9 +1,11 @@
 // The names frame: building, filling and saving the name parts.
 #include "editing/fram_Names.h"
 
+#include "controls/WubControls.h"
 #include "database/uVeroq_Db.h"
 #include "database/uVeroq_Db_Person.h"
 #include "database/uVeroq_Db_Props.h"
+#include "database/uVeroq_Db_Tree.h"
 #include "foundation/QivUtil.h"
 #include "foundation/uLocal.h"
 #include "foundation/uMsgBox.h"
@@ -38,6 +40,15 @@ QLineEdit* OrderEdit(QWidget* parent, const char* Name) {
       QRegularExpression(QStringLiteral("[0-9\u0660-\u0669\u06F0-\u06F9]*")), edit));
   return edit;
 }
+
+// Takes into Target the name columns in which Edited differs from Loaded.
+void TakeEditedNames(TPersonNames& Target, const TPersonNames& Loaded, const TPersonNames& Edited) {
+  TakeEditedFields(Target, Loaded, Edited, &TPersonNames::person_name, &TPersonNames::other_name,
+                   &TPersonNames::last_name, &TPersonNames::family_name, &TPersonNames::family_nickname,
+                   &TPersonNames::nickname, &TPersonNames::cognomen, &TPersonNames::is_section,
+                   &TPersonNames::section_type, &TPersonNames::order_by_father, &TPersonNames::order_by_mother);
+}
+
 
 }  // namespace
 
@@ -148,28 +159,38 @@ void Tfram_Names::LoadPart(const QString& PersonId) {
   for (QWidget* widget : {static_cast<QWidget*>(txtNickname), static_cast<QWidget*>(lblNickname),
                           static_cast<QWidget*>(txtFamily_Nickname), static_cast<QWidget*>(lblFamily_Nickname)})
     widget->setVisible(!HideNickname);
-  Fill();
+  TPersonNames names;
+  if (!TrimText(FPersonId).isEmpty()) ReadPersonNames(FPersonId, names);
+  ShowNames(names);
+  FLoaded = Names();
   FChanged = false;
 }
 
-void Tfram_Names::Fill() {
+void Tfram_Names::ReloadStored() {
+  TPersonNames stored;
+  if (TrimText(FPersonId).isEmpty() || !ReadPersonNames(FPersonId, stored)) return;
+  const bool pending = ShowStoredKeepingEdits(
+      stored, FLoaded, [this] { return Names(); }, [this](const TPersonNames& names) { ShowNames(names); },
+      TakeEditedNames);
+  FChanged = FChanged && pending;
+}
+
+void Tfram_Names::ShowNames(const TPersonNames& Names) {
   FFilling = true;
-  TPersonNames names;
-  if (!TrimText(FPersonId).isEmpty()) ReadPersonNames(FPersonId, names);
-  txtPerson_Name->setText(names.person_name);
-  txtOther_Name->setText(names.other_name);
-  txtLast_Name->setText(names.last_name);
-  txtFamily_Name->setText(names.family_name);
-  txtFamily_Nickname->setText(names.family_nickname);
-  txtNickname->setText(names.nickname);
-  txtCognomen->setText(names.cognomen);
-  chkIsSection->setChecked(names.is_section);
-  cmbSectionType->setEnabled(names.is_section);
-  cmbSectionType->setEditText(names.section_type);
+  ShowEditText(txtPerson_Name, Names.person_name);
+  ShowEditText(txtOther_Name, Names.other_name);
+  ShowEditText(txtLast_Name, Names.last_name);
+  ShowEditText(txtFamily_Name, Names.family_name);
+  ShowEditText(txtFamily_Nickname, Names.family_nickname);
+  ShowEditText(txtNickname, Names.nickname);
+  ShowEditText(txtCognomen, Names.cognomen);
+  chkIsSection->setChecked(Names.is_section);
+  cmbSectionType->setEnabled(Names.is_section);
+  if (cmbSectionType->currentText() != Names.section_type) cmbSectionType->setEditText(Names.section_type);
   const bool shown = !TrimText(FPersonId).isEmpty();
   ShowGender();
-  txtOrder_By_Father->setText(shown ? BirthOrderText(FPerson.order_by_father) : QString());
-  txtOrder_By_Mother->setText(shown ? BirthOrderText(FPerson.order_by_mother) : QString());
+  ShowEditText(txtOrder_By_Father, shown ? BirthOrderText(Names.order_by_father) : QString());
+  ShowEditText(txtOrder_By_Mother, shown ? BirthOrderText(Names.order_by_mother) : QString());
   FFilling = false;
 }
 
@@ -200,10 +221,17 @@ bool Tfram_Names::SavePart() {
     txtPerson_Name->setText(QStringLiteral("<>"));
     FFilling = false;
   }
-  if (!WritePersonNames(FPersonId, Names())) {
-    ShowError(_("The name could not be saved."));
+  // Only the boxes the user changed are written, over what is stored now: another window may have
+  // stored the others since the load.
+  TPersonNames names;
+  const bool read = ReadPersonNames(FPersonId, names);
+  TakeEditedNames(names, FLoaded, Names());
+  if (!read || !WritePersonNames(FPersonId, names)) {
+    ShowError(TreeWriteFailureText(_("The name could not be saved.")));
     return false;
   }
+  ShowNames(names);
+  FLoaded = Names();
   Coordinator().RefreshMainTreeNode(FPersonId);
   FChanged = false;
   return true;

@@ -26,16 +26,17 @@ class Tfram_Names : public QWidget, public IPersonEditPart {
  public:
   explicit Tfram_Names(QWidget* parent = nullptr);
 
-  // The host's copy of the person, read for the gender and the two birth orders.
+  // The host's copy of the person, read for the gender.
   void SetPerson(const TPerson& Person) { FPerson = Person; }
 
   // ---- IPersonEditPart ----
   void LoadPart(const QString& PersonId) override;
   QString LoadedPersonId() const override { return FPersonId; }
   bool Modified() const override { return FChanged; }
-  // A blank given name is stored as "<>"; then the names are written and the main tree's node
-  // shows the new name. A failed write is reported and the edits stay.
+  // A blank given name is stored as "<>"; then the changed names are written and the main tree's
+  // node shows the new name. A failed write is reported with its reason and the edits stay.
   bool SavePart() override;
+  void ReloadStored() override;
 
   // The names as the controls hold them (what SavePart writes, but for the "<>" rule).
   TPersonNames Names() const;
@@ -56,12 +57,13 @@ class Tfram_Names : public QWidget, public IPersonEditPart {
 
  private:
   QLineEdit* AddNameEdit(const char* Name, int MaxLength, QLabel*& Label, int Row);
-  void Fill();
+  void ShowNames(const TPersonNames& Names);
   void ShowGender();  // the person's gender in the loaded language
   void MarkChanged();
 
   QString FPersonId;
   TPerson FPerson;
+  TPersonNames FLoaded;  // Names() as the load or the last save left the boxes
   bool FChanged = false;
   bool FFilling = false;
   QLabel* lblPerson_Name = nullptr;

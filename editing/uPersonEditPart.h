@@ -1,7 +1,9 @@
 #pragma once
 // One editable part of a person's data shown by a host (the data sheet, the quick editor): it loads
 // a person, knows whether the user changed it since, and saves under the id it was loaded for, so
-// that a host switching persons never writes one person's edits onto another.
+// that a host switching persons never writes one person's edits onto another. Two hosts may show
+// the same person: a part writes only the fields the user changed over the values stored now, and
+// takes the stored values of every other field when the other host wrote the person.
 
 #include <QString>
 
@@ -13,7 +15,34 @@ class IPersonEditPart {
   virtual QString LoadedPersonId() const = 0;
   // True when the user changed something since the last load or save.
   virtual bool Modified() const = 0;
-  // Writes the changes under LoadedPersonId() and clears Modified(). Without changes it writes
-  // nothing and returns true; false when a write failed (the user was told, the edits stay).
+  // Writes the fields the user changed under LoadedPersonId(), over the values stored now, and
+  // clears Modified(). Without changes it writes nothing and returns true; false when a write failed
+  // (the user was told why, the edits stay).
   virtual bool SavePart() = 0;
+  // The person was written elsewhere: shows the stored value of every field the user did not change
+  // since the load; the fields the user changed keep what was typed and stay pending.
+  virtual void ReloadStored() = 0;
 };
+
+// Copies into Target each of the Fields in which Edited differs from Loaded: with Loaded the values
+// a part showed at its load and Edited those it shows now, the fields the user changed.
+template <typename Record, typename... Members>
+void TakeEditedFields(Record& Target, const Record& Loaded, const Record& Edited, Members... Fields) {
+  ((Edited.*Fields != Loaded.*Fields ? void(Target.*Fields = Edited.*Fields) : void()), ...);
+}
+
+// A reload that keeps the user's edits: Shown() gives the record the controls show, Show(R) puts R
+// into them and Take(Target, Loaded, Edited) is a TakeEditedFields over the part's fields. The
+// controls get Stored but for the fields changed since the load (Loaded), which keep what was
+// typed; Loaded then holds the shown values of the others. True while an edit is still pending.
+template <typename Record, typename ShownFn, typename ShowFn, typename TakeFn>
+bool ShowStoredKeepingEdits(const Record& Stored, Record& Loaded, ShownFn Shown, ShowFn Show, TakeFn Take) {
+  const Record edited = Shown();
+  Record merged = Stored;
+  Take(merged, Loaded, edited);
+  Show(merged);
+  Record loaded = Shown();
+  Take(loaded, edited, Loaded);
+  Loaded = loaded;
+  return !(Shown() == Loaded);
+}

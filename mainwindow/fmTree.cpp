@@ -302,6 +302,12 @@ void TframTree::CurrentChanged(QTreeWidgetItem* Current) {
   auto* node = TPersonTreeView::ItemOf(Current);
   if (!node || trv->IsBuilding()) return;
   if (node == CurrentNode()) return;
+  // Moving on stores the edits of the person shown; when they cannot be stored the tree stays on
+  // that person, so the typed text stays with its person (the user was told why).
+  if (TPersonTreeItem* shown = CurrentNode(); shown && !Coordinator().FlushPendingEdits()) {
+    trv->setCurrentItem(shown);
+    return;
+  }
   FPrevious = FCurrent;
   SetCurrentNode(node);
   if (!node->HasPerson()) {

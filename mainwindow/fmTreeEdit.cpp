@@ -287,7 +287,8 @@ bool TframTree::DeletePersonNode(TPersonTreeItem* Node, bool Confirm) {
                    SafeFormat(_("|Continue to remove: %* ?"), {Node->text(0)}),
                _("Confirm")) != IDYES)
     return false;
-  Coordinator().FlushPendingEdits();
+  // Edits of the person that cannot be stored stop the delete, so they are not left with no person.
+  if (!Coordinator().FlushPendingEdits()) return false;
   {
     TTransaction transaction(dm);
     if (!ClearChildrenFather(id) || !ClearChildrenMother(id) || !DeletePerson(id) || !transaction.Commit()) {

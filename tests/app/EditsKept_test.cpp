@@ -6,6 +6,8 @@
 #include "ProgramFixture.h"
 
 #include "../database/FamilyFixture.h"
+#include "../support/SmallDisk.h"
+#include "controls/CollapsePanel.h"
 #include "controls/wubGrid.h"
 #include "database/dmADO.h"
 #include "database/uTreeFile.h"
@@ -15,6 +17,7 @@
 #include "editing/fQuickData.h"
 #include "editing/fmDataSheet.h"
 #include "editing/fmDataSheetPictures.h"
+#include "editing/fmDates.h"
 #include "editing/fram_Names.h"
 #include "foundation/QivUtil.h"
 #include "foundation/uLocal.h"
@@ -29,6 +32,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
@@ -37,6 +41,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -64,8 +69,8 @@ class EditsKeptBase : public testing::Test {
  protected:
   // The program on the family tree (or on nothing with OpenTree false); message boxes are
   // answered Yes (OK) and kept, modal dialogs rejected.
-  void Start(bool OpenTree = true) {
-    TreeFile = TestSupport::HomeFolder() + QStringLiteral("/family.vrq");
+  void Start(bool OpenTree = true, const QString& Folder = TestSupport::HomeFolder()) {
+    TreeFile = Folder + QStringLiteral("/family.vrq");
     ASSERT_TRUE(CreateFamilyTree(TreeFile, Ids));
     PrepareTree();
     CloseTreeDatabase();
@@ -100,8 +105,11 @@ class EditsKeptBase : public testing::Test {
 
   // Clicks the person's row in the tree (which shows him on the sheet); the tree keeps the focus.
   void Select(const QString& PersonId) {
-    ASSERT_TRUE(TestSupport::ClickPerson(*Main().TreeFrame, PersonId));
+    ClickRow(PersonId);
     ASSERT_EQ(Coordinator().CurrentSheetPersonId(), PersonId);
+  }
+  void ClickRow(const QString& PersonId) {
+    ASSERT_TRUE(TestSupport::ClickPerson(*Main().TreeFrame, PersonId));
     Tree()->setFocus();
   }
   // Clicks the field and types Text where the focus then is.
@@ -422,6 +430,122 @@ TEST_F(EditsKept, WithoutATreeTheSheetTakesNoTyping) {
   Main().mnu_OpenTreeDb->trigger();
   Select(Ids.Child1);
   EXPECT_TRUE(cognomen->isEnabled());
+}
+
+
+// ---- The data sheet and the quick editor on one person ----
+
+
+// Opens the collapsed section by a click on its title.
+void OpenSection(TCollapsePanel* Panel) {
+  QWidget* title = Panel->childAt(QPoint(Panel->width() / 2, TCollapsePanel::kTitleHeight / 2));
+  ASSERT_TRUE(title);
+  QTest::mouseClick(title, Qt::LeftButton, {}, title->rect().center());
+  ASSERT_TRUE(TestSupport::WaitForState([Panel] { return !Panel->Collapse(); }));
+}
+
+void ShowTab(QTabWidget* Tabs, QWidget* Tab) {
+  QTabBar* bar = Tabs->tabBar();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(Tabs->indexOf(Tab)).center());
+  ASSERT_EQ(Tabs->currentWidget(), Tab);
+}
+
+// How the user leaves the edits: by moving to another person, or by a tree command that stores
+// them and reloads both editors.
+struct TLeaveCase {
+  const char* Name;
+  bool MovesOn;
+};
+
+void PrintTo(const TLeaveCase& Case, std::ostream* os) { *os << Case.Name; }
+
+const TLeaveCase LeaveCases[] = {{"ClickAnotherPerson", true}, {"CtrlApostrophe", false}};
+
+class EditsKeptTwoEditors : public EditsKeptBase, public testing::WithParamInterface<TLeaveCase> {
+ protected:
+  TfrmQuiqkData& OpenQuickEditor() {
+    Main().mnu_Show_QuickData->trigger();
+    TfrmQuiqkData& quick = frmQuiqkData();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&quick, TestSupport::kStateWaitMs));
+    return quick;
+  }
+};
+
+// A name and a date typed in the quick editor and other ones typed on the sheet are all stored,
+// whichever editor saves first, and each editor shows what the other stored.
+TEST_P(EditsKeptTwoEditors, EachEditorWritesOnlyWhatWasTypedInIt) {
+  Start();
+  Select(Ids.Child3);
+  TfrmQuiqkData& quick = OpenQuickEditor();
+  TypeInto(quick.Names()->txtNickname, QStringLiteral("QuickNick"));
+  ShowTab(quick.PageControl1, quick.tabDates);
+  TypeInto(quick.Dates()->txtDate_of_Birth_G, QStringLiteral("01-02-1990"));
+  TypeInto(Sheet()->Names()->txtCognomen, QStringLiteral("SheetCog"));
+  OpenSection(Sheet()->Section(TSheetSection::Dates));
+  TypeInto(Sheet()->Dates()->txtPlace_of_Birth, QStringLiteral("Makkah"));
+
+  if (GetParam().MovesOn) Select(Ids.Father);
+  else Press(Qt::Key_Apostrophe, Qt::ControlModifier);
+
+  EXPECT_EQ(Column(Ids.Child3, "nickname"), QStringLiteral("QuickNick"));
+  EXPECT_EQ(Column(Ids.Child3, "cognomen"), QStringLiteral("SheetCog"));
+  EXPECT_EQ(Column(Ids.Child3, "date_of_birth_g"), QStringLiteral("19900201"));
+  EXPECT_EQ(Column(Ids.Child3, "place_of_birth"), QStringLiteral("Makkah"));
+  if (GetParam().MovesOn) return;
+  EXPECT_EQ(Column(Ids.Child3, "is_dead"), QStringLiteral("1"));
+  EXPECT_EQ(Sheet()->Names()->txtNickname->text(), QStringLiteral("QuickNick"));
+  EXPECT_EQ(Sheet()->Names()->txtCognomen->text(), QStringLiteral("SheetCog"));
+  EXPECT_EQ(Sheet()->Dates()->txtDate_of_Birth_G->text(), QStringLiteral("01-02-1990"));
+  EXPECT_EQ(quick.Names()->txtCognomen->text(), QStringLiteral("SheetCog"));
+  EXPECT_EQ(quick.Dates()->txtPlace_of_Birth->text(), QStringLiteral("Makkah"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Leave, EditsKeptTwoEditors, testing::ValuesIn(LeaveCases),
+                         [](const testing::TestParamInfo<TLeaveCase>& info) { return std::string(info.param.Name); });
+
+// Without instant saving, an F2 rename shows in the quick editor's name box at once, and its Save
+// writes the nickname typed there without writing the old name back.
+TEST_F(EditsKeptTwoEditors, QuickEditorSaveAfterARenameKeepsTheNewName) {
+  Start();
+  Select(Ids.Child2);
+  TfrmQuiqkData& quick = OpenQuickEditor();
+  QTest::mouseClick(quick.chkAutoSave, Qt::LeftButton, {}, quick.chkAutoSave->rect().center());
+  ASSERT_FALSE(quick.AutoSave);
+  TypeInto(quick.Names()->txtNickname, QStringLiteral("Umm Ali"));
+  Rename(QStringLiteral("Salma"));
+  ASSERT_EQ(Column(Ids.Child2, "person_name"), QStringLiteral("Salma"));
+  EXPECT_EQ(quick.Names()->txtPerson_Name->text(), QStringLiteral("Salma"));
+  EXPECT_EQ(quick.Names()->txtNickname->text(), QStringLiteral("Umm Ali"));
+  QTest::mouseClick(quick.btSave, Qt::LeftButton);
+  EXPECT_EQ(Column(Ids.Child2, "person_name"), QStringLiteral("Salma"));
+  EXPECT_EQ(Column(Ids.Child2, "nickname"), QStringLiteral("Umm Ali"));
+}
+
+// ---- A save that fails ----
+
+// On a full disk a click on another person keeps the tree and the sheet on the person edited, the
+// typed text in its box, and says why; once there is room again the next click stores it.
+TEST_F(EditsKept, EditThatCannotBeStoredKeepsTheUserOnThePerson) {
+  TestSupport::TSmallDisk disk(TestSupport::HomeFolder() + QStringLiteral("/disk"), 512);
+  if (!disk.Mounted()) GTEST_SKIP() << "mounting a small disk needs root";
+  Start(true, disk.Folder());
+  Select(Ids.Child1);
+  TypeInto(Sheet()->Names()->txtCognomen, QStringLiteral("Kept"));
+  disk.FillLeaving(0);
+  ClickRow(Ids.Father);
+  ASSERT_FALSE(Boxes.isEmpty());
+  EXPECT_EQ(Boxes.first(), _("The name could not be saved.") + QLatin1Char('|') +
+                               _("The disk is full. Free some space and try again."));
+  EXPECT_EQ(Coordinator().CurrentSheetPersonId(), Ids.Child1);
+  ASSERT_TRUE(Main().TreeFrame->CurrentNode());
+  EXPECT_EQ(Main().TreeFrame->CurrentNode()->Node().person_id, Ids.Child1);
+  EXPECT_EQ(Sheet()->Names()->txtCognomen->text(), QStringLiteral("Kept"));
+
+  QFile::remove(disk.Folder() + QStringLiteral("/.filler"));
+  Boxes.clear();
+  Select(Ids.Father);
+  EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(QLatin1Char('/')).toStdString();
+  EXPECT_EQ(Column(Ids.Child1, "cognomen"), QStringLiteral("Kept"));
 }
 
 }  // namespace

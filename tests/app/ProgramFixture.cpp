@@ -93,7 +93,9 @@ void WhenModal(const char* className, std::function<void(QWidget*)> answer) {
 
 
 bool ClickPerson(TframTree& frame, const QString& personId) {
-  TPersonTreeItem* node = frame.LocatePerson(personId);
+  // A loaded row is clicked where it is: locating would already make him the current person.
+  TPersonTreeItem* node = frame.FindNodeById(personId);
+  if (!node) node = frame.LocatePerson(personId);
   if (!node) return false;
   frame.trv->scrollToItem(node);
   QTest::mouseClick(frame.trv->viewport(), Qt::LeftButton, {}, frame.trv->visualItemRect(node).center());
