@@ -2,6 +2,7 @@
 // their widgets: saving before a switch, lazy sections, milk relations, the section order, names
 // and dates.
 #include "controls/CollapsePanel.h"
+#include "controls/LineEditLimit.h"
 #include "database/uVeroq_Db_Person.h"
 #include "editing/fmDataSheet.h"
 #include "editing/fmDates.h"
@@ -157,8 +158,43 @@ TEST_F(DataSheetTest, NamesSaveTheirRules) {
   EXPECT_TRUE(person.section_type.isEmpty());
   EXPECT_EQ(person.order_by_father, 99);
   EXPECT_EQ(person.order_by_mother, 3);
-  EXPECT_EQ(names->txtCognomen->maxLength(), 20);
-  EXPECT_EQ(names->txtPerson_Name->maxLength(), 100);
+  EXPECT_EQ(WholeMaxLength(names->txtCognomen), 20);
+  EXPECT_EQ(WholeMaxLength(names->txtPerson_Name), 100);
+}
+
+TEST_F(DataSheetTest, CappedBoxesKeepWholeCharactersAndSaveThem) {
+  TframDataSheet sheet;
+  sheet.Section(TSheetSection::Dates)->SetCollapse(false);
+  sheet.ShowPersonSheet(Ids.Child1);
+  Tfram_Names* names = sheet.Names();
+  const QString emoji = QStringLiteral("\U0001F600");
+  const QString marked = QStringLiteral("\u0645\u0651\u064E");  // meem with shadda and fatha
+  const struct {
+    QLineEdit* Edit;
+    QString Added;
+    bool Pasted;  // else typed, a key a character
+    QString Kept;
+  } cases[] = {
+      {names->txtPerson_Name, QString(99, QLatin1Char('a')) + emoji, false, QString(99, QLatin1Char('a'))},
+      {names->txtCognomen, QString(18, QLatin1Char('b')) + marked, true, QString(18, QLatin1Char('b'))},
+      {names->txtFamily_Name, QString(39, QLatin1Char('c')) + emoji, true, QString(39, QLatin1Char('c'))},
+      {sheet.Dates()->txtPlace_of_Birth, QString(99, QLatin1Char('d')) + emoji, false, QString(99, QLatin1Char('d'))},
+  };
+  for (const auto& c : cases) {
+    if (c.Pasted) {
+      c.Edit->selectAll();
+      c.Edit->insert(c.Added);
+    } else {
+      Type(c.Edit, c.Added);
+    }
+    EXPECT_EQ(c.Edit->text(), c.Kept) << c.Edit->objectName().toStdString();
+  }
+  ASSERT_TRUE(sheet.FlushPendingEdits());
+  TPerson person;
+  ReadPerson(Ids.Child1, person);
+  EXPECT_EQ(person.person_name, cases[0].Kept);
+  EXPECT_EQ(person.cognomen, cases[1].Kept);
+  EXPECT_EQ(person.family_name, cases[2].Kept);
 }
 
 TEST_F(DataSheetTest, DatesInConflictSaveOnlyPlacesAndTheDeceasedFlag) {
