@@ -110,16 +110,9 @@ TNode ExactNode(const TSML& Sml, const QString& Name) {
   return node.Name == Name ? node : TNode();
 }
 
-// The first Max characters of Text, without splitting a surrogate pair.
-QString LeftPart(const QString& Text, qsizetype Max) {
-  if (Text.size() <= Max) return Text;
-  if (Max > 0 && Text.at(Max - 1).isHighSurrogate()) --Max;
-  return Text.left(Max);
-}
-
 // A file name as a message shows it: at most cMaxShownFileName characters, then "...".
 QString ShownFileName(const QString& Name) {
-  return Name.size() <= cMaxShownFileName ? Name : LeftPart(Name, cMaxShownFileName) + QChar(0x2026);
+  return Name.size() <= cMaxShownFileName ? Name : LeftWhole(Name, cMaxShownFileName) + QChar(0x2026);
 }
 
 // The id as the file gives it; empty when it is unusable as an id.
@@ -184,7 +177,7 @@ void ReadPersonEntry(const TNode& Entry, TPersonObject& Record) {
     } else if (name == QLatin1String("Font Color")) {
       show.Font.Color = FileColor(child);
     } else if (name == QLatin1String("Font Name")) {
-      show.Font.Name = LeftPart(value, cMaxFontNameLength);
+      show.Font.Name = LeftWhole(value, cMaxFontNameLength);
     } else if (name == QLatin1String("Font Bold")) {
       if (SmlAsBool(child)) show.Font.Style |= fsBold;
     } else if (name == QLatin1String("Font Italic")) {

@@ -1,6 +1,7 @@
 // The quick data editor: its tabs, loading a person lazily by tab, saving and the two options.
 #include "editing/fQuickData.h"
 
+#include "controls/ElidedLabel.h"
 #include "controls/WubControls.h"
 #include "database/uVeroq_Db_Kinship.h"
 #include "database/uVeroq_Db_Names.h"
@@ -101,7 +102,7 @@ void TfrmQuiqkData::BuildHeader() {
   pnlHeader->setPalette(palette);
   auto* row = new QHBoxLayout(pnlHeader);
   row->setContentsMargins(8, 4, 4, 4);
-  lblName = new QLabel(pnlHeader);
+  lblName = new TElidedLabel(pnlHeader);
   lblName->setObjectName(QStringLiteral("lblName"));
   lblName->setTextFormat(Qt::PlainText);
   QFont font = lblName->font();

@@ -1,6 +1,7 @@
 // The quick info card: its labels, placement, moving by the body and the close mark.
 #include "editing/fQuickInfo.h"
 
+#include "controls/ElidedLabel.h"
 #include "foundation/QivUtil.h"
 #include "foundation/uLocal.h"
 #include "mainwindow/fFamilyMain.h"
@@ -21,8 +22,7 @@ using Tr::_;
 
 namespace {
 
-QLabel* NewLabel(QWidget* parent, const char* name, bool bold) {
-  auto* label = new QLabel(parent);
+QLabel* SetUpLabel(QLabel* label, const char* name, bool bold) {
   label->setObjectName(QString::fromLatin1(name));
   label->setTextFormat(Qt::PlainText);
   if (bold) {
@@ -32,6 +32,8 @@ QLabel* NewLabel(QWidget* parent, const char* name, bool bold) {
   }
   return label;
 }
+
+QLabel* NewLabel(QWidget* parent, const char* name, bool bold) { return SetUpLabel(new QLabel(parent), name, bold); }
 
 }  // namespace
 
@@ -76,7 +78,7 @@ TfrmQuickInfo::TfrmQuickInfo(QWidget* parent)
 
   auto* mother = new QHBoxLayout;
   lblMother = NewLabel(Shape1, "lblMother", false);
-  lblMotherName = NewLabel(Shape1, "lblMotherName", false);
+  lblMotherName = SetUpLabel(new TElidedLabel(Shape1), "lblMotherName", false);
   mother->addWidget(lblMother);
   mother->addWidget(lblMotherName, 1);
   column->addLayout(mother);

@@ -3,6 +3,7 @@
 #include "editing/fmDataSheet.h"
 
 #include "controls/CollapsePanel.h"
+#include "controls/ElidedLabel.h"
 #include "database/uVeroq_Db_Kinship.h"
 #include "database/uVeroq_Db_Names.h"
 #include "database/uVeroq_Db_Person.h"
@@ -104,15 +105,16 @@ void TframDataSheet::BuildHeader(QVBoxLayout* Column) {
   row->setContentsMargins(10, 4, 10, 4);
   auto* names = new QVBoxLayout;
   names->setSpacing(1);
-  lblShortName = new QLabel(pnlName);
+  // The header shows names of any length cut to its width, so the sheet never widens the window.
+  lblShortName = new TElidedLabel(pnlName);
   lblShortName->setObjectName(QStringLiteral("lblShortName"));
   QFont nameFont = lblShortName->font();
   nameFont.setPointSize(nameFont.pointSize() + 4);
   nameFont.setBold(true);
   lblShortName->setFont(nameFont);
-  lblFather_Name = new QLabel(pnlName);
+  lblFather_Name = new TElidedLabel(pnlName);
   lblFather_Name->setObjectName(QStringLiteral("lblFather_Name"));
-  lblMother_Name = new QLabel(pnlName);
+  lblMother_Name = new TElidedLabel(pnlName);
   lblMother_Name->setObjectName(QStringLiteral("lblMother_Name"));
   for (QLabel* label : {lblShortName, lblFather_Name, lblMother_Name}) {
     label->setTextFormat(Qt::PlainText);

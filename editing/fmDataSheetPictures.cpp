@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "controls/LineEditLimit.h"
 #include "controls/wubGrid.h"
 #include "database/uVeroq_Db_Details.h"
 #include "database/uVeroq_Db_Pictures.h"
@@ -132,7 +133,7 @@ void TframDataSheetPictures::BuildControls() {
   auto* form = new QFormLayout;
   txtPicture_Description = new QLineEdit(this);
   txtPicture_Description->setObjectName(QStringLiteral("txtPicture_Description"));
-  txtPicture_Description->setMaxLength(kDescriptionWidth);
+  SetWholeMaxLength(txtPicture_Description, kDescriptionWidth);
   txtPicture_Date = new QLineEdit(this);
   txtPicture_Date->setObjectName(QStringLiteral("txtPicture_Date"));
   txtPicture_Date->setLayoutDirection(Qt::LeftToRight);
@@ -154,7 +155,7 @@ void TframDataSheetPictures::BuildControls() {
     const QString text = txtPicture_Notes->toPlainText();
     if (text.size() > kNotesWidth) {
       FFilling = true;
-      txtPicture_Notes->setPlainText(text.left(kNotesWidth));
+      txtPicture_Notes->setPlainText(LeftWhole(text, kNotesWidth));
       txtPicture_Notes->moveCursor(QTextCursor::End);
       FFilling = false;
     }

@@ -1,6 +1,7 @@
 // The dates frame: building, filling, the age texts, the conversions and saving.
 #include "editing/fmDates.h"
 
+#include "controls/LineEditLimit.h"
 #include "database/uVeroq_Db_Person.h"
 #include "database/uVeroq_Db_Tree.h"
 #include "editing/fDateApproach.h"
@@ -84,7 +85,7 @@ QLineEdit* TframDates::AddDateEdit(QWidget* Parent, const char* Name) {
   edit->setObjectName(QString::fromLatin1(Name));
   edit->setLayoutDirection(Qt::LeftToRight);
   edit->setAlignment(Qt::AlignLeft);
-  edit->setMaxLength(16);
+  SetWholeMaxLength(edit, 16);
   edit->setFixedWidth(kDateFieldWidth);
   edit->installEventFilter(this);
   connect(edit, &QLineEdit::textEdited, this, [this] {
@@ -180,7 +181,7 @@ void TframDates::BuildControls() {
   lblPlace_of_Birth = new QLabel(pnlBirthData);
   txtPlace_of_Birth = new QLineEdit(pnlBirthData);
   txtPlace_of_Birth->setObjectName(QStringLiteral("txtPlace_of_Birth"));
-  txtPlace_of_Birth->setMaxLength(kPlaceWidth);
+  SetWholeMaxLength(txtPlace_of_Birth, kPlaceWidth);
   AddDateRow(birth, 1, lblBirth_G, txtDate_of_Birth_G, chkNegativ_BG, bt_Birth_G_to_H);
   AddDateRow(birth, 2, lblBirth_H, txtDate_of_Birth_H, chkNegativ_BH, bt_Birth_H_to_G);
   AddPlaceRow(birth, 3, lblPlace_of_Birth, txtPlace_of_Birth);
@@ -212,7 +213,7 @@ void TframDates::BuildControls() {
   lblPlace_of_Dead = new QLabel(pnlDeathData);
   txtPlace_of_Dead = new QLineEdit(pnlDeathData);
   txtPlace_of_Dead->setObjectName(QStringLiteral("txtPlace_of_Dead"));
-  txtPlace_of_Dead->setMaxLength(kPlaceWidth);
+  SetWholeMaxLength(txtPlace_of_Dead, kPlaceWidth);
   AddDateRow(death, 0, lblDeath_G, txtDate_of_Death_G, chkNegativ_DG, bt_Death_G_to_H);
   AddDateRow(death, 1, lblDeath_H, txtDate_of_Death_H, chkNegativ_DH, bt_Death_H_to_G);
   AddPlaceRow(death, 2, lblPlace_of_Dead, txtPlace_of_Dead);

@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "controls/LineEditLimit.h"
 #include "controls/wubGrid.h"
 #include "controls/WubControls.h"
 #include "database/uVeroq_Db_Details.h"
@@ -61,7 +62,7 @@ Tfram_Details::Tfram_Details(QWidget* parent) : QWidget(parent) {
 QLineEdit* Tfram_Details::AddEdit(QWidget* page, const QString& name, int maxLength) {
   auto* edit = new QLineEdit(page);
   edit->setObjectName(name);
-  if (maxLength > 0) edit->setMaxLength(maxLength);
+  if (maxLength > 0) SetWholeMaxLength(edit, maxLength);
   connect(edit, &QLineEdit::textEdited, this, [this] { MarkChanged(); });
   return edit;
 }

@@ -1,6 +1,7 @@
 // The names frame: building, filling and saving the name parts.
 #include "editing/fram_Names.h"
 
+#include "controls/LineEditLimit.h"
 #include "controls/WubControls.h"
 #include "database/uVeroq_Db.h"
 #include "database/uVeroq_Db_Person.h"
@@ -78,7 +79,7 @@ Tfram_Names::Tfram_Names(QWidget* parent) : QWidget(parent) {
   cmbSectionType = new QComboBox(this);
   cmbSectionType->setObjectName(QStringLiteral("cmbSectionType"));
   cmbSectionType->setEditable(true);
-  cmbSectionType->lineEdit()->setMaxLength(kSectionTypeWidth);
+  SetWholeMaxLength(cmbSectionType->lineEdit(), kSectionTypeWidth);
   txtGender = new QLineEdit(this);
   txtGender->setObjectName(QStringLiteral("txtGender"));
   txtGender->setReadOnly(true);
@@ -117,7 +118,7 @@ Tfram_Names::Tfram_Names(QWidget* parent) : QWidget(parent) {
 QLineEdit* Tfram_Names::AddNameEdit(const char* Name, int MaxLength, QLabel*& Label, int Row) {
   auto* edit = new QLineEdit(this);
   edit->setObjectName(QString::fromLatin1(Name));
-  edit->setMaxLength(MaxLength);
+  SetWholeMaxLength(edit, MaxLength);
   Label = new QLabel(this);
   Label->setBuddy(edit);
   auto* grid = static_cast<QGridLayout*>(layout());

@@ -5,6 +5,7 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
 #include <QUrl>
 #include <QUuid>
 #include <cmath>
@@ -72,8 +73,14 @@ QString TrimText(const QString& text) {
 
 QString LeftWhole(const QString& text, qsizetype length) {
   if (text.size() <= length) return text;
-  if (length > 0 && text.at(length - 1).isHighSurrogate() && text.at(length).isLowSurrogate()) --length;
-  return text.left(qMax<qsizetype>(length, 0));
+  if (length <= 0) return QString();
+  // Whether `length` is a boundary depends on what comes before it and on the code point at it,
+  // so the finder reads only that much of a long text.
+  const qsizetype context = qMin(text.size(), length + 2);
+  QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, QStringView(text).left(context));
+  graphemes.setPosition(length);
+  const qsizetype cut = graphemes.isAtBoundary() ? length : graphemes.toPreviousBoundary();
+  return text.left(qMax<qsizetype>(cut, 0));
 }
 
 QString NewGuidText() { return QUuid::createUuid().toString(QUuid::WithBraces).toUpper(); }

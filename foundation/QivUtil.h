@@ -79,8 +79,9 @@ QString NormalizeDigits(const QString& text);
 
 QString TrimText(const QString& text);  // removes characters up to U+0020 at both ends
 QString NewGuidText();                  // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", upper case
-// The text cut to at most `length` UTF-16 units, one fewer where the cut would split a surrogate
-// pair; the text itself when it is not longer.
+// The text cut to at most `length` UTF-16 units at a whole character: never inside a surrogate
+// pair, nor between a letter and its combining marks or the parts of an emoji sequence (a grapheme
+// cluster). The text itself when it is not longer; empty when its first character alone is longer.
 QString LeftWhole(const QString& text, qsizetype length);
 int ExtractInteger(const QString& text);
 int StrToIntOrZero(const QString& text);

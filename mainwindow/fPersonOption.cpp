@@ -1,6 +1,7 @@
 // The person-options dialog and its icon list drawn with the tree's icons.
 #include "mainwindow/fPersonOption.h"
 
+#include "controls/LineEditLimit.h"
 #include "controls/WubPanel.h"
 #include "database/uVeroq_Db_Details.h"
 #include "foundation/QivUtil.h"
@@ -68,7 +69,7 @@ TfrmPersonOption::TfrmPersonOption(QWidget* parent) : QDialog(parent) {
   cmb_Titles = new QComboBox(this);
   cmb_Titles->setObjectName(QStringLiteral("cmb_Titles"));
   cmb_Titles->setEditable(true);
-  cmb_Titles->lineEdit()->setMaxLength(TitleMaxLength);
+  SetWholeMaxLength(cmb_Titles->lineEdit(), TitleMaxLength);
   lbl_Color = new QLabel(this);
   lblColor = new TWubLabel(this);
   lblColor->setObjectName(QStringLiteral("lblColor"));

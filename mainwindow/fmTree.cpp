@@ -2,6 +2,7 @@
 // the relatives submenus, marking ancestors, zoom, mirroring and drops.
 #include "mainwindow/fmTree.h"
 
+#include "controls/ElidedLabel.h"
 #include "database/dmADO.h"
 #include "database/uVeroq_Db_Kinship.h"
 #include "database/uVeroq_Db_Names.h"
@@ -93,9 +94,10 @@ TframTree::TframTree(QWidget* parent) : QWidget(parent) {
   img_Person->setObjectName(QStringLiteral("img_Person"));
   img_Person->setFixedSize(40, 48);
   auto* names = new QVBoxLayout;
-  lblName = new QLabel(this);
+  // Lineage names of any length are cut to the frame's width, so they never widen its window.
+  lblName = new TElidedLabel(this);
   lblName->setObjectName(QStringLiteral("lblName"));
-  lblMotherName = new QLabel(this);
+  lblMotherName = new TElidedLabel(this);
   lblMotherName->setObjectName(QStringLiteral("lblMotherName"));
   lblLevel = new QLabel(this);
   lblLevel->setObjectName(QStringLiteral("lblLevel"));

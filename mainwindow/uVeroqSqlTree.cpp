@@ -226,7 +226,7 @@ int CountChildRows(const TTreeSource& S, const QString& ParentColumn, const QStr
   return q.AsInteger(0);
 }
 
-QString StoredTreeName(const QString& Name) { return NormalizeSpaces(Name.left(MaxTreeNameLength)); }
+QString StoredTreeName(const QString& Name) { return NormalizeSpaces(LeftWhole(Name, MaxTreeNameLength)); }
 
 QString InsertChildPerson(const TTreeSource& S, const QString& ParentColumn, const QString& Gender,
                           const QString& Name, const QString& ParentId) {

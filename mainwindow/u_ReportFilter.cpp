@@ -60,6 +60,6 @@ int FilterGridRows(TWubGridModel& Grid, int Col, const TFilter& Filter) {
 
 QString QuotedFilterValue(const QString& Value) {
   constexpr int kShown = 30;
-  const QString shown = Value.size() > kShown ? Value.left(kShown) + QStringLiteral("...") : Value;
+  const QString shown = Value.size() > kShown ? LeftWhole(Value, kShown) + QStringLiteral("...") : Value;
   return QLatin1Char('"') + shown + QLatin1Char('"');
 }

@@ -2,16 +2,20 @@
 // their widgets: saving before a switch, lazy sections, milk relations, the section order, names
 // and dates.
 #include "controls/CollapsePanel.h"
+#include "controls/ElidedLabel.h"
+#include "controls/LineEditLimit.h"
 #include "database/uVeroq_Db_Person.h"
 #include "editing/fmDataSheet.h"
 #include "editing/fmDates.h"
 #include "editing/fram_Names.h"
+#include "foundation/uLocal.h"
 #include "foundation/u_Options.h"
 #include "tests/database/FamilyFixture.h"
 #include "tests/support/TestSupport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -157,8 +161,43 @@ TEST_F(DataSheetTest, NamesSaveTheirRules) {
   EXPECT_TRUE(person.section_type.isEmpty());
   EXPECT_EQ(person.order_by_father, 99);
   EXPECT_EQ(person.order_by_mother, 3);
-  EXPECT_EQ(names->txtCognomen->maxLength(), 20);
-  EXPECT_EQ(names->txtPerson_Name->maxLength(), 100);
+  EXPECT_EQ(WholeMaxLength(names->txtCognomen), 20);
+  EXPECT_EQ(WholeMaxLength(names->txtPerson_Name), 100);
+}
+
+TEST_F(DataSheetTest, CappedBoxesKeepWholeCharactersAndSaveThem) {
+  TframDataSheet sheet;
+  sheet.Section(TSheetSection::Dates)->SetCollapse(false);
+  sheet.ShowPersonSheet(Ids.Child1);
+  Tfram_Names* names = sheet.Names();
+  const QString emoji = QStringLiteral("\U0001F600");
+  const QString marked = QStringLiteral("\u0645\u0651\u064E");  // meem with shadda and fatha
+  const struct {
+    QLineEdit* Edit;
+    QString Added;
+    bool Pasted;  // else typed, a key a character
+    QString Kept;
+  } cases[] = {
+      {names->txtPerson_Name, QString(99, QLatin1Char('a')) + emoji, false, QString(99, QLatin1Char('a'))},
+      {names->txtCognomen, QString(18, QLatin1Char('b')) + marked, true, QString(18, QLatin1Char('b'))},
+      {names->txtFamily_Name, QString(39, QLatin1Char('c')) + emoji, true, QString(39, QLatin1Char('c'))},
+      {sheet.Dates()->txtPlace_of_Birth, QString(99, QLatin1Char('d')) + emoji, false, QString(99, QLatin1Char('d'))},
+  };
+  for (const auto& c : cases) {
+    if (c.Pasted) {
+      c.Edit->selectAll();
+      c.Edit->insert(c.Added);
+    } else {
+      Type(c.Edit, c.Added);
+    }
+    EXPECT_EQ(c.Edit->text(), c.Kept) << c.Edit->objectName().toStdString();
+  }
+  ASSERT_TRUE(sheet.FlushPendingEdits());
+  TPerson person;
+  ReadPerson(Ids.Child1, person);
+  EXPECT_EQ(person.person_name, cases[0].Kept);
+  EXPECT_EQ(person.cognomen, cases[1].Kept);
+  EXPECT_EQ(person.family_name, cases[2].Kept);
 }
 
 TEST_F(DataSheetTest, DatesInConflictSaveOnlyPlacesAndTheDeceasedFlag) {
@@ -261,4 +300,34 @@ TEST_F(DataSheetTest, DatesSectionShrinksAndGrowsWithTheDeathRows) {
   sheet.ShowPersonSheet(Ids.Grandfather);
   EXPECT_TRUE(QTest::qWaitFor([&] { return section->height() == dead; }));
   EXPECT_EQ(section->height(), dead);
+}
+
+TEST_F(DataSheetTest, LongNamesInTheHeaderAreCutToItsWidthAndShownWholeInTheTooltip) {
+  const QString longName = QStringLiteral("عبدالرحمن ").repeated(10);  // as long as the name box allows
+  ASSERT_TRUE(SetPersonColumn(Ids.Child1, QStringLiteral("person_name"), longName));
+  ASSERT_TRUE(SetPersonColumn(Ids.Father, QStringLiteral("person_name"), longName));
+  TframDataSheet sheet;
+  sheet.resize(600, 500);
+  sheet.show();
+  sheet.ShowPersonSheet(Ids.Child1);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  EXPECT_LE(sheet.minimumSizeHint().width(), 600) << "the name widens the sheet";
+  EXPECT_EQ(sheet.width(), 600);
+
+  auto* name = qobject_cast<TElidedLabel*>(sheet.lblShortName);
+  auto* father = qobject_cast<TElidedLabel*>(sheet.lblFather_Name);
+  ASSERT_TRUE(name && father);
+  EXPECT_EQ(name->text(), QLatin1Char(' ') + longName);
+  ASSERT_TRUE(name->IsElided());
+  EXPECT_TRUE(name->ShownText().endsWith(QChar(0x2026)));
+  EXPECT_LE(name->fontMetrics().horizontalAdvance(name->ShownText()), name->contentsRect().width());
+  EXPECT_EQ(name->ShownToolTip(), name->text());
+  ASSERT_TRUE(father->IsElided());
+  EXPECT_EQ(father->ShownToolTip(), Tr::_("Father") + QLatin1Char('\n') + father->text());
+
+  // Cut again to the new width when the sheet is resized.
+  const QString wide = name->ShownText();
+  sheet.resize(400, 500);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  EXPECT_LT(name->ShownText().size(), wide.size());
 }

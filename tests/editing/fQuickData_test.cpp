@@ -2,6 +2,7 @@
 // edits when moving on and when closing, the lazily loaded tabs, the memos it writes (only the
 // edited ones) and the reload of the other host after a write.
 #include "controls/CollapsePanel.h"
+#include "controls/ElidedLabel.h"
 #include "database/uVeroq_Db_Lists.h"
 #include "database/uVeroq_Db_Names.h"
 #include "database/uVeroq_Db_Person.h"
@@ -15,9 +16,11 @@
 #include "tests/support/TestSupport.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 
 namespace {
@@ -199,4 +202,22 @@ TEST_F(QuickDataTest, RefreshFollowsTheTreeOnlyWhileShownAndSynchronized) {
   EXPECT_EQ(editor.PersonId(), Ids.Child2);
   EXPECT_TRUE(editor.MateChild()->InQuickEditor());  // its relatives never move the editor itself
   Coordinator().QuickData = nullptr;
+}
+
+TEST_F(QuickDataTest, ALongLineageNameIsCutToTheHeaderAndNeverWidensTheWindow) {
+  const QString longName = QStringLiteral("عبدالرحمن ").repeated(10);
+  ASSERT_TRUE(SetPersonColumn(Ids.Child1, QStringLiteral("person_name"), longName));
+  ASSERT_TRUE(SetPersonColumn(Ids.Father, QStringLiteral("person_name"), longName));
+  TfrmQuiqkData editor;
+  editor.show();
+  editor.LoadPersonQuick(Ids.Child1);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  const QRect screen = editor.screen()->availableGeometry();
+  EXPECT_LE(editor.frameGeometry().width(), screen.width());
+  EXPECT_LE(editor.minimumSizeHint().width(), screen.width());
+  auto* name = qobject_cast<TElidedLabel*>(editor.lblName);
+  ASSERT_TRUE(name);
+  EXPECT_EQ(name->text(), GetLineageName(Ids.Child1));
+  EXPECT_TRUE(name->IsElided());
+  EXPECT_EQ(name->ShownToolTip(), name->text());
 }

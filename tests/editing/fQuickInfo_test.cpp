@@ -1,9 +1,11 @@
 // The quick info card on the family fixture tree: what RefreshQuickInfoCard shows, emptying it,
 // moving it by its body, the close mark, and that it never takes the focus.
+#include "controls/ElidedLabel.h"
 #include "database/uVeroq_Db_Names.h"
 #include "editing/fQuickInfo.h"
 #include "tests/database/FamilyFixture.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QTest>
 #include <QToolButton>
@@ -67,4 +69,17 @@ TEST_F(QuickInfoTest, DraggingTheBodyMovesTheCardAndTheMarkClosesIt) {
   EXPECT_EQ(Card.pos(), start + QPoint(40, 20));
   Card.Image1->click();
   EXPECT_FALSE(Card.IsShown());
+}
+
+TEST_F(QuickInfoTest, ALongMotherNameIsCutToTheCard) {
+  const QString longName = QStringLiteral("عبدالرحمن ").repeated(10);
+  ASSERT_TRUE(SetPersonColumn(Ids.Wife1, QStringLiteral("person_name"), longName));
+  Card.Show();
+  Coordinator().RefreshQuickInfoCard(Ids.Child1);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  auto* mother = qobject_cast<TElidedLabel*>(Card.lblMotherName);
+  ASSERT_TRUE(mother);
+  ASSERT_TRUE(mother->text().contains(longName));
+  EXPECT_TRUE(mother->IsElided());
+  EXPECT_EQ(mother->ShownToolTip(), mother->text());
 }

@@ -3,6 +3,7 @@
 // write, and the web links built from locations and account addresses.
 #include "editing/fram_Details.h"
 
+#include "controls/LineEditLimit.h"
 #include "controls/wubGrid.h"
 #include "database/dmADO.h"
 #include "database/uVeroq_Db_Details.h"
@@ -145,7 +146,7 @@ TEST_F(DetailsTest, FieldsAreCappedAtTheirColumnWidths) {
     const char* Name;
     int Width;
   } cases[] = {{"txt_Identity_No", 30}, {"txt_EMail", 30}, {"txt_Phone_Cell", 25}, {"txt_Phone_Home", 25}};
-  for (const auto& c : cases) EXPECT_EQ(Edit(c.Name)->maxLength(), c.Width) << c.Name;
+  for (const auto& c : cases) EXPECT_EQ(WholeMaxLength(Edit(c.Name)), c.Width) << c.Name;
 }
 
 TEST(AccountDialog, PickingAKindPrefillsTheAddressUnlessAnEditedAccountHasOne) {

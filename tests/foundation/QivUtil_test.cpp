@@ -210,6 +210,28 @@ TEST(QivUtilText, IntToStrZeroPad) {
   EXPECT_EQ(IntToStrZeroPad(-5, 3), "-05");
 }
 
+TEST(QivUtilText, LeftWholeCutsAtWholeCharacters) {
+  struct Case {
+    const char* Text;
+    qsizetype Length;
+    const char* Expected;
+  } const cases[] = {
+      {"abc", 5, "abc"},
+      {"abc", 2, "ab"},
+      {"abc", 0, ""},
+      {"abc", -1, ""},
+      {"ab\U0001F600", 3, "ab"},                                   // surrogate pair
+      {"abe\u0301", 3, "ab"},                                      // letter and combining acute
+      {"\u0645\u062D\u0645\u0651\u064E\u062F", 4, "\u0645\u062D"},  // meem with shadda and fatha
+      {"a\U0001F468\u200D\U0001F469\u200D\U0001F467", 6, "a"},      // one family emoji
+      {"\U0001F1F8\U0001F1E6\U0001F1EA\U0001F1EC", 6, "\U0001F1F8\U0001F1E6"},  // two flags
+      {"e\u0301\u0302x", 2, ""},                                   // the first character alone is longer
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(LeftWhole(QString::fromUtf8(c.Text), c.Length), QString::fromUtf8(c.Expected)) << c.Text << " " << c.Length;
+  EXPECT_EQ(LeftWhole(QString(100000, QLatin1Char('a')), 50), QString(50, QLatin1Char('a')));
+}
+
 TEST(QivUtilText, GuidsAreBracedUpperCaseAndNew) {
   static const QRegularExpression form(QRegularExpression::anchoredPattern(
       QStringLiteral("\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}")));

@@ -88,6 +88,9 @@ TEST_F(SqlTreeTest, RenameStoresTheCleanedNameAndShowsIt) {
     QString stored;
   } cases[] = {{"O'Brien", "O'Brien"},
                {QString(60, QLatin1Char('x')), QString(50, QLatin1Char('x'))},
+               // The cut at 50 keeps whole characters: no half emoji, no letter without its marks.
+               {QString(49, QLatin1Char('x')) + QStringLiteral("\U0001F600"), QString(49, QLatin1Char('x'))},
+               {QString(48, QLatin1Char('x')) + QStringLiteral("\u0645\u0651\u064E"), QString(48, QLatin1Char('x'))},
                {QStringLiteral("مـحـمد  علي"), QStringLiteral("محمد علي")}};
   for (const auto& c : cases) {
     EXPECT_TRUE(View.PersonTreeEdited(child, c.typed)) << c.typed.toStdString();
@@ -95,7 +98,7 @@ TEST_F(SqlTreeTest, RenameStoresTheCleanedNameAndShowsIt) {
     EXPECT_EQ(child->text(0), c.stored);
   }
   EXPECT_FALSE(View.PersonTreeEdited(child, "   "));
-  EXPECT_EQ(child->text(0), cases[2].stored);
+  EXPECT_EQ(child->text(0), cases[std::size(cases) - 1].stored);
 }
 
 TEST_F(SqlTreeTest, DropOnAManMovesTheNodesAndChangesTheirFather) {
