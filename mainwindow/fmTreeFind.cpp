@@ -12,9 +12,29 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSplitter>
 #include <QVBoxLayout>
 
 using Tr::_;
+
+namespace {
+
+constexpr int ExpandedHeight = 120;
+
+// Gives the box `Height` pixels in the splitter that holds it and its neighbour (the tree frame)
+// the difference, so the box does not keep the height it had folded.
+void ResizeInSplitter(QWidget* Box, int Height) {
+  auto* splitter = qobject_cast<QSplitter*>(Box->parentWidget());
+  if (!splitter || splitter->count() < 2) return;
+  QList<int> sizes = splitter->sizes();
+  const int index = splitter->indexOf(Box);
+  const int neighbour = index + 1 < sizes.size() ? index + 1 : index - 1;
+  sizes[neighbour] = qMax(0, sizes[neighbour] + sizes[index] - Height);
+  sizes[index] = Height;
+  splitter->setSizes(sizes);
+}
+
+}  // namespace
 
 TPersonFindBox::TPersonFindBox(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("pnlFindHost"));
@@ -56,7 +76,9 @@ void TPersonFindBox::TranslateTexts() {
 
 void TPersonFindBox::SetFindListExpanded(bool Expanded) {
   lstName->setVisible(Expanded);
-  setMaximumHeight(Expanded ? 120 : txtFind->sizeHint().height());
+  const int height = Expanded ? ExpandedHeight : txtFind->sizeHint().height();
+  setMaximumHeight(height);
+  ResizeInSplitter(this, height);
 }
 
 bool TPersonFindBox::IsFindListExpanded() const { return lstName->isVisibleTo(this); }

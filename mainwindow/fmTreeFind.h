@@ -20,7 +20,8 @@ class TPersonFindBox : public QWidget {
   QListWidget* lstName;
 
   void TranslateTexts();
-  // Shows the result list (at most 120 pixels high with the edit line) or only the edit line.
+  // Shows the result list (the box 120 pixels high with the edit line) or only the edit line; in a
+  // splitter the box takes that height and the pane beside it the rest.
   void SetFindListExpanded(bool Expanded);
   bool IsFindListExpanded() const;
   // Fills the result list with the persons the text names and expands it when it has items.
