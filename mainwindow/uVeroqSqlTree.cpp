@@ -635,6 +635,13 @@ QModelIndex TPersonTreeView::moveCursor(CursorAction cursorAction, Qt::KeyboardM
   return QTreeWidget::moveCursor(cursorAction, modifiers);
 }
 
+QRegion TPersonTreeView::visualRegionForSelection(const QItemSelection& selection) const {
+  QRegion rows;
+  const int width = viewport()->width();
+  for (const QRect& rect : QTreeWidget::visualRegionForSelection(selection)) rows += QRect(0, rect.top(), width, rect.height());
+  return rows;
+}
+
 void TPersonTreeView::Expanded(QTreeWidgetItem* Item) {
   auto* item = ItemOf(Item);
   if (IsBuilding() || !item || !item->HasPerson()) return;

@@ -233,6 +233,9 @@ class TPersonTreeView : public QTreeWidget {
   void updateGeometries() override;
   // End goes to the last row of the whole tree, so the children it passes are made first.
   QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+  // Whole rows: the selection colour also fills the branch cell, which reading right to left lies
+  // outside the rows' item rectangles, so a row that leaves the selection is repainted entirely.
+  QRegion visualRegionForSelection(const QItemSelection& selection) const override;
 
  private:
   friend class TBuildingGuard;

@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QMimeData>
+#include <QPaintEvent>
+#include <QTest>
 #include <memory>
 
 namespace {
@@ -25,6 +28,17 @@ int RelationRows() {
   dm.OpenQuery(q, QStringLiteral("SELECT COUNT(*) FROM ftRelation"));
   return q.AsInteger(0);
 }
+
+// Collects the regions the widget paints.
+class TPaintRecorder : public QObject {
+ public:
+  explicit TPaintRecorder(QWidget* widget) { widget->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) Painted += static_cast<QPaintEvent*>(event)->region();
+    return false;
+  }
+  QRegion Painted;
+};
 
 class SqlTreeTest : public FamilyTreeTest {
  protected:
@@ -172,6 +186,31 @@ TEST_F(SqlTreeTest, RemovingAPersonRemovesEveryLoadedNodeOfHim) {
   ASSERT_EQ(View.FindAllNodes(Ids.Child1).size(), 2);
   View.RemovePersonNodes(Ids.Child1);
   EXPECT_TRUE(View.FindAllNodes(Ids.Child1).isEmpty());
+}
+
+// Reading right to left the branch cells lie right of the item rectangles; a row that leaves the
+// selection is repainted there too, so no selection colour stays behind in them.
+TEST_F(SqlTreeTest, ARowLeavingTheSelectionIsRepaintedAcrossItsBranchCell) {
+  View.setLayoutDirection(Qt::RightToLeft);
+  View.resize(400, 300);
+  FatherNode();
+  View.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&View));
+  TPersonTreeItem* first = View.FindNodeById(Ids.Child1);
+  TPersonTreeItem* second = View.FindNodeById(Ids.Child2);
+  ASSERT_TRUE(first && second);
+  const QRect firstRect = View.visualItemRect(first);
+  QTest::mouseClick(View.viewport(), Qt::LeftButton, {}, firstRect.center());
+  ASSERT_TRUE(first->isSelected());
+  QApplication::processEvents();
+  TPaintRecorder recorder(View.viewport());
+  QTest::mouseClick(View.viewport(), Qt::LeftButton, {}, View.visualItemRect(second).center());
+  ASSERT_TRUE(second->isSelected() && !first->isSelected());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.Painted.intersects(firstRect); }));
+  const QRect branchCell(firstRect.right() + 1, firstRect.top(), View.viewport()->width() - firstRect.right() - 1,
+                         firstRect.height());
+  ASSERT_FALSE(branchCell.isEmpty());
+  EXPECT_TRUE((QRegion(branchCell) - recorder.Painted).isEmpty());
 }
 
 TEST(PersonIdsMime, RoundTrips) {
