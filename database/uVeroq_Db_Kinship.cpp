@@ -56,7 +56,7 @@ bool IsAncestorOrSelf(const QString& AncestorId, const QString& PersonId) {
   if (IsNobody(AncestorId) || IsNobody(PersonId)) return false;
   QSet<QString> seen = {UpperCaseText(PersonId)};
   QStringList generation = {PersonId};
-  for (int level = 0; level <= MaxAncestorGenerations && !generation.isEmpty(); ++level) {
+  while (!generation.isEmpty()) {
     QStringList parents;
     for (const QString& id : generation) {
       if (SamePersonId(id, AncestorId)) return true;

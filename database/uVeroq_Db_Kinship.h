@@ -22,10 +22,10 @@
 bool SamePersonId(const QString& Id1, const QString& Id2);
 // True when the id is the tree's pseudo-root (GetGlobalParentId); false for a blank id.
 bool IsGlobalParentId(const QString& PersonId);
-// True when AncestorId is PersonId himself or one of his ancestors along fathers and mothers, within
-// MaxAncestorGenerations generations. "0", "-1" and blank ids are nobody's ancestor. Parent writes
-// use it to refuse making a person his own ancestor.
-constexpr int MaxAncestorGenerations = 250;
+// True when AncestorId is PersonId himself or one of his ancestors along fathers and mothers, however
+// many generations up; each ancestor is read once, so a parent cycle in the data ends the walk.
+// "0", "-1" and blank ids are nobody's ancestor. Parent writes use it to refuse making a person his
+// own ancestor.
 bool IsAncestorOrSelf(const QString& AncestorId, const QString& PersonId);
 
 // ---- Parents and gender ----

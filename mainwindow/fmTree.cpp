@@ -58,6 +58,31 @@ int CountDescendantsUpTo(const QString& PersonId, int Limit) {
   return q.AsInteger(0) - 1;
 }
 
+// The line from the person's topmost ancestor down to him, through fathers (the mother where there
+// is no father). Loop is set when the walk meets a person a second time: the data records someone
+// as his own ancestor, and the line ends before him.
+QStringList AncestorLine(const QString& PersonId, bool& Loop) {
+  QStringList line{PersonId};
+  QSet<QString> seen{PersonId.toUpper()};
+  Loop = false;
+  for (QString current = PersonId;;) {
+    TParent parents;
+    ReadParents(current, parents);
+    const QString next = IsParentId(parents.father_id) ? parents.father_id
+                         : IsParentId(parents.mother_id) ? parents.mother_id
+                                                          : QString();
+    if (next.isEmpty()) break;
+    if (seen.contains(next.toUpper())) {
+      Loop = true;
+      break;
+    }
+    seen.insert(next.toUpper());
+    line.prepend(next);
+    current = next;
+  }
+  return line;
+}
+
 QToolButton* NewToolButton(QWidget* parent, const char* name, const QString& text) {
   auto* button = new QToolButton(parent);
   button->setObjectName(QString::fromLatin1(name));
@@ -397,7 +422,7 @@ TPersonTreeItem* TframTree::LocateChain(const QStringList& Chain) {
     TPersonTreeItem* node = last ? trv->FindNodeById(id, last) : nullptr;
     if (!node) node = trv->FindNodeById(id);
     if (!node) continue;
-    if (!node->isExpanded()) node->setExpanded(true);
+    trv->ExpandItem(node);
     last = node;
   }
   return last && SamePersonId(last->Node().person_id, Chain.last()) ? last : nullptr;
@@ -406,19 +431,8 @@ TPersonTreeItem* TframTree::LocateChain(const QStringList& Chain) {
 TPersonTreeItem* TframTree::LocatePerson(const QString& PersonId) {
   const QString id = TrimText(PersonId);
   if (id.isEmpty() || !Active) return nullptr;
-  QStringList chain{id};
-  QSet<QString> seen{id.toUpper()};
-  for (QString current = id; chain.size() < MaxAncestorGenerations;) {
-    TParent parents;
-    ReadParents(current, parents);
-    const QString next = IsParentId(parents.father_id) ? parents.father_id
-                         : IsParentId(parents.mother_id) ? parents.mother_id
-                                                          : QString();
-    if (next.isEmpty() || seen.contains(next.toUpper())) break;
-    seen.insert(next.toUpper());
-    chain.prepend(next);
-    current = next;
-  }
+  bool loop = false;
+  QStringList chain = AncestorLine(id, loop);
   trv->setUpdatesEnabled(false);
   TPersonTreeItem* found = LocateChain(chain);
   if (!found) {
@@ -434,6 +448,8 @@ TPersonTreeItem* TframTree::LocatePerson(const QString& PersonId) {
     trv->scrollToItem(found);
     if (isVisible() && window()->isActiveWindow()) trv->setFocus();
     if (!NavigatingHistory) PushHistory(found->Node().person_id);
+  } else if (loop) {
+    ShowWarning(_("Can't locate this person: one of his ancestors is recorded as his own ancestor."));
   }
   NavigatingHistory = false;
   return found;
@@ -518,7 +534,7 @@ void TframTree::SmartExpand() {
   QSet<QString> seen;
   for (QTreeWidgetItem* current = node; current && !seen.contains(TPersonTreeView::ItemOf(current)->PersonId().toUpper());) {
     seen.insert(TPersonTreeView::ItemOf(current)->PersonId().toUpper());
-    current->setExpanded(true);
+    trv->ExpandItem(current);
     current = current->childCount() > 0 ? current->child(0) : nullptr;
   }
 }

@@ -21,6 +21,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollBar>
 #include <QSet>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -454,6 +455,9 @@ TPersonTreeView::TPersonTreeView(QWidget* parent) : QTreeWidget(parent) {
   setAutoScroll(true);
   setAutoScrollMargin(30);
   setEditTriggers(QAbstractItemView::EditKeyPressed);
+  setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  header()->setStretchLastSection(false);
+  header()->setResizeContentsPrecision(0);  // the column fits the rows on the screen only
   setItemDelegate(new TPersonNodeDelegate(this));
   connect(this, &QTreeWidget::itemExpanded, this, &TPersonTreeView::Expanded);
   connect(this, &QTreeWidget::itemCollapsed, this, &TPersonTreeView::Collapsed);
@@ -617,11 +621,43 @@ void TPersonTreeView::LoadChildrenNearScreen() {
 void TPersonTreeView::scrollContentsBy(int dx, int dy) {
   QTreeWidget::scrollContentsBy(dx, dy);
   LoadChildrenNearScreen();
+  if (dy != 0) FitColumnToRows();
 }
 
 void TPersonTreeView::updateGeometries() {
+  FitColumnToRows();
   QTreeWidget::updateGeometries();
   LoadChildrenNearScreen();
+}
+
+void TPersonTreeView::FitColumnToRows() {
+  if (FFittingColumn) return;
+  FFittingColumn = true;
+  const int width = qMax(viewport()->width(), sizeHintForColumn(0));
+  if (header()->sectionSize(0) != width) header()->resizeSection(0, width);
+  FFittingColumn = false;
+}
+
+void TPersonTreeView::scrollToItem(const QTreeWidgetItem* Item, ScrollHint Hint) {
+  if (!Item) return;
+  for (QTreeWidgetItem* parent = Item->parent(); parent; parent = parent->parent()) ExpandItem(parent);
+  scrollTo(indexFromItem(Item), Hint);
+}
+
+void TPersonTreeView::scrollTo(const QModelIndex& index, ScrollHint hint) {
+  QTreeWidget::scrollTo(index, hint);
+  if (!index.isValid()) return;
+  updateGeometries();  // the column fits the rows now on the screen, the scroll bar its width
+  // The item's part of the row starts after its indentation: on the left of a left-to-right view,
+  // on the right of a mirrored one.
+  const QRect row = visualRect(index);
+  const int shownWidth = viewport()->width();
+  const int width = qMin(sizeHintForIndex(index).width(), shownWidth);
+  const int left = isRightToLeft() ? row.right() + 1 - width : row.left();
+  int shift = 0;  // how far the visible part moves to the right
+  if (left < 0) shift = left;
+  else if (left + width > shownWidth) shift = left + width - shownWidth;
+  if (shift != 0) horizontalScrollBar()->setValue(horizontalScrollBar()->value() + (isRightToLeft() ? -shift : shift));
 }
 
 QModelIndex TPersonTreeView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
@@ -669,11 +705,19 @@ void TPersonTreeView::ExpandWithDescendants(QTreeWidgetItem* Item, int Limit) {
       if (visited.contains(key)) continue;
       visited.insert(key);
     }
-    if (!current->isExpanded()) current->setExpanded(true);
+    ExpandItem(current);
     ++expanded;
     LoadAllChildren(current);
     for (int i = 0; i < current->childCount(); ++i) pending << current->child(i);
   }
+}
+
+void TPersonTreeView::ExpandItem(QTreeWidgetItem* Item) {
+  if (!Item || Item->isExpanded()) return;
+  // While a layout is pending the view only records the expand; without one it first lays out
+  // every row expanded so far, which makes a long line of expands quadratic.
+  scheduleDelayedItemsLayout();
+  Item->setExpanded(true);
 }
 
 void TPersonTreeView::ReloadChildren(QTreeWidgetItem* Item) {

@@ -172,6 +172,9 @@ class TPersonTreeView : public QTreeWidget {
   void LoadAllChildren(QTreeWidgetItem* Item);
   // Discards the item's children; it keeps its expand button when it had children.
   void ClearNodeChildren(QTreeWidgetItem* Item);
+  // Expands the item (its children are read) and leaves the layout of the rows to the next need, so
+  // expanding many items in a row lays the rows out once, not once per item.
+  void ExpandItem(QTreeWidgetItem* Item);
   // Expands the item and its descendants, at most Limit items, each person once.
   void ExpandWithDescendants(QTreeWidgetItem* Item, int Limit = 5000);
   // Collapse then expand one level, which re-reads the children.
@@ -212,6 +215,12 @@ class TPersonTreeView : public QTreeWidget {
   QTreeWidgetItem* ItemAtPoint(const QPoint& ViewportPos) const { return itemAt(ViewportPos); }
   QModelIndex IndexOf(QTreeWidgetItem* Item) const { return indexFromItem(Item); }
   QTreeWidgetItem* ItemAtIndex(const QModelIndex& Index) const { return itemFromIndex(Index); }
+  // Scrolls the row into view, then sideways so that the item's icon and caption show, however
+  // deep it lies and in either direction of the view.
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+  // Expands the item's parents and scrolls to it as scrollTo does (QTreeWidget's own version
+  // resets the view to its left edge).
+  void scrollToItem(const QTreeWidgetItem* Item, ScrollHint Hint = EnsureVisible);
 
  signals:
   // A drop of persons on an item; the frame decides what it means.
@@ -253,6 +262,9 @@ class TPersonTreeView : public QTreeWidget {
   // Items for the next Count read children of the item, attached in one step.
   void LoadNextChildren(TPersonTreeItem* Item, qsizetype Count);
   void LoadChildrenNearScreen();
+  // The column is as wide as the view or as the widest row on the screen (indentation, icon and
+  // caption), whichever is more: deep rows get a horizontal scroll bar instead of cut captions.
+  void FitColumnToRows();
 
   TTreeSource FSource;
   int FBuilding = 0;
@@ -261,4 +273,5 @@ class TPersonTreeView : public QTreeWidget {
   QList<QPersistentModelIndex> FSelectionOrder;
   QList<QPersistentModelIndex> FPartlyLoaded;  // items with read children that have no item yet
   bool FLoadingNearScreen = false;
+  bool FFittingColumn = false;
 };

@@ -60,6 +60,21 @@ QString InsertRawPerson(const QStringList& Columns, const QVariantList& Values) 
   return dm.InsertRecord(QStringLiteral("ftPerson"), columns, values) == 1 ? id : QString();
 }
 
+QStringList AddFatherChain(int Generations) {
+  QStringList ids;
+  TTransaction transaction(dm);
+  if (!transaction.IsActive()) return {};
+  QString father = QStringLiteral("-1");
+  for (int level = 1; level <= Generations; ++level) {
+    father = InsertRawPerson({QStringLiteral("father_id"), QStringLiteral("mother_id"), QStringLiteral("person_name"),
+                              QStringLiteral("gender"), QStringLiteral("order_by_father")},
+                             {father, QStringLiteral("0"), QStringLiteral("G%1").arg(level), QStringLiteral("m"), 1});
+    if (father.isEmpty()) return {};
+    ids << father;
+  }
+  return transaction.Commit() ? ids : QStringList();
+}
+
 bool CreateFamilyTree(const QString& FileName, TFamilyIds& Ids) {
   Ids = TFamilyIds();
   if (!CreateTreeDatabase(FileName) || !OpenTreeDatabase(FileName)) return false;

@@ -72,6 +72,10 @@ struct TCycleIds {
 // except M1 and M2, last names "LA", "LB", "LC" on A, B, C. False when an insert failed.
 bool AddCycleFixture(TCycleIds& Ids);
 
+// Adds one line of descent of Generations men under the root, each the only son of the one before,
+// named "G1", "G2", ... in one transaction. The ids from the top down; empty when an insert failed.
+QStringList AddFatherChain(int Generations);
+
 // Inserts one person row with raw SQL: the given columns (names) and values (bound), with owner_id
 // and a fresh id unless the columns give them. Returns the person id, or empty when it failed.
 QString InsertRawPerson(const QStringList& Columns, const QVariantList& Values);

@@ -267,4 +267,13 @@ TEST_F(KinshipTest, AncestryAcrossFathersAndMothers) {
   EXPECT_FALSE(IsAncestorOrSelf(Ids.Child1, cycle.M1));
 }
 
+// A drop that would make the head of a long line his own descendant's son is refused however deep
+// the line runs.
+TEST_F(KinshipTest, AncestryReachesTheHeadOfALongLine) {
+  const QStringList line = AddFatherChain(400);
+  ASSERT_EQ(line.size(), 400);
+  EXPECT_TRUE(IsAncestorOrSelf(line.first(), line.last()));
+  EXPECT_FALSE(IsAncestorOrSelf(line.last(), line.first()));
+}
+
 }  // namespace

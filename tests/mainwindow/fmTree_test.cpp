@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -137,11 +139,78 @@ TEST_F(TreeFrameTest, SmartExpandOpensOneLineForManyDescendantsAndAllForFew) {
   for (int i = 0; i < 10; ++i) EXPECT_TRUE(node->child(i)->isExpanded()) << i;
 }
 
-TEST_F(TreeFrameTest, ParentCyclesDoNotHangLocating) {
+// A person whose ancestors loop cannot be reached from the first level: the user is told why.
+TEST_F(TreeFrameTest, ParentCyclesDoNotHangLocatingAndAreReported) {
   TCycleIds cycle;
   ASSERT_TRUE(AddCycleFixture(cycle));
   Frame.LoadTree(true);
-  for (const QString& id : {cycle.A, cycle.D, cycle.Self, cycle.M1}) EXPECT_FALSE(Frame.LocatePerson(id)) << id.toStdString();
+  const QString loop = QStringLiteral("Can't locate this person: one of his ancestors is recorded as his own ancestor.");
+  for (const QString& id : {cycle.A, cycle.D, cycle.Self, cycle.M1}) {
+    Recorder.Texts.clear();
+    EXPECT_FALSE(Frame.LocatePerson(id)) << id.toStdString();
+    EXPECT_EQ(Recorder.Texts, QStringList({loop})) << id.toStdString();
+  }
+}
+
+// Long lines of descent: the view lays its rows out once for the whole line (each layout sets the
+// range of the vertical scroll bar), and the ancestor walk has no depth limit.
+class DeepLineTest : public TreeFrameTest {
+ protected:
+  void SetUp() override {
+    TreeFrameTest::SetUp();
+    Line = AddFatherChain(1500);
+    ASSERT_EQ(Line.size(), 1500);
+    Frame.LoadTree(true);
+    Frame.resize(400, 300);
+    Frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Frame));
+  }
+  // Layouts of the rows while Run runs, and up to the next need of the rows.
+  template <typename F>
+  qsizetype LayoutsDuring(F Run) {
+    QSignalSpy layouts(Frame.trv->verticalScrollBar(), &QScrollBar::rangeChanged);
+    Run();
+    Frame.trv->visualItemRect(Frame.trv->currentItem());
+    return layouts.size();
+  }
+  QStringList Line;
+};
+
+TEST_F(DeepLineTest, SmartExpandOpensTheWholeLineInOneLayout) {
+  Frame.trv->setCurrentItem(Frame.FindNodeById(Line.first()));
+  EXPECT_LE(LayoutsDuring([&] { Frame.SmartExpand(); }), 2);
+  TPersonTreeItem* last = Frame.trv->FindNodeById(Line.last(), Frame.FindNodeById(Line.first()));
+  ASSERT_TRUE(last);
+  EXPECT_EQ(Frame.trv->NodeLevel(last), 1500);
+  EXPECT_EQ(Frame.trv->currentItem(), Frame.FindNodeById(Line.first()));
+}
+
+TEST_F(DeepLineTest, LocatesAPersonFarBelowTheLoadedPart) {
+  TPersonTreeItem* found = nullptr;
+  EXPECT_LE(LayoutsDuring([&] { found = Frame.LocatePerson(Line.at(1199)); }), 2);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(Frame.trv->NodeLevel(found), 1200);
+  EXPECT_EQ(Frame.trv->currentItem(), found);
+  EXPECT_TRUE(Recorder.Texts.isEmpty());
+}
+
+// The current row is scrolled to sideways as well: its caption shows, with a horizontal scroll bar
+// to reach the rest, in a left-to-right and in a mirrored view.
+TEST_F(DeepLineTest, ADeepCurrentRowShowsInBothDirections) {
+  for (const bool mirrored : {false, true}) {
+    Frame.SetTreeMirrored(mirrored);
+    TPersonTreeItem* found = Frame.LocatePerson(Line.at(mirrored ? 299 : 399));
+    ASSERT_TRUE(found);
+    QApplication::processEvents();
+    const QRect viewport = Frame.trv->viewport()->rect();
+    const QRect row = Frame.trv->visualItemRect(found);
+    const int captionEdge = mirrored ? row.right() : row.left();  // where the icon and caption begin
+    EXPECT_TRUE(viewport.contains(captionEdge, row.center().y())) << mirrored << " " << captionEdge;
+    const int captionWidth = Frame.trv->fontMetrics().horizontalAdvance(found->text(0));
+    EXPECT_TRUE(viewport.contains(mirrored ? captionEdge - captionWidth : captionEdge + captionWidth, row.center().y()))
+        << mirrored;
+    EXPECT_GT(Frame.trv->horizontalScrollBar()->maximum(), 0) << mirrored;
+  }
 }
 
 // The press makes the clicked node the current one before the view moves its selection; the
