@@ -331,8 +331,15 @@ void TframTree::CurrentChanged(QTreeWidgetItem* Current) {
   if (node == CurrentNode()) return;
   // Moving on stores the edits of the person shown; when they cannot be stored the tree stays on
   // that person, so the typed text stays with its person (the user was told why).
-  if (TPersonTreeItem* shown = CurrentNode(); shown && !Coordinator().FlushPendingEdits()) {
-    trv->setCurrentItem(shown);
+  if (CurrentNode() && !Coordinator().FlushPendingEdits()) {
+    // A click selects its row after this signal, so the row is set back once the event is done.
+    const QPersistentModelIndex shown = FCurrent;
+    QMetaObject::invokeMethod(
+        this,
+        [this, shown] {
+          if (QTreeWidgetItem* item = shown.isValid() ? trv->ItemAtIndex(shown) : nullptr) trv->setCurrentItem(item);
+        },
+        Qt::QueuedConnection);
     return;
   }
   FPrevious = FCurrent;

@@ -539,6 +539,12 @@ TEST_F(EditsKept, EditThatCannotBeStoredKeepsTheUserOnThePerson) {
   EXPECT_EQ(Coordinator().CurrentSheetPersonId(), Ids.Child1);
   ASSERT_TRUE(Main().TreeFrame->CurrentNode());
   EXPECT_EQ(Main().TreeFrame->CurrentNode()->Node().person_id, Ids.Child1);
+  // The row of the person edited is the current and only selected one again.
+  EXPECT_TRUE(TestSupport::WaitForState([this] {
+    const QList<QTreeWidgetItem*> selected = Tree()->selectedItems();
+    return Tree()->currentItem() == Main().TreeFrame->CurrentNode() && selected.size() == 1 &&
+           selected.first() == Tree()->currentItem();
+  }));
   EXPECT_EQ(Sheet()->Names()->txtCognomen->text(), QStringLiteral("Kept"));
 
   QFile::remove(disk.Folder() + QStringLiteral("/.filler"));
