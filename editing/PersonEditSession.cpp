@@ -62,6 +62,11 @@ void PersonEditSession::Load(IPersonEditPart* Part) {
   FLoaded.insert(Part);
 }
 
+void PersonEditSession::DropChanges() {
+  for (IPersonEditPart* part : std::as_const(FParts))
+    if (part->Modified()) part->LoadPart(QString());
+}
+
 void PersonEditSession::ReloadStored() {
   for (IPersonEditPart* part : std::as_const(FParts))
     if (FLoaded.contains(part)) part->ReloadStored();

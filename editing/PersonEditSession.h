@@ -37,6 +37,8 @@ class PersonEditSession : public QObject {
   // Loads the part for the session's person now.
   void Load(IPersonEditPart* Part);
   bool IsLoaded(IPersonEditPart* Part) const { return FLoaded.contains(Part); }
+  // Blanks every part holding edits, so the next save writes nothing of them.
+  void DropChanges();
   // Another host wrote the session's person: every loaded part takes the stored values of the fields
   // it holds no edits of.
   void ReloadStored();

@@ -185,14 +185,14 @@ void TfrmQuiqkData::closeEvent(QCloseEvent* event) {
   }
   // Without instant saving what was not saved is dropped, so no edit outlives the window (or the
   // tree it was made in).
-  DropEdits();
+  FSession.DropChanges();
   QWidget::closeEvent(event);
 }
 
 // ---- Showing a person ----
 
 void TfrmQuiqkData::LoadPersonQuick(const QString& PersonId) {
-  if (!AutoSave) DropEdits();
+  if (!AutoSave) FSession.DropChanges();
   // Edits that cannot be stored keep the editor on their person (the user was told why).
   if (!FSession.SwitchTo(PersonId)) return;
   FPersonId = PersonId;
@@ -248,12 +248,6 @@ void TfrmQuiqkData::ReloadAfterWriteElsewhere() {
   FSession.ReloadStored();
 }
 
-// Blanks every part holding edits, so moving on writes nothing.
-void TfrmQuiqkData::DropEdits() {
-  for (IPersonEditPart* part : std::initializer_list<IPersonEditPart*>{FTexts, framDates, fram_Names, fram_Details})
-    if (part->Modified()) part->LoadPart(QString());
-}
-
 // ---- Saving ----
 
 bool TfrmQuiqkData::SavePersonQuick() { return FSession.SaveChanges(); }
@@ -261,7 +255,7 @@ bool TfrmQuiqkData::SavePersonQuick() { return FSession.SaveChanges(); }
 bool TfrmQuiqkData::FlushPendingEdits() { return !AutoSave || FSession.SaveChanges(); }
 
 void TfrmQuiqkData::DiscardPendingEdits() {
-  DropEdits();
+  FSession.DropChanges();
   LoadPersonQuick(FPersonId);
 }
 

@@ -94,7 +94,6 @@ class TfrmQuiqkData : public QWidget, public IQuickData {
   void ApplyStayOnTop();
   void Fill();
   void LoadTab(int Index);
-  void DropEdits();
   void ReloadAfterWriteElsewhere();
 
   QString FPersonId;

@@ -330,8 +330,7 @@ bool TframDataSheet::FlushPendingEdits() { return FSession.SaveChanges(); }
 
 void TframDataSheet::DiscardPendingEdits() {
   // The parts holding edits are blanked, so the switch writes nothing; then the person is read again.
-  for (IPersonEditPart* part : std::initializer_list<IPersonEditPart*>{FTexts, FPictures, framDates, fram_Names, fram_Details})
-    if (part->Modified()) part->LoadPart(QString());
+  FSession.DropChanges();
   FSession.SwitchTo(FPersonId);
   if (!TrimText(FPersonId).isEmpty()) ReadPersonIntoSections();
 }

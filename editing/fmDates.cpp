@@ -2,6 +2,7 @@
 #include "editing/fmDates.h"
 
 #include "controls/LineEditLimit.h"
+#include "controls/WubControls.h"
 #include "database/uVeroq_Db_Person.h"
 #include "database/uVeroq_Db_Tree.h"
 #include "editing/fDateApproach.h"
@@ -337,8 +338,8 @@ void TframDates::ShowFields(const TDateFields& Fields) {
   put(Fields.dates.date_of_birth_h, shown.dates.date_of_birth_h, txtDate_of_Birth_H, chkNegativ_BH);
   put(Fields.dates.date_of_death_g, shown.dates.date_of_death_g, txtDate_of_Death_G, chkNegativ_DG);
   put(Fields.dates.date_of_death_h, shown.dates.date_of_death_h, txtDate_of_Death_H, chkNegativ_DH);
-  if (txtPlace_of_Birth->text() != Fields.dates.place_of_birth) txtPlace_of_Birth->setText(Fields.dates.place_of_birth);
-  if (txtPlace_of_Dead->text() != Fields.dates.place_of_death) txtPlace_of_Dead->setText(Fields.dates.place_of_death);
+  ShowEditText(txtPlace_of_Birth, Fields.dates.place_of_birth);
+  ShowEditText(txtPlace_of_Dead, Fields.dates.place_of_death);
   chkIsDead->setChecked(Fields.is_dead);
   UpdateAgeTexts();
   FFilling = false;
