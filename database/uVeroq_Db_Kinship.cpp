@@ -7,6 +7,7 @@
 #include "database/uVeroq_Db_Tree.h"
 #include "foundation/QivUtil.h"
 
+#include <QHash>
 #include <QSet>
 
 namespace {
@@ -153,10 +154,11 @@ const QString ChildrenOfFatherSql =
     QStringLiteral("SELECT Person_Id FROM ftPerson WHERE Father_Id = ? ORDER BY Order_By_Father");
 const QString ChildrenOfMotherSql =
     QStringLiteral("SELECT Person_Id FROM ftPerson WHERE Mother_Id = ? ORDER BY Order_By_Mother");
-const QString ChildRowsOfFatherSql = QStringLiteral(
-    "SELECT Person_Id, Person_Name, Father_Id, Mother_Id FROM ftPerson WHERE Father_Id = ? ORDER BY Order_By_Father");
-const QString ChildRowsOfMotherSql = QStringLiteral(
-    "SELECT Person_Id, Person_Name, Father_Id, Mother_Id FROM ftPerson WHERE Mother_Id = ? ORDER BY Order_By_Mother");
+// Ties in birth order come in the order the children were entered (their row ids).
+const QString ChildRowIdsOfFatherSql =
+    QStringLiteral("SELECT rowid FROM ftPerson WHERE Father_Id = ? ORDER BY Order_By_Father, rowid");
+const QString ChildRowIdsOfMotherSql =
+    QStringLiteral("SELECT rowid FROM ftPerson WHERE Mother_Id = ? ORDER BY Order_By_Mother, rowid");
 
 bool IsFatherSide(const QString& PersonId) { return GetGender(PersonId) == QLatin1String("m"); }
 
@@ -168,13 +170,38 @@ const QString& ChildrenSqlFor(const QString& PersonId) {
 
 void GetChildIds(const QString& PersonId, TSet& Table) { dm.QueryToTable(ChildrenSqlFor(PersonId), Table, {PersonId}); }
 
-void GetChildRows(const QString& PersonId, QList<TChildOfPerson>& Rows) {
-  Rows.clear();
+void GetChildRowIds(const QString& PersonId, QList<qint64>& RowIds) {
+  RowIds.clear();
   TQuery query;
-  if (!dm.OpenQueryVerbose(query, IsFatherSide(PersonId) ? ChildRowsOfFatherSql : ChildRowsOfMotherSql, {PersonId}))
+  if (!dm.OpenQueryVerbose(query, IsFatherSide(PersonId) ? ChildRowIdsOfFatherSql : ChildRowIdsOfMotherSql,
+                           {PersonId}))
     return;
-  for (; !query.Eof(); query.Next())
-    Rows.append({query.AsText(0), query.AsText(1), query.AsText(2), query.AsText(3)});
+  for (; !query.Eof(); query.Next()) RowIds.append(query.AsInt64(0));
+}
+
+void GetChildRowsById(const QList<qint64>& RowIds, QList<TChildOfPerson>& Rows) {
+  Rows = QList<TChildOfPerson>(RowIds.size());
+  if (RowIds.isEmpty()) return;
+  QString marks = QStringLiteral("?");
+  TSqlParams params = {RowIds.first()};
+  for (qsizetype i = 1; i < RowIds.size(); ++i) {
+    marks += QStringLiteral(",?");
+    params.append(RowIds.at(i));
+  }
+  TQuery query;
+  if (!dm.OpenQueryVerbose(query,
+                           QStringLiteral("SELECT rowid, Person_Id, Person_Name, Father_Id, Mother_Id FROM ftPerson "
+                                          "WHERE rowid IN (") +
+                               marks + QLatin1Char(')'),
+                           params))
+    return;
+  QHash<qint64, qsizetype> placeOf;
+  placeOf.reserve(RowIds.size());
+  for (qsizetype i = 0; i < RowIds.size(); ++i) placeOf.insert(RowIds.at(i), i);
+  for (; !query.Eof(); query.Next()) {
+    const qsizetype place = placeOf.value(query.AsInt64(0), -1);
+    if (place >= 0) Rows[place] = {query.AsText(1), query.AsText(2), query.AsText(3), query.AsText(4)};
+  }
 }
 
 void GetChildIdArray(const QString& PersonId, QStringList& Ids) {

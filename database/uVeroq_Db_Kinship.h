@@ -54,16 +54,20 @@ int CountChildrenWithOtherFather(const QString& PersonId);
 void GetChildNames(const QString& PersonId, QStringList& List);
 // Person_Id of each child: a man's by Order_By_Father, anyone else's by mother and Order_By_Mother.
 void GetChildIds(const QString& PersonId, TSet& Table);
-// One child as GetChildRows reads it.
+// The children of GetChildIds, in the same order, as row ids of ftPerson: a read of the order
+// alone, so a list can read the rows it shows with GetChildRowsById. Children of equal birth order
+// keep the order in which they were entered. RowIds is replaced (empty when the query fails).
+void GetChildRowIds(const QString& PersonId, QList<qint64>& RowIds);
+// One child as GetChildRowsById reads it.
 struct TChildOfPerson {
   QString person_id;
   QString person_name;
   QString father_id;
   QString mother_id;
 };
-// The children of GetChildIds, in the same order, with their names and parents, read in one query.
-// Rows is replaced (empty when the query fails).
-void GetChildRows(const QString& PersonId, QList<TChildOfPerson>& Rows);
+// The rows of the given row ids (no id twice), one per id in the same order. A row id without a row (deleted
+// since its id was read) or a failed query gives an empty child.
+void GetChildRowsById(const QList<qint64>& RowIds, QList<TChildOfPerson>& Rows);
 // The same ids as a list (all of them, however many).
 void GetChildIdArray(const QString& PersonId, QStringList& Ids);
 void GetChildrenOfMother(const QString& MotherId, TSet& Table);

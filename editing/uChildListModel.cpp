@@ -6,41 +6,71 @@
 #include "database/uVeroq_Db_Kinship.h"
 #include "database/uVeroq_Db_Names.h"
 
+namespace {
+
+// Rows read together when one of them is first asked for: a screenful and more, in one query.
+constexpr int kPageRows = 100;
+
+}  // namespace
+
 void TChildListModel::Load(const QString& PersonId, bool Woman) {
   beginResetModel();
-  FEntries.clear();
-  QList<TChildOfPerson> children;
-  GetChildRows(PersonId, children);
-  FEntries.reserve(children.size());
-  QString otherParent;  // the other parent of the previous child: siblings share one copy of the id
-  for (TChildOfPerson& child : children) {
-    TEntry entry;
-    entry.child.person_id = std::move(child.person_id);
-    QString& other = Woman ? child.father_id : child.mother_id;
-    if (other != otherParent) otherParent = std::move(other);
-    entry.child.father_id = Woman ? otherParent : PersonId;
-    entry.child.mother_id = Woman ? PersonId : otherParent;
-    if (!Woman) {
-      entry.text = std::move(child.person_name);
-      entry.text_known = true;
-    }
-    FEntries.append(std::move(entry));
-  }
+  FRead.clear();
+  FPersonId = PersonId;
+  FWoman = Woman;
+  FTicksSet = false;
+  FTickMate.clear();
+  GetChildRowIds(PersonId, FRowIds);
   endResetModel();
 }
 
 void TChildListModel::Clear() {
   beginResetModel();
-  FEntries.clear();
+  FRowIds.clear();
+  FRead.clear();
+  FPersonId.clear();
+  FTicksSet = false;
+  FTickMate.clear();
   endResetModel();
 }
 
+TChildListModel::TEntry& TChildListModel::Entry(int row) const {
+  const qint64 wanted = FRowIds.at(row);
+  if (const auto it = FRead.find(wanted); it != FRead.end()) return *it;
+  const int first = row - row % kPageRows;
+  const int last = std::min<int>(first + kPageRows, int(FRowIds.size())) - 1;
+  QList<qint64> rowIds;
+  for (int place = first; place <= last; ++place)
+    if (!FRead.contains(FRowIds.at(place))) rowIds.append(FRowIds.at(place));
+  QList<TChildOfPerson> children;
+  GetChildRowsById(rowIds, children);
+  QString otherParent;  // the other parent of the previous child: siblings share one copy of the id
+  for (qsizetype i = 0; i < rowIds.size(); ++i) {
+    TChildOfPerson& child = children[i];
+    TEntry entry;
+    entry.child.person_id = std::move(child.person_id);
+    QString& other = FWoman ? child.father_id : child.mother_id;
+    if (other != otherParent) otherParent = std::move(other);
+    entry.child.father_id = FWoman ? otherParent : FPersonId;
+    entry.child.mother_id = FWoman ? FPersonId : otherParent;
+    entry.child.ticked = TickedFor(entry.child);
+    if (!FWoman) {
+      entry.text = std::move(child.person_name);
+      entry.text_known = true;
+    }
+    FRead.insert(rowIds.at(i), std::move(entry));
+  }
+  return FRead[wanted];
+}
+
+const TChildRow& TChildListModel::Row(int row) const { return Entry(row).child; }
+
 QString TChildListModel::PersonIdAt(int row) const {
-  return row >= 0 && row < FEntries.size() ? FEntries.at(row).child.person_id : QString();
+  return row >= 0 && row < FRowIds.size() ? Entry(row).child.person_id : QString();
 }
 
 const QString& TChildListModel::TextOf(int row) const {
-  TEntry& entry = FEntries[row];
+  TEntry& entry = Entry(row);
   if (!entry.text_known) {
     entry.text = GetLineageName(entry.child.person_id);
     entry.text_known = true;
@@ -48,21 +78,28 @@ const QString& TChildListModel::TextOf(int row) const {
   return entry.text;
 }
 
+bool TChildListModel::TickedFor(const TChildRow& child) const {
+  return FTicksSet && (SamePersonId(child.father_id, FTickMate) || SamePersonId(child.mother_id, FTickMate));
+}
+
 void TChildListModel::TickChildrenOf(const QString& MateId) {
-  for (TEntry& entry : FEntries)
-    entry.child.ticked = SamePersonId(entry.child.father_id, MateId) || SamePersonId(entry.child.mother_id, MateId);
-  TickChanged(0, int(FEntries.size()) - 1);
+  FTicksSet = true;
+  FTickMate = MateId;
+  for (TEntry& entry : FRead) entry.child.ticked = TickedFor(entry.child);
+  TickChanged(0, int(FRowIds.size()) - 1);
 }
 
 void TChildListModel::SetTicked(int row, bool Ticked) {
-  if (FEntries.at(row).child.ticked == Ticked) return;
-  FEntries[row].child.ticked = Ticked;
+  TEntry& entry = Entry(row);
+  if (entry.child.ticked == Ticked) return;
+  entry.child.ticked = Ticked;
   TickChanged(row, row);
 }
 
 void TChildListModel::SetParents(int row, const QString& FatherId, const QString& MotherId) {
-  FEntries[row].child.father_id = FatherId;
-  FEntries[row].child.mother_id = MotherId;
+  TEntry& entry = Entry(row);
+  entry.child.father_id = FatherId;
+  entry.child.mother_id = MotherId;
   emit dataChanged(index(row), index(row), {PersonItemRole});
 }
 
@@ -73,25 +110,26 @@ void TChildListModel::TickChanged(int first, int last) {
 void TChildListModel::MoveRow(int From, int To) {
   if (From == To) return;
   beginMoveRows(QModelIndex(), From, From, QModelIndex(), To > From ? To + 1 : To);
-  FEntries.move(From, To);
+  FRowIds.move(From, To);
   endMoveRows();
 }
 
 void TChildListModel::SortByText() {
-  for (int row = 0; row < FEntries.size(); ++row) TextOf(row);
-  QList<int> order(FEntries.size());
+  QStringList texts;
+  texts.reserve(FRowIds.size());
+  for (int row = 0; row < FRowIds.size(); ++row) texts.append(TextOf(row));
+  QList<int> order(FRowIds.size());
   std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(),
-                   [this](int a, int b) { return FEntries.at(a).text.compare(FEntries.at(b).text) < 0; });
+  std::stable_sort(order.begin(), order.end(), [&texts](int a, int b) { return texts.at(a).compare(texts.at(b)) < 0; });
   emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
   QList<int> placeOf(order.size());
-  QList<TEntry> sorted;
+  QList<qint64> sorted;
   sorted.reserve(order.size());
   for (int place = 0; place < order.size(); ++place) {
     placeOf[order.at(place)] = place;
-    sorted.append(std::move(FEntries[order.at(place)]));
+    sorted.append(FRowIds.at(order.at(place)));
   }
-  FEntries = std::move(sorted);
+  FRowIds = std::move(sorted);
   const QModelIndexList before = persistentIndexList();
   QModelIndexList after;
   after.reserve(before.size());
@@ -101,12 +139,12 @@ void TChildListModel::SortByText() {
 }
 
 int TChildListModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : int(FEntries.size());
+  return parent.isValid() ? 0 : int(FRowIds.size());
 }
 
 QVariant TChildListModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= FEntries.size()) return QVariant();
-  const TChildRow& child = FEntries.at(index.row()).child;
+  if (!index.isValid() || index.row() >= FRowIds.size()) return QVariant();
+  const TChildRow& child = Entry(index.row()).child;
   switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
@@ -121,9 +159,9 @@ QVariant TChildListModel::data(const QModelIndex& index, int role) const {
 }
 
 bool TChildListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-  if (role != Qt::CheckStateRole || !index.isValid() || index.row() >= FEntries.size()) return false;
+  if (role != Qt::CheckStateRole || !index.isValid() || index.row() >= FRowIds.size()) return false;
   const bool ticked = value.toInt() == Qt::Checked;
-  if (FEntries.at(index.row()).child.ticked == ticked) return true;
+  if (Entry(index.row()).child.ticked == ticked) return true;
   SetTicked(index.row(), ticked);
   if (OnTicked) OnTicked(index.row(), ticked);
   return true;

@@ -1,9 +1,10 @@
 #pragma once
 // `TChildListModel`: the rows of the children list of the spouses and children frame
 // (editing/fmMateChild.h). Each row is a child's id, its text, the father and mother ids the frame
-// knows for it and its tick ("child of the selected spouse"). The rows are plain values read in one
-// query, so a section with a hundred thousand children costs no item objects, and a woman's
-// children, which show lineage names, have each name read when its row is first asked for.
+// knows for it and its tick ("child of the selected spouse"). A load reads the children's order
+// alone (their row ids); the rows themselves are read a page at a time when one of them is first
+// asked for, so a family of fifty thousand costs the rows on the screen, and a woman's children,
+// which show lineage names, have each name read when its row is first asked for.
 //
 // The data of a row is what a list of persons gives (uFamilyGlobal.h): the text, the tick as
 // Qt::CheckStateRole, and a TsPerson (person_id, father id in text1, mother id in text2) under
@@ -12,6 +13,7 @@
 #include "database/uFamilyGlobal.h"
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -31,13 +33,13 @@ class TChildListModel : public QAbstractListModel {
   // Ticks set by the routines below do not raise it.
   std::function<void(int Row, bool Ticked)> OnTicked;
 
-  // Reads the children of PersonId (by father for a man, else by mother, in birth order). A woman's
-  // children show their lineage names and keep her as their mother; anyone else's show their names
-  // and keep the person as their father. No row is ticked.
+  // Reads the order of the children of PersonId (by father for a man, else by mother, in birth
+  // order). A woman's children show their lineage names and keep her as their mother; anyone
+  // else's show their names and keep the person as their father. No row is ticked.
   void Load(const QString& PersonId, bool Woman);
   void Clear();
 
-  const TChildRow& Row(int row) const { return FEntries.at(row).child; }
+  const TChildRow& Row(int row) const;  // row in range
   QString PersonIdAt(int row) const;  // empty for a row out of range
   // Ticks exactly the rows whose father or mother is MateId.
   void TickChildrenOf(const QString& MateId);
@@ -57,11 +59,20 @@ class TChildListModel : public QAbstractListModel {
  private:
   const QString& TextOf(int row) const;
   void TickChanged(int first, int last);
+  bool TickedFor(const TChildRow& child) const;
 
   struct TEntry {
     TChildRow child;
     QString text;
     bool text_known = false;  // a lineage name is read on the row's first use
   };
-  mutable QList<TEntry> FEntries;
+  // The entry of a row in range, with the rows of its page read when the row was not.
+  TEntry& Entry(int row) const;
+
+  QList<qint64> FRowIds;                 // the children's rows in ftPerson, in the list's order
+  mutable QHash<qint64, TEntry> FRead;   // the rows read so far, by row id
+  QString FPersonId;
+  bool FWoman = false;
+  bool FTicksSet = false;  // TickChildrenOf was called: rows read later get their tick for FTickMate
+  QString FTickMate;
 };

@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QWidget>
+#include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -52,6 +54,16 @@ class MateChildTest : public FamilyTreeTest {
   // Ticks or unticks a child's box as a click on it does.
   void Tick(const QString& id, bool on) {
     Children()->setData(Children()->index(RowOf(id), 0), on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+  }
+  // Loads the person into the shown frame and lays out and paints the children list, with the
+  // SQLite trace callback on meanwhile.
+  void LoadAndPaintTraced(const QString& id, unsigned mask, int (*callback)(unsigned, void*, void*, void*),
+                          int* counter) {
+    sqlite3_trace_v2(dm.Handle(), mask, callback, counter);
+    Frame.LoadPart(id);
+    Frame.ChildrenList()->doItemsLayout();
+    Frame.ChildrenList()->viewport()->grab();
+    sqlite3_trace_v2(dm.Handle(), 0, nullptr, nullptr);
   }
   QString Column(const QString& id, const char* column) const {
     return PersonColumn(id, QLatin1String(column)).toString();
@@ -159,17 +171,56 @@ TEST_F(MateChildTest, LongChildListCostsTheRowsOnScreen) {
   auto* delegate = new TMeasuringDelegate(Frame.ChildrenList());
   Frame.ChildrenList()->setItemDelegate(delegate);
   int statements = 0;
-  sqlite3_trace_v2(dm.Handle(), SQLITE_TRACE_STMT, CountStatement, &statements);
-  Frame.LoadPart(Ids.Wife2);
-  Frame.ChildrenList()->doItemsLayout();
-  Frame.ChildrenList()->viewport()->grab();
-  sqlite3_trace_v2(dm.Handle(), 0, nullptr, nullptr);
+  LoadAndPaintTraced(Ids.Wife2, SQLITE_TRACE_STMT, CountStatement, &statements);
 
   ASSERT_EQ(Children()->rowCount(), kChildren + 1);
   EXPECT_LT(statements, 100);
   EXPECT_LT(delegate->Measured, 100);
   EXPECT_EQ(Children()->index(kChildren, 0).data().toString(), GetLineageName(ChildAt(kChildren).person_id));
   EXPECT_EQ(TickedIds().size(), kChildren + 1);
+}
+
+// Counts the result rows of the statements that read names.
+int CountNamedRow(unsigned, void* counter, void* statement, void*) {
+  if (QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(statement))).contains("Person_Name", Qt::CaseInsensitive))
+    ++*static_cast<int*>(counter);
+  return 0;
+}
+
+// A man with thousands of children: loading and painting the list reads about the rows on the
+// screen; every row, read later, still comes in birth order (equal orders in the order entered)
+// with its tick for the selected wife.
+TEST_F(MateChildTest, LargeFamilyReadsTheRowsItShowsInBirthOrder) {
+  constexpr int kChildren = 3000;
+  QList<int> orders;
+  {
+    TTransaction transaction(dm);
+    for (int i = 0; i < kChildren; ++i) {
+      orders.append(10 + (kChildren - i) / 2);  // pairs of equal orders, later children first
+      ASSERT_FALSE(InsertRawPerson({"person_name", "gender", "father_id", "mother_id", "order_by_father"},
+                                   {QStringLiteral("Child %1").arg(i), "m", Ids.Father, Ids.Wife1, orders.last()})
+                       .isEmpty());
+    }
+    ASSERT_TRUE(transaction.Commit());
+  }
+  QList<int> expected(kChildren);
+  std::iota(expected.begin(), expected.end(), 0);
+  std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) { return orders.at(a) < orders.at(b); });
+
+  Frame.resize(600, 300);
+  Frame.show();
+  int namedRows = 0;
+  LoadAndPaintTraced(Ids.Father, SQLITE_TRACE_ROW, CountNamedRow, &namedRows);
+  EXPECT_LT(namedRows, 300);
+
+  ASSERT_EQ(Children()->rowCount(), kChildren + 3);
+  EXPECT_EQ(Children()->index(0, 0).data().toString(), "Ali");
+  EXPECT_EQ(Children()->index(2, 0).data().toString(), "Omar");
+  for (int i = 0; i < kChildren; ++i)
+    ASSERT_EQ(Children()->index(i + 3, 0).data().toString(), QStringLiteral("Child %1").arg(expected.at(i))) << i;
+  EXPECT_EQ(TickedIds().size(), kChildren + 2);  // all but Omar, who is Maryam's
+  Frame.SelectMate(2);
+  EXPECT_EQ(TickedIds(), QStringList{Ids.Child3});
 }
 
 TEST_F(MateChildTest, SecondWifeTicksExactlyHerChildrenAndUntickWritesNoMother) {
