@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "controls/wubGrid.h"
+#include "database/dmADO.h"
 #include "database/uVeroq_Db.h"
 #include "database/uVeroq_Db_Kinship.h"
 #include "database/uVeroq_Db_Names.h"
@@ -336,6 +337,9 @@ void TframMateChild::SortChildrenAlphabetically() {
 
 void TframMateChild::WriteChildOrders() {
   const bool man = IsMan();
+  // One transaction for the whole family: a family of thousands is written in one commit, and a
+  // failed commit leaves every stored order as it was.
+  TTransaction transaction(dm);
   for (int i = 0; i < FChildren->rowCount(); ++i) {
     const QString id = FChildren->PersonIdAt(i);
     if (man)
@@ -343,6 +347,7 @@ void TframMateChild::WriteChildOrders() {
     else
       SetOrderByMother(id, i + 1);
   }
+  transaction.Commit();
 }
 
 // ---- Spouses ----

@@ -120,6 +120,33 @@ TEST_F(KinshipTest, ChildrenByFatherMotherAndCouple) {
   EXPECT_EQ(Column0(table), (QStringList{Ids.MilkDaughter}));
 }
 
+// The children's order as row ids (by father for a man, by mother otherwise), then their rows in
+// the order asked for, a row deleted meanwhile giving an empty child.
+TEST_F(KinshipTest, ChildRowIdsThenTheRowsAskedFor) {
+  Set(Ids.Child1, "order_by_father", 9);
+  QList<qint64> rowIds = {42};
+  GetChildRowIds(Ids.Father, rowIds);
+  QList<TChildOfPerson> rows;
+  GetChildRowsById(rowIds, rows);
+  ASSERT_EQ(rows.size(), 3);
+  EXPECT_EQ(rows.at(0).person_id, Ids.Child2);
+  EXPECT_EQ(rows.at(1).person_id, Ids.Child3);
+  EXPECT_EQ(rows.at(2).person_id, Ids.Child1);
+  EXPECT_EQ(rows.at(1).person_name, "Omar");
+  EXPECT_EQ(rows.at(1).father_id, Ids.Father);
+  EXPECT_EQ(rows.at(1).mother_id, Ids.Wife2);
+
+  GetChildRowIds(Ids.Wife1, rowIds);
+  ASSERT_EQ(rowIds.size(), 2);
+  ASSERT_TRUE(dm.ExecSql(QStringLiteral("DELETE FROM ftPerson WHERE person_id = ?"), {Ids.Child1}));
+  GetChildRowsById({rowIds.at(1), rowIds.at(0)}, rows);
+  ASSERT_EQ(rows.size(), 2);
+  EXPECT_EQ(rows.at(0).person_id, Ids.Child2);
+  EXPECT_TRUE(rows.at(1).person_id.isEmpty());
+  GetChildRowIds(Ids.Child3, rowIds);
+  EXPECT_TRUE(rowIds.isEmpty());
+}
+
 TEST_F(KinshipTest, SiblingsAndHalfSiblings) {
   QStringList list;
   GetSiblingNames(Ids.Child1, list);

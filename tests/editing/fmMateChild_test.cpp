@@ -268,7 +268,12 @@ TEST_F(MateChildTest, MovingASpouseWritesEveryPlace) {
 
 TEST_F(MateChildTest, AlphabeticSortWritesBirthOrdersAndLeavesTheListMovable) {
   Frame.LoadPart(Ids.Father);
+  int commits = 0;
+  sqlite3_commit_hook(
+      dm.Handle(), [](void* counter) { return ++*static_cast<int*>(counter), 0; }, &commits);
   Frame.SortChildrenAlphabetically();
+  sqlite3_commit_hook(dm.Handle(), nullptr, nullptr);
+  EXPECT_EQ(commits, 1);  // the family's orders in one commit
   EXPECT_EQ(Column(Ids.Child1, "order_by_father"), "1");  // Ali
   EXPECT_EQ(Column(Ids.Child3, "order_by_father"), "2");  // Omar
   EXPECT_EQ(Column(Ids.Child2, "order_by_father"), "3");  // Sara
