@@ -21,8 +21,9 @@ void ResetList(TWubGridModel& Grid, int ColCount) {
   Grid.ClearFixedRows();
 }
 
-// Moves Table's records (from row 1) into the grid's rows after its fixed columns: each row's list
-// becomes the grid row's, so no cell is copied one by one.
+// Moves Table's records (from row 1) into the grid's rows after its fixed columns: each grid row
+// gets a list of its exact size holding the fixed cells and then the record's texts, moved, not
+// copied; the record is freed as its row is filled.
 void TakeRows(TWubGridModel& Grid, TSet& Table) {
   const int fixedCols = Grid.FixedCols();
   const int fixedRows = Grid.FixedRows();
@@ -30,11 +31,13 @@ void TakeRows(TWubGridModel& Grid, TSet& Table) {
   Grid.SetRowCount(fixedRows + int(Table.size()) - 1);
   for (qsizetype r = 1; r < Table.size(); ++r) {
     const int gridRow = fixedRows + int(r) - 1;
-    QStringList& row = Table[r];
-    row.insert(0, fixedCols, QString());
-    for (int c = 0; c < fixedCols; ++c) row[c] = Grid.Cells(c, gridRow);
+    QStringList& record = Table[r];
+    QStringList row;
+    row.reserve(fixedCols + record.size());
+    for (int c = 0; c < fixedCols; ++c) row.append(Grid.Cells(c, gridRow));
+    for (QString& cell : record) row.append(std::move(cell));
+    record = QStringList();
     Grid.SetRowCells(gridRow, row);
-    row = QStringList();
   }
 }
 
