@@ -264,7 +264,7 @@ void ListParentContradictions(TSet& Table) {
       Table);
 }
 
-void ListMarriages(TSet& Table) {
+void ListMarriages(TSet& Table, int LeadingCells) {
   // The rows come in row order and are sorted here, stably, by name_1, relation_order_1,
   // relation_order_2 and person_id_1 (NOCASE), as SQLite's ORDER BY of these columns gives them:
   // its sort keeps rows of equal keys in row order too, but it copies every row into a temporary
@@ -278,7 +278,7 @@ void ListMarriages(TSet& Table) {
                                             "FROM ftRelation WHERE relation_type = 0 ORDER BY oid"));
   if (!query.IsOpen()) return;
   constexpr int shown = 8;
-  QStringList names;
+  QStringList names(LeadingCells);
   for (int c = 0; c < shown; ++c) names.append(query.FieldName(c));
   struct TKey {
     TSortValues::TValue Name, Order1, Order2, Husband;
@@ -286,13 +286,17 @@ void ListMarriages(TSet& Table) {
   TSortValues values;
   std::vector<TKey> keys;
   TSet rows;
+  if (TQuery count; dm.OpenQuery(count, QStringLiteral("SELECT count(*) FROM ftRelation WHERE relation_type = 0"))) {
+    keys.reserve(size_t(count.AsInt64(0)));
+    rows.reserve(qsizetype(count.AsInt64(0)));
+  }
   // Both spouse orders repeat from row to row, and so do a husband's id and name.
   TTextPool orders;
   TRepeatedText husband, husbandName;
   const TStatement& statement = query.Statement();
   for (; !query.Eof(); query.Next()) {
-    QStringList row;
-    row.reserve(shown);
+    QStringList row(LeadingCells);
+    row.reserve(LeadingCells + shown);
     row.append(statement.ColumnText(0));
     row.append(TableCell(husband.Read(statement, 1)));
     row.append(TableCell(statement.ColumnText(2)));
