@@ -158,10 +158,52 @@ class TSortValues {
   QByteArray FBytes;
 };
 
+// Names[i] := the given name of the person Ids[i] (empty when there is none), the first row by row
+// number as GetPersonName reads it; Keys maps each id's SqlNoCaseKey to its index. A few ids are
+// looked up one by one through the person_id index; for many, one scan of the table in row order
+// costs less than the look-ups. False when a statement failed.
+bool ReadNames(const QStringList& Ids, const QHash<QString, int>& Keys, QStringList& Names) {
+  TQuery rows;
+  if (!dm.OpenQuery(rows, QStringLiteral("SELECT max(OId) FROM ftPerson"))) return false;
+  const qint64 tableRows = rows.AsInt64(0);
+  rows.Close();
+  // A look-up descends two trees where the scan reads one row: by then the scan costs less.
+  if (qint64(Ids.size()) * 4 < tableRows) {
+    TStatement byId = dm.Prepare(QStringLiteral("SELECT Person_Name FROM ftPerson WHERE Person_Id = ? ORDER BY OId LIMIT 1"));
+    if (!byId.IsValid()) return false;
+    for (qsizetype i = 0; i < Ids.size(); ++i) {
+      byId.Reset();
+      byId.BindAll({Ids.at(i)});
+      if (byId.Step()) Names[i] = byId.ColumnText(0);
+      else if (byId.HasError()) return false;
+    }
+    return true;
+  }
+  if (!dm.OpenQuery(rows, QStringLiteral("SELECT Person_Id, Person_Name FROM ftPerson ORDER BY OId"))) return false;
+  std::vector<bool> named(size_t(Ids.size()), false);
+  const TStatement& statement = rows.Statement();
+  QString key;
+  for (; !rows.Eof(); rows.Next()) {
+    // The key of an ASCII id is made in place from its bytes, without decoding a new text.
+    const QByteArrayView id = statement.ColumnUtf8(0);
+    const bool ascii = std::all_of(id.begin(), id.end(), [](char c) { return uchar(c) < 0x80; });
+    if (ascii) {
+      key.resize(id.size());
+      QChar* out = key.data();
+      for (const char c : id) *out++ = QLatin1Char(c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c);
+    } else {
+      key = SqlNoCaseKey(statement.ColumnText(0));
+    }
+    const auto found = Keys.constFind(key);
+    if (found == Keys.constEnd() || named[size_t(*found)]) continue;
+    named[size_t(*found)] = true;
+    Names[*found] = statement.ColumnText(1);
+  }
+  return !rows.HasError();
+}
+
 // The recent changes of Where's persons: StampColumn and UserColumn are the change's columns.
-// The mothers' given names are read afterwards, once for each mother (by her id as SQLite compares
-// it, SqlNoCaseKey), through the person_id index: the first row by row number, as GetPersonName
-// reads it.
+// The mothers' given names are read afterwards, once for each mother (ReadNames).
 bool ReadPersonChanges(const QString& StampColumn, const QString& UserColumn, const QString& Where,
                        const TSqlParams& Params, QList<TPersonChange>& List) {
   List.clear();
@@ -214,14 +256,7 @@ bool ReadPersonChanges(const QString& StampColumn, const QString& UserColumn, co
   }
   if (q.HasError()) return false;
   QStringList motherNames(motherIds.size());
-  TStatement byId = dm.Prepare(QStringLiteral("SELECT Person_Name FROM ftPerson WHERE Person_Id = ? ORDER BY OId LIMIT 1"));
-  if (!byId.IsValid()) return false;
-  for (qsizetype i = 0; i < motherIds.size(); ++i) {
-    byId.Reset();
-    byId.BindAll({motherIds.at(i)});
-    if (byId.Step()) motherNames[i] = byId.ColumnText(0);
-    else if (byId.HasError()) return false;
-  }
+  if (!ReadNames(motherIds, motherIndex, motherNames)) return false;
   for (qsizetype i = 0; i < List.size(); ++i)
     if (motherOf[size_t(i)] >= 0) List[i].mother_name = motherNames.at(motherOf[size_t(i)]);
   return true;
