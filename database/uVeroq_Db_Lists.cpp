@@ -8,8 +8,13 @@
 #include "database/uVeroq_Db_Names.h"
 #include "database/uVeroq_Db_Tree.h"
 #include "foundation/QivUtil.h"
+#include "foundation/uMsgBox.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -35,31 +40,174 @@ void ListPersonsWithText(const QString& column, TSet& Table) {
                   Table);
 }
 
-// The given names of the mothers of Where's persons, by their ids as SQLite compares them
-// (SqlNoCaseKey); for an id that two rows hold, the first row's, as GetPersonName reads it. One
-// query over the mothers, so that a long list does not look each of them up row by row.
-QHash<QString, QString> MotherNames(const QString& Where, const TSqlParams& Params) {
-  QHash<QString, QString> names;
-  TQuery q;
-  if (!dm.OpenQuery(q,
-                    QStringLiteral("SELECT m.Person_Id, m.Person_Name FROM ftPerson AS m WHERE m.Person_Id IN "
-                                   "(SELECT ifnull(p.Mother_Id, '') FROM ftPerson AS p ") +
-                        Where + QStringLiteral(") ORDER BY m.OId"),
-                    Params))
-    return names;
-  for (; !q.Eof(); q.Next()) {
-    const QString key = SqlNoCaseKey(q.AsText(0));
-    if (!names.contains(key)) names.insert(key, q.AsText(1));
+// A cell as Tdm::QueryToTable gives it: the text, the words "True" and "False" as "1" and "0".
+QString TableCell(QString Text) {
+  if (Text == QLatin1String("True")) return QStringLiteral("1");
+  if (Text == QLatin1String("False")) return QStringLiteral("0");
+  return Text;
+}
+
+// Texts that many rows hold (a spouse order, a user, a given name), each decoded once and shared
+// by every row that holds it, keyed by their UTF-8; NULL reads as the empty text.
+class TTextPool {
+ public:
+  const QString& Read(const TStatement& Statement, int Column) {
+    if (Statement.ColumnIsNull(Column)) return FNull;
+    const QByteArrayView bytes = Statement.ColumnUtf8(Column);
+    const std::string_view key(bytes.data(), size_t(bytes.size()));
+    auto found = FTexts.find(key);
+    if (found == FTexts.end()) found = FTexts.emplace(std::string(key), Statement.ColumnText(Column)).first;
+    return found->second;
   }
-  return names;
+
+ private:
+  struct THash {
+    using is_transparent = void;
+    size_t operator()(std::string_view Text) const { return std::hash<std::string_view>()(Text); }
+  };
+  std::unordered_map<std::string, QString, THash, std::equal_to<>> FTexts;
+  QString FNull;
+};
+
+// A column value as SQLite's ORDER BY places it: NULL first, then numbers by value, then texts by
+// the column's collation (BINARY or NOCASE), then blobs by their bytes. The bytes of texts and
+// blobs are kept in one buffer for all values, a NOCASE text's with its ASCII letters in lower case.
+class TSortValues {
+ public:
+  enum TClass : quint8 { Null, Integer, Real, Text, Blob };
+  struct TValue {
+    union {
+      qint64 Int = 0;
+      double Number;
+      struct {
+        qint32 Offset;  // of a text's or blob's bytes
+        qint32 Size;
+      } Bytes;
+    };
+    TClass Class = Null;
+  };
+
+  // The value of ValueColumn, whose typeof() stands in TypeColumn; NoCase for a NOCASE column.
+  TValue Read(const TStatement& Statement, int TypeColumn, int ValueColumn, bool NoCase = false) {
+    TValue value;
+    const QByteArrayView type = Statement.ColumnUtf8(TypeColumn);
+    switch (type.isEmpty() ? 'n' : type.front()) {
+      case 'i': value.Class = Integer; value.Int = Statement.ColumnInt64(ValueColumn); break;
+      case 'r': value.Class = Real; value.Number = Statement.ColumnDouble(ValueColumn); break;
+      case 't':
+      case 'b': {
+        value.Class = type.front() == 't' ? Text : Blob;
+        const QByteArrayView bytes = Statement.ColumnUtf8(ValueColumn);
+        value.Bytes = {qint32(FBytes.size()), qint32(bytes.size())};
+        FBytes.append(bytes);
+        if (NoCase && value.Class == Text)
+          for (char* c = FBytes.data() + value.Bytes.Offset; c != FBytes.data() + FBytes.size(); ++c)
+            if (*c >= 'A' && *c <= 'Z') *c = char(*c + ('a' - 'A'));
+        break;
+      }
+      default: break;
+    }
+    return value;
+  }
+
+  // <0, 0 or >0 as A sorts before, with or after B.
+  int Compare(const TValue& A, const TValue& B) const {
+    const int rankA = Rank(A.Class), rankB = Rank(B.Class);
+    if (rankA != rankB) return rankA < rankB ? -1 : 1;
+    switch (A.Class) {
+      case Null: return 0;
+      case Integer:
+      case Real: return CompareNumbers(A, B);
+      default: return CompareBytes(A, B);
+    }
+  }
+
+ private:
+  static int Rank(TClass Class) {
+    switch (Class) {
+      case Null: return 0;
+      case Integer:
+      case Real: return 1;
+      case Text: return 2;
+      case Blob: return 3;
+    }
+    return 0;
+  }
+  static int Sign(auto A, auto B) { return A < B ? -1 : A > B ? 1 : 0; }
+  // An integer against a real as SQLite weighs them: exactly, without rounding the integer.
+  static int CompareIntReal(qint64 I, double R) {
+    if (R < -9223372036854775808.0) return 1;
+    if (R >= 9223372036854775808.0) return -1;
+    const qint64 whole = qint64(R);
+    if (I != whole) return Sign(I, whole);
+    return Sign(double(I), R);
+  }
+  static int CompareNumbers(const TValue& A, const TValue& B) {
+    if (A.Class == Integer && B.Class == Integer) return Sign(A.Int, B.Int);
+    if (A.Class == Real && B.Class == Real) return Sign(A.Number, B.Number);
+    return A.Class == Integer ? CompareIntReal(A.Int, B.Number) : -CompareIntReal(B.Int, A.Number);
+  }
+  // Byte by byte, then the shorter first.
+  int CompareBytes(const TValue& A, const TValue& B) const {
+    const qint32 common = std::min(A.Bytes.Size, B.Bytes.Size);
+    const char* bytes = FBytes.constData();
+    const int c = common > 0 ? std::memcmp(bytes + A.Bytes.Offset, bytes + B.Bytes.Offset, size_t(common)) : 0;
+    return c != 0 ? c : Sign(A.Bytes.Size, B.Bytes.Size);
+  }
+
+  QByteArray FBytes;
+};
+
+// Names[i] := the given name of the person Ids[i] (empty when there is none), the first row by row
+// number as GetPersonName reads it; Keys maps each id's SqlNoCaseKey to its index. A few ids are
+// looked up one by one through the person_id index; for many, one scan of the table in row order
+// costs less than the look-ups. False when a statement failed.
+bool ReadNames(const QStringList& Ids, const QHash<QString, int>& Keys, QStringList& Names) {
+  TQuery rows;
+  if (!dm.OpenQuery(rows, QStringLiteral("SELECT max(OId) FROM ftPerson"))) return false;
+  const qint64 tableRows = rows.AsInt64(0);
+  rows.Close();
+  // A look-up descends two trees where the scan reads one row: by then the scan costs less.
+  if (qint64(Ids.size()) * 4 < tableRows) {
+    TStatement byId = dm.Prepare(QStringLiteral("SELECT Person_Name FROM ftPerson WHERE Person_Id = ? ORDER BY OId LIMIT 1"));
+    if (!byId.IsValid()) return false;
+    for (qsizetype i = 0; i < Ids.size(); ++i) {
+      byId.Reset();
+      byId.BindAll({Ids.at(i)});
+      if (byId.Step()) Names[i] = byId.ColumnText(0);
+      else if (byId.HasError()) return false;
+    }
+    return true;
+  }
+  if (!dm.OpenQuery(rows, QStringLiteral("SELECT Person_Id, Person_Name FROM ftPerson ORDER BY OId"))) return false;
+  std::vector<bool> named(size_t(Ids.size()), false);
+  const TStatement& statement = rows.Statement();
+  QString key;
+  for (; !rows.Eof(); rows.Next()) {
+    // The key of an ASCII id is made in place from its bytes, without decoding a new text.
+    const QByteArrayView id = statement.ColumnUtf8(0);
+    const bool ascii = std::all_of(id.begin(), id.end(), [](char c) { return uchar(c) < 0x80; });
+    if (ascii) {
+      key.resize(id.size());
+      QChar* out = key.data();
+      for (const char c : id) *out++ = QLatin1Char(c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c);
+    } else {
+      key = SqlNoCaseKey(statement.ColumnText(0));
+    }
+    const auto found = Keys.constFind(key);
+    if (found == Keys.constEnd() || named[size_t(*found)]) continue;
+    named[size_t(*found)] = true;
+    Names[*found] = statement.ColumnText(1);
+  }
+  return !rows.HasError();
 }
 
 // The recent changes of Where's persons: StampColumn and UserColumn are the change's columns.
+// The mothers' given names are read afterwards, once for each mother (ReadNames).
 bool ReadPersonChanges(const QString& StampColumn, const QString& UserColumn, const QString& Where,
                        const TSqlParams& Params, QList<TPersonChange>& List) {
   List.clear();
   if (!dm.Connected()) return false;
-  const QHash<QString, QString> mothers = MotherNames(Where, Params);
   TQuery q;
   if (!dm.OpenQuery(q,
                     QStringLiteral("SELECT p.Person_Id, p.Person_Name, p.Mother_Id, p.") + StampColumn +
@@ -67,25 +215,51 @@ bool ReadPersonChanges(const QString& StampColumn, const QString& UserColumn, co
                         QStringLiteral(" ORDER BY p.OId"),
                     Params))
     return false;
-  // The rows of one import carry one stamp: each stored text is read once for its run of rows.
-  QString stored;
+  // Given names and users repeat from row to row, and so do the stamp of one import and the mother
+  // of children entered together: each is decoded once and shared.
+  TTextPool names, users;
+  TRepeatedText stamps, mothers;
+  QHash<QString, int> motherIndex;  // SqlNoCaseKey of a mother id -> her entry in motherIds
+  QStringList motherIds;
+  std::vector<int> motherOf;  // for each change, its mother's entry; -1 for none ("0")
+  const TStatement& statement = q.Statement();
+  QString lastMother, lastStamp;
+  int lastIndex = -1;
   TDateTime stamp = 0;
   for (; !q.Eof(); q.Next()) {
     TPersonChange change;
-    change.person_id = q.AsText(0);
-    change.name = q.AsText(1);
-    const QString mother = q.AsText(2);
-    if (mother != QLatin1String("0")) change.mother_name = mothers.value(SqlNoCaseKey(mother));
-    const QString text = q.AsText(3);
-    if (List.isEmpty() || text != stored) {
-      stored = text;
+    change.person_id = statement.ColumnText(0);
+    change.name = names.Read(statement, 1);
+    const QString& mother = mothers.Read(statement, 2);
+    if (!mother.isSharedWith(lastMother) || motherOf.empty()) {
+      lastMother = mother;
+      lastIndex = -1;
+      if (mother != QLatin1String("0")) {
+        const QString key = SqlNoCaseKey(mother);
+        auto found = motherIndex.constFind(key);
+        if (found == motherIndex.constEnd()) {
+          found = motherIndex.insert(key, int(motherIds.size()));
+          motherIds.append(mother);
+        }
+        lastIndex = *found;
+      }
+    }
+    motherOf.push_back(lastIndex);
+    const QString& text = stamps.Read(statement, 3);
+    if (List.isEmpty() || !text.isSharedWith(lastStamp)) {
+      lastStamp = text;
       stamp = StampToDateTime(text);
     }
     change.stamp = stamp;
-    change.user = q.AsText(4);
+    change.user = users.Read(statement, 4);
     List.append(std::move(change));
   }
-  return !q.HasError();
+  if (q.HasError()) return false;
+  QStringList motherNames(motherIds.size());
+  if (!ReadNames(motherIds, motherIndex, motherNames)) return false;
+  for (qsizetype i = 0; i < List.size(); ++i)
+    if (motherOf[size_t(i)] >= 0) List[i].mother_name = motherNames.at(motherOf[size_t(i)]);
+  return true;
 }
 
 }  // namespace
@@ -125,11 +299,70 @@ void ListParentContradictions(TSet& Table) {
       Table);
 }
 
-void ListMarriages(TSet& Table) {
-  dm.QueryToTable(QStringLiteral("SELECT oid, person_id_1, person_id_2, name_1, name_2, relation_order_1, "
-                                 "relation_order_2, notes FROM ftRelation WHERE relation_type = 0 "
-                                 "ORDER BY name_1, relation_order_1, relation_order_2, person_id_1"),
-                  Table);
+void ListMarriages(TSet& Table, int LeadingCells) {
+  // The rows come in row order and are sorted here, stably, by name_1, relation_order_1,
+  // relation_order_2 and person_id_1 (NOCASE), as SQLite's ORDER BY of these columns gives them:
+  // its sort keeps rows of equal keys in row order too, but it copies every row into a temporary
+  // tree first. The columns after the notes give each key's storage class and value.
+  Table.clear();
+  TQuery query;
+  dm.OpenQueryVerbose(query, QStringLiteral("SELECT oid, person_id_1, person_id_2, name_1, name_2, relation_order_1, "
+                                            "relation_order_2, notes, typeof(name_1), name_1, "
+                                            "typeof(relation_order_1), relation_order_1, typeof(relation_order_2), "
+                                            "relation_order_2, typeof(person_id_1), person_id_1 "
+                                            "FROM ftRelation WHERE relation_type = 0 ORDER BY oid"));
+  if (!query.IsOpen()) return;
+  constexpr int shown = 8;
+  QStringList names(LeadingCells);
+  for (int c = 0; c < shown; ++c) names.append(query.FieldName(c));
+  struct TKey {
+    TSortValues::TValue Name, Order1, Order2, Husband;
+  };
+  TSortValues values;
+  std::vector<TKey> keys;
+  TSet rows;
+  if (TQuery count; dm.OpenQuery(count, QStringLiteral("SELECT count(*) FROM ftRelation WHERE relation_type = 0"))) {
+    keys.reserve(size_t(count.AsInt64(0)));
+    rows.reserve(qsizetype(count.AsInt64(0)));
+  }
+  // Both spouse orders repeat from row to row, and so do a husband's id and name.
+  TTextPool orders;
+  TRepeatedText husband, husbandName;
+  const TStatement& statement = query.Statement();
+  for (; !query.Eof(); query.Next()) {
+    QStringList row(LeadingCells);
+    row.reserve(LeadingCells + shown);
+    row.append(statement.ColumnText(0));
+    row.append(TableCell(husband.Read(statement, 1)));
+    row.append(TableCell(statement.ColumnText(2)));
+    row.append(TableCell(husbandName.Read(statement, 3)));
+    row.append(TableCell(statement.ColumnText(4)));
+    row.append(TableCell(orders.Read(statement, 5)));
+    row.append(TableCell(orders.Read(statement, 6)));
+    row.append(TableCell(statement.ColumnText(7)));
+    rows.append(std::move(row));
+    keys.push_back({values.Read(statement, 8, 9), values.Read(statement, 10, 11), values.Read(statement, 12, 13),
+                    values.Read(statement, 14, 15, true)});
+  }
+  if (query.HasError()) {
+    dm.LastError = query.ErrorText();
+    ShowInfoLTR(dm.LastError);
+    return;
+  }
+  std::vector<int> order(keys.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = int(i);
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    const TKey& x = keys[size_t(a)];
+    const TKey& y = keys[size_t(b)];
+    int c = values.Compare(x.Name, y.Name);
+    if (c == 0) c = values.Compare(x.Order1, y.Order1);
+    if (c == 0) c = values.Compare(x.Order2, y.Order2);
+    if (c == 0) c = values.Compare(x.Husband, y.Husband);
+    return c < 0;
+  });
+  Table.reserve(rows.size() + 1);
+  Table.append(names);
+  for (const int i : order) Table.append(std::move(rows[i]));
 }
 
 // Only marriages are couples: a milk relation never counts as one.

@@ -36,8 +36,10 @@ void ListSpeedEntries(TSet& Table);
 // Persons whose attached mother is male or whose attached father is female (NormalizedGender):
 // person id, person name, mother's name and gender, father's name and gender.
 void ListParentContradictions(TSet& Table);
-// Marriages: oid, husband id, wife id, their cached names, both orders, notes; by husband's name.
-void ListMarriages(TSet& Table);
+// Marriages: oid, husband id, wife id, their cached names, both orders, notes; by husband's name,
+// then both orders and the husband's id, rows of equal keys in row order. Every row, the names row
+// too, starts with LeadingCells empty texts: room for the fixed columns of a grid.
+void ListMarriages(TSet& Table, int LeadingCells = 0);
 // Marriages (never milk relations) whose husband is nobody's father while the wife is somebody's
 // mother: husband id, wife id, their cached names; by wife id.
 void ListHusbandsWithoutChildren(TSet& Table);

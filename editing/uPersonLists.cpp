@@ -21,28 +21,41 @@ void ResetList(TWubGridModel& Grid, int ColCount) {
   Grid.ClearFixedRows();
 }
 
-// Moves Table's records (from row 1) into the grid's rows after its fixed columns: each row's list
-// becomes the grid row's, so no cell is copied one by one.
-void TakeRows(TWubGridModel& Grid, TSet& Table) {
+// Moves Table's records (from row 1) into the grid's rows after its fixed columns. Records that
+// start with Leading empty cells for the fixed columns (Leading = FixedCols) become the grid's rows
+// as they are; others get a list of their exact size holding the fixed cells and then the record's
+// texts, moved, not copied. Each record is freed as its row is filled.
+void TakeRows(TWubGridModel& Grid, TSet& Table, int Leading) {
   const int fixedCols = Grid.FixedCols();
   const int fixedRows = Grid.FixedRows();
-  Grid.SetColCount(fixedCols + int(Table.first().size()));
+  const bool inPlace = Leading == fixedCols;
+  Grid.SetColCount(fixedCols + int(Table.first().size()) - (inPlace ? Leading : 0));
   Grid.SetRowCount(fixedRows + int(Table.size()) - 1);
   for (qsizetype r = 1; r < Table.size(); ++r) {
     const int gridRow = fixedRows + int(r) - 1;
-    QStringList& row = Table[r];
-    row.insert(0, fixedCols, QString());
-    for (int c = 0; c < fixedCols; ++c) row[c] = Grid.Cells(c, gridRow);
+    QStringList& record = Table[r];
+    if (inPlace) {
+      for (int c = 0; c < fixedCols; ++c) record[c] = Grid.Cells(c, gridRow);
+      Grid.SetRowCells(gridRow, record);
+      record = QStringList();
+      continue;
+    }
+    QStringList row;
+    row.reserve(fixedCols + record.size());
+    for (int c = 0; c < fixedCols; ++c) row.append(Grid.Cells(c, gridRow));
+    for (QString& cell : record) row.append(std::move(cell));
+    record = QStringList();
     Grid.SetRowCells(gridRow, row);
-    row = QStringList();
   }
 }
 
-// Table's records from row 1 and column 1 on, the widths and the header captions.
-void ShowTable(TWubGridModel& Grid, TSet Table, int ColCount, const QList<int>& Widths, const QStringList& Captions) {
+// Table's records from row 1 and column 1 on (after Leading cells for the fixed columns, see
+// TakeRows), the widths and the header captions.
+void ShowTable(TWubGridModel& Grid, TSet Table, int ColCount, const QList<int>& Widths, const QStringList& Captions,
+               int Leading = 0) {
   Grid.BeginUpdate();
   ResetList(Grid, ColCount);
-  if (Table.size() > 1) TakeRows(Grid, Table);
+  if (Table.size() > 1) TakeRows(Grid, Table, Leading);
   Grid.SetColCount(ColCount);
   Grid.SetColumnWidths(Widths);
   Grid.SetColumnCaptions(Captions);
@@ -94,13 +107,20 @@ void LoadFindResults(TWubGridModel& Grid, const TFindResultList& Results) {
 }
 
 void LoadMarriages(TWubGridModel& Grid) {
+  // The rows come with room for the grid's fixed column and take their order texts before they
+  // become the grid's.
+  const int leading = Grid.FixedCols();
   TSet table;
-  ListMarriages(table);
+  ListMarriages(table, leading);
+  for (qsizetype r = 1; r < table.size(); ++r) {
+    QStringList& row = table[r];
+    for (const int col : {MarriageCol::HusbandOrder, MarriageCol::WifeOrder})
+      if (row.size() > col) row[col] = SpouseOrderText(row.at(col));
+  }
   ShowTable(Grid, std::move(table), 9, {30, -1, -1, -1, 320, 320, 60, 60, 180},
             {QString(), QString(), QString(), QString(), _(QStringLiteral("Husband")), _(QStringLiteral("Wife")),
-             _(QStringLiteral("Husband Order")), _(QStringLiteral("Wife Order")), _(QStringLiteral("Notes"))});
-  ReplaceColumn(Grid, MarriageCol::HusbandOrder, SpouseOrderText);
-  ReplaceColumn(Grid, MarriageCol::WifeOrder, SpouseOrderText);
+             _(QStringLiteral("Husband Order")), _(QStringLiteral("Wife Order")), _(QStringLiteral("Notes"))},
+            leading);
 }
 
 void LoadCouples(TWubGridModel& Grid, const TSet& Table) {

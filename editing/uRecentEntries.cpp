@@ -56,19 +56,25 @@ QString ChangeDateText(const QString& Stamp, const TDateForms& Forms) {
 void LoadRecentEntries(TWubGridModel& Grid, const QList<TPersonChange>& Changes, TRecentKind Kind) {
   const bool entries = Kind == TRecentKind::Entries;
   const TDateForms forms = LanguageDateForms();
+  // The texts of each run of equal stamps, and for each change the run's texts.
   std::vector<TStampTexts> texts;
-  texts.reserve(Changes.size());
-  for (const TPersonChange& change : Changes)
-    if (!texts.empty() && texts.back().Value == change.stamp) texts.push_back(texts.back());
-    else {
-      const QString stamp = DateTimeToIsoText(change.stamp);
-      texts.push_back({change.stamp, stamp, ChangeDateText(stamp, forms)});
+  std::vector<int> textOf(size_t(Changes.size()));
+  for (qsizetype i = 0; i < Changes.size(); ++i) {
+    const TDateTime value = Changes.at(i).stamp;
+    if (texts.empty() || texts.back().Value != value) {
+      const QString stamp = DateTimeToIsoText(value);
+      texts.push_back({value, stamp, ChangeDateText(stamp, forms)});
     }
+    textOf[size_t(i)] = int(texts.size()) - 1;
+  }
   // Newest first; persons of equal stamps in the order given.
   std::vector<int> order(Changes.size());
   std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(),
-                   [&](int a, int b) { return QString::compare(texts[a].Stamp, texts[b].Stamp) > 0; });
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    const TStampTexts& x = texts[size_t(textOf[size_t(a)])];
+    const TStampTexts& y = texts[size_t(textOf[size_t(b)])];
+    return &x != &y && QString::compare(x.Stamp, y.Stamp) > 0;
+  });
 
   Grid.BeginUpdate();
   Grid.SetFixedRows(1);
@@ -79,14 +85,14 @@ void LoadRecentEntries(TWubGridModel& Grid, const QList<TPersonChange>& Changes,
   Grid.SetRowCount(Grid.FixedRows() + qMax<int>(1, Changes.size()));
   for (int i = 0; i < int(order.size()); ++i) {
     const TPersonChange& change = Changes.at(order[i]);
-    const TStampTexts& text = texts[order[i]];
+    const TStampTexts& text = texts[size_t(textOf[size_t(order[i])])];
     const int row = Grid.FixedRows() + i;
-    Grid.SetCells(RecentCol::Id, row, change.person_id);
-    Grid.SetCells(RecentCol::Name, row, change.name);
-    Grid.SetCells(RecentCol::Mother, row, change.mother_name);
-    Grid.SetCells(RecentCol::Date, row, text.Date);
-    Grid.SetCells(RecentCol::User, row, change.user);
-    Grid.SetCells(RecentCol::Stamp, row, text.Stamp);
+    // One list of the row's exact size, its texts shared with the changes.
+    QStringList cells;
+    cells.reserve(RecentCol::Stamp + 1);
+    cells << Grid.Cells(0, row) << change.person_id << change.name << change.mother_name << text.Date << change.user
+          << text.Stamp;
+    Grid.SetRowCells(row, cells);
   }
   Grid.SetColumnWidths({30, -1, 200, 100, 140, 120, -1});
   Grid.SetColumnCaptions({QString(), _(QStringLiteral("No.")), _(QStringLiteral("Name")), _(QStringLiteral("Mother")),

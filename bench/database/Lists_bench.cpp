@@ -127,12 +127,15 @@ void BM_List(benchmark::State& state) {
   for (auto _ : state) List(table);
   state.counters["rows"] = double(table.size() - 1);
 }
+// The marriages as the data module's table, without room for a grid's fixed columns.
+void ListMarriageTable(TSet& Table) { ListMarriages(Table); }
+
 BENCHMARK(BM_List<ListPersonsWithNotes>)->Name("ListPersonsWithNotes")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_List<ListPersonsWithBriefing>)->Name("ListPersonsWithBriefing")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_List<ListBookmarks>)->Name("ListBookmarks")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_List<ListSpeedEntries>)->Name("ListSpeedEntries")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_List<ListParentContradictions>)->Name("ListParentContradictions")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_List<ListMarriages>)->Name("ListMarriages")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_List<ListMarriageTable>)->Name("ListMarriages")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_List<ListHusbandsWithoutChildren>)->Name("ListHusbandsWithoutChildren")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_List<ListWivesWithoutChildren>)->Name("ListWivesWithoutChildren")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_List<ListMilkRelations>)->Name("ListMilkRelations")->Unit(benchmark::kMillisecond);

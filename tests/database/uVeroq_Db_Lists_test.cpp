@@ -127,6 +127,84 @@ TEST_F(ListsTest, MarriagesChildlessCouplesAndMilkRelations) {
   }
 }
 
+// The marriages are sorted in memory: for values of every storage class, names that differ in
+// case and beyond ASCII, husband ids that NOCASE folds together or apart, and rows whose keys are
+// equal, every row and cell is the one SQLite's ORDER BY of the same columns gives, row order
+// within equal keys included.
+TEST_F(ListsTest, MarriagesInTheOrderOfTheStatementsSort) {
+  ASSERT_TRUE(dm.ExecSql("DELETE FROM ftRelation"));
+  const QVariant null;
+  const struct {
+    QVariant Name, Order1, Order2, Husband, Notes;
+  } rows[] = {
+      {null, 1, 2, "{B-1}", "True"},          {null, 1, 2, "{b-1}", "False"},  // equal under NOCASE
+      {null, 1, 2, "{B-1}", "first of a tie"}, {null, 1, 2, "{B-1}", "second of the tie"},
+      {null, null, 1, "{a}", null},           {null, 2.5, 1, "{a}", null},     {null, 2, 1, "{a}", null},
+      {null, 3, 1, "{a}", null},              {null, QStringLiteral("x"), 1, "{a}", null},
+      {null, QByteArray("\x01", 1), 1, "{a}", null},
+      {null, qint64(-9007199254740993LL), 1, "{a}", null}, {null, -9007199254740992.0, 1, "{a}", null},
+      {null, 1, 99, "{_z}", null},            {null, 1, 99, "{Z}", null},      {null, 1, 99, "{z}", null},
+      {QString(), 1, 1, "{c}", null},         {QStringLiteral("b"), 1, 1, "{c}", null},
+      {QStringLiteral("B"), 1, 1, "{c}", null}, {QStringLiteral("ab"), 1, 1, "{c}", null},
+      {QStringLiteral("a"), 1, 1, "{c}", null}, {QString::fromUtf8("é"), 1, 1, "{c}", null},
+      {QString::fromUtf8("\xef\xbc\xa1"), 1, 1, "{c}", null}, {QString::fromUtf8("\xf0\x9d\x92\x9c"), 1, 1, "{c}", null},
+      {QString::fromUtf8("أحمد"), 1, 1, "{c}", null}, {QByteArray("a"), 1, 1, "{c}", null},
+  };
+  for (const auto& row : rows)
+    ASSERT_EQ(dm.InsertRecord(QStringLiteral("ftRelation"),
+                              {QStringLiteral("person_id_1"), QStringLiteral("person_id_2"), QStringLiteral("name_1"),
+                               QStringLiteral("relation_order_1"), QStringLiteral("relation_order_2"),
+                               QStringLiteral("notes"), QStringLiteral("relation_type")},
+                              {row.Husband, Ids.Wife1, row.Name, row.Order1, row.Order2, row.Notes, 0}),
+              1);
+  AddRelation(Ids.Father, Ids.MilkMother, 2);  // no marriage
+  const TSet expected = dm.QueryToTable(
+      QStringLiteral("SELECT oid, person_id_1, person_id_2, name_1, name_2, relation_order_1, relation_order_2, "
+                     "notes FROM ftRelation WHERE relation_type = 0 "
+                     "ORDER BY name_1, relation_order_1, relation_order_2, person_id_1"));
+  ASSERT_EQ(expected.size(), qsizetype(std::size(rows)) + 1);
+  TSet table = Stale();
+  ListMarriages(table);
+  EXPECT_EQ(table, expected);
+  // With room for a grid's fixed column: the same rows after one empty cell.
+  ListMarriages(table, 1);
+  ASSERT_EQ(table.size(), expected.size());
+  for (qsizetype r = 0; r < table.size(); ++r) EXPECT_EQ(table.at(r), QStringList{QString()} + expected.at(r)) << r;
+}
+
+// Each listed person's mother is named as GetPersonName names her (her id in another case, "0",
+// an id of nobody), whether the mothers are looked up one by one (one person listed) or read in
+// one scan of the table (everybody listed).
+TEST_F(ListsTest, RecentChangesNameEachMotherAsGetPersonNameDoes) {
+  ASSERT_TRUE(SetPersonColumn(Ids.Child3, "mother_id", Ids.Wife2.toLower()));
+  ASSERT_TRUE(SetPersonColumn(Ids.Child2, "mother_id", QStringLiteral("{nobody}")));
+  ASSERT_TRUE(SetPersonColumn(Ids.MilkDaughter, "mother_id", QStringLiteral("0")));
+  ASSERT_TRUE(dm.ExecSql("UPDATE ftPerson SET date_created = '2026-03-01 10:00:00'"));
+  const auto check = [](const QList<TPersonChange>& changes) {
+    for (const TPersonChange& change : changes) {
+      const QString mother = PersonColumn(change.person_id, "mother_id").toString();
+      EXPECT_EQ(change.mother_name, GetPersonName(mother)) << change.person_id.toStdString();
+    }
+  };
+  QList<TPersonChange> changes;
+  ASSERT_TRUE(ListEntriesSince(QDate(2026, 3, 1), changes));
+  EXPECT_GT(changes.size(), 8);
+  check(changes);
+  QStringList mothers;
+  for (const TPersonChange& change : changes) mothers << change.mother_name;
+  EXPECT_TRUE(mothers.contains(QStringLiteral("Maryam")));
+  EXPECT_TRUE(mothers.contains(QStringLiteral("Fatima")));
+
+  for (const QString& id : {Ids.Child1, Ids.Child3}) {
+    ASSERT_TRUE(dm.ExecSql("UPDATE ftPerson SET date_created = '2020-01-01 00:00:00'"));
+    ASSERT_TRUE(SetPersonColumn(id, "date_created", QStringLiteral("2026-03-02 10:00:00")));
+    ASSERT_TRUE(ListEntriesSince(QDate(2026, 3, 2), changes));
+    ASSERT_EQ(changes.size(), 1);
+    check(changes);
+    EXPECT_FALSE(changes.first().mother_name.isEmpty());
+  }
+}
+
 TEST_F(ListsTest, RelationNamesFollowARename) {
   RefreshMilkRelationNames();
   TSet table;
