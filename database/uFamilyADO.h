@@ -30,7 +30,11 @@ void LoadQuickAccess();
 // everything as LoadQuickAccess when it cannot tell what changed.
 void RefreshQuickAccess();
 void FreeQuickAccess();
+// At the program's end: empties the cache as FreeQuickAccess does, but leaves its memory to the end
+// of the process, which gives it back at once, instead of freeing it entry by entry.
+void LeaveQuickAccessToProgramEnd();
 int QuickAccessCount();  // persons in the cache
+qint64 QuickAccessLookups();  // the look-ups of an id in the cache made so far (a measure of work)
 
 // Lookups: empty text for a blank id, an id not in the cache, and before the first load.
 QString QuickPersonName(const QString& PersonId);  // Person_Name
@@ -44,8 +48,8 @@ QString QuickFatherName(const QString& PersonId);  // QuickPersonName of the fat
 void QuickPaternalChain(const QString& PersonId, int N, TStringArray& Names);
 
 // Names the rows of a reader of the person table in rising oid order (the person report): each
-// row's cache entry is found by walking along the cache, and a row with the same father as the row
-// before takes the names above him from that row.
+// row's cache entry is found by walking along the cache, and the chain above it follows the
+// fathers' rows held with each entry, so no id is looked up.
 class TQuickChainWalk {
  public:
   // Names := QuickPaternalChain of the person row Oid whose id is PersonIdUtf8, and PersonId := that
@@ -53,10 +57,7 @@ class TQuickChainWalk {
   void Chain(qint64 Oid, QByteArrayView PersonIdUtf8, int N, QString& PersonId, TStringArray& Names);
 
  private:
-  size_t FNext = 0;       // the first cache entry not passed yet
-  bool FHasAbove = false;
-  QString FFatherId;      // the father of the last row named from the cache
-  TStringArray FAbove;    // the names from that father up
+  size_t FNext = 0;  // the first cache entry not passed yet
 };
 
 // ---- Name search ----
