@@ -138,10 +138,10 @@ const QString QuickColumns = QStringLiteral(
     "SELECT oid, Person_Id, Father_Id, Person_Name, Other_Name, Last_Name, Family_Name, Family_Nickname, Nickname, "
     "Cognomen FROM ftPerson");
 
-// The name parts of a row of QuickColumns.
-TPersonNames QuickNameParts(const TQuery& query) {
+// The name parts of a row of QuickColumns; Name, when given, is the row's Person_Name read already.
+TPersonNames QuickNameParts(const TQuery& query, const QString* Name = nullptr) {
   TPersonNames parts;
-  parts.person_name = query.AsText(3);
+  parts.person_name = Name ? *Name : query.AsText(3);
   parts.other_name = query.AsText(4);
   parts.last_name = query.AsText(5);
   parts.family_name = query.AsText(6);
@@ -275,6 +275,17 @@ void FreeQuickAccess() {
   QuickChanges.Stop();
 }
 
+const QString& TSharedColumnText::Read(const TStatement& Statement, int Column) {
+  constexpr qsizetype MaxBytes = 64;
+  constexpr qsizetype MaxTexts = 65536;
+  const QByteArrayView bytes = Statement.ColumnUtf8(Column);
+  if (bytes.isEmpty() || bytes.size() > MaxBytes) return FOther.Read(Statement, Column);
+  const auto it = FTexts.constFind(QByteArray::fromRawData(bytes.data(), bytes.size()));
+  if (it != FTexts.constEnd()) return *it;
+  if (FTexts.size() >= MaxTexts) return FOther.Read(Statement, Column);
+  return *FTexts.insert(bytes.toByteArray(), Statement.ColumnText(Column));
+}
+
 void LeaveQuickAccessToProgramEnd() {
   [[maybe_unused]] const TQuickAccess* left = new TQuickAccess(std::move(QuickAccess));  // never deleted
   FreeQuickAccess();
@@ -308,8 +319,9 @@ void LoadQuickAccess() {
   QString lastFatherId;  // the text read for the row before
   int lastFather = -1;
   const TStatement& statement = query.Statement();
+  TSharedColumnText names;  // given names repeat across the tree: each is held once
   for (; !query.Eof(); query.Next()) {
-    TQuickPerson person{query.AsInt64(0), query.AsText(1), query.AsText(3), QString(), QString()};
+    TQuickPerson person{query.AsInt64(0), query.AsText(1), names.Read(statement, 3), QString(), QString()};
     const int index = int(cache.Persons.size());
     const qsizetype held = cache.ById.size();
     int& slot = cache.ById[IdKey(person.person_id)];
@@ -327,7 +339,7 @@ void LoadQuickAccess() {
     added.father = lastFather;
     // One text for all siblings: the father's own when it is spelled the same.
     added.father_id = father && father_id == father->person_id ? father->person_id : father_id;
-    TPersonNames parts = QuickNameParts(query);
+    TPersonNames parts = QuickNameParts(query, &added.person_name);
     if (father) TQuickAccess::SetFullName(added, parts, father);
     else waiting.emplace_back(index, std::move(parts));
   }

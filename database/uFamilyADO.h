@@ -14,9 +14,12 @@
 // again (RefreshQuickAccess; the name search by itself before each search); on a new connection,
 // or after many changes, the table is read whole.
 
+#include "database/dmADO.h"
 #include "foundation/QivUtil.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -58,6 +61,20 @@ class TQuickChainWalk {
 
  private:
   size_t FNext = 0;  // the first cache entry not passed yet
+};
+
+// Reads one column of many person rows with each short text held once, so rows that repeat a value
+// (names, gender, dates, places) share one string instead of each holding its own. Long texts, empty
+// ones and those past a number of distinct texts are read as TRepeatedText reads them, so a column
+// of free text is never held twice.
+class TSharedColumnText {
+ public:
+  // The column's text in the statement's current row (ColumnText).
+  const QString& Read(const TStatement& Statement, int Column);
+
+ private:
+  QHash<QByteArray, QString> FTexts;  // UTF-8 -> the text held
+  TRepeatedText FOther;
 };
 
 // ---- Name search ----

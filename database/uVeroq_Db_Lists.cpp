@@ -183,7 +183,7 @@ void ListPersonReportTable(TSet& Table) {
   Table.append(names);
   const TStatement& statement = query.Statement();
   constexpr int firstOther = 6;  // after oid, person_id and the four names
-  std::vector<TRepeatedText> others(size_t(std::max(columns - firstOther, 0)));
+  std::vector<TSharedColumnText> others(size_t(std::max(columns - firstOther, 0)));
   TQuickChainWalk walk;
   TStringArray chain;
   QString id;
