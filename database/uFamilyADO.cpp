@@ -415,22 +415,24 @@ bool SameAsciiText(QByteArrayView bytes, const QString& text) {
 
 }  // namespace
 
-void TQuickChainWalk::Chain(qint64 Oid, QByteArrayView PersonIdUtf8, int N, QString& PersonId, TStringArray& Names) {
+void TQuickChainWalk::AppendChain(qint64 Oid, QByteArrayView PersonIdUtf8, int N, TStringArray& Row) {
   if (!QuickAccess.LinksCurrent) QuickAccess.LinkFathers();
   const std::vector<TQuickPerson>& persons = QuickAccess.Persons;
   while (FNext < persons.size() && persons[FNext].oid < Oid) ++FNext;
   const TQuickPerson* person = FNext < persons.size() ? &persons[FNext] : nullptr;
   if (!person || person->oid != Oid || person->person_id.isEmpty() || !SameAsciiText(PersonIdUtf8, person->person_id)) {
-    PersonId = QString::fromUtf8(PersonIdUtf8);
-    QuickPaternalChain(PersonId, N, Names);
+    const QString id = QString::fromUtf8(PersonIdUtf8);
+    TStringArray names;
+    QuickPaternalChain(id, N, names);
+    Row.append(id);
+    Row.append(names);
     return;
   }
   const int count = N <= 0 ? 250 : N;
-  PersonId = person->person_id;
-  Names.resize(count);
+  Row.append(person->person_id);
   int i = 0;
-  for (; i < count && person; ++i, person = QuickAccess.Father(*person)) Names[i] = person->person_name;
-  for (; i < count; ++i) Names[i].clear();
+  for (; i < count && person; ++i, person = QuickAccess.Father(*person)) Row.append(person->person_name);
+  for (; i < count; ++i) Row.append(QString());
 }
 
 // ---- Name search ----

@@ -55,9 +55,10 @@ void QuickPaternalChain(const QString& PersonId, int N, TStringArray& Names);
 // fathers' rows held with each entry, so no id is looked up.
 class TQuickChainWalk {
  public:
-  // Names := QuickPaternalChain of the person row Oid whose id is PersonIdUtf8, and PersonId := that
-  // id, the cache's own text of it when the cache holds the row (shared with the cache).
-  void Chain(qint64 Oid, QByteArrayView PersonIdUtf8, int N, QString& PersonId, TStringArray& Names);
+  // Appends to Row the id of the person row Oid whose id is PersonIdUtf8 (the cache's own text of it
+  // when the cache holds the row, shared with the cache), then the N entries of its
+  // QuickPaternalChain.
+  void AppendChain(qint64 Oid, QByteArrayView PersonIdUtf8, int N, TStringArray& Row);
 
  private:
   size_t FNext = 0;  // the first cache entry not passed yet
