@@ -131,16 +131,17 @@ struct TQuickPerson {
   QString person_name;
   QString father_id;
   QString full_name;
+  int father = -1;  // the index of the father's row (Find(father_id)) while the links are current
 };
 
 const QString QuickColumns = QStringLiteral(
     "SELECT oid, Person_Id, Father_Id, Person_Name, Other_Name, Last_Name, Family_Name, Family_Nickname, Nickname, "
     "Cognomen FROM ftPerson");
 
-// The name parts of a row of QuickColumns.
-TPersonNames QuickNameParts(const TQuery& query) {
+// The name parts of a row of QuickColumns; Name, when given, is the row's Person_Name read already.
+TPersonNames QuickNameParts(const TQuery& query, const QString* Name = nullptr) {
   TPersonNames parts;
-  parts.person_name = query.AsText(3);
+  parts.person_name = Name ? *Name : query.AsText(3);
   parts.other_name = query.AsText(4);
   parts.last_name = query.AsText(5);
   parts.family_name = query.AsText(6);
@@ -154,7 +155,9 @@ struct TQuickAccess {
   std::vector<TQuickPerson> Persons;  // by oid (a vector: growing moves, never copies)
   QHash<QString, int> ById;     // folded id -> index, of the rows that are there
 
+  static inline qint64 Lookups = 0;
   const TQuickPerson* Find(const QString& id) const {
+    ++Lookups;
     if (TrimText(id).isEmpty()) return nullptr;
     const auto it = ById.constFind(IdKey(id));
     return it == ById.constEnd() ? nullptr : &Persons.at(*it);
@@ -173,6 +176,20 @@ struct TQuickAccess {
     person.full_name = FormatPersonNames(parts);
   }
   bool ReadAgain(const QSet<qint64>& oids);
+
+  // The father links follow Find(father_id); a load sets them as it reads, a partial reread leaves
+  // them to be set again before they are followed.
+  bool LinksCurrent = false;
+  void LinkFathers() {
+    for (TQuickPerson& person : Persons) {
+      const TQuickPerson* father = person.person_id.isEmpty() ? nullptr : Find(person.father_id);
+      person.father = father ? int(father - Persons.data()) : -1;
+    }
+    LinksCurrent = true;
+  }
+  const TQuickPerson* Father(const TQuickPerson& person) const {
+    return person.father >= 0 ? &Persons[size_t(person.father)] : nullptr;
+  }
 };
 
 // Reads the rows `oids` again, and the children of every person whose name or id changed, came or
@@ -187,6 +204,7 @@ bool TQuickAccess::ReadAgain(const QSet<qint64>& oids) {
     TQuickPerson fresh;
     TPersonNames parts;
   };
+  LinksCurrent = false;
   QList<qint64> sorted(oids.begin(), oids.end());
   std::sort(sorted.begin(), sorted.end());
   std::vector<TRow> rows;
@@ -257,7 +275,25 @@ void FreeQuickAccess() {
   QuickChanges.Stop();
 }
 
+const QString& TSharedColumnText::Read(const TStatement& Statement, int Column) {
+  constexpr qsizetype MaxBytes = 64;
+  constexpr qsizetype MaxTexts = 65536;
+  const QByteArrayView bytes = Statement.ColumnUtf8(Column);
+  if (bytes.isEmpty() || bytes.size() > MaxBytes) return FOther.Read(Statement, Column);
+  const auto it = FTexts.constFind(QByteArray::fromRawData(bytes.data(), bytes.size()));
+  if (it != FTexts.constEnd()) return *it;
+  if (FTexts.size() >= MaxTexts) return FOther.Read(Statement, Column);
+  return *FTexts.insert(bytes.toByteArray(), Statement.ColumnText(Column));
+}
+
+void LeaveQuickAccessToProgramEnd() {
+  [[maybe_unused]] const TQuickAccess* left = new TQuickAccess(std::move(QuickAccess));  // never deleted
+  FreeQuickAccess();
+}
+
 int QuickAccessCount() { return int(QuickAccess.ById.size()); }
+
+qint64 QuickAccessLookups() { return TQuickAccess::Lookups; }
 
 void LoadQuickAccess() {
   FreeQuickAccess();
@@ -283,8 +319,9 @@ void LoadQuickAccess() {
   QString lastFatherId;  // the text read for the row before
   int lastFather = -1;
   const TStatement& statement = query.Statement();
+  TSharedColumnText names;  // given names repeat across the tree: each is held once
   for (; !query.Eof(); query.Next()) {
-    TQuickPerson person{query.AsInt64(0), query.AsText(1), query.AsText(3), QString(), QString()};
+    TQuickPerson person{query.AsInt64(0), query.AsText(1), names.Read(statement, 3), QString(), QString()};
     const int index = int(cache.Persons.size());
     const qsizetype held = cache.ById.size();
     int& slot = cache.ById[IdKey(person.person_id)];
@@ -299,9 +336,10 @@ void LoadQuickAccess() {
       lastFatherId = father_id;
     }
     const TQuickPerson* father = lastFather >= 0 ? &cache.Persons[size_t(lastFather)] : nullptr;
+    added.father = lastFather;
     // One text for all siblings: the father's own when it is spelled the same.
     added.father_id = father && father_id == father->person_id ? father->person_id : father_id;
-    TPersonNames parts = QuickNameParts(query);
+    TPersonNames parts = QuickNameParts(query, &added.person_name);
     if (father) TQuickAccess::SetFullName(added, parts, father);
     else waiting.emplace_back(index, std::move(parts));
   }
@@ -309,7 +347,15 @@ void LoadQuickAccess() {
     QuickChanges.Stop();
     return;
   }
-  for (auto& [index, parts] : waiting) cache.SetFullName(cache.Persons[size_t(index)], parts);
+  // A father read after his child is found once the whole table is in; ids are never taken twice,
+  // so the fathers found while reading stay the ones Find gives.
+  for (auto& [index, parts] : waiting) {
+    TQuickPerson& person = cache.Persons[size_t(index)];
+    const TQuickPerson* father = cache.Find(person.father_id);
+    person.father = father ? int(father - cache.Persons.data()) : -1;
+    TQuickAccess::SetFullName(person, parts, father);
+  }
+  cache.LinksCurrent = true;
   QuickAccess = std::move(cache);
 }
 
@@ -369,30 +415,24 @@ bool SameAsciiText(QByteArrayView bytes, const QString& text) {
 
 }  // namespace
 
-void TQuickChainWalk::Chain(qint64 Oid, QByteArrayView PersonIdUtf8, int N, QString& PersonId, TStringArray& Names) {
+void TQuickChainWalk::AppendChain(qint64 Oid, QByteArrayView PersonIdUtf8, int N, TStringArray& Row) {
+  if (!QuickAccess.LinksCurrent) QuickAccess.LinkFathers();
   const std::vector<TQuickPerson>& persons = QuickAccess.Persons;
   while (FNext < persons.size() && persons[FNext].oid < Oid) ++FNext;
   const TQuickPerson* person = FNext < persons.size() ? &persons[FNext] : nullptr;
   if (!person || person->oid != Oid || person->person_id.isEmpty() || !SameAsciiText(PersonIdUtf8, person->person_id)) {
-    PersonId = QString::fromUtf8(PersonIdUtf8);
-    QuickPaternalChain(PersonId, N, Names);
+    const QString id = QString::fromUtf8(PersonIdUtf8);
+    TStringArray names;
+    QuickPaternalChain(id, N, names);
+    Row.append(id);
+    Row.append(names);
     return;
   }
   const int count = N <= 0 ? 250 : N;
-  PersonId = person->person_id;
-  if (!FHasAbove || FAbove.size() != count - 1 || person->father_id != FFatherId) {
-    FAbove = TStringArray(count - 1);
-    const TQuickPerson* above = QuickAccess.Find(person->father_id);
-    for (int i = 0; i < count - 1 && above; ++i) {
-      FAbove[i] = above->person_name;
-      above = QuickAccess.Find(above->father_id);
-    }
-    FFatherId = person->father_id;
-    FHasAbove = true;
-  }
-  Names.resize(count);
-  Names[0] = person->person_name;
-  for (int i = 1; i < count; ++i) Names[i] = FAbove.value(i - 1);
+  Row.append(person->person_id);
+  int i = 0;
+  for (; i < count && person; ++i, person = QuickAccess.Father(*person)) Row.append(person->person_name);
+  for (; i < count; ++i) Row.append(QString());
 }
 
 // ---- Name search ----

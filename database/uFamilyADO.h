@@ -14,9 +14,12 @@
 // again (RefreshQuickAccess; the name search by itself before each search); on a new connection,
 // or after many changes, the table is read whole.
 
+#include "database/dmADO.h"
 #include "foundation/QivUtil.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -30,7 +33,11 @@ void LoadQuickAccess();
 // everything as LoadQuickAccess when it cannot tell what changed.
 void RefreshQuickAccess();
 void FreeQuickAccess();
+// At the program's end: empties the cache as FreeQuickAccess does, but leaves its memory to the end
+// of the process, which gives it back at once, instead of freeing it entry by entry.
+void LeaveQuickAccessToProgramEnd();
 int QuickAccessCount();  // persons in the cache
+qint64 QuickAccessLookups();  // the look-ups of an id in the cache made so far (a measure of work)
 
 // Lookups: empty text for a blank id, an id not in the cache, and before the first load.
 QString QuickPersonName(const QString& PersonId);  // Person_Name
@@ -44,19 +51,31 @@ QString QuickFatherName(const QString& PersonId);  // QuickPersonName of the fat
 void QuickPaternalChain(const QString& PersonId, int N, TStringArray& Names);
 
 // Names the rows of a reader of the person table in rising oid order (the person report): each
-// row's cache entry is found by walking along the cache, and a row with the same father as the row
-// before takes the names above him from that row.
+// row's cache entry is found by walking along the cache, and the chain above it follows the
+// fathers' rows held with each entry, so no id is looked up.
 class TQuickChainWalk {
  public:
-  // Names := QuickPaternalChain of the person row Oid whose id is PersonIdUtf8, and PersonId := that
-  // id, the cache's own text of it when the cache holds the row (shared with the cache).
-  void Chain(qint64 Oid, QByteArrayView PersonIdUtf8, int N, QString& PersonId, TStringArray& Names);
+  // Appends to Row the id of the person row Oid whose id is PersonIdUtf8 (the cache's own text of it
+  // when the cache holds the row, shared with the cache), then the N entries of its
+  // QuickPaternalChain.
+  void AppendChain(qint64 Oid, QByteArrayView PersonIdUtf8, int N, TStringArray& Row);
 
  private:
-  size_t FNext = 0;       // the first cache entry not passed yet
-  bool FHasAbove = false;
-  QString FFatherId;      // the father of the last row named from the cache
-  TStringArray FAbove;    // the names from that father up
+  size_t FNext = 0;  // the first cache entry not passed yet
+};
+
+// Reads one column of many person rows with each short text held once, so rows that repeat a value
+// (names, gender, dates, places) share one string instead of each holding its own. Long texts, empty
+// ones and those past a number of distinct texts are read as TRepeatedText reads them, so a column
+// of free text is never held twice.
+class TSharedColumnText {
+ public:
+  // The column's text in the statement's current row (ColumnText).
+  const QString& Read(const TStatement& Statement, int Column);
+
+ private:
+  QHash<QByteArray, QString> FTexts;  // UTF-8 -> the text held
+  TRepeatedText FOther;
 };
 
 // ---- Name search ----

@@ -416,17 +416,13 @@ void ListPersonReportTable(TSet& Table) {
   Table.append(names);
   const TStatement& statement = query.Statement();
   constexpr int firstOther = 6;  // after oid, person_id and the four names
-  std::vector<TRepeatedText> others(size_t(std::max(columns - firstOther, 0)));
+  std::vector<TSharedColumnText> others(size_t(std::max(columns - firstOther, 0)));
   TQuickChainWalk walk;
-  TStringArray chain;
-  QString id;
   for (; !query.Eof(); query.Next()) {
     QStringList row;
     row.reserve(columns);
     row.append(statement.ColumnText(0));
-    walk.Chain(statement.ColumnInt64(0), statement.ColumnUtf8(1), 4, id, chain);
-    row.append(id);
-    row.append(chain);
+    walk.AppendChain(statement.ColumnInt64(0), statement.ColumnUtf8(1), 4, row);
     for (int c = firstOther; c < columns; ++c) row.append(others[size_t(c - firstOther)].Read(statement, c));
     Table.append(std::move(row));
   }

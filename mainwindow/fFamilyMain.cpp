@@ -3,6 +3,7 @@
 #include "mainwindow/fFamilyMain.h"
 
 #include "controls/wubGrid.h"
+#include "database/uFamilyADO.h"
 #include "database/uVeroq_Db_Tree.h"
 #include "foundation/KeyboardLayout.h"
 #include "foundation/QivUtil.h"
@@ -244,6 +245,11 @@ void TfrmFamilyMain::closeEvent(QCloseEvent* event) {
       return;
     }
   }
+  // The program ends: its windows go at once, and the largest tables are left to the end of the
+  // process, which gives their memory back without freeing them entry by entry.
+  for (QWidget* window : QApplication::topLevelWidgets()) window->hide();
+  LeaveReportsToProgramEnd();
+  LeaveQuickAccessToProgramEnd();
   Shutdown();
   event->accept();
   QMainWindow::closeEvent(event);

@@ -295,6 +295,13 @@ void Tfrm_Reports::ClearReport() {
   G->update();
 }
 
+void Tfrm_Reports::LeaveToProgramEnd() {
+  hide();
+  setParent(nullptr, windowFlags());
+  if (TheReportsForm == this) TheReportsForm = nullptr;
+  if (ReportGrid == G) ReportGrid = nullptr;
+}
+
 void Tfrm_Reports::FindInGrid(const QString& Text, bool FromCurrent) {
   const QPoint cell = FindReportCell(G->Model(), Text, FromCurrent);
   if (cell.x() >= 0) SelectFoundCell(cell);

@@ -41,6 +41,9 @@ class Tfrm_Reports : public QMainWindow {
   void FindInGrid(const QString& Text, bool FromCurrent = false);
   // Forgets the report shown: rows, title, filter and last report (another tree was opened).
   void ClearReport();
+  // At the program's end: hides the window and takes it from its owner, so it is never destroyed
+  // (nor its grid emptied) and the process's end gives its memory back; ReportsForm forgets it.
+  void LeaveToProgramEnd();
 
   // ---- Commands ----
   void SortClicked();

@@ -189,6 +189,18 @@ void ResetReports() {
   if (Tfrm_Reports* form = ReportsForm()) form->ClearReport();
 }
 
+void LeaveReportsToProgramEnd() {
+  [[maybe_unused]] const TReportRows* rows = new TReportRows(std::move(ShownRows));  // never deleted
+  [[maybe_unused]] const TSet* table = new TSet(std::move(ReportTable));
+  ShownRows = {};
+  ReportTable.clear();
+  ReuseReportTable = false;
+  ReportColumns.clear();
+  PersonListShown = false;
+  ReportGrid = nullptr;
+  if (Tfrm_Reports* form = ReportsForm()) form->LeaveToProgramEnd();
+}
+
 int ReportColumn(const QString& ColumnName) {
   const QString wanted = ColumnKey(ColumnName);
   for (int col = 1; col < ReportColumns.size(); ++col)

@@ -41,6 +41,10 @@ extern bool ReuseReportTable;
 void ShowReports();
 // Forgets every report of the tree closed: the table, the window's rows, filter and last report.
 void ResetReports();
+// At the program's end: forgets the reports as ResetReports does, but hides the reports window and
+// leaves it, with its rows, to the end of the process (which gives the memory back at once) instead
+// of freeing the rows one by one.
+void LeaveReportsToProgramEnd();
 
 void BuildPersonListReport();
 void BuildContactListReport();

@@ -86,6 +86,29 @@ TEST_F(QuickAccessTest, LookupsByIdInAnyCase) {
 // A refresh reads what changed since the cache was read: new, renamed and removed persons, a new
 // father link, and the full names of a renamed father's children; changes rolled back are
 // forgotten, and a new connection reads the tree whole.
+// Each row gets the text ColumnText gives (null and empty kept apart, numbers as text, long texts
+// whole); a short text that repeats is one string shared by its rows, also when others came between.
+TEST_F(QuickAccessTest, SharedColumnTextGivesEachRowItsTextAndSharesRepeats) {
+  const QString longText(70, QLatin1Char('x'));
+  TQuery query;
+  ASSERT_TRUE(dm.OpenQuery(query, QStringLiteral("SELECT column1 FROM (VALUES ('Ali'), (NULL), (''), ('Ali'), "
+                                                 "(19900215), (?), ('Zaid'), (?), ('Ali'), (''))"),
+                           {longText, longText}));
+  TSharedColumnText shared;
+  QStringList read;
+  for (; !query.Eof(); query.Next()) {
+    const QString expected = query.AsText(0);
+    const QString text = shared.Read(query.Statement(), 0);
+    EXPECT_EQ(text, expected);
+    EXPECT_EQ(text.isNull(), expected.isNull()) << read.size();
+    read.append(text);
+  }
+  ASSERT_EQ(read.size(), 10);
+  EXPECT_EQ(read[4], QStringLiteral("19900215"));
+  EXPECT_TRUE(read[0].isSharedWith(read[3]) && read[0].isSharedWith(read[8]));
+  EXPECT_EQ(read[7], longText);
+}
+
 TEST_F(QuickAccessTest, RefreshShowsEveryChangeOfTheTree) {
   LoadQuickAccess();
   ASSERT_EQ(QuickFullName(Ids.Child1), QStringLiteral("Ali Ahmad Qasim"));

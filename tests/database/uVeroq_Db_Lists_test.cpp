@@ -428,3 +428,32 @@ TEST_F(ListsTest, PersonCacheFindsChildrenWhateverTheCaseOfTheirIds) {
   EXPECT_TRUE(PersonCache.IsEmpty());
   EXPECT_FALSE(PersonCache.IsVisited(Ids.Child1));
 }
+
+// The chains above each row follow the fathers' rows the cache holds: once it is loaded, a report
+// looks up no id; after a child was given another father, the links are set again once and the
+// report shows the new chain.
+TEST_F(ListsTest, PersonReportFollowsTheFathersWithoutLookingUpIds) {
+  LoadQuickAccess();
+  TSet table;
+  qint64 before = QuickAccessLookups();
+  ListPersonReportTable(table);
+  EXPECT_EQ(QuickAccessLookups(), before);
+  ASSERT_EQ(table.size(), 12);
+
+  SetColumns(Ids.Child1, {QStringLiteral("father_id")}, {Ids.Child2});
+  RefreshQuickAccess();
+  before = QuickAccessLookups();
+  ListPersonReportTable(table);
+  EXPECT_LE(QuickAccessLookups() - before, qint64(table.size()));
+  TStringArray chain;
+  bool moved = false;
+  for (qsizetype row = 1; row < table.size(); ++row) {
+    QuickPaternalChain(table[row].at(1), 4, chain);
+    EXPECT_EQ(table[row].mid(2, 4), chain) << table[row].at(1).toStdString();
+    moved |= table[row].at(1) == Ids.Child1 && table[row].at(3) == QuickPersonName(Ids.Child2);
+  }
+  EXPECT_TRUE(moved);
+  before = QuickAccessLookups();
+  ListPersonReportTable(table);
+  EXPECT_EQ(QuickAccessLookups(), before);
+}

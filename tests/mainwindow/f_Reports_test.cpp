@@ -9,6 +9,7 @@
 #include "controls/fgpPreview_L.h"
 #include "controls/wubGrid.h"
 #include "database/dmADO.h"
+#include "database/uFamilyADO.h"
 #include "database/uVeroq_Db_Tree.h"
 #include "foundation/QivUtil.h"
 #include "foundation/uLocal.h"
@@ -26,6 +27,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QProcess>
 #include <QScrollBar>
 #include <QPushButton>
@@ -524,6 +526,34 @@ TEST_F(ReportsMainWindowTest, OpeningAnotherTreeClearsTheReport) {
   bool second = false;
   for (int row = 1; row < grid.RowCount(); ++row) second |= grid.Cells(ReportColumn(QStringLiteral("Name1")), row) == "Second";
   EXPECT_TRUE(second);
+}
+
+// Closing the main window ends the program: every window is hidden first, and the reports window
+// with its rows and the quick-access cache are left to the end of the process instead of being
+// emptied, while the tree is closed as before.
+TEST_F(ReportsMainWindowTest, ClosingTheMainWindowLeavesTheReportsToTheProgramEnd) {
+  ASSERT_TRUE(Coordinator().OpenTreeFile(FirstFile, false, TTreeProperty()));
+  Main.show();
+  Main.mnu_Reports_Show->trigger();
+  const QPointer<Tfrm_Reports> form = ReportsForm();
+  ASSERT_FALSE(form.isNull());
+  form->RunSelectedReport();
+  const int rows = form->G->RowCount();
+  ASSERT_GT(rows, 5);
+  ASSERT_GT(QuickAccessCount(), 0);
+
+  EXPECT_TRUE(Main.close());
+  ASSERT_FALSE(form.isNull());  // not destroyed with the main window
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(form->parent(), nullptr);
+  EXPECT_EQ(form->G->RowCount(), rows);  // its rows were not emptied one by one
+  EXPECT_EQ(ReportsForm(), nullptr);
+  EXPECT_EQ(ReportGrid, nullptr);
+  EXPECT_TRUE(ReportTable.isEmpty());
+  EXPECT_EQ(QuickAccessCount(), 0);
+  EXPECT_FALSE(IsTreeOpen());
+  for (QWidget* window : QApplication::topLevelWidgets()) EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
+  delete form.data();
 }
 
 }  // namespace
