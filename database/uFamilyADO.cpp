@@ -13,6 +13,10 @@
 #include <QSet>
 #include <QStringView>
 #include <algorithm>
+#include <numeric>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -405,19 +409,57 @@ namespace {
 
 // One person row as the name search sees it. Its texts are numbers into the index's table of
 // distinct texts (0 is the empty text): the passes compare numbers, and equal names are held once.
+// The id is kept as the file's UTF-8 in the index's id bytes; a parent link is the parent's slot,
+// or, while no row has the id it names, the number of that folded id among the index's loose ids.
 struct TSearchPerson {
-  QString id;
   qint64 oid = 0;
+  size_t key_hash = 0;  // hash of the folded id (PersonIdKey)
+  quint32 id_at = 0;    // the id's bytes in the index's id bytes
+  quint32 id_size = 0;
   int name = 0;
   int other = 0;
   int cognomen = 0;
   int nickname = 0;
   int last = 0;
-  QString father_key;  // the folded parent ids, to find the parents' rows again after changes
-  QString mother_key;
   int father = -1;  // slot of the father's row; -1 when he has no row
   int mother = -1;
+  int father_loose = 0;  // while father is -1: the loose id the row names as father (0: none)
+  int mother_loose = 0;
   bool alive = true;  // false once the row is gone
+};
+
+// Key := the id as ids compare (PersonIdKey), in UTF-8; ASCII ids are folded without decoding.
+void FoldId(QByteArrayView id, QByteArray& key) {
+  for (const char c : id)
+    if (uchar(c) >= 0x80) {
+      key = PersonIdKey(QString::fromUtf8(id)).toUtf8();
+      return;
+    }
+  key.resize(id.size());
+  char* out = key.data();
+  for (const char c : id) *out++ = c >= 'a' && c <= 'z' ? char(c - 0x20) : c;
+}
+
+// True when the id folds to key.
+bool SameKey(QByteArrayView id, QByteArrayView key) {
+  for (const char c : id)
+    if (uchar(c) >= 0x80) {
+      QByteArray folded;
+      FoldId(id, folded);
+      return folded == key;
+    }
+  if (id.size() != key.size()) return false;
+  for (qsizetype i = 0; i < id.size(); ++i)
+    if ((id[i] >= 'a' && id[i] <= 'z' ? char(id[i] - 0x20) : id[i]) != key[i]) return false;
+  return true;
+}
+
+size_t KeyHash(QByteArrayView key) { return qHash(key); }
+
+// Hash and equality of texts by their UTF-8, so a row's bytes find their text without a copy.
+struct TUtf8Hash {
+  using is_transparent = void;
+  size_t operator()(std::string_view bytes) const { return std::hash<std::string_view>()(bytes); }
 };
 
 // The person table in memory, by name. A change log (TPersonChangeLog) of the rows whose search
@@ -434,19 +476,39 @@ class TNameIndex {
   const QString& Text(int text) const { return FTexts.at(text); }
   int TextCount() const { return int(FTexts.size()); }
   int TextId(const QString& text) const { return FTextIds.value(text, -1); }  // -1: no row has it
-  int IndexOf(const QString& id) const { return FById.value(IdKey(id), -1); }
+  // The slot of the row of the id (compared as ids compare); -1 when no row has it.
+  int IndexOf(const QString& id) const;
+  QString Id(int slot) const { return QString::fromUtf8(IdBytes(slot)); }
 
  private:
+  // A row of SearchColumns: the person (id not yet placed) and the folded ids it names.
+  struct TRow {
+    TSearchPerson person;
+    QByteArray key, father, mother;
+  };
+
   void Clear();
   bool Load();
   bool ReadAgain(const QSet<qint64>& oids);
-  void Fill(TSearchPerson& person, const TQuery& query);
+  void Read(const TStatement& statement, TRow& row);
   int Intern(const QString& text);
-  int Slot(const QString& key) const { return key.isEmpty() ? -1 : FById.value(key, -1); }
-  void Resolve(TSearchPerson& person) const {
-    person.father = Slot(person.father_key);
-    person.mother = Slot(person.mother_key);
+  int InternUtf8(QByteArrayView bytes);
+  QByteArrayView IdBytes(int slot) const {
+    const TSearchPerson& person = FSlots[size_t(slot)];
+    return QByteArrayView(FIdBytes.constData() + person.id_at, person.id_size);
   }
+  void PlaceId(TSearchPerson& person, QByteArrayView id);
+  int SlotOfOid(qint64 oid) const;
+  // Slots by folded id.
+  int FindKey(QByteArrayView key, size_t hash) const;
+  bool PutKey(QByteArrayView key, int slot);  // true when it replaced the entry of an equal key
+  void RemoveKey(int slot);
+  void ReserveTable(size_t count);  // room for count entries
+  int LooseId(const QByteArray& key);
+  // Link := the slot of the row of the folded id key, else the key as a loose id.
+  void Link(int& link, int& loose, const QByteArray& key);
+  void ResolveLoose(const std::vector<char>& keys);
+  void SortByName();
   bool NameBefore(int a, int b) const {
     const TSearchPerson& x = FSlots[size_t(a)];
     const TSearchPerson& y = FSlots[size_t(b)];
@@ -454,11 +516,23 @@ class TNameIndex {
   }
 
   std::vector<TSearchPerson> FSlots;  // a slot per row ever read; rows removed stay as dead slots
+  size_t FLoaded = 0;                 // the slots of the whole read, in rising oid order
+  QHash<qint64, int> FLaterOids;      // oid -> slot of the rows read since
   std::vector<int> FOrder;
-  QHash<QString, int> FById;  // folded id -> slot (the first row of an id)
-  QHash<qint64, int> FByOid;
+  QByteArray FIdBytes;
+  // Open addressing by key_hash, linear probing. An entry keeps the hash, so a probe reads the
+  // row's id only when the hashes match.
+  struct TEntry {
+    size_t hash = 0;
+    int slot = -1;  // -1: free
+  };
+  std::vector<TEntry> FTable;
+  size_t FTableUsed = 0;
+  QList<QByteArray> FLoose;     // folded ids that rows name while no row has them; 0 the empty id
+  QHash<QByteArray, int> FLooseIds;
   QList<QString> FTexts;
   QHash<QString, int> FTextIds;
+  std::unordered_map<std::string, int, TUtf8Hash, std::equal_to<>> FTextBytes;  // UTF-8 -> text
   TPersonChangeLog FChanges{"veroq_name_changes", {"oid", "person_id", "father_id", "mother_id", "person_name",
                                                    "other_name", "cognomen", "nickname", "last_name"}};
 };
@@ -468,12 +542,18 @@ const QString SearchColumns = QStringLiteral(
     "FROM ftPerson");
 
 void TNameIndex::Clear() {
-  FSlots.clear();
-  FOrder.clear();
-  FById.clear();
-  FByOid.clear();
+  FSlots = {};
+  FLoaded = 0;
+  FLaterOids.clear();
+  FOrder = {};
+  FIdBytes = QByteArray();
+  FTable = {};
+  FTableUsed = 0;
+  FLoose = {QByteArray()};
+  FLooseIds = {{QByteArray(), 0}};
   FTexts = {QString()};
   FTextIds = {{QString(), 0}};
+  FTextBytes = {};
   FChanges.Stop();
 }
 
@@ -486,18 +566,168 @@ int TNameIndex::Intern(const QString& text) {
   return int(FTexts.size() - 1);
 }
 
-// From a row of SearchColumns.
-void TNameIndex::Fill(TSearchPerson& person, const TQuery& query) {
-  person.oid = query.AsInt64(0);
-  person.id = query.AsText(1);
-  person.father_key = IdKey(query.AsText(2));
-  person.mother_key = IdKey(query.AsText(3));
-  person.name = Intern(query.AsText(4));
-  person.other = Intern(query.AsText(5));
-  person.cognomen = Intern(query.AsText(6));
-  person.nickname = Intern(query.AsText(7));
-  person.last = Intern(query.AsText(8));
+// The text of the bytes as Intern numbers it: bytes that decode alike share its number.
+int TNameIndex::InternUtf8(QByteArrayView bytes) {
+  if (bytes.isEmpty()) return 0;
+  const std::string_view view(bytes.data(), size_t(bytes.size()));
+  const auto it = FTextBytes.find(view);
+  if (it != FTextBytes.end()) return it->second;
+  const int text = Intern(QString::fromUtf8(bytes));
+  FTextBytes.emplace(std::string(view), text);
+  return text;
+}
+
+int TNameIndex::IndexOf(const QString& id) const {
+  QByteArray key;
+  FoldId(id.toUtf8(), key);
+  return key.isEmpty() ? -1 : FindKey(key, KeyHash(key));
+}
+
+void TNameIndex::PlaceId(TSearchPerson& person, QByteArrayView id) {
+  person.id_at = quint32(FIdBytes.size());
+  person.id_size = quint32(id.size());
+  FIdBytes.append(id);
+}
+
+int TNameIndex::SlotOfOid(qint64 oid) const {
+  const auto end = FSlots.begin() + qsizetype(FLoaded);
+  const auto it = std::lower_bound(FSlots.begin(), end, oid,
+                                   [](const TSearchPerson& person, qint64 value) { return person.oid < value; });
+  if (it != end && it->oid == oid) return int(it - FSlots.begin());
+  return FLaterOids.value(oid, -1);
+}
+
+int TNameIndex::FindKey(QByteArrayView key, size_t hash) const {
+  if (FTable.empty()) return -1;
+  const size_t mask = FTable.size() - 1;
+  for (size_t at = hash & mask;; at = (at + 1) & mask) {
+    const TEntry& entry = FTable[at];
+    if (entry.slot < 0) return -1;
+    if (entry.hash == hash && SameKey(IdBytes(entry.slot), key)) return entry.slot;
+  }
+}
+
+void TNameIndex::ReserveTable(size_t count) {
+  size_t size = 1024;
+  while (size < count * 2) size *= 2;
+  if (size <= FTable.size()) return;
+  std::vector<TEntry> old = std::move(FTable);
+  FTable.assign(size, TEntry());
+  const size_t mask = size - 1;
+  for (const TEntry& entry : old) {
+    if (entry.slot < 0) continue;
+    size_t at = entry.hash & mask;
+    while (FTable[at].slot >= 0) at = (at + 1) & mask;
+    FTable[at] = entry;
+  }
+}
+
+bool TNameIndex::PutKey(QByteArrayView key, int slot) {
+  if ((FTableUsed + 1) * 2 > FTable.size()) ReserveTable(FTableUsed + 1);
+  const size_t hash = FSlots[size_t(slot)].key_hash;
+  const size_t mask = FTable.size() - 1;
+  for (size_t at = hash & mask;; at = (at + 1) & mask) {
+    TEntry& entry = FTable[at];
+    if (entry.slot < 0) {
+      entry = {hash, slot};
+      ++FTableUsed;
+      return false;
+    }
+    if (entry.hash == hash && SameKey(IdBytes(entry.slot), key)) {
+      entry.slot = slot;
+      return true;
+    }
+  }
+}
+
+// Removes the entry of the slot (when it holds one), moving back the entries after it.
+void TNameIndex::RemoveKey(int slot) {
+  if (FTable.empty()) return;
+  const size_t mask = FTable.size() - 1;
+  size_t hole = FSlots[size_t(slot)].key_hash & mask;
+  while (FTable[hole].slot != slot) {
+    if (FTable[hole].slot < 0) return;
+    hole = (hole + 1) & mask;
+  }
+  for (size_t next = (hole + 1) & mask; FTable[next].slot >= 0; next = (next + 1) & mask) {
+    const size_t home = FTable[next].hash & mask;
+    // The entry moves into the hole unless its home lies cyclically in (hole, next].
+    const bool stays = hole <= next ? (home > hole && home <= next) : (home > hole || home <= next);
+    if (stays) continue;
+    FTable[hole] = FTable[next];
+    hole = next;
+  }
+  FTable[hole] = TEntry();
+  --FTableUsed;
+}
+
+int TNameIndex::LooseId(const QByteArray& key) {
+  const auto it = FLooseIds.constFind(key);
+  if (it != FLooseIds.constEnd()) return *it;
+  FLoose.append(key);
+  FLooseIds.insert(key, int(FLoose.size() - 1));
+  return int(FLoose.size() - 1);
+}
+
+void TNameIndex::Link(int& link, int& loose, const QByteArray& key) {
+  link = key.isEmpty() ? -1 : FindKey(key, KeyHash(key));
+  loose = link < 0 ? LooseId(key) : 0;
+}
+
+// The links that name one of the loose ids marked in `keys` find their rows, where rows have them.
+void TNameIndex::ResolveLoose(const std::vector<char>& keys) {
+  std::vector<int> found(keys.size(), -1);
+  bool any = false;
+  for (size_t k = 1; k < keys.size(); ++k)
+    if (keys[k]) {
+      found[k] = FindKey(FLoose.at(qsizetype(k)), KeyHash(FLoose.at(qsizetype(k))));
+      any = any || found[k] >= 0;
+    }
+  if (!any) return;
+  for (TSearchPerson& person : FSlots) {
+    if (!person.alive) continue;
+    if (person.father < 0 && size_t(person.father_loose) < found.size() && found[size_t(person.father_loose)] >= 0) {
+      person.father = found[size_t(person.father_loose)];
+      person.father_loose = 0;
+    }
+    if (person.mother < 0 && size_t(person.mother_loose) < found.size() && found[size_t(person.mother_loose)] >= 0) {
+      person.mother = found[size_t(person.mother_loose)];
+      person.mother_loose = 0;
+    }
+  }
+}
+
+// From the current row of SearchColumns; the id is left to place.
+void TNameIndex::Read(const TStatement& statement, TRow& row) {
+  TSearchPerson& person = row.person;
+  person.oid = statement.ColumnInt64(0);
+  FoldId(statement.ColumnUtf8(1), row.key);
+  person.key_hash = KeyHash(row.key);
+  FoldId(statement.ColumnUtf8(2), row.father);
+  FoldId(statement.ColumnUtf8(3), row.mother);
+  person.name = InternUtf8(statement.ColumnUtf8(4));
+  person.other = InternUtf8(statement.ColumnUtf8(5));
+  person.cognomen = InternUtf8(statement.ColumnUtf8(6));
+  person.nickname = InternUtf8(statement.ColumnUtf8(7));
+  person.last = InternUtf8(statement.ColumnUtf8(8));
   person.alive = true;
+}
+
+// Slots in name order: the distinct texts are ranked once, then the slots (in oid order) are
+// counted into their names' places, which keeps equal names in oid order.
+void TNameIndex::SortByName() {
+  const int texts = TextCount();
+  std::vector<int> byText(size_t(texts), 0);
+  std::iota(byText.begin(), byText.end(), 0);
+  std::sort(byText.begin(), byText.end(), [this](int a, int b) { return FTexts.at(a) < FTexts.at(b); });
+  std::vector<int> rank(size_t(texts), 0);
+  for (int k = 0; k < texts; ++k) rank[size_t(byText[size_t(k)])] = k;
+  std::vector<int> start(size_t(texts) + 1, 0);
+  for (const TSearchPerson& person : FSlots) ++start[size_t(rank[size_t(person.name)]) + 1];
+  for (int k = 0; k < texts; ++k) start[size_t(k) + 1] += start[size_t(k)];
+  FOrder.assign(FSlots.size(), 0);
+  for (size_t slot = 0; slot < FSlots.size(); ++slot)
+    FOrder[size_t(start[size_t(rank[size_t(FSlots[slot].name)])]++)] = int(slot);
 }
 
 bool TNameIndex::Load() {
@@ -509,78 +739,173 @@ bool TNameIndex::Load() {
     Clear();
     return false;
   }
+  {
+    TQuery count;  // the highest oid bounds the rows
+    if (dm.OpenQuery(count, QStringLiteral("SELECT ifnull(max(oid), 0) FROM ftPerson"))) {
+      const size_t rows = size_t(qBound(qint64(0), count.AsInt64(0), qint64(1) << 26));
+      FSlots.reserve(rows);
+      FIdBytes.reserve(qsizetype(rows) * 38);
+      ReserveTable(rows);
+    }
+  }
+  const TStatement& statement = query.Statement();
+  TRow row;
+  // Children follow their parents in most files, and brothers each other: the parent of the row
+  // before is tried first. It stays valid until a row with the id it names comes.
+  QByteArray lastKey[2];
+  bool lastValid[2] = {false, false};
+  int lastLink[2] = {-1, -1}, lastLoose[2] = {0, 0};
+  bool twins = false;
   for (; !query.Eof(); query.Next()) {
-    TSearchPerson person;
-    Fill(person, query);
+    Read(statement, row);
     const int slot = int(FSlots.size());
-    FByOid.insert(person.oid, slot);
-    FById.insert(IdKey(person.id), slot);  // ids are unique; of a damaged file's twins the last counts
-    FSlots.push_back(std::move(person));
+    PlaceId(row.person, statement.ColumnUtf8(1));
+    FSlots.push_back(row.person);
+    // Ids are unique; of a damaged file's twins the last counts.
+    twins = PutKey(row.key, slot) || twins;
+    const QByteArray* keys[2] = {&row.father, &row.mother};
+    int* links[2] = {&FSlots.back().father, &FSlots.back().mother};
+    int* looses[2] = {&FSlots.back().father_loose, &FSlots.back().mother_loose};
+    for (int k = 0; k < 2; ++k) {
+      if (lastValid[k] && lastKey[k] == row.key) lastValid[k] = false;
+      if (!lastValid[k] || *keys[k] != lastKey[k]) {
+        Link(lastLink[k], lastLoose[k], *keys[k]);
+        // A copy of its own, so the row's buffer is reused without a new allocation.
+        lastKey[k].resize(keys[k]->size());
+        std::copy(keys[k]->begin(), keys[k]->end(), lastKey[k].begin());
+        lastValid[k] = true;
+      }
+      *links[k] = lastLink[k];
+      *looses[k] = lastLoose[k];
+    }
   }
   if (query.HasError()) {
     Clear();
     return false;
   }
-  FOrder.resize(FSlots.size());
-  for (size_t k = 0; k < FSlots.size(); ++k) {
-    Resolve(FSlots[k]);
-    FOrder[k] = int(k);
+  query.Close();
+  FLoaded = FSlots.size();
+  // Links to rows read after them, and (in a damaged file) to the last of twins.
+  if (twins) {
+    TQuery links;
+    if (!dm.OpenQuery(links, QStringLiteral("SELECT Father_Id, Mother_Id FROM ftPerson ORDER BY oid"))) {
+      Clear();
+      return false;
+    }
+    QByteArray key;
+    for (TSearchPerson& person : FSlots) {
+      if (links.Eof()) break;
+      FoldId(links.Statement().ColumnUtf8(0), key);
+      Link(person.father, person.father_loose, key);
+      FoldId(links.Statement().ColumnUtf8(1), key);
+      Link(person.mother, person.mother_loose, key);
+      links.Next();
+    }
+  } else {
+    ResolveLoose(std::vector<char>(size_t(FLoose.size()), 1));
   }
-  std::stable_sort(FOrder.begin(), FOrder.end(), [this](int a, int b) { return NameBefore(a, b); });
+  SortByName();
   return true;
 }
 
 // Reads the rows `oids` again (a row that is gone leaves a dead slot) and puts them in place.
 bool TNameIndex::ReadAgain(const QSet<qint64>& oids) {
-  std::vector<int> changed;
-  bool relinkAll = false;  // an id went or changed: links to it must be found again
-  QSet<QString> newIds;    // ids that came: links to them may be found now
+  struct TFresh {
+    qint64 oid = 0;
+    int slot = -1;  // -1: never read
+    bool present = false;
+    TRow row;
+    QByteArray id;
+  };
+  std::vector<TFresh> fresh;
+  fresh.reserve(size_t(oids.size()));
   for (const qint64 oid : oids) {
     TQuery query;
     if (!dm.OpenQuery(query, SearchColumns + QStringLiteral(" WHERE oid = ?"), {oid})) return false;
-    const auto it = FByOid.constFind(oid);
-    if (query.Eof()) {
-      if (it != FByOid.constEnd() && FSlots[size_t(*it)].alive) {
-        FSlots[size_t(*it)].alive = false;
-        changed.push_back(*it);
-        relinkAll = true;
+    TFresh entry;
+    entry.oid = oid;
+    entry.slot = SlotOfOid(oid);
+    if (!query.Eof()) {
+      entry.present = true;
+      Read(query.Statement(), entry.row);
+      entry.id = query.Statement().ColumnUtf8(1).toByteArray();
+    }
+    fresh.push_back(std::move(entry));
+  }
+  // Rows whose id leaves them (gone, or another id): the links to them keep the id they name, and
+  // a twin of that id in a damaged file takes it.
+  std::vector<int> leaving;
+  for (const TFresh& entry : fresh)
+    if (entry.slot >= 0 && FSlots[size_t(entry.slot)].alive &&
+        (!entry.present || !SameKey(IdBytes(entry.slot), entry.row.key)))
+      leaving.push_back(entry.slot);
+  QList<QByteArray> newKeys;  // ids a row has now that no row had
+  if (!leaving.empty()) {
+    std::vector<int> looseOf(FSlots.size(), -1);
+    QSet<size_t> hashes;
+    for (const int slot : leaving) {
+      QByteArray key;
+      FoldId(IdBytes(slot), key);
+      looseOf[size_t(slot)] = LooseId(key);
+      hashes.insert(FSlots[size_t(slot)].key_hash);
+      RemoveKey(slot);
+      newKeys.append(key);
+    }
+    for (size_t slot = 0; slot < FSlots.size(); ++slot) {
+      TSearchPerson& person = FSlots[slot];
+      if (!person.alive) continue;
+      if (person.father >= 0 && looseOf[size_t(person.father)] >= 0) {
+        person.father_loose = looseOf[size_t(person.father)];
+        person.father = -1;
+      }
+      if (person.mother >= 0 && looseOf[size_t(person.mother)] >= 0) {
+        person.mother_loose = looseOf[size_t(person.mother)];
+        person.mother = -1;
+      }
+      if (looseOf[slot] < 0 && hashes.contains(person.key_hash)) {
+        QByteArray key;
+        FoldId(IdBytes(int(slot)), key);
+        if (FLooseIds.contains(key) && FindKey(key, person.key_hash) < 0) PutKey(key, int(slot));
+      }
+    }
+  }
+  // The rows as they are now.
+  std::vector<int> changed;
+  for (TFresh& entry : fresh) {
+    if (!entry.present) {
+      if (entry.slot >= 0 && FSlots[size_t(entry.slot)].alive) {
+        FSlots[size_t(entry.slot)].alive = false;
+        changed.push_back(entry.slot);
       }
       continue;
     }
-    TSearchPerson fresh;
-    Fill(fresh, query);
-    const QString key = IdKey(fresh.id);
-    int slot;
-    if (it == FByOid.constEnd()) {
-      slot = int(FSlots.size());
-      FByOid.insert(oid, slot);
-      FSlots.push_back(std::move(fresh));
-    } else {
-      slot = *it;
-      TSearchPerson& person = FSlots[size_t(slot)];
-      if (person.alive && IdKey(person.id) != key) relinkAll = true;
-      person = std::move(fresh);
+    if (entry.slot < 0) {
+      entry.slot = int(FSlots.size());
+      FLaterOids.insert(entry.oid, entry.slot);
+      FSlots.emplace_back();
     }
-    if (!FById.contains(key)) {
-      FById.insert(key, slot);
-      newIds.insert(key);
+    TSearchPerson person = entry.row.person;
+    PlaceId(person, entry.id);
+    FSlots[size_t(entry.slot)] = person;
+    if (FindKey(entry.row.key, person.key_hash) < 0) {
+      PutKey(entry.row.key, entry.slot);
+      newKeys.append(entry.row.key);
     }
-    changed.push_back(slot);
+    changed.push_back(entry.slot);
   }
-  if (relinkAll) {
-    FById.clear();
-    for (size_t k = 0; k < FSlots.size(); ++k)
-      if (FSlots[k].alive) FById.insert(IdKey(FSlots[k].id), int(k));
-    for (TSearchPerson& person : FSlots)
-      if (person.alive) Resolve(person);
-  } else {
-    for (const int slot : changed) Resolve(FSlots[size_t(slot)]);
-    if (!newIds.isEmpty())
-      for (TSearchPerson& person : FSlots)
-        if (person.alive && ((person.father < 0 && newIds.contains(person.father_key)) ||
-                             (person.mother < 0 && newIds.contains(person.mother_key))))
-          Resolve(person);
+  // Links: rows that name an id a row has now find it; the rows read again link from their ids.
+  std::vector<char> keys(size_t(FLoose.size()), 0);
+  for (const QByteArray& key : std::as_const(newKeys)) {
+    const auto it = FLooseIds.constFind(key);
+    if (it != FLooseIds.constEnd()) keys[size_t(*it)] = 1;
   }
+  ResolveLoose(keys);
+  for (const TFresh& entry : fresh)
+    if (entry.present) {
+      TSearchPerson& person = FSlots[size_t(entry.slot)];
+      Link(person.father, person.father_loose, entry.row.father);
+      Link(person.mother, person.mother_loose, entry.row.mother);
+    }
   // Out of the name order, and back in at their new places.
   std::vector<char> moved(FSlots.size(), 0);
   for (const int slot : changed) moved[size_t(slot)] = 1;
@@ -636,7 +961,7 @@ class TFoundIds {
   void Take(int slot) {
     if (FTaken[size_t(slot)]) return;
     FTaken[size_t(slot)] = 1;
-    FResult.append(FIndex.Slots()[size_t(slot)].id);
+    FResult.append(FIndex.Id(slot));
   }
   bool IsEmpty() const { return FResult.isEmpty(); }
 
