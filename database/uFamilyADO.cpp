@@ -409,24 +409,27 @@ namespace {
 
 // One person row as the name search sees it. Its texts are numbers into the index's table of
 // distinct texts (0 is the empty text): the passes compare numbers, and equal names are held once.
-// The id is kept as the file's UTF-8 in the index's id bytes; a parent link is the parent's slot,
-// or, while no row has the id it names, the number of that folded id among the index's loose ids.
+// The id is kept as the file's UTF-8 in the index's id bytes, the parents' ids folded in its key
+// bytes; a parent's row is looked up when a search first needs it (most rows it never needs).
 struct TSearchPerson {
   qint64 oid = 0;
   size_t key_hash = 0;  // hash of the folded id (PersonIdKey)
   quint32 id_at = 0;    // the id's bytes in the index's id bytes
   quint32 id_size = 0;
+  quint32 father_at = 0;  // the folded father id in the index's key bytes
+  quint32 father_size = 0;
+  quint32 mother_at = 0;
+  quint32 mother_size = 0;
   int name = 0;
   int other = 0;
   int cognomen = 0;
   int nickname = 0;
   int last = 0;
-  int father = -1;  // slot of the father's row; -1 when he has no row
-  int mother = -1;
-  int father_loose = 0;  // while father is -1: the loose id the row names as father (0: none)
-  int mother_loose = 0;
+  mutable int father = -2;  // slot of the father's row; -1 when he has no row, -2 not looked up yet
+  mutable int mother = -2;
   bool alive = true;  // false once the row is gone
 };
+constexpr int NotLookedUp = -2;
 
 // Key := the id as ids compare (PersonIdKey), in UTF-8; ASCII ids are folded without decoding.
 void FoldId(QByteArrayView id, QByteArray& key) {
@@ -479,6 +482,15 @@ class TNameIndex {
   // The slot of the row of the id (compared as ids compare); -1 when no row has it.
   int IndexOf(const QString& id) const;
   QString Id(int slot) const { return QString::fromUtf8(IdBytes(slot)); }
+  // The slot of the row of the person's father (mother); -1 when no row has the id he names.
+  int Father(int slot) const {
+    const TSearchPerson& person = FSlots[size_t(slot)];
+    return Parent(person.father, person.father_at, person.father_size);
+  }
+  int Mother(int slot) const {
+    const TSearchPerson& person = FSlots[size_t(slot)];
+    return Parent(person.mother, person.mother_at, person.mother_size);
+  }
 
  private:
   // A row of SearchColumns: the person (id not yet placed) and the folded ids it names.
@@ -504,10 +516,15 @@ class TNameIndex {
   bool PutKey(QByteArrayView key, int slot);  // true when it replaced the entry of an equal key
   void RemoveKey(int slot);
   void ReserveTable(size_t count);  // room for count entries
-  int LooseId(const QByteArray& key);
-  // Link := the slot of the row of the folded id key, else the key as a loose id.
-  void Link(int& link, int& loose, const QByteArray& key);
-  void ResolveLoose(const std::vector<char>& keys);
+  // Link, looked up from the folded id at `at` when not yet.
+  int Parent(int& link, quint32 at, quint32 size) const;
+  // The folded parent id in the key bytes; a key equal to the one placed before shares its bytes.
+  void PlaceKey(const QByteArray& key, quint32& at, quint32& size);
+  void PlaceParents(TSearchPerson& person, const TRow& row) {
+    PlaceKey(row.father, person.father_at, person.father_size);
+    PlaceKey(row.mother, person.mother_at, person.mother_size);
+    person.father = person.mother = NotLookedUp;
+  }
   void SortByName();
   bool NameBefore(int a, int b) const {
     const TSearchPerson& x = FSlots[size_t(a)];
@@ -528,8 +545,9 @@ class TNameIndex {
   };
   std::vector<TEntry> FTable;
   size_t FTableUsed = 0;
-  QList<QByteArray> FLoose;     // folded ids that rows name while no row has them; 0 the empty id
-  QHash<QByteArray, int> FLooseIds;
+  QByteArray FKeyBytes;
+  quint32 FLastKeyAt = 0;  // the key placed last, in FKeyBytes
+  quint32 FLastKeySize = 0;
   QList<QString> FTexts;
   QHash<QString, int> FTextIds;
   std::unordered_map<std::string, int, TUtf8Hash, std::equal_to<>> FTextBytes;  // UTF-8 -> text
@@ -549,8 +567,9 @@ void TNameIndex::Clear() {
   FIdBytes = QByteArray();
   FTable = {};
   FTableUsed = 0;
-  FLoose = {QByteArray()};
-  FLooseIds = {{QByteArray(), 0}};
+  FKeyBytes = QByteArray();
+  FLastKeyAt = 0;
+  FLastKeySize = 0;
   FTexts = {QString()};
   FTextIds = {{QString(), 0}};
   FTextBytes = {};
@@ -661,40 +680,22 @@ void TNameIndex::RemoveKey(int slot) {
   --FTableUsed;
 }
 
-int TNameIndex::LooseId(const QByteArray& key) {
-  const auto it = FLooseIds.constFind(key);
-  if (it != FLooseIds.constEnd()) return *it;
-  FLoose.append(key);
-  FLooseIds.insert(key, int(FLoose.size() - 1));
-  return int(FLoose.size() - 1);
-}
-
-void TNameIndex::Link(int& link, int& loose, const QByteArray& key) {
-  link = key.isEmpty() ? -1 : FindKey(key, KeyHash(key));
-  loose = link < 0 ? LooseId(key) : 0;
-}
-
-// The links that name one of the loose ids marked in `keys` find their rows, where rows have them.
-void TNameIndex::ResolveLoose(const std::vector<char>& keys) {
-  std::vector<int> found(keys.size(), -1);
-  bool any = false;
-  for (size_t k = 1; k < keys.size(); ++k)
-    if (keys[k]) {
-      found[k] = FindKey(FLoose.at(qsizetype(k)), KeyHash(FLoose.at(qsizetype(k))));
-      any = any || found[k] >= 0;
-    }
-  if (!any) return;
-  for (TSearchPerson& person : FSlots) {
-    if (!person.alive) continue;
-    if (person.father < 0 && size_t(person.father_loose) < found.size() && found[size_t(person.father_loose)] >= 0) {
-      person.father = found[size_t(person.father_loose)];
-      person.father_loose = 0;
-    }
-    if (person.mother < 0 && size_t(person.mother_loose) < found.size() && found[size_t(person.mother_loose)] >= 0) {
-      person.mother = found[size_t(person.mother_loose)];
-      person.mother_loose = 0;
-    }
+int TNameIndex::Parent(int& link, quint32 at, quint32 size) const {
+  if (link == NotLookedUp) {
+    const QByteArrayView key(FKeyBytes.constData() + at, size);
+    link = key.isEmpty() ? -1 : FindKey(key, KeyHash(key));
   }
+  return link;
+}
+
+void TNameIndex::PlaceKey(const QByteArray& key, quint32& at, quint32& size) {
+  if (key != QByteArrayView(FKeyBytes.constData() + FLastKeyAt, FLastKeySize)) {
+    FLastKeyAt = quint32(FKeyBytes.size());
+    FLastKeySize = quint32(key.size());
+    FKeyBytes.append(key);
+  }
+  at = FLastKeyAt;
+  size = quint32(key.size());
 }
 
 // From the current row of SearchColumns; the id is left to place.
@@ -745,65 +746,25 @@ bool TNameIndex::Load() {
       const size_t rows = size_t(qBound(qint64(0), count.AsInt64(0), qint64(1) << 26));
       FSlots.reserve(rows);
       FIdBytes.reserve(qsizetype(rows) * 38);
+      FKeyBytes.reserve(qsizetype(rows) * 76);
       ReserveTable(rows);
     }
   }
   const TStatement& statement = query.Statement();
   TRow row;
-  // Children follow their parents in most files, and brothers each other: the parent of the row
-  // before is tried first. It stays valid until a row with the id it names comes.
-  QByteArray lastKey[2];
-  bool lastValid[2] = {false, false};
-  int lastLink[2] = {-1, -1}, lastLoose[2] = {0, 0};
-  bool twins = false;
   for (; !query.Eof(); query.Next()) {
     Read(statement, row);
     const int slot = int(FSlots.size());
     PlaceId(row.person, statement.ColumnUtf8(1));
+    PlaceParents(row.person, row);
     FSlots.push_back(row.person);
-    // Ids are unique; of a damaged file's twins the last counts.
-    twins = PutKey(row.key, slot) || twins;
-    const QByteArray* keys[2] = {&row.father, &row.mother};
-    int* links[2] = {&FSlots.back().father, &FSlots.back().mother};
-    int* looses[2] = {&FSlots.back().father_loose, &FSlots.back().mother_loose};
-    for (int k = 0; k < 2; ++k) {
-      if (lastValid[k] && lastKey[k] == row.key) lastValid[k] = false;
-      if (!lastValid[k] || *keys[k] != lastKey[k]) {
-        Link(lastLink[k], lastLoose[k], *keys[k]);
-        // A copy of its own, so the row's buffer is reused without a new allocation.
-        lastKey[k].resize(keys[k]->size());
-        std::copy(keys[k]->begin(), keys[k]->end(), lastKey[k].begin());
-        lastValid[k] = true;
-      }
-      *links[k] = lastLink[k];
-      *looses[k] = lastLoose[k];
-    }
+    PutKey(row.key, slot);  // ids are unique; of a damaged file's twins the last counts
   }
   if (query.HasError()) {
     Clear();
     return false;
   }
-  query.Close();
   FLoaded = FSlots.size();
-  // Links to rows read after them, and (in a damaged file) to the last of twins.
-  if (twins) {
-    TQuery links;
-    if (!dm.OpenQuery(links, QStringLiteral("SELECT Father_Id, Mother_Id FROM ftPerson ORDER BY oid"))) {
-      Clear();
-      return false;
-    }
-    QByteArray key;
-    for (TSearchPerson& person : FSlots) {
-      if (links.Eof()) break;
-      FoldId(links.Statement().ColumnUtf8(0), key);
-      Link(person.father, person.father_loose, key);
-      FoldId(links.Statement().ColumnUtf8(1), key);
-      Link(person.mother, person.mother_loose, key);
-      links.Next();
-    }
-  } else {
-    ResolveLoose(std::vector<char>(size_t(FLoose.size()), 1));
-  }
   SortByName();
   return true;
 }
@@ -832,80 +793,50 @@ bool TNameIndex::ReadAgain(const QSet<qint64>& oids) {
     }
     fresh.push_back(std::move(entry));
   }
-  // Rows whose id leaves them (gone, or another id): the links to them keep the id they name, and
-  // a twin of that id in a damaged file takes it.
-  std::vector<int> leaving;
+  // First every row whose id leaves it (gone, or another id) leaves the id table, so ids may move
+  // between rows; a twin of such an id in a damaged file takes it.
+  bool idsMoved = false;
+  QSet<size_t> left;
   for (const TFresh& entry : fresh)
     if (entry.slot >= 0 && FSlots[size_t(entry.slot)].alive &&
-        (!entry.present || !SameKey(IdBytes(entry.slot), entry.row.key)))
-      leaving.push_back(entry.slot);
-  QList<QByteArray> newKeys;  // ids a row has now that no row had
-  if (!leaving.empty()) {
-    std::vector<int> looseOf(FSlots.size(), -1);
-    QSet<size_t> hashes;
-    for (const int slot : leaving) {
-      QByteArray key;
-      FoldId(IdBytes(slot), key);
-      looseOf[size_t(slot)] = LooseId(key);
-      hashes.insert(FSlots[size_t(slot)].key_hash);
-      RemoveKey(slot);
-      newKeys.append(key);
+        (!entry.present || !SameKey(IdBytes(entry.slot), entry.row.key))) {
+      RemoveKey(entry.slot);
+      left.insert(FSlots[size_t(entry.slot)].key_hash);
+      FSlots[size_t(entry.slot)].alive = false;
+      idsMoved = true;
     }
-    for (size_t slot = 0; slot < FSlots.size(); ++slot) {
-      TSearchPerson& person = FSlots[slot];
-      if (!person.alive) continue;
-      if (person.father >= 0 && looseOf[size_t(person.father)] >= 0) {
-        person.father_loose = looseOf[size_t(person.father)];
-        person.father = -1;
-      }
-      if (person.mother >= 0 && looseOf[size_t(person.mother)] >= 0) {
-        person.mother_loose = looseOf[size_t(person.mother)];
-        person.mother = -1;
-      }
-      if (looseOf[slot] < 0 && hashes.contains(person.key_hash)) {
+  if (!left.isEmpty())
+    for (size_t slot = 0; slot < FSlots.size(); ++slot)
+      if (FSlots[slot].alive && left.contains(FSlots[slot].key_hash)) {
         QByteArray key;
         FoldId(IdBytes(int(slot)), key);
-        if (FLooseIds.contains(key) && FindKey(key, person.key_hash) < 0) PutKey(key, int(slot));
+        PutKey(key, int(slot));
       }
-    }
-  }
-  // The rows as they are now.
   std::vector<int> changed;
   for (TFresh& entry : fresh) {
+    if (entry.slot >= 0) changed.push_back(entry.slot);
     if (!entry.present) {
-      if (entry.slot >= 0 && FSlots[size_t(entry.slot)].alive) {
-        FSlots[size_t(entry.slot)].alive = false;
-        changed.push_back(entry.slot);
-      }
+      if (entry.slot >= 0) FSlots[size_t(entry.slot)].alive = false;
       continue;
     }
     if (entry.slot < 0) {
       entry.slot = int(FSlots.size());
       FLaterOids.insert(entry.oid, entry.slot);
       FSlots.emplace_back();
+      changed.push_back(entry.slot);
     }
     TSearchPerson person = entry.row.person;
     PlaceId(person, entry.id);
+    PlaceParents(person, entry.row);
     FSlots[size_t(entry.slot)] = person;
     if (FindKey(entry.row.key, person.key_hash) < 0) {
       PutKey(entry.row.key, entry.slot);
-      newKeys.append(entry.row.key);
+      idsMoved = true;
     }
-    changed.push_back(entry.slot);
   }
-  // Links: rows that name an id a row has now find it; the rows read again link from their ids.
-  std::vector<char> keys(size_t(FLoose.size()), 0);
-  for (const QByteArray& key : std::as_const(newKeys)) {
-    const auto it = FLooseIds.constFind(key);
-    if (it != FLooseIds.constEnd()) keys[size_t(*it)] = 1;
-  }
-  ResolveLoose(keys);
-  for (const TFresh& entry : fresh)
-    if (entry.present) {
-      TSearchPerson& person = FSlots[size_t(entry.slot)];
-      Link(person.father, person.father_loose, entry.row.father);
-      Link(person.mother, person.mother_loose, entry.row.mother);
-    }
+  // When ids came, went or moved, every link is looked up again from the ids rows name.
+  if (idsMoved)
+    for (const TSearchPerson& person : FSlots) person.father = person.mother = NotLookedUp;
   // Out of the name order, and back in at their new places.
   std::vector<char> moved(FSlots.size(), 0);
   for (const int slot : changed) moved[size_t(slot)] = 1;
@@ -991,15 +922,15 @@ bool IsGivenName(const TSearchPerson& person, int text) {
 // Pass A over the persons with three ancestors' rows.
 void SearchLineage(const TNameIndex& index, const TSearchWords& w, TFoundIds& found) {
   const std::vector<TSearchPerson>& rows = index.Slots();
-  std::vector<int> withLine;  // in name order
-  for (const int i : index.Order()) {
-    const int f = rows[size_t(i)].father;
-    const int g = f < 0 ? -1 : rows[size_t(f)].father;
-    if (g >= 0 && rows[size_t(g)].father >= 0) withLine.push_back(i);
-  }
+  // Only the persons whose names the search could take are looked up along their line.
+  auto hasLine = [&](int i) {
+    const int f = index.Father(i);
+    const int g = f < 0 ? -1 : index.Father(f);
+    return g >= 0 && index.Father(g) >= 0;
+  };
   auto ancestor = [&](int row, int generation) -> const TSearchPerson& {
     int slot = row;
-    for (int k = 0; k < generation; ++k) slot = rows[size_t(slot)].father;
+    for (int k = 0; k < generation; ++k) slot = index.Father(slot);
     return rows[size_t(slot)];
   };
   // a. The phrase is the name, or the name and one to three ancestors' names. Every such phrase
@@ -1009,9 +940,9 @@ void SearchLineage(const TNameIndex& index, const TSearchWords& w, TFoundIds& fo
     const QStringView name = TrimView(index.Text(t));
     starts[size_t(t)] = name.isEmpty() || w.P.startsWith(name);
   }
-  for (const int i : withLine) {
+  for (const int i : index.Order()) {
     const TSearchPerson& person = rows[size_t(i)];
-    if (!starts[size_t(person.name)]) continue;
+    if (!starts[size_t(person.name)] || !hasLine(i)) continue;
     const QString* names[3] = {&index.Text(ancestor(i, 1).name), &index.Text(ancestor(i, 2).name),
                                &index.Text(ancestor(i, 3).name)};
     for (int depth = 0; depth <= 3; ++depth)
@@ -1022,10 +953,11 @@ void SearchLineage(const TNameIndex& index, const TSearchWords& w, TFoundIds& fo
   }
   // b, c. The first word (when every word is a name part of the line) or else the phrase names him.
   const int first = w.WordIds.first();
-  for (const int i : withLine) {
+  for (const int i : index.Order()) {
     const TSearchPerson& person = rows[size_t(i)];
     const bool byFirst = IsGivenName(person, first);
     const bool byPhrase = IsGivenName(person, w.PId);
+    if ((!byFirst && !byPhrase) || !hasLine(i)) continue;
     if (byFirst == byPhrase) {
       if (byFirst) found.Take(i);
       continue;
@@ -1067,7 +999,7 @@ void SearchNames(const TNameIndex& index, const TSearchWords& w, TFoundIds& foun
         is(person.name, w.PId) || is(person.cognomen, w.PId) || is(person.other, w.PId) || is(person.last, w.PId) ||
         is(nickname, w.PId) || is(person.cognomen, w.SId) || is(person.other, w.SId) || is(person.last, w.SId) ||
         is(nickname, w.SId) ||
-        (second >= 0 && is(person.name, first) && person.mother >= 0 && rows[size_t(person.mother)].name == second) ||
+        (second >= 0 && is(person.name, first) && index.Mother(i) >= 0 && rows[size_t(index.Mother(i))].name == second) ||
         (!contains.empty() && contains[size_t(person.name)]);
     if (take) found.Take(i);
   }
