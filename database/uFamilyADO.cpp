@@ -735,6 +735,7 @@ bool TNameIndex::Load() {
   Clear();
   if (!dm.Connected()) return false;
   FChanges.Restart();
+  const TSmallPageCache smallCache(dm);  // the read passes every page of the table once
   TQuery query;
   if (!dm.OpenAdoQuery(query, SearchColumns + QStringLiteral(" ORDER BY oid"))) {
     Clear();
