@@ -876,6 +876,20 @@ QString Tdm::QuoteSql(const QString& Text) { return SqlText(Text); }
 
 QString Tdm::BoolToSql(bool Value) { return BoolToSqlBit(Value); }
 
+// ---- TSmallPageCache ----
+
+TSmallPageCache::TSmallPageCache(Tdm& Db) : FDb(Db) {
+  TQuery query;
+  if (!FDb.OpenQuery(query, QStringLiteral("PRAGMA cache_size")) || query.Eof()) return;
+  FSize = query.AsInt64(0);
+  query.Close();
+  FSet = FDb.ExecSql(QStringLiteral("PRAGMA cache_size = 64"));
+}
+
+TSmallPageCache::~TSmallPageCache() {
+  if (FSet) FDb.ExecSql(QStringLiteral("PRAGMA cache_size = %1").arg(FSize));
+}
+
 // ---- TTransaction ----
 
 TTransaction::TTransaction(Tdm& Db) : FDb(Db) {

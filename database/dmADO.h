@@ -298,5 +298,21 @@ class TTransaction {
   bool FActive = false;
 };
 
+// While it lives, the connection keeps only a few pages in its cache: a read through a whole table
+// then costs the reading alone, without filling a cache of thousands of pages first. The cache
+// has its former size again afterwards (its pages read anew as they are used).
+class TSmallPageCache {
+ public:
+  explicit TSmallPageCache(Tdm& Db);
+  ~TSmallPageCache();
+  TSmallPageCache(const TSmallPageCache&) = delete;
+  TSmallPageCache& operator=(const TSmallPageCache&) = delete;
+
+ private:
+  Tdm& FDb;
+  qint64 FSize = 0;
+  bool FSet = false;
+};
+
 // The one data module of the program.
 extern Tdm dm;

@@ -13,6 +13,10 @@
 #include <QSet>
 #include <QStringView>
 #include <algorithm>
+#include <numeric>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -445,19 +449,60 @@ namespace {
 
 // One person row as the name search sees it. Its texts are numbers into the index's table of
 // distinct texts (0 is the empty text): the passes compare numbers, and equal names are held once.
+// The id is kept as the file's UTF-8 in the index's id bytes, the parents' ids folded in its key
+// bytes; a parent's row is looked up when a search first needs it (most rows it never needs).
 struct TSearchPerson {
-  QString id;
   qint64 oid = 0;
+  size_t key_hash = 0;  // hash of the folded id (PersonIdKey)
+  quint32 id_at = 0;    // the id's bytes in the index's id bytes
+  quint32 id_size = 0;
+  quint32 father_at = 0;  // the folded father id in the index's key bytes
+  quint32 father_size = 0;
+  quint32 mother_at = 0;
+  quint32 mother_size = 0;
   int name = 0;
   int other = 0;
   int cognomen = 0;
   int nickname = 0;
   int last = 0;
-  QString father_key;  // the folded parent ids, to find the parents' rows again after changes
-  QString mother_key;
-  int father = -1;  // slot of the father's row; -1 when he has no row
-  int mother = -1;
+  mutable int father = -2;  // slot of the father's row; -1 when he has no row, -2 not looked up yet
+  mutable int mother = -2;
   bool alive = true;  // false once the row is gone
+};
+constexpr int NotLookedUp = -2;
+
+// Key := the id as ids compare (PersonIdKey), in UTF-8; ASCII ids are folded without decoding.
+void FoldId(QByteArrayView id, QByteArray& key) {
+  for (const char c : id)
+    if (uchar(c) >= 0x80) {
+      key = PersonIdKey(QString::fromUtf8(id)).toUtf8();
+      return;
+    }
+  key.resize(id.size());
+  char* out = key.data();
+  for (const char c : id) *out++ = c >= 'a' && c <= 'z' ? char(c - 0x20) : c;
+}
+
+// True when the id folds to key.
+bool SameKey(QByteArrayView id, QByteArrayView key) {
+  for (const char c : id)
+    if (uchar(c) >= 0x80) {
+      QByteArray folded;
+      FoldId(id, folded);
+      return folded == key;
+    }
+  if (id.size() != key.size()) return false;
+  for (qsizetype i = 0; i < id.size(); ++i)
+    if ((id[i] >= 'a' && id[i] <= 'z' ? char(id[i] - 0x20) : id[i]) != key[i]) return false;
+  return true;
+}
+
+size_t KeyHash(QByteArrayView key) { return qHash(key); }
+
+// Hash and equality of texts by their UTF-8, so a row's bytes find their text without a copy.
+struct TUtf8Hash {
+  using is_transparent = void;
+  size_t operator()(std::string_view bytes) const { return std::hash<std::string_view>()(bytes); }
 };
 
 // The person table in memory, by name. A change log (TPersonChangeLog) of the rows whose search
@@ -474,19 +519,53 @@ class TNameIndex {
   const QString& Text(int text) const { return FTexts.at(text); }
   int TextCount() const { return int(FTexts.size()); }
   int TextId(const QString& text) const { return FTextIds.value(text, -1); }  // -1: no row has it
-  int IndexOf(const QString& id) const { return FById.value(IdKey(id), -1); }
+  // The slot of the row of the id (compared as ids compare); -1 when no row has it.
+  int IndexOf(const QString& id) const;
+  QString Id(int slot) const { return QString::fromUtf8(IdBytes(slot)); }
+  // The slot of the row of the person's father (mother); -1 when no row has the id he names.
+  int Father(int slot) const {
+    const TSearchPerson& person = FSlots[size_t(slot)];
+    return Parent(person.father, person.father_at, person.father_size);
+  }
+  int Mother(int slot) const {
+    const TSearchPerson& person = FSlots[size_t(slot)];
+    return Parent(person.mother, person.mother_at, person.mother_size);
+  }
 
  private:
+  // A row of SearchColumns: the person (id not yet placed) and the folded ids it names.
+  struct TRow {
+    TSearchPerson person;
+    QByteArray key, father, mother;
+  };
+
   void Clear();
   bool Load();
   bool ReadAgain(const QSet<qint64>& oids);
-  void Fill(TSearchPerson& person, const TQuery& query);
+  void Read(const TStatement& statement, TRow& row);
   int Intern(const QString& text);
-  int Slot(const QString& key) const { return key.isEmpty() ? -1 : FById.value(key, -1); }
-  void Resolve(TSearchPerson& person) const {
-    person.father = Slot(person.father_key);
-    person.mother = Slot(person.mother_key);
+  int InternUtf8(QByteArrayView bytes);
+  QByteArrayView IdBytes(int slot) const {
+    const TSearchPerson& person = FSlots[size_t(slot)];
+    return QByteArrayView(FIdBytes.constData() + person.id_at, person.id_size);
   }
+  void PlaceId(TSearchPerson& person, QByteArrayView id);
+  int SlotOfOid(qint64 oid) const;
+  // Slots by folded id.
+  int FindKey(QByteArrayView key, size_t hash) const;
+  bool PutKey(QByteArrayView key, int slot);  // true when it replaced the entry of an equal key
+  void RemoveKey(int slot);
+  void ReserveTable(size_t count);  // room for count entries
+  // Link, looked up from the folded id at `at` when not yet.
+  int Parent(int& link, quint32 at, quint32 size) const;
+  // The folded parent id in the key bytes; a key equal to the one placed before shares its bytes.
+  void PlaceKey(const QByteArray& key, quint32& at, quint32& size);
+  void PlaceParents(TSearchPerson& person, const TRow& row) {
+    PlaceKey(row.father, person.father_at, person.father_size);
+    PlaceKey(row.mother, person.mother_at, person.mother_size);
+    person.father = person.mother = NotLookedUp;
+  }
+  void SortByName();
   bool NameBefore(int a, int b) const {
     const TSearchPerson& x = FSlots[size_t(a)];
     const TSearchPerson& y = FSlots[size_t(b)];
@@ -494,11 +573,24 @@ class TNameIndex {
   }
 
   std::vector<TSearchPerson> FSlots;  // a slot per row ever read; rows removed stay as dead slots
+  size_t FLoaded = 0;                 // the slots of the whole read, in rising oid order
+  QHash<qint64, int> FLaterOids;      // oid -> slot of the rows read since
   std::vector<int> FOrder;
-  QHash<QString, int> FById;  // folded id -> slot (the first row of an id)
-  QHash<qint64, int> FByOid;
+  QByteArray FIdBytes;
+  // Open addressing by key_hash, linear probing. An entry keeps the hash, so a probe reads the
+  // row's id only when the hashes match.
+  struct TEntry {
+    size_t hash = 0;
+    int slot = -1;  // -1: free
+  };
+  std::vector<TEntry> FTable;
+  size_t FTableUsed = 0;
+  QByteArray FKeyBytes;
+  quint32 FLastKeyAt = 0;  // the key placed last, in FKeyBytes
+  quint32 FLastKeySize = 0;
   QList<QString> FTexts;
   QHash<QString, int> FTextIds;
+  std::unordered_map<std::string, int, TUtf8Hash, std::equal_to<>> FTextBytes;  // UTF-8 -> text
   TPersonChangeLog FChanges{"veroq_name_changes", {"oid", "person_id", "father_id", "mother_id", "person_name",
                                                    "other_name", "cognomen", "nickname", "last_name"}};
 };
@@ -508,12 +600,19 @@ const QString SearchColumns = QStringLiteral(
     "FROM ftPerson");
 
 void TNameIndex::Clear() {
-  FSlots.clear();
-  FOrder.clear();
-  FById.clear();
-  FByOid.clear();
+  FSlots = {};
+  FLoaded = 0;
+  FLaterOids.clear();
+  FOrder = {};
+  FIdBytes = QByteArray();
+  FTable = {};
+  FTableUsed = 0;
+  FKeyBytes = QByteArray();
+  FLastKeyAt = 0;
+  FLastKeySize = 0;
   FTexts = {QString()};
   FTextIds = {{QString(), 0}};
+  FTextBytes = {};
   FChanges.Stop();
 }
 
@@ -526,101 +625,259 @@ int TNameIndex::Intern(const QString& text) {
   return int(FTexts.size() - 1);
 }
 
-// From a row of SearchColumns.
-void TNameIndex::Fill(TSearchPerson& person, const TQuery& query) {
-  person.oid = query.AsInt64(0);
-  person.id = query.AsText(1);
-  person.father_key = IdKey(query.AsText(2));
-  person.mother_key = IdKey(query.AsText(3));
-  person.name = Intern(query.AsText(4));
-  person.other = Intern(query.AsText(5));
-  person.cognomen = Intern(query.AsText(6));
-  person.nickname = Intern(query.AsText(7));
-  person.last = Intern(query.AsText(8));
+// The text of the bytes as Intern numbers it: bytes that decode alike share its number.
+int TNameIndex::InternUtf8(QByteArrayView bytes) {
+  if (bytes.isEmpty()) return 0;
+  const std::string_view view(bytes.data(), size_t(bytes.size()));
+  const auto it = FTextBytes.find(view);
+  if (it != FTextBytes.end()) return it->second;
+  const int text = Intern(QString::fromUtf8(bytes));
+  FTextBytes.emplace(std::string(view), text);
+  return text;
+}
+
+int TNameIndex::IndexOf(const QString& id) const {
+  QByteArray key;
+  FoldId(id.toUtf8(), key);
+  return key.isEmpty() ? -1 : FindKey(key, KeyHash(key));
+}
+
+void TNameIndex::PlaceId(TSearchPerson& person, QByteArrayView id) {
+  person.id_at = quint32(FIdBytes.size());
+  person.id_size = quint32(id.size());
+  FIdBytes.append(id);
+}
+
+int TNameIndex::SlotOfOid(qint64 oid) const {
+  const auto end = FSlots.begin() + qsizetype(FLoaded);
+  const auto it = std::lower_bound(FSlots.begin(), end, oid,
+                                   [](const TSearchPerson& person, qint64 value) { return person.oid < value; });
+  if (it != end && it->oid == oid) return int(it - FSlots.begin());
+  return FLaterOids.value(oid, -1);
+}
+
+int TNameIndex::FindKey(QByteArrayView key, size_t hash) const {
+  if (FTable.empty()) return -1;
+  const size_t mask = FTable.size() - 1;
+  for (size_t at = hash & mask;; at = (at + 1) & mask) {
+    const TEntry& entry = FTable[at];
+    if (entry.slot < 0) return -1;
+    if (entry.hash == hash && SameKey(IdBytes(entry.slot), key)) return entry.slot;
+  }
+}
+
+void TNameIndex::ReserveTable(size_t count) {
+  size_t size = 1024;
+  while (size < count * 2) size *= 2;
+  if (size <= FTable.size()) return;
+  std::vector<TEntry> old = std::move(FTable);
+  FTable.assign(size, TEntry());
+  const size_t mask = size - 1;
+  for (const TEntry& entry : old) {
+    if (entry.slot < 0) continue;
+    size_t at = entry.hash & mask;
+    while (FTable[at].slot >= 0) at = (at + 1) & mask;
+    FTable[at] = entry;
+  }
+}
+
+bool TNameIndex::PutKey(QByteArrayView key, int slot) {
+  if ((FTableUsed + 1) * 2 > FTable.size()) ReserveTable(FTableUsed + 1);
+  const size_t hash = FSlots[size_t(slot)].key_hash;
+  const size_t mask = FTable.size() - 1;
+  for (size_t at = hash & mask;; at = (at + 1) & mask) {
+    TEntry& entry = FTable[at];
+    if (entry.slot < 0) {
+      entry = {hash, slot};
+      ++FTableUsed;
+      return false;
+    }
+    if (entry.hash == hash && SameKey(IdBytes(entry.slot), key)) {
+      entry.slot = slot;
+      return true;
+    }
+  }
+}
+
+// Removes the entry of the slot (when it holds one), moving back the entries after it.
+void TNameIndex::RemoveKey(int slot) {
+  if (FTable.empty()) return;
+  const size_t mask = FTable.size() - 1;
+  size_t hole = FSlots[size_t(slot)].key_hash & mask;
+  while (FTable[hole].slot != slot) {
+    if (FTable[hole].slot < 0) return;
+    hole = (hole + 1) & mask;
+  }
+  for (size_t next = (hole + 1) & mask; FTable[next].slot >= 0; next = (next + 1) & mask) {
+    const size_t home = FTable[next].hash & mask;
+    // The entry moves into the hole unless its home lies cyclically in (hole, next].
+    const bool stays = hole <= next ? (home > hole && home <= next) : (home > hole || home <= next);
+    if (stays) continue;
+    FTable[hole] = FTable[next];
+    hole = next;
+  }
+  FTable[hole] = TEntry();
+  --FTableUsed;
+}
+
+int TNameIndex::Parent(int& link, quint32 at, quint32 size) const {
+  if (link == NotLookedUp) {
+    const QByteArrayView key(FKeyBytes.constData() + at, size);
+    link = key.isEmpty() ? -1 : FindKey(key, KeyHash(key));
+  }
+  return link;
+}
+
+void TNameIndex::PlaceKey(const QByteArray& key, quint32& at, quint32& size) {
+  if (key != QByteArrayView(FKeyBytes.constData() + FLastKeyAt, FLastKeySize)) {
+    FLastKeyAt = quint32(FKeyBytes.size());
+    FLastKeySize = quint32(key.size());
+    FKeyBytes.append(key);
+  }
+  at = FLastKeyAt;
+  size = quint32(key.size());
+}
+
+// From the current row of SearchColumns; the id is left to place.
+void TNameIndex::Read(const TStatement& statement, TRow& row) {
+  TSearchPerson& person = row.person;
+  person.oid = statement.ColumnInt64(0);
+  FoldId(statement.ColumnUtf8(1), row.key);
+  person.key_hash = KeyHash(row.key);
+  FoldId(statement.ColumnUtf8(2), row.father);
+  FoldId(statement.ColumnUtf8(3), row.mother);
+  person.name = InternUtf8(statement.ColumnUtf8(4));
+  person.other = InternUtf8(statement.ColumnUtf8(5));
+  person.cognomen = InternUtf8(statement.ColumnUtf8(6));
+  person.nickname = InternUtf8(statement.ColumnUtf8(7));
+  person.last = InternUtf8(statement.ColumnUtf8(8));
   person.alive = true;
+}
+
+// Slots in name order: the distinct texts are ranked once, then the slots (in oid order) are
+// counted into their names' places, which keeps equal names in oid order.
+void TNameIndex::SortByName() {
+  const int texts = TextCount();
+  std::vector<int> byText(size_t(texts), 0);
+  std::iota(byText.begin(), byText.end(), 0);
+  std::sort(byText.begin(), byText.end(), [this](int a, int b) { return FTexts.at(a) < FTexts.at(b); });
+  std::vector<int> rank(size_t(texts), 0);
+  for (int k = 0; k < texts; ++k) rank[size_t(byText[size_t(k)])] = k;
+  std::vector<int> start(size_t(texts) + 1, 0);
+  for (const TSearchPerson& person : FSlots) ++start[size_t(rank[size_t(person.name)]) + 1];
+  for (int k = 0; k < texts; ++k) start[size_t(k) + 1] += start[size_t(k)];
+  FOrder.assign(FSlots.size(), 0);
+  for (size_t slot = 0; slot < FSlots.size(); ++slot)
+    FOrder[size_t(start[size_t(rank[size_t(FSlots[slot].name)])]++)] = int(slot);
 }
 
 bool TNameIndex::Load() {
   Clear();
   if (!dm.Connected()) return false;
   FChanges.Restart();
+  const TSmallPageCache smallCache(dm);  // the read passes every page of the table once
   TQuery query;
   if (!dm.OpenAdoQuery(query, SearchColumns + QStringLiteral(" ORDER BY oid"))) {
     Clear();
     return false;
   }
+  {
+    TQuery count;  // the highest oid bounds the rows
+    if (dm.OpenQuery(count, QStringLiteral("SELECT ifnull(max(oid), 0) FROM ftPerson"))) {
+      const size_t rows = size_t(qBound(qint64(0), count.AsInt64(0), qint64(1) << 26));
+      FSlots.reserve(rows);
+      FIdBytes.reserve(qsizetype(rows) * 38);
+      FKeyBytes.reserve(qsizetype(rows) * 76);
+      ReserveTable(rows);
+    }
+  }
+  const TStatement& statement = query.Statement();
+  TRow row;
   for (; !query.Eof(); query.Next()) {
-    TSearchPerson person;
-    Fill(person, query);
+    Read(statement, row);
     const int slot = int(FSlots.size());
-    FByOid.insert(person.oid, slot);
-    FById.insert(IdKey(person.id), slot);  // ids are unique; of a damaged file's twins the last counts
-    FSlots.push_back(std::move(person));
+    PlaceId(row.person, statement.ColumnUtf8(1));
+    PlaceParents(row.person, row);
+    FSlots.push_back(row.person);
+    PutKey(row.key, slot);  // ids are unique; of a damaged file's twins the last counts
   }
   if (query.HasError()) {
     Clear();
     return false;
   }
-  FOrder.resize(FSlots.size());
-  for (size_t k = 0; k < FSlots.size(); ++k) {
-    Resolve(FSlots[k]);
-    FOrder[k] = int(k);
-  }
-  std::stable_sort(FOrder.begin(), FOrder.end(), [this](int a, int b) { return NameBefore(a, b); });
+  FLoaded = FSlots.size();
+  SortByName();
   return true;
 }
 
 // Reads the rows `oids` again (a row that is gone leaves a dead slot) and puts them in place.
 bool TNameIndex::ReadAgain(const QSet<qint64>& oids) {
-  std::vector<int> changed;
-  bool relinkAll = false;  // an id went or changed: links to it must be found again
-  QSet<QString> newIds;    // ids that came: links to them may be found now
+  struct TFresh {
+    qint64 oid = 0;
+    int slot = -1;  // -1: never read
+    bool present = false;
+    TRow row;
+    QByteArray id;
+  };
+  std::vector<TFresh> fresh;
+  fresh.reserve(size_t(oids.size()));
   for (const qint64 oid : oids) {
     TQuery query;
     if (!dm.OpenQuery(query, SearchColumns + QStringLiteral(" WHERE oid = ?"), {oid})) return false;
-    const auto it = FByOid.constFind(oid);
-    if (query.Eof()) {
-      if (it != FByOid.constEnd() && FSlots[size_t(*it)].alive) {
-        FSlots[size_t(*it)].alive = false;
-        changed.push_back(*it);
-        relinkAll = true;
+    TFresh entry;
+    entry.oid = oid;
+    entry.slot = SlotOfOid(oid);
+    if (!query.Eof()) {
+      entry.present = true;
+      Read(query.Statement(), entry.row);
+      entry.id = query.Statement().ColumnUtf8(1).toByteArray();
+    }
+    fresh.push_back(std::move(entry));
+  }
+  // First every row whose id leaves it (gone, or another id) leaves the id table, so ids may move
+  // between rows; a twin of such an id in a damaged file takes it.
+  bool idsMoved = false;
+  QSet<size_t> left;
+  for (const TFresh& entry : fresh)
+    if (entry.slot >= 0 && FSlots[size_t(entry.slot)].alive &&
+        (!entry.present || !SameKey(IdBytes(entry.slot), entry.row.key))) {
+      RemoveKey(entry.slot);
+      left.insert(FSlots[size_t(entry.slot)].key_hash);
+      FSlots[size_t(entry.slot)].alive = false;
+      idsMoved = true;
+    }
+  if (!left.isEmpty())
+    for (size_t slot = 0; slot < FSlots.size(); ++slot)
+      if (FSlots[slot].alive && left.contains(FSlots[slot].key_hash)) {
+        QByteArray key;
+        FoldId(IdBytes(int(slot)), key);
+        PutKey(key, int(slot));
       }
+  std::vector<int> changed;
+  for (TFresh& entry : fresh) {
+    if (entry.slot >= 0) changed.push_back(entry.slot);
+    if (!entry.present) {
+      if (entry.slot >= 0) FSlots[size_t(entry.slot)].alive = false;
       continue;
     }
-    TSearchPerson fresh;
-    Fill(fresh, query);
-    const QString key = IdKey(fresh.id);
-    int slot;
-    if (it == FByOid.constEnd()) {
-      slot = int(FSlots.size());
-      FByOid.insert(oid, slot);
-      FSlots.push_back(std::move(fresh));
-    } else {
-      slot = *it;
-      TSearchPerson& person = FSlots[size_t(slot)];
-      if (person.alive && IdKey(person.id) != key) relinkAll = true;
-      person = std::move(fresh);
+    if (entry.slot < 0) {
+      entry.slot = int(FSlots.size());
+      FLaterOids.insert(entry.oid, entry.slot);
+      FSlots.emplace_back();
+      changed.push_back(entry.slot);
     }
-    if (!FById.contains(key)) {
-      FById.insert(key, slot);
-      newIds.insert(key);
+    TSearchPerson person = entry.row.person;
+    PlaceId(person, entry.id);
+    PlaceParents(person, entry.row);
+    FSlots[size_t(entry.slot)] = person;
+    if (FindKey(entry.row.key, person.key_hash) < 0) {
+      PutKey(entry.row.key, entry.slot);
+      idsMoved = true;
     }
-    changed.push_back(slot);
   }
-  if (relinkAll) {
-    FById.clear();
-    for (size_t k = 0; k < FSlots.size(); ++k)
-      if (FSlots[k].alive) FById.insert(IdKey(FSlots[k].id), int(k));
-    for (TSearchPerson& person : FSlots)
-      if (person.alive) Resolve(person);
-  } else {
-    for (const int slot : changed) Resolve(FSlots[size_t(slot)]);
-    if (!newIds.isEmpty())
-      for (TSearchPerson& person : FSlots)
-        if (person.alive && ((person.father < 0 && newIds.contains(person.father_key)) ||
-                             (person.mother < 0 && newIds.contains(person.mother_key))))
-          Resolve(person);
-  }
+  // When ids came, went or moved, every link is looked up again from the ids rows name.
+  if (idsMoved)
+    for (const TSearchPerson& person : FSlots) person.father = person.mother = NotLookedUp;
   // Out of the name order, and back in at their new places.
   std::vector<char> moved(FSlots.size(), 0);
   for (const int slot : changed) moved[size_t(slot)] = 1;
@@ -676,7 +933,7 @@ class TFoundIds {
   void Take(int slot) {
     if (FTaken[size_t(slot)]) return;
     FTaken[size_t(slot)] = 1;
-    FResult.append(FIndex.Slots()[size_t(slot)].id);
+    FResult.append(FIndex.Id(slot));
   }
   bool IsEmpty() const { return FResult.isEmpty(); }
 
@@ -706,15 +963,15 @@ bool IsGivenName(const TSearchPerson& person, int text) {
 // Pass A over the persons with three ancestors' rows.
 void SearchLineage(const TNameIndex& index, const TSearchWords& w, TFoundIds& found) {
   const std::vector<TSearchPerson>& rows = index.Slots();
-  std::vector<int> withLine;  // in name order
-  for (const int i : index.Order()) {
-    const int f = rows[size_t(i)].father;
-    const int g = f < 0 ? -1 : rows[size_t(f)].father;
-    if (g >= 0 && rows[size_t(g)].father >= 0) withLine.push_back(i);
-  }
+  // Only the persons whose names the search could take are looked up along their line.
+  auto hasLine = [&](int i) {
+    const int f = index.Father(i);
+    const int g = f < 0 ? -1 : index.Father(f);
+    return g >= 0 && index.Father(g) >= 0;
+  };
   auto ancestor = [&](int row, int generation) -> const TSearchPerson& {
     int slot = row;
-    for (int k = 0; k < generation; ++k) slot = rows[size_t(slot)].father;
+    for (int k = 0; k < generation; ++k) slot = index.Father(slot);
     return rows[size_t(slot)];
   };
   // a. The phrase is the name, or the name and one to three ancestors' names. Every such phrase
@@ -724,9 +981,9 @@ void SearchLineage(const TNameIndex& index, const TSearchWords& w, TFoundIds& fo
     const QStringView name = TrimView(index.Text(t));
     starts[size_t(t)] = name.isEmpty() || w.P.startsWith(name);
   }
-  for (const int i : withLine) {
+  for (const int i : index.Order()) {
     const TSearchPerson& person = rows[size_t(i)];
-    if (!starts[size_t(person.name)]) continue;
+    if (!starts[size_t(person.name)] || !hasLine(i)) continue;
     const QString* names[3] = {&index.Text(ancestor(i, 1).name), &index.Text(ancestor(i, 2).name),
                                &index.Text(ancestor(i, 3).name)};
     for (int depth = 0; depth <= 3; ++depth)
@@ -737,10 +994,11 @@ void SearchLineage(const TNameIndex& index, const TSearchWords& w, TFoundIds& fo
   }
   // b, c. The first word (when every word is a name part of the line) or else the phrase names him.
   const int first = w.WordIds.first();
-  for (const int i : withLine) {
+  for (const int i : index.Order()) {
     const TSearchPerson& person = rows[size_t(i)];
     const bool byFirst = IsGivenName(person, first);
     const bool byPhrase = IsGivenName(person, w.PId);
+    if ((!byFirst && !byPhrase) || !hasLine(i)) continue;
     if (byFirst == byPhrase) {
       if (byFirst) found.Take(i);
       continue;
@@ -782,7 +1040,7 @@ void SearchNames(const TNameIndex& index, const TSearchWords& w, TFoundIds& foun
         is(person.name, w.PId) || is(person.cognomen, w.PId) || is(person.other, w.PId) || is(person.last, w.PId) ||
         is(nickname, w.PId) || is(person.cognomen, w.SId) || is(person.other, w.SId) || is(person.last, w.SId) ||
         is(nickname, w.SId) ||
-        (second >= 0 && is(person.name, first) && person.mother >= 0 && rows[size_t(person.mother)].name == second) ||
+        (second >= 0 && is(person.name, first) && index.Mother(i) >= 0 && rows[size_t(index.Mother(i))].name == second) ||
         (!contains.empty() && contains[size_t(person.name)]);
     if (take) found.Take(i);
   }

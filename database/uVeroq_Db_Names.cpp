@@ -115,7 +115,7 @@ QString GetLineageName(const QString& PersonId) {
   return LineageNameOfRow(query, 0);  // no row: empty parts
 }
 
-void GetLineageNames(const QStringList& PersonIds, QStringList& Names) {
+void GetLineageNames(const QStringList& PersonIds, QStringList& Names, bool Verbose) {
   Names.clear();
   Names.reserve(PersonIds.size());
   for (const QString& id : PersonIds) Names.append(id == QLatin1String("0") ? QString() : Blank);
@@ -123,7 +123,8 @@ void GetLineageNames(const QStringList& PersonIds, QStringList& Names) {
   const QString ids =
       QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(PersonIds)).toJson(QJsonDocument::Compact));
   TQuery query;
-  if (!dm.OpenQueryVerbose(query, BatchLineageSql, {ids})) return;
+  if (!(Verbose ? dm.OpenQueryVerbose(query, BatchLineageSql, {ids}) : dm.OpenQuery(query, BatchLineageSql, {ids})))
+    return;
   QList<bool> named(PersonIds.size(), false);
   for (; !query.Eof(); query.Next()) {
     const int at = query.AsInteger(0);

@@ -27,9 +27,9 @@ QString GetPersonName(const QString& PersonId);
 // last name ends with one blank. Empty for "0"; an id without a row gives " ". Verbose.
 QString GetLineageName(const QString& PersonId);
 // Names := GetLineageName of each id, in the same order, read in one statement: the same texts at
-// a fraction of the cost for many ids. A failed read shows the database error box once and leaves
-// the names of persons as for ids without a row.
-void GetLineageNames(const QStringList& PersonIds, QStringList& Names);
+// a fraction of the cost for many ids. A failed read leaves the names of persons as for ids
+// without a row, and shows the database error box once when Verbose.
+void GetLineageNames(const QStringList& PersonIds, QStringList& Names, bool Verbose = true);
 // GetLineageName of the person's Mother_Id.
 QString GetMotherLineageName(const QString& PersonId);
 // The person's, four fathers' names and the last name joined by blanks and trimmed, when the person

@@ -26,28 +26,6 @@ int CountOf(const QString& sql) {
   return dm.OpenQuery(query, sql) && !query.Eof() ? query.AsInteger(0) : 0;
 }
 
-// While it lives, the connection keeps only a few pages in its cache: a read through a whole table
-// then costs the reading alone, without filling a cache of thousands of pages first.
-class TSmallPageCache {
- public:
-  TSmallPageCache() {
-    TQuery query;
-    if (!dm.OpenQuery(query, QStringLiteral("PRAGMA cache_size")) || query.Eof()) return;
-    FSize = query.AsInt64(0);
-    query.Close();
-    FSet = dm.ExecSql(QStringLiteral("PRAGMA cache_size = 64"));
-  }
-  ~TSmallPageCache() {
-    if (FSet) dm.ExecSql(QStringLiteral("PRAGMA cache_size = %1").arg(FSize));
-  }
-  TSmallPageCache(const TSmallPageCache&) = delete;
-  TSmallPageCache& operator=(const TSmallPageCache&) = delete;
-
- private:
-  qint64 FSize = 0;
-  bool FSet = false;
-};
-
 // The newest Date_Modified read last, with the tree and the connection's count of changes then.
 struct TModifiedMemo {
   sqlite3* Connection = nullptr;
@@ -68,7 +46,7 @@ TDateTime MaxDateModified() {
   if (connection && connection == ModifiedMemo.Connection && changes == ModifiedMemo.Changes &&
       dm.DatabasePath == ModifiedMemo.Path)
     return ModifiedMemo.Value;
-  const TSmallPageCache smallCache;
+  const TSmallPageCache smallCache(dm);
   TQuery query;
   if (!dm.OpenQuery(query, QStringLiteral("SELECT max(date_modified) FROM ftPerson")) || query.Eof()) {
     ModifiedMemo = TModifiedMemo();
@@ -148,7 +126,7 @@ void ReadTreeSummary(TTreeProperty& Prop) {
 void ReadTreeStatistics(TTreeProperty& Prop) {
   // One pass over the persons. The stored forms "m" and "f" (either case, the column compares
   // without case) are decided in SQL; any other form goes to the one gender reading.
-  const TSmallPageCache smallCache;
+  const TSmallPageCache smallCache(dm);
   TQuery query;
   if (dm.OpenQuery(query, QStringLiteral(
                               "SELECT count(*), sum(is_section <> 0), sum(is_section = 0), "

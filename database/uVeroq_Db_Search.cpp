@@ -9,7 +9,6 @@
 #include "foundation/uLocal.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QListWidget>
 #include <QPointer>
 #include <memory>
@@ -121,34 +120,74 @@ struct TFillState {
 
 TFillState FillState;
 
-// The hits shown at once, before the rest are named.
+// The hits shown at once, before the rest are added.
 constexpr qsizetype FirstHits = 4;
-// Hits named in one statement between two looks at the user's events.
-constexpr qsizetype HitsPerBatch = 512;
-// The longest the fill runs without looking at the user's events.
-constexpr int EventsEveryMs = 40;
+// Hits named in one read, from the first one a list asks for on.
+constexpr qsizetype HitsPerRead = 64;
 
-// One list item for each of the ids, named as the list shows them.
-std::vector<std::unique_ptr<QListWidgetItem>> MakePersonItems(const QStringList& ids,
-                                                              const TFeaturedPerson& featured) {
-  QStringList names;
-  GetLineageNames(ids, names);
-  std::vector<std::unique_ptr<QListWidgetItem>> items;
-  items.reserve(size_t(ids.size()));
-  for (qsizetype i = 0; i < ids.size(); ++i) {
-    const QString& id = ids.at(i);
-    auto item = std::make_unique<QListWidgetItem>(
-        !featured.PersonId.isEmpty() && id == featured.PersonId ? featured.Text : names.at(i));
-    item->setData(PersonItemRole, QVariant::fromValue(TsPerson{id, QString(), QString(), QString()}));
-    items.push_back(std::move(item));
+// The texts of one search's hits, named when the list first asks for them: a list shows a few
+// rows at a time, and naming every hit of a common name would cost more than the search itself.
+class THitTexts {
+ public:
+  THitTexts(const QStringList& ids, const TFeaturedPerson& featured)
+      : FIds(ids), FTexts(ids.size()), FNamed(size_t(ids.size()), 0), FTree(TreeFilePath), FHideNickname(HideNickname) {
+    if (featured.PersonId.isEmpty()) return;
+    for (qsizetype row = 0; row < ids.size(); ++row)
+      if (ids.at(row) == featured.PersonId) {
+        FTexts[row] = featured.Text;
+        FNamed[size_t(row)] = 1;
+      }
   }
-  return items;
-}
+  // The text of hit `row`: the featured person's text for him, else his lineage name. Names the
+  // hits from row on that are not named yet in one read; Verbose shows a failed read. The names
+  // are those of the tree the search ran in, with its nickname setting of then; after the tree was
+  // closed they are empty.
+  const QString& Text(qsizetype row, bool Verbose = false) {
+    if (FNamed[size_t(row)]) return FTexts.at(row);
+    qsizetype end = row;
+    while (end < FIds.size() && end - row < HitsPerRead && !FNamed[size_t(end)]) ++end;
+    QStringList names;
+    if (TreeFilePath == FTree) {
+      const bool hide = HideNickname;
+      HideNickname = FHideNickname;
+      GetLineageNames(FIds.mid(row, end - row), names, Verbose);
+      HideNickname = hide;
+    }
+    for (qsizetype k = row; k < end; ++k) {
+      FTexts[k] = names.value(k - row);
+      FNamed[size_t(k)] = 1;
+    }
+    return FTexts.at(row);
+  }
+
+ private:
+  QStringList FIds;
+  QStringList FTexts;
+  std::vector<char> FNamed;
+  QString FTree;
+  bool FHideNickname;
+};
+
+// An item of the name-search list: it holds the hit's id and shows its text, named when first
+// shown.
+class THitItem : public QListWidgetItem {
+ public:
+  THitItem(std::shared_ptr<THitTexts> texts, qsizetype row, const QString& id) : FTexts(std::move(texts)), FRow(row) {
+    setData(PersonItemRole, QVariant::fromValue(TsPerson{id, QString(), QString(), QString()}));
+  }
+  QVariant data(int role) const override {
+    if (role == Qt::DisplayRole || role == Qt::EditRole) return FTexts->Text(FRow);
+    return QListWidgetItem::data(role);
+  }
+
+ private:
+  std::shared_ptr<THitTexts> FTexts;
+  qsizetype FRow;
+};
 
 // Fills the list for one request; false when a newer request stopped it (its items are removed).
-// The first hits are shown at once; the rest are named in batches while they wait outside the
-// list, so the events processed between batches lay out only the first hits, and they enter the
-// list together at the end.
+// The first hits are shown at once, then the rest are added; each hit is named when the list
+// first shows it (a list of uniform item sizes names only the rows in view).
 bool FillOnce(const TFillRequest& request) {
   const QString text = RemoveDiacritics(request.Text);
   if (TrimText(text).isEmpty() || !request.List) return true;
@@ -158,35 +197,20 @@ bool FillOnce(const TFillRequest& request) {
   QStringList words, ids;
   SplitSearchText(text, words);
   SearchPersonIds(text, words, ids);
-  const TFeaturedPerson featured = FeaturedPerson();
-  std::vector<std::unique_ptr<QListWidgetItem>> rest;
-  rest.reserve(size_t(qMax<qsizetype>(0, ids.size() - FirstHits)));
-  QElapsedTimer sinceEvents;
-  sinceEvents.start();
-  for (qsizetype from = 0; from < ids.size();) {
-    const qsizetype count = from == 0 ? qMin(FirstHits, ids.size()) : qMin(HitsPerBatch, ids.size() - from);
-    auto items = MakePersonItems(ids.mid(from, count), featured);
-    const bool first = from == 0;
-    from += count;
-    if (first) {
-      for (auto& item : items) list->addItem(item.release());
-    } else {
-      for (auto& item : items) rest.push_back(std::move(item));
-      if (!sinceEvents.hasExpired(EventsEveryMs)) continue;
-    }
-    QCoreApplication::processEvents();
-    sinceEvents.restart();
-    if (!request.List) return true;  // the list went away meanwhile
-    if (FillState.Next) {
-      ClearPersonListBox(list);
-      return false;
-    }
+  if (ids.isEmpty()) return true;
+  auto texts = std::make_shared<THitTexts>(ids, FeaturedPerson());
+  texts->Text(0, true);  // the first hits are named here, where a failed read can be shown
+  const qsizetype first = qMin(FirstHits, ids.size());
+  for (qsizetype row = 0; row < first; ++row) list->addItem(new THitItem(texts, row, ids.at(row)));
+  QCoreApplication::processEvents();
+  if (!request.List) return true;  // the list went away meanwhile
+  if (FillState.Next) {
+    ClearPersonListBox(list);
+    return false;
   }
-  for (auto& item : rest) list->addItem(item.release());
-  if (list->count() > 0) {
-    list->setFocus();
-    list->setCurrentRow(0);
-  }
+  for (qsizetype row = first; row < ids.size(); ++row) list->addItem(new THitItem(texts, row, ids.at(row)));
+  list->setFocus();
+  list->setCurrentRow(0);
   return true;
 }
 

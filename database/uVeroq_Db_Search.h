@@ -35,7 +35,9 @@ void SearchPersonIds(const QString& Text, const QStringList& Words, QStringList&
 // The name search: fills ListBox with the persons the text names, each item showing the lineage
 // name (the featured person's text for him) and holding a TsPerson under PersonItemRole; the first
 // item is selected and the list takes the focus. A text that is blank once its diacritics are
-// removed changes nothing. The first hits show at once while the rest are added. A call made while
+// removed changes nothing. The first hits show at once while the rest are added; each item is
+// named when the list first asks for its text, so a list of uniform item sizes names only the rows
+// it shows (items shown after their tree was closed have empty texts). A call made while
 // a fill is running (the user typed on) stops that fill, whose items are removed, and runs when it
 // has stopped.
 void FillSearchList(const QString& Text, QListWidget* ListBox);

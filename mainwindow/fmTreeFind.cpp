@@ -54,6 +54,8 @@ TPersonFindBox::TPersonFindBox(QWidget* parent) : QWidget(parent) {
   column->addLayout(line);
   lstName = new QListWidget(this);
   lstName->setObjectName(QStringLiteral("lstName"));
+  // One line per person: the list lays out and names only the rows in view, whatever the hits.
+  lstName->setUniformItemSizes(true);
   column->addWidget(lstName, 1);
   txtFind->installEventFilter(this);
   lstName->installEventFilter(this);

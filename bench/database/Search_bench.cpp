@@ -1,7 +1,8 @@
-// The name search on generated trees of 10,000, 100,000 and 1,000,000 persons: a search of a
-// common name repeated into the shown result list until the list is laid out, and the lineage
-// names of its hits, per hit. The repeated search should grow with its hits, and the per-hit name
-// cost should be the same at every size.
+// The name search on generated trees of 10,000, 100,000 and 1,000,000 persons: the first search
+// of a common name after the tree was opened (the search reads the tree then), the same search
+// repeated into the shown result list until the list is laid out, and the lineage names of its
+// hits, per hit. The repeated search should grow with its hits, and the per-hit name cost should
+// be the same at every size.
 #include "database/uFamilyADO.h"
 #include "database/uVeroq_Db_Names.h"
 #include "database/uVeroq_Db_Search.h"
@@ -11,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QListWidget>
 
 namespace {
@@ -31,7 +33,45 @@ QStringList CommonNameHits() {
   return ids;
 }
 
+// The resident memory of the process in MB (VmRSS).
+double ResidentMb() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+  return 0;
+}
+
 }  // namespace
+
+// The tree is opened afresh before each search, outside the timing.
+static void BM_FirstNameSearch(benchmark::State& state) {
+  if (!OpenSearchTree(int(state.range(0)))) {
+    state.SkipWithError("tree failed");
+    return;
+  }
+  const QString file = TreeFilePath;
+  QListWidget list;
+  list.setUniformItemSizes(true);  // as the find box's list
+  list.resize(300, 120);
+  list.show();
+  double added = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    list.clear();
+    CloseTreeDatabase();
+    OpenTreeDatabase(file);
+    QApplication::processEvents();
+    const double before = ResidentMb();
+    state.ResumeTiming();
+    FillSearchList(CommonName, &list);
+    QApplication::processEvents();
+    added = ResidentMb() - before;
+  }
+  state.counters["hits"] = double(list.count());
+  state.counters["MB"] = added;
+}
+BENCHMARK(BM_FirstNameSearch)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 static void BM_RepeatedNameSearch(benchmark::State& state) {
   if (!OpenSearchTree(int(state.range(0)))) {
@@ -39,6 +79,7 @@ static void BM_RepeatedNameSearch(benchmark::State& state) {
     return;
   }
   QListWidget list;
+  list.setUniformItemSizes(true);
   list.resize(300, 120);
   list.show();
   FillSearchList(CommonName, &list);

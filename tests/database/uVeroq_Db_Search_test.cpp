@@ -1,5 +1,6 @@
 // Person search: Arabic search words, letter variants, column captions, the full-text search and
-// the name-search list (hits, featured person, no stale items, a new search while one fills).
+// the name-search list (hits, featured person, no stale items, a new search while one fills, only
+// the rows in view named).
 #include "database/uVeroq_Db_Search.h"
 
 #include "database/dmADO.h"
@@ -10,9 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QHash>
 #include <QListWidget>
 #include <QTimer>
+
+#include <sqlite3.h>
+
+#include <cstring>
 
 namespace {
 
@@ -41,6 +47,22 @@ QStringList LabelledRows(const QListWidget& list, const QHash<QString, QString>&
     rows.append(labels.value(ItemId(list, row), QStringLiteral("?")) + QStringLiteral(": ") + list.item(row)->text());
   return rows;
 }
+
+// Counts the rows that statements reading lineage names of many persons give, while it lives.
+class TLineageRowCounter {
+ public:
+  TLineageRowCounter() { sqlite3_trace_v2(dm.Handle(), SQLITE_TRACE_ROW, &Count, this); }
+  ~TLineageRowCounter() { sqlite3_trace_v2(dm.Handle(), 0, nullptr, nullptr); }
+  int Rows = 0;
+
+ private:
+  static int Count(unsigned, void* self, void* statement, void*) {
+    const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
+    if (sql && std::strstr(sql, "json_each"))
+      ++static_cast<TLineageRowCounter*>(self)->Rows;
+    return 0;
+  }
+};
 
 }  // namespace
 
@@ -235,4 +257,26 @@ TEST_F(PersonSearchTest, FillSearchListRowsKeepTheirTextsAndOrder) {
     EXPECT_EQ(LabelledRows(list, labels), c.rows) << c.text << " " << c.hideNickname;
     EXPECT_EQ(list.currentRow(), c.rows.isEmpty() ? -1 : 0) << c.text;
   }
+}
+
+// A list of uniform rows names the hits it shows, not all of them; every hit still gives its
+// lineage name when asked.
+TEST_F(PersonSearchTest, AListOfUniformRowsNamesOnlyTheRowsInView) {
+  constexpr int hits = 400;
+  for (int i = 0; i < hits; ++i)
+    ASSERT_FALSE(InsertRawPerson({QStringLiteral("person_name"), QStringLiteral("father_id")},
+                                 {QStringLiteral("Zaid"), Ids.Father})
+                     .isEmpty());
+  QListWidget list;
+  list.setUniformItemSizes(true);
+  list.resize(300, 120);
+  list.show();
+  TLineageRowCounter counter;
+  FillSearchList(QStringLiteral("Zaid"), &list);
+  list.viewport()->repaint();
+  QApplication::processEvents();
+  ASSERT_EQ(list.count(), hits);
+  EXPECT_EQ(list.currentRow(), 0);
+  EXPECT_LT(counter.Rows, hits / 4);
+  for (int row = 0; row < hits; ++row) ASSERT_EQ(list.item(row)->text(), GetLineageName(ItemId(list, row))) << row;
 }
