@@ -302,15 +302,22 @@ int ShownGenerations(QTreeWidgetItem* Node) {
 int ExpandRow(TProgram& Program, const TRowOptions& Options) {
   TframTree& frame = *Program.Main->TreeFrame;
   ShowFirstLevels(*frame.trv);
-  QTreeWidgetItem* node = Options.Persons.isEmpty() ? nullptr : frame.FindNodeById(Options.Persons.first());
+  const QString id = Options.Persons.value(0);
+  QTreeWidgetItem* node = frame.FindNodeById(id);
   if (!node) return Fail("the person to expand is not shown");
+  // Made current once the start-up's own work is done, so that F5 is given to him.
+  if (!Settle()) return Fail("the program did not settle");
   frame.trv->setCurrentItem(node);
   frame.trv->setFocus();
-  if (!Settle()) return Fail("the program did not settle");
+  if (!Settle() || frame.trv->currentItem() != frame.FindNodeById(id)) return Fail("the person is not current");
   const auto ms = Timed([&] { QTest::keyClick(frame.trv, Qt::Key_F5); },
-                        [&] { return node->isExpanded() && Expected(Options, ShownGenerations(node)); });
+                        [&] {
+                          // The node of the person as the tree shows him now (an expand may make it again).
+                          QTreeWidgetItem* shown = frame.FindNodeById(id);
+                          return shown && shown->isExpanded() && Expected(Options, ShownGenerations(shown));
+                        });
   if (!ms) return Fail("F5 did not expand the person");
-  Print("generations", ShownGenerations(node));
+  Print("generations", ShownGenerations(frame.FindNodeById(id)));
   Print("ms", *ms);
   return 0;
 }

@@ -62,12 +62,25 @@ const TGeneratedTree* TreeOrSkip(benchmark::State& state, const TTreeOf& Tree) {
 
 using TFigures = std::map<QString, double>;
 
+// A copy of the tree file in Folder (its own name kept, the program's caption names it); empty when
+// it could not be made.
+QString FreshCopy(const QTemporaryDir& Folder, const QString& Tree) {
+  const QString copy = Folder.filePath(QFileInfo(Tree).fileName());
+  return QFile::copy(Tree, copy) ? copy : QString();
+}
+
 // Runs the row that Arguments name ("--row", NAME, options) in a fresh process of this bench
 // (ProgramRows.h) and returns its figures; Error is set when it failed.
 TFigures RunRowProcess(const QStringList& Arguments, QString& Error) {
+  // Each run on a fresh copy of the tree: the program writes to the tree it opens (the nodes it
+  // shows, the person last shown), which a later run would find.
+  QTemporaryDir folder;
+  QStringList arguments = Arguments;
+  const qsizetype tree = arguments.indexOf(QStringLiteral("--tree")) + 1;
+  if (tree > 0 && tree < arguments.size()) arguments[tree] = FreshCopy(folder, arguments.at(tree));
   QProcess child;
   child.setProgram(QCoreApplication::applicationFilePath());
-  child.setArguments(Arguments);
+  child.setArguments(arguments);
   child.setStandardErrorFile(QProcess::nullDevice());
   child.start();
   TFigures figures;
@@ -244,7 +257,7 @@ const QString& DemoProgram() {
 // Starts Veroq_Demo on the tree with a fresh home, as the user starts it from a file manager, until
 // its window names the tree and it is quiet.
 std::optional<double> StartOnDisplay(TXProgram& Program, const QTemporaryDir& Home, const QString& Tree) {
-  return Program.Start(DemoProgram(), {Tree},
+  return Program.Start(DemoProgram(), {FreshCopy(Home, Tree)},
                        {QStringLiteral("VEROQ_HOME=") + Home.path(), QStringLiteral("QT_QPA_PLATFORM=")},
                        QFileInfo(Tree).fileName(), QuietSpellMs(), kWaitMs);
 }
