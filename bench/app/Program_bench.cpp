@@ -1,35 +1,26 @@
-// The whole program on generated trees of 10,000, 100,000 and 1,000,000 persons, started through
-// main()'s own routines and driven as a user drives it: menu commands, keys and clicks sent to the
-// widget that has the focus. Each row waits for the state the user waits for (the window shown and
-// filled, then painted with that content), never for a time:
-//   - the start-up with the tree as argument until the tree is painted, and the exit (File, Exit);
-//   - a name search in the main find box ("احمد ابراهيم", Enter) until its list is filled and painted,
-//     as the first search of the session (list folded) and as a later one (list shown, Enter again);
-//   - the reports window opened from its menu and the person report run (Return on the report
-//     list) until it is painted;
-//   - the recent entries window with the whole tree in its date range;
-//   - the marriages window;
-//   - the peak memory after every list window, a search and the person report;
-//   - per-call costs: a click on a person with every sheet section open, the expand of a person with
-//     1,000 children, a locate in the main tree, a lineage name.
-// Counters show the work done (hits, rows, children) and, where memory matters, the peak resident
-// memory of the row ("peak MB": the process's high-water mark, reset at the row's start where the
-// kernel allows it) with the memory in use when the row began ("start MB"). One size alone:
-// --benchmark_filter=/100000 (the slow rows run once per size at 1,000,000).
+// The whole program on generated trees of 10,000, 100,000 and 1,000,000 persons, and on a deep tree
+// (chains of 5,000 generations) and a wide one (a couple with 50,000 children), timed as the user
+// waits: from the input (the exec, the key, the click) to the end of the program's work on all its
+// threads (the state the user waits for reached, then a quiet spell without CPU; see ProcessCpu.h).
+//   - the start-up with the tree as argument and the exit (Alt+F4 until the process has ended) of
+//     Veroq_Demo itself on the X display of the bench (run it under Xvfb with openbox);
+//   - the rows a fresh program must see (first search, list windows, person report, peak memory,
+//     the first clicks after start-up, F5 and locate on the deep tree) in a fresh process of the bench
+//     each time (ProgramRows.h), the rows to wait for counted beforehand in another process;
+//   - per-call costs in this process: a later search, the expand of a person with 1,000 children, a
+//     locate in the main tree, a lineage name.
+// Counters show the work done (hits, rows, children, generations, depth) and "peak MB" where memory
+// matters. One size alone: --benchmark_filter=/100000; the shaped trees: --benchmark_filter=deep|wide.
 #include "app/uVeroqProgram.h"
-#include "controls/CollapsePanel.h"
-#include "controls/wubGrid.h"
+#include "bench/app/ProcessCpu.h"
+#include "bench/app/ProgramRows.h"
+#include "bench/app/XProgram.h"
 #include "database/dmADO.h"
 #include "database/uVeroq_Db.h"
 #include "database/uVeroq_Db_Names.h"
-#include "database/uVeroq_Db_Search.h"
 #include "database/uVeroq_Db_Tree.h"
-#include "editing/fRecentEntries.h"
-#include "editing/fmDataSheet.h"
-#include "foundation/QivUtil.h"
 #include "foundation/u_Options.h"
 #include "mainwindow/fFamilyMain.h"
-#include "mainwindow/f_Reports.h"
 #include "mainwindow/fmTree.h"
 #include "mainwindow/fmTreeFind.h"
 #include "mainwindow/uVeroqSqlTree.h"
@@ -38,132 +29,289 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QAbstractItemView>
 #include <QApplication>
-#include <QDate>
-#include <QDeadlineTimer>
-#include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 #include <map>
 #include <memory>
-#include <vector>
+#include <type_traits>
 
 namespace {
 
-constexpr int kWaitMs = 120000;  // a state that has not come by then will not come
+constexpr int kWaitMs = 600000;  // a state that has not come by then will not come
 
-// ---- Memory ----
+using TTreeOf = std::function<const TGeneratedTree&()>;
 
-// A line "Name:   123 kB" of /proc/self/status in MB; 0 when it cannot be read.
-double StatusMb(const char* Name) {
-  QFile status(QStringLiteral("/proc/self/status"));
-  if (!status.open(QIODevice::ReadOnly)) return 0;
-  const QByteArray key = QByteArray(Name) + ':';
-  for (const QByteArray& line : status.readAll().split('\n'))
-    if (line.startsWith(key)) return line.mid(key.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
-  return 0;
+const TGeneratedTree* TreeOrSkip(benchmark::State& state, const TTreeOf& Tree) {
+  const TGeneratedTree& tree = Tree();
+  if (tree.FileName.isEmpty()) {
+    state.SkipWithError("the tree could not be made");
+    return nullptr;
+  }
+  return &tree;
 }
 
-// The peak resident memory from now on: the kernel's high-water mark, reset to the memory in use
-// (where it cannot be reset, the peak is that of the whole process so far).
-class TPeakMemory {
- public:
-  TPeakMemory() {
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
-    FStart = StatusMb("VmRSS");
-  }
-  void Report(benchmark::State& state) const {
-    state.counters["peak MB"] = StatusMb("VmHWM");
-    state.counters["start MB"] = FStart;
-  }
+// ---- Rows in a fresh process ----
 
- private:
-  double FStart = 0;
-};
+using TFigures = std::map<QString, double>;
 
-// ---- Waiting for painted states ----
-
-// Counts the paint events a widget gets.
-class TPaintCounter : public QObject {
- public:
-  explicit TPaintCounter(QWidget* Watched) { Watched->installEventFilter(this); }
-  int Paints = 0;
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++Paints;
-    return false;
-  }
-};
-
-// Runs the events until Counter has seen a paint after `Before` paints; false after kWaitMs without.
-bool WaitForPaint(const TPaintCounter& Counter, int Before) {
-  const QDeadlineTimer deadline(kWaitMs);
-  while (Counter.Paints <= Before) {
-    if (deadline.hasExpired()) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 50);
-  }
-  return true;
+// A copy of the tree file in Folder (its own name kept, the program's caption names it); empty when
+// it could not be made.
+QString FreshCopy(const QTemporaryDir& Folder, const QString& Tree) {
+  const QString copy = Folder.filePath(QFileInfo(Tree).fileName());
+  return QFile::copy(Tree, copy) ? copy : QString();
 }
 
-// Runs the events until a widget that `Target` names (null while it does not exist) begins a paint
-// while `State` holds: the user then sees that state. Windows made by the command being measured
-// are found this way without making them beforehand. False after kWaitMs.
-class TPaintedState : public QObject {
- public:
-  TPaintedState(std::function<QWidget*()> Target, std::function<bool()> State)
-      : FTarget(std::move(Target)), FState(std::move(State)) {}
-
-  bool Wait() {
-    qApp->installEventFilter(this);
-    const QDeadlineTimer deadline(kWaitMs);
-    while (!FSeen && !deadline.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 50);
-    qApp->removeEventFilter(this);
-    return FSeen;
+// Runs the row that Arguments name ("--row", NAME, options) in a fresh process of this bench
+// (ProgramRows.h) and returns its figures; Error is set when it failed.
+TFigures RunRowProcess(const QStringList& Arguments, QString& Error) {
+  // Each run on a fresh copy of the tree: the program writes to the tree it opens (the nodes it
+  // shows, the person last shown), which a later run would find.
+  QTemporaryDir folder;
+  QStringList arguments = Arguments;
+  const qsizetype tree = arguments.indexOf(QStringLiteral("--tree")) + 1;
+  if (tree > 0 && tree < arguments.size()) arguments[tree] = FreshCopy(folder, arguments.at(tree));
+  QProcess child;
+  child.setProgram(QCoreApplication::applicationFilePath());
+  child.setArguments(arguments);
+  child.setStandardErrorFile(QProcess::nullDevice());
+  child.start();
+  TFigures figures;
+  Error.clear();
+  if (!child.waitForStarted() || !child.waitForFinished(kWaitMs)) {
+    Error = QStringLiteral("the row's process did not run");
+    return figures;
   }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint && !FSeen && watched == FTarget() && FState()) FSeen = true;
-    return false;
+  for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+    const QString text = QString::fromUtf8(line);
+    const QString name = text.section(QLatin1Char('='), 0, 0), value = text.section(QLatin1Char('='), 1);
+    if (name == QLatin1String("error"))
+      Error = value;
+    else if (!name.isEmpty())
+      figures[name] = value.toDouble();
   }
-
- private:
-  std::function<QWidget*()> FTarget;
-  std::function<bool()> FState;
-  bool FSeen = false;
-};
-
-bool WaitUntilPainted(std::function<QWidget*()> Target, std::function<bool()> State) {
-  return TPaintedState(std::move(Target), std::move(State)).Wait();
+  if (Error.isEmpty() && (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0))
+    Error = QStringLiteral("the row's process failed");
+  return figures;
 }
 
-// The shown window of that object name, or null.
-QWidget* ShownWindow(const QString& Name) {
-  for (QWidget* window : QApplication::topLevelWidgets())
-    if (window->isVisible() && window->objectName() == Name) return window;
-  return nullptr;
+// What the row reaches on the tree when left until quiet (e.g. its rows), counted once per tree in
+// a process of its own; empty when it failed.
+const TFigures& CountedBeforehand(const QString& Row, const QString& Tree) {
+  static std::map<QString, TFigures> counted;
+  const QString key = Row + QLatin1Char('|') + Tree;
+  if (const auto it = counted.find(key); it != counted.end()) return it->second;
+  QString error;
+  TFigures figures = RunRowProcess(
+      {QStringLiteral("--row"), Row, QStringLiteral("--tree"), Tree, QStringLiteral("--expect"), QStringLiteral("-1")},
+      error);
+  if (!error.isEmpty()) figures.clear();
+  return counted.emplace(key, figures).first->second;
 }
 
-// The grid of a shown window, or null.
-TWubGrid* ShownGrid(const QString& Window, const QString& Grid) {
-  QWidget* window = ShownWindow(Window);
-  return window ? window->findChild<TWubGrid*>(Grid) : nullptr;
+// A figure counted beforehand, as the text of a whole number; empty when it is not known.
+QString CountedFigure(const QString& Row, const QString& Tree, const QString& Figure) {
+  const TFigures& figures = CountedBeforehand(Row, Tree);
+  const auto it = figures.find(Figure);
+  return it == figures.end() ? QString() : QString::number(qint64(it->second));
 }
 
-QWidget* ViewportOf(TWubGrid* Grid) { return Grid ? Grid->viewport() : nullptr; }
+// The persons the search text names, counted in a process of its own.
+QString SearchHits(const QString& Tree) {
+  return CountedFigure(QStringLiteral("count-hits"), Tree, QStringLiteral("hits"));
+}
 
-// The data rows of a grid (its first row holds the captions); 0 without a grid.
-int DataRows(const TWubGrid* Grid) { return Grid ? qMax(0, Grid->RowCount() - 1) : 0; }
+// The oldest entry's day of the tree (yyyymmdd), counted in a process of its own.
+QString OldestEntry(const QString& Tree) {
+  return CountedFigure(QStringLiteral("recent"), Tree, QStringLiteral("since"));
+}
 
-// ---- The program ----
+// Each iteration the row in a fresh process: its "ms" as the iteration's time, its other figures
+// (the last iteration's) as counters.
+void TimeRowProcess(benchmark::State& state, const QStringList& Arguments) {
+  TFigures figures;
+  for (auto _ : state) {
+    QString error;
+    figures = RunRowProcess(Arguments, error);
+    if (!error.isEmpty() || !figures.count(QStringLiteral("ms"))) {
+      state.SkipWithError(("the row failed: " + error.toStdString()).c_str());
+      return;
+    }
+    state.SetIterationTime(figures.at(QStringLiteral("ms")) / 1000.0);
+  }
+  for (const auto& [name, value] : figures)
+    if (name != QLatin1String("ms")) state.counters[name.toStdString()] = value;
+}
+
+// A row that waits for `Figure` to reach what the same row reaches when left until quiet.
+void TimeCountedRow(benchmark::State& state, const TTreeOf& Tree, const QString& Row, const QString& Figure,
+                    QStringList More = {}) {
+  const TGeneratedTree* tree = TreeOrSkip(state, Tree);
+  if (!tree) return;
+  const QString expect = CountedFigure(Row, tree->FileName, Figure);
+  if (expect.isEmpty() || More.contains(QString())) {
+    state.SkipWithError("the rows to wait for could not be counted");
+    return;
+  }
+  TimeRowProcess(state, QStringList{QStringLiteral("--row"), Row, QStringLiteral("--tree"), tree->FileName,
+                                    QStringLiteral("--expect"), expect} +
+                            More);
+}
+
+// The first search of the session, until the list shows the hits counted in the database.
+void BM_FirstNameSearch(benchmark::State& state, const TTreeOf& Tree) {
+  const TGeneratedTree* tree = TreeOrSkip(state, Tree);
+  if (!tree) return;
+  const QString hits = SearchHits(tree->FileName);
+  if (hits.isEmpty()) {
+    state.SkipWithError("the hits to wait for could not be counted");
+    return;
+  }
+  TimeRowProcess(state, {QStringLiteral("--row"), QStringLiteral("search"), QStringLiteral("--tree"), tree->FileName,
+                         QStringLiteral("--expect"), hits});
+}
+
+void BM_ReportsWindowWithPersonReport(benchmark::State& state, const TTreeOf& Tree) {
+  TimeCountedRow(state, Tree, QStringLiteral("reports"), QStringLiteral("rows"));
+}
+
+void BM_RecentEntriesWholeTree(benchmark::State& state, const TTreeOf& Tree) {
+  TimeCountedRow(state, Tree, QStringLiteral("recent"), QStringLiteral("rows"),
+                 {QStringLiteral("--since"), OldestEntry(Tree().FileName)});
+}
+
+void BM_MarriagesWindow(benchmark::State& state, const TTreeOf& Tree) {
+  TimeCountedRow(state, Tree, QStringLiteral("marriages"), QStringLiteral("rows"));
+}
+
+// The peak resident memory of a fresh program after every list window, a search and the person
+// report; its time is that of the whole sequence.
+void BM_PeakMemoryAfterListsSearchAndReport(benchmark::State& state, const TTreeOf& Tree) {
+  const TGeneratedTree* tree = TreeOrSkip(state, Tree);
+  if (!tree) return;
+  const QString hits = SearchHits(tree->FileName), since = OldestEntry(tree->FileName);
+  if (hits.isEmpty() || since.isEmpty()) {
+    state.SkipWithError("the rows to wait for could not be counted");
+    return;
+  }
+  for (auto _ : state) {
+    QElapsedTimer clock;
+    clock.start();
+    QString error;
+    const TFigures figures =
+        RunRowProcess({QStringLiteral("--row"), QStringLiteral("memory"), QStringLiteral("--tree"), tree->FileName,
+                       QStringLiteral("--expect"), hits, QStringLiteral("--since"), since},
+                      error);
+    if (!error.isEmpty()) {
+      state.SkipWithError(("the row failed: " + error.toStdString()).c_str());
+      return;
+    }
+    state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+    for (const auto& [name, value] : figures) state.counters[name.toStdString()] = value;
+  }
+}
+
+// Clicks with every sheet section open in a fresh program: the first right after the start-up, on
+// `First` (the first shown persons when empty), then on shown persons, 20 in all; the worst is the
+// iteration's time.
+void BM_ClickPersonWithSheetOpen(benchmark::State& state, const TTreeOf& Tree,
+                                 const std::function<QString(const TGeneratedTree&)>& First) {
+  const TGeneratedTree* tree = TreeOrSkip(state, Tree);
+  if (!tree) return;
+  QStringList arguments = {QStringLiteral("--row"), QStringLiteral("click"), QStringLiteral("--tree"), tree->FileName};
+  if (First) arguments << QStringLiteral("--persons") << First(*tree);
+  TimeRowProcess(state, arguments);
+}
+
+// F5 on the head of the deep tree's first chain, in a fresh program, until the whole chain is shown.
+void BM_ExpandChain(benchmark::State& state, const TTreeOf& Tree) {
+  const TGeneratedTree* tree = TreeOrSkip(state, Tree);
+  if (!tree) return;
+  TimeRowProcess(state, {QStringLiteral("--row"), QStringLiteral("expand"), QStringLiteral("--tree"), tree->FileName,
+                         QStringLiteral("--persons"), tree->PersonIds.first(), QStringLiteral("--expect"),
+                         QString::number(kDeepTreeGenerations - 1)});
+}
+
+// The person at depth 4,000 of the deep tree's first chain shown in the main tree of a fresh program.
+void BM_LocateDeep(benchmark::State& state, const TTreeOf& Tree) {
+  const TGeneratedTree* tree = TreeOrSkip(state, Tree);
+  if (!tree) return;
+  TimeRowProcess(state, {QStringLiteral("--row"), QStringLiteral("locate"), QStringLiteral("--tree"), tree->FileName,
+                         QStringLiteral("--persons"), tree->PersonIds.at(3999)});
+}
+
+// ---- Veroq_Demo on the X display ----
+
+const QString& DemoProgram() {
+  static const QString program = QStringLiteral(VEROQ_DEMO_PROGRAM);
+  return program;
+}
+
+// Starts Veroq_Demo on the tree with a fresh home, as the user starts it from a file manager, until
+// its window names the tree and it is quiet.
+std::optional<double> StartOnDisplay(TXProgram& Program, const QTemporaryDir& Home, const QString& Tree) {
+  return Program.Start(DemoProgram(), {FreshCopy(Home, Tree)},
+                       {QStringLiteral("VEROQ_HOME=") + Home.path(), QStringLiteral("QT_QPA_PLATFORM=")},
+                       QFileInfo(Tree).fileName(), QuietSpellMs(), kWaitMs);
+}
+
+bool DisplayOrSkip(benchmark::State& state, const TXProgram& Program) {
+  if (Program.Error().isEmpty()) return true;
+  state.SkipWithError(Program.Error().toStdString().c_str());
+  return false;
+}
+
+// From the exec of Veroq_Demo with the tree as argument until its window names the tree and it is
+// quiet; the program is then closed (Alt+F4), untimed.
+void BM_Startup(benchmark::State& state, const TTreeOf& Tree) {
+  const TGeneratedTree* tree = TreeOrSkip(state, Tree);
+  if (!tree) return;
+  double peak = 0;
+  for (auto _ : state) {
+    TXProgram program;
+    QTemporaryDir home;
+    if (!DisplayOrSkip(state, program)) return;
+    const auto ms = StartOnDisplay(program, home, tree->FileName);
+    if (!ms) {
+      state.SkipWithError(program.Error().toStdString().c_str());
+      return;
+    }
+    state.SetIterationTime(*ms / 1000.0);
+    peak = program.PeakMemoryMb();
+    program.KeyUntilEnded(QStringLiteral("alt+F4"), kWaitMs);
+  }
+  state.counters["peak MB"] = peak;
+}
+
+// Alt+F4 on Veroq_Demo started on the tree, until the process has ended.
+void BM_Exit(benchmark::State& state, const TTreeOf& Tree) {
+  const TGeneratedTree* tree = TreeOrSkip(state, Tree);
+  if (!tree) return;
+  for (auto _ : state) {
+    TXProgram program;
+    QTemporaryDir home;
+    if (!DisplayOrSkip(state, program)) return;
+    if (!StartOnDisplay(program, home, tree->FileName)) {
+      state.SkipWithError(program.Error().toStdString().c_str());
+      return;
+    }
+    const auto ms = program.KeyUntilEnded(QStringLiteral("alt+F4"), kWaitMs);
+    if (!ms) {
+      state.SkipWithError("the program did not end");
+      return;
+    }
+    state.SetIterationTime(*ms / 1000.0);
+  }
+}
+
+// ---- Per-call costs in this process ----
 
 // The program as main() runs it, without the event loop: set-up, main form, start-up decision.
 class TStartedProgram {
@@ -171,11 +319,10 @@ class TStartedProgram {
   explicit TStartedProgram(const QString& TreeFile) {
     PrepareProgram();
     Main = std::make_unique<TfrmFamilyMain>();
-    Painted = std::make_unique<TPaintCounter>(Main->TreeFrame->trv->viewport());
     RunStartup(*Main, {QStringLiteral("Veroq_Demo"), TreeFile});
+    Main->resize(1200, 900);
   }
   ~TStartedProgram() {
-    Painted.reset();
     Main->Shutdown();
     Main.reset();
     SaveOptions();
@@ -184,323 +331,65 @@ class TStartedProgram {
   TStartedProgram(const TStartedProgram&) = delete;
   TStartedProgram& operator=(const TStartedProgram&) = delete;
 
-  // True once the tree is open and painted in the main window.
-  bool Shown() const { return TreeIsOpen() && WaitForPaint(*Painted, 0); }
-
   std::unique_ptr<TfrmFamilyMain> Main;
-  std::unique_ptr<TPaintCounter> Painted;  // the tree's paints
 };
 
-// A started program on the generated tree of state.range(0) persons, or null (the row skipped).
+// Gives the input at t0 and runs the events until Ready holds and the program is quiet.
+std::optional<double> UntilQuiet(const std::function<void()>& Input, const std::function<bool()>& Ready) {
+  QElapsedTimer clock;
+  clock.start();
+  Input();
+  return RunUntilQuiet(clock, Ready, QuietSpellMs(), kWaitMs);
+}
+
+// A started program on the tree, quiet with the tree open, or null (the row skipped).
 std::unique_ptr<TStartedProgram> StartOn(benchmark::State& state, const QString& TreeFile) {
   if (TreeFile.isEmpty()) {
     state.SkipWithError("the tree could not be made");
     return nullptr;
   }
   auto program = std::make_unique<TStartedProgram>(TreeFile);
-  if (!program->Shown()) {
-    state.SkipWithError("the tree was not opened and painted");
+  if (!UntilQuiet([] {}, [] { return true; }) || !TreeIsOpen()) {
+    state.SkipWithError("the tree was not opened");
     return nullptr;
   }
-  program->Main->resize(1200, 900);
   return program;
 }
 
-const TGeneratedTree& GeneratedTree(const benchmark::State& state) { return CachedGeneratedTree(int(state.range(0))); }
-
-// Runs a menu command of the main form as a click on its item does.
-void RunMenuCommand(QAction* Item) { Item->trigger(); }
-
-// ---- Start-up and exit ----
-
-// From the set-up to the first paint of the tree, once the tree is open in it.
-void BM_StartupToFirstPaint(benchmark::State& state) {
-  const TGeneratedTree& tree = GeneratedTree(state);
-  const TPeakMemory peak;
-  for (auto _ : state) {
-    TStartedProgram program(tree.FileName);
-    if (!program.Shown()) {
-      state.SkipWithError("the tree was not opened and painted");
-      break;
-    }
-    state.PauseTiming();
-    state.counters["first level"] = program.Main->TreeFrame->trv->RootItem()->childCount();
-    state.ResumeTiming();
-  }
-  peak.Report(state);
+// Enter in the find box until the list shows every hit, has the focus, and the program is quiet.
+std::optional<double> SearchUntilQuiet(TPersonFindBox& Box, int Hits) {
+  QListWidget* list = Box.lstName;
+  return UntilQuiet([&] { QTest::keyClick(Box.txtFind, Qt::Key_Return); },
+                    [&] { return list->count() == Hits && list->window()->focusWidget() == list; });
 }
 
-// File, Exit on the started program, until the shutdown has run and the options are saved, as
-// main() ends.
-void BM_Exit(benchmark::State& state) {
-  const TGeneratedTree& tree = GeneratedTree(state);
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::unique_ptr<TStartedProgram> program = StartOn(state, tree.FileName);
-    if (!program) break;
-    state.ResumeTiming();
-    RunMenuCommand(program->Main->mnu_Exit);
-    SaveOptions();
-    state.PauseTiming();
-    const bool closed = !TreeIsOpen() && !program->Main->isVisible();
-    program.reset();
-    state.ResumeTiming();
-    if (!closed) {
-      state.SkipWithError("the program did not close");
-      break;
-    }
-  }
-}
-
-// ---- The name search ----
-
-QString SearchText() { return QString::fromUtf8("احمد ابراهيم"); }
-
-// The persons the search text names: the rows its list is to show.
-int SearchHits() {
-  QStringList words, ids;
-  SplitSearchText(SearchText(), words);
-  SearchPersonIds(SearchText(), words, ids);
-  return int(ids.size());
-}
-
-// Types the text into the edit line as the keyboard does, one character at a time.
-void TypeText(QWidget* Edit, const QString& Text) {
-  for (const QChar c : Text) {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-    QApplication::sendEvent(Edit, &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-    QApplication::sendEvent(Edit, &release);
-  }
-}
-
-// Enter in the find box until the list shows every hit, has the focus, and is painted.
-bool SearchAndWait(TPersonFindBox& Box, int Hits) {
-  QAbstractItemView* list = Box.lstName;
-  QTest::keyClick(Box.txtFind, Qt::Key_Return);
-  return WaitUntilPainted([list] { return list->viewport(); },
-                          [list, Hits] {
-                            return list->model()->rowCount() == Hits && list->window()->focusWidget() == list;
-                          });
-}
-
-// range(1) 0: the first search of the session (the list folded and empty); 1: a later search
-// (Enter again with the list of the previous search shown).
-void BM_NameSearch(benchmark::State& state) {
-  const bool later = state.range(1) == 1;
-  std::unique_ptr<TStartedProgram> program = StartOn(state, GeneratedTree(state).FileName);
+// A later search: Enter again with the list of the session's first search shown.
+void BM_LaterNameSearch(benchmark::State& state, const TTreeOf& Tree) {
+  const TGeneratedTree* tree = TreeOrSkip(state, Tree);
+  if (!tree) return;
+  const int hits = SearchHits(tree->FileName).toInt();
+  std::unique_ptr<TStartedProgram> program = StartOn(state, tree->FileName);
   if (!program) return;
   TPersonFindBox& box = *program->Main->FindBox;
-  const int hits = SearchHits();
   box.txtFind->setFocus();
   TypeText(box.txtFind, SearchText());
-  if (later && !SearchAndWait(box, hits)) {
+  if (!SearchUntilQuiet(box, hits)) {
     state.SkipWithError("the first search did not show its list");
     return;
   }
   for (auto _ : state) {
     state.PauseTiming();
-    if (!later) box.SetFindListExpanded(false);
     QTest::mouseClick(box.txtFind, Qt::LeftButton);  // back into the edit line, the text kept
-    QApplication::processEvents();
+    UntilQuiet([] {}, [] { return true; });
     state.ResumeTiming();
-    if (!SearchAndWait(box, hits)) {
+    const auto ms = SearchUntilQuiet(box, hits);
+    if (!ms) {
       state.SkipWithError("the search did not show its list");
-      break;
-    }
-  }
-  state.counters["hits"] = hits;
-}
-
-// ---- Windows ----
-
-// Runs the events until the window's grid shows rows (more than the one empty row of an empty
-// grid) and is painted; false when it did not.
-bool WaitForGridRows(const QString& Window, const QString& Grid) {
-  return WaitUntilPainted([=] { return ViewportOf(ShownGrid(Window, Grid)); },
-                          [=] { return DataRows(ShownGrid(Window, Grid)) > 1; });
-}
-
-// Runs the menu command until the window it shows has its grid filled and painted.
-bool ShowGridWindow(QAction* Item, const QString& Window, const QString& Grid) {
-  RunMenuCommand(Item);
-  return WaitForGridRows(Window, Grid);
-}
-
-// Reports, Browse Reports, then Return on the report list, whose first report (the persons) is
-// selected when the window shows, until that report is painted.
-bool ShowPersonReport(TfrmFamilyMain& Main) {
-  RunMenuCommand(Main.mnu_Reports_Show);
-  Tfrm_Reports* reports = ReportsForm();
-  if (!reports || !reports->isVisible()) return false;
-  QTest::keyClick(reports->lst_Report, Qt::Key_Return);
-  return reports->LastReport && WaitForGridRows(QStringLiteral("frm_Reports"), QStringLiteral("G"));
-}
-
-void CloseWindow(const QString& Name) {
-  if (QWidget* window = ShownWindow(Name)) window->close();
-  QApplication::processEvents();
-}
-
-// The reports window opened and its person report run, each time from a closed window without a
-// report, as after opening the tree.
-void BM_ReportsWindowWithPersonReport(benchmark::State& state) {
-  std::unique_ptr<TStartedProgram> program = StartOn(state, GeneratedTree(state).FileName);
-  if (!program) return;
-  const TPeakMemory peak;
-  for (auto _ : state) {
-    state.PauseTiming();
-    CloseWindow(QStringLiteral("frm_Reports"));
-    if (ReportsForm()) ReportsForm()->ClearReport();
-    state.ResumeTiming();
-    if (!ShowPersonReport(*program->Main)) {
-      state.SkipWithError("the person report was not shown");
-      break;
-    }
-  }
-  state.counters["rows"] = DataRows(ShownGrid(QStringLiteral("frm_Reports"), QStringLiteral("G")));
-  peak.Report(state);
-}
-
-// The day of the newest person entry of the open tree: the recent entries window counts its date
-// range back from it, so that the whole generated tree is in range whatever day it was made.
-QDate NewestEntryDay() {
-  TQuery query;
-  if (!dm.OpenQuery(query, QStringLiteral("SELECT MAX(date_created) FROM ftPerson"))) return QDate::currentDate();
-  const QDate day = QDate::fromString(query.AsText(0).left(10), Qt::ISODate);
-  return day.isValid() ? day : QDate::currentDate();
-}
-
-void ShowEveryEntry() {
-  const QDate newest = NewestEntryDay();
-  frmLastUpdated().Today = [newest] { return newest; };
-}
-
-// Tools, Data Integrity and Maintenance, Entry Transactions, every person of the tree in range.
-void BM_RecentEntriesWholeTree(benchmark::State& state) {
-  std::unique_ptr<TStartedProgram> program = StartOn(state, GeneratedTree(state).FileName);
-  if (!program) return;
-  ShowEveryEntry();
-  const QString window = QStringLiteral("frmLastUpdated");
-  const TPeakMemory peak;
-  for (auto _ : state) {
-    state.PauseTiming();
-    CloseWindow(window);
-    state.ResumeTiming();
-    if (!ShowGridWindow(program->Main->mnu_ShowLastUpdate, window, QStringLiteral("gAdded"))) {
-      state.SkipWithError("the recent entries were not shown");
-      break;
-    }
-  }
-  state.counters["added rows"] = DataRows(ShownGrid(window, QStringLiteral("gAdded")));
-  state.counters["edited rows"] = DataRows(ShownGrid(window, QStringLiteral("gEdited")));
-  peak.Report(state);
-}
-
-// View, Marriage Relationships.
-void BM_MarriagesWindow(benchmark::State& state) {
-  std::unique_ptr<TStartedProgram> program = StartOn(state, GeneratedTree(state).FileName);
-  if (!program) return;
-  const QString window = QStringLiteral("frmRelationM");
-  const TPeakMemory peak;
-  for (auto _ : state) {
-    state.PauseTiming();
-    CloseWindow(window);
-    state.ResumeTiming();
-    if (!ShowGridWindow(program->Main->mnu_ShowRelationMates, window, QStringLiteral("g"))) {
-      state.SkipWithError("the marriages were not shown");
-      break;
-    }
-  }
-  state.counters["rows"] = DataRows(ShownGrid(window, QStringLiteral("g")));
-  peak.Report(state);
-}
-
-// Runs a menu command until the window it shows is painted (a list window whose grid may be empty).
-bool ShowWindowPainted(QAction* Item, const QString& Window) {
-  RunMenuCommand(Item);
-  return WaitUntilPainted([=] { return ShownWindow(Window); }, [] { return true; });
-}
-
-// Every list window of the View and Tools menus and the general search window, a name search and
-// the reports window with the person report, one after the other, all left open.
-void BM_PeakMemoryAfterListsSearchAndReport(benchmark::State& state) {
-  const TGeneratedTree& tree = GeneratedTree(state);
-  const TPeakMemory peak;
-  int hits = 0;
-  for (auto _ : state) {
-    std::unique_ptr<TStartedProgram> program = StartOn(state, tree.FileName);
-    if (!program) return;
-    TfrmFamilyMain& main = *program->Main;
-    ShowEveryEntry();
-    const std::pair<QAction*, const char*> windows[] = {
-        {main.mnu_ShowRelationMates, "frmRelationM"}, {main.mnu_Childless, "frmSpousNoChild"},
-        {main.mnu_Brotherhoods, "frmRelationB"},      {main.mne_ShowNotes, "frmNotes"},
-        {main.mnu_Show_Briefing, "frmBriefing"},      {main.mnu_Show_Bookmark, "frmBookmark"},
-        {main.mnu_ShowLastUpdate, "frmLastUpdated"},  {main.mnu_Find, "frmFind"}};
-    for (const auto& [item, window] : windows)
-      if (!ShowWindowPainted(item, QString::fromLatin1(window))) {
-        state.SkipWithError(("not shown: " + std::string(window)).c_str());
-        return;
-      }
-    hits = SearchHits();
-    main.activateWindow();
-    main.FindBox->txtFind->setFocus();
-    TypeText(main.FindBox->txtFind, SearchText());
-    if (!SearchAndWait(*main.FindBox, hits) || !ShowPersonReport(main)) {
-      state.SkipWithError("the search or the person report was not shown");
       return;
     }
+    state.SetIterationTime(*ms / 1000.0);
   }
   state.counters["hits"] = hits;
-  peak.Report(state);
-}
-
-// ---- Per-call costs ----
-
-void OpenEverySection(TframDataSheet& Sheet) {
-  for (int i = 0; i < kSheetSectionCount; ++i) Sheet.Section(TSheetSection(i))->SetCollapse(false);
-}
-
-// A click on one of 64 persons spread over the tree, their nodes shown beforehand; each click picks
-// another person than the one shown (QTest spaces the clicks so none is taken for a double-click).
-void BM_ClickPersonWithSheetOpen(benchmark::State& state) {
-  const TGeneratedTree& tree = GeneratedTree(state);
-  std::unique_ptr<TStartedProgram> program = StartOn(state, tree.FileName);
-  if (!program) return;
-  auto* sheet = dynamic_cast<TframDataSheet*>(Coordinator().Sheet);
-  if (!sheet) {
-    state.SkipWithError("no data sheet");
-    return;
-  }
-  TframTree& frame = *program->Main->TreeFrame;
-  QStringList persons;
-  for (int i = 0; i < 64; ++i) {
-    const QString id = tree.PersonIds.at(i * (tree.PersonIds.size() - 1) / 63);
-    if (frame.LocatePerson(id)) persons.append(id);
-  }
-  OpenEverySection(*sheet);
-  WaitForPaint(*program->Painted, program->Painted->Paints);
-  QWidget* viewport = frame.trv->viewport();
-  int next = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    TPersonTreeItem* node = frame.FindNodeById(persons.at(next));
-    frame.trv->scrollToItem(node);
-    QApplication::processEvents();
-    const QPoint at = frame.trv->visualItemRect(node).center();
-    const int before = program->Painted->Paints;
-    state.ResumeTiming();
-    QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
-    if (!WaitForPaint(*program->Painted, before) || sheet->CurrentPersonId() != persons.at(next)) {
-      state.SkipWithError("the click did not show the person");
-      break;
-    }
-    state.PauseTiming();
-    next = (next + 1) % persons.size();
-    state.ResumeTiming();
-  }
-  state.counters["persons"] = double(persons.size());
 }
 
 // The generated tree with a father of 1,000 sons added under the root, in a copy of its own.
@@ -509,14 +398,13 @@ struct TTreeWithLargeFamily {
   QString FatherId;
 };
 
-const TTreeWithLargeFamily& TreeWithLargeFamily(int Persons) {
+const TTreeWithLargeFamily& TreeWithLargeFamily(const TGeneratedTree& Source) {
   static QTemporaryDir folder;
-  static std::map<int, TTreeWithLargeFamily> trees;
-  if (const auto it = trees.find(Persons); it != trees.end()) return it->second;
+  static std::map<QString, TTreeWithLargeFamily> trees;
+  if (const auto it = trees.find(Source.FileName); it != trees.end()) return it->second;
   TTreeWithLargeFamily made;
-  const QString file = folder.filePath(QStringLiteral("large-family-%1.vrq").arg(Persons));
-  const QString source = CachedGeneratedTree(Persons).FileName;
-  if (!source.isEmpty() && QFile::copy(source, file) && OpenTreeDatabase(file)) {
+  const QString file = folder.filePath(QStringLiteral("large-family-%1.vrq").arg(trees.size()));
+  if (QFile::copy(Source.FileName, file) && OpenTreeDatabase(file)) {
     const QStringList columns = {QStringLiteral("person_id"), QStringLiteral("father_id"),
                                  QStringLiteral("mother_id"), QStringLiteral("person_name"),
                                  QStringLiteral("gender"),    QStringLiteral("owner_id")};
@@ -533,12 +421,15 @@ const TTreeWithLargeFamily& TreeWithLargeFamily(int Persons) {
     if (ok && transaction.Commit()) made = {file, father};
     CloseTreeDatabase();
   }
-  return trees.emplace(Persons, made).first->second;
+  return trees.emplace(Source.FileName, made).first->second;
 }
 
-// The father of 1,000 sons chosen in the main tree and "+" pressed, until his sons are painted.
-void BM_Expand1000Children(benchmark::State& state) {
-  const TTreeWithLargeFamily& tree = TreeWithLargeFamily(int(state.range(0)));
+// The father of 1,000 sons chosen in the main tree and "+" pressed, until his sons are shown and
+// the program is quiet.
+void BM_Expand1000Children(benchmark::State& state, const TTreeOf& Tree) {
+  const TGeneratedTree* source = TreeOrSkip(state, Tree);
+  if (!source) return;
+  const TTreeWithLargeFamily& tree = TreeWithLargeFamily(*source);
   std::unique_ptr<TStartedProgram> program = StartOn(state, tree.FileName);
   if (!program) return;
   TframTree& frame = *program->Main->TreeFrame;
@@ -547,20 +438,21 @@ void BM_Expand1000Children(benchmark::State& state) {
     state.SkipWithError("the father of 1,000 was not found");
     return;
   }
-  QWidget* viewport = frame.trv->viewport();
   for (auto _ : state) {
     state.PauseTiming();
     father = frame.FindNodeById(tree.FatherId);
     father->setExpanded(false);
     frame.trv->setCurrentItem(father);
     frame.trv->setFocus();
-    QApplication::processEvents();
+    UntilQuiet([] {}, [] { return true; });
     state.ResumeTiming();
-    QTest::keyClick(frame.trv, Qt::Key_Plus);
-    if (!WaitUntilPainted([viewport] { return viewport; }, [&] { return father->isExpanded(); })) {
+    const auto ms = UntilQuiet([&] { QTest::keyClick(frame.trv, Qt::Key_Plus); },
+                               [&] { return father->isExpanded() && father->childCount() == 1000; });
+    if (!ms) {
       state.SkipWithError("the sons were not shown");
-      break;
+      return;
     }
+    state.SetIterationTime(*ms / 1000.0);
   }
   state.counters["children"] = father ? father->childCount() : 0;
 }
@@ -575,36 +467,39 @@ QStringList SpreadLastGeneration(const TGeneratedTree& Tree, int Count) {
 }
 
 // A person of the last generation shown in the main tree (each iteration another one, down a
-// branch not opened yet), until the tree is painted with him current.
-void BM_LocatePerson(benchmark::State& state) {
-  const TGeneratedTree& tree = GeneratedTree(state);
-  std::unique_ptr<TStartedProgram> program = StartOn(state, tree.FileName);
+// branch not opened yet), until he is current and the program is quiet.
+void BM_LocatePerson(benchmark::State& state, const TTreeOf& Tree) {
+  const TGeneratedTree* tree = TreeOrSkip(state, Tree);
+  if (!tree) return;
+  std::unique_ptr<TStartedProgram> program = StartOn(state, tree->FileName);
   if (!program) return;
   TframTree& frame = *program->Main->TreeFrame;
-  const QStringList persons = SpreadLastGeneration(tree, 100);
-  QWidget* viewport = frame.trv->viewport();
+  const QStringList persons = SpreadLastGeneration(*tree, 100);
   int next = 0;
   for (auto _ : state) {
     const QString& id = persons.at(next);
-    Coordinator().LocateInMainTree(id);
-    if (!WaitUntilPainted([viewport] { return viewport; }, [&] {
-          const TPersonTreeItem* node = frame.FindNodeById(id);
-          return node && frame.trv->currentItem() == node;
-        })) {
+    const auto ms = UntilQuiet([&] { Coordinator().LocateInMainTree(id); },
+                               [&] {
+                                 const TPersonTreeItem* node = frame.FindNodeById(id);
+                                 return node && frame.trv->currentItem() == node;
+                               });
+    if (!ms) {
       state.SkipWithError("the person was not located");
-      break;
+      return;
     }
+    state.SetIterationTime(*ms / 1000.0);
     next = (next + 1) % persons.size();
   }
   state.counters["persons"] = double(persons.size());
 }
 
 // The lineage name of a person of the last generation, each call another one, in the running program.
-void BM_LineageName(benchmark::State& state) {
-  const TGeneratedTree& tree = GeneratedTree(state);
-  std::unique_ptr<TStartedProgram> program = StartOn(state, tree.FileName);
+void BM_LineageName(benchmark::State& state, const TTreeOf& Tree) {
+  const TGeneratedTree* tree = TreeOrSkip(state, Tree);
+  if (!tree) return;
+  std::unique_ptr<TStartedProgram> program = StartOn(state, tree->FileName);
   if (!program) return;
-  const QStringList persons = SpreadLastGeneration(tree, 1000);
+  const QStringList persons = SpreadLastGeneration(*tree, 1000);
   int next = 0;
   qsizetype letters = 0;
   for (auto _ : state) {
@@ -617,38 +512,52 @@ void BM_LineageName(benchmark::State& state) {
 
 // ---- Registration ----
 
-// The row at 10,000 and 100,000 persons as Google Benchmark times it, and at 1,000,000 with
-// `AtMillion` iterations (0: as timed); `Iterations` fixes them at every size (0: as timed).
-void Register(const char* Name, void (*Function)(benchmark::State&), benchmark::TimeUnit Unit, int AtMillion,
-              int Iterations = 0, std::vector<int64_t> More = {}) {
-  const auto sizes = [&](benchmark::internal::Benchmark* row, std::initializer_list<int64_t> persons, int iterations) {
-    for (const int64_t n : persons) {
-      std::vector<int64_t> args = {n};
-      args.insert(args.end(), More.begin(), More.end());
-      row->Args(args);
-    }
-    row->Unit(Unit);
-    if (iterations > 0) row->Iterations(iterations);
-  };
-  sizes(benchmark::RegisterBenchmark(Name, Function), {10000, 100000}, Iterations);
-  sizes(benchmark::RegisterBenchmark(Name, Function), {1000000}, AtMillion > 0 ? AtMillion : Iterations);
+// `Function` on the tree as row Name/Size; Iterations 0: as Google Benchmark times it. Every row but
+// the lineage name reports the times it measured itself.
+template <class... Extra>
+void Register(const std::string& Name, const std::string& Size, const TTreeOf& Tree, int Iterations,
+              void (*Function)(benchmark::State&, const TTreeOf&, Extra...), std::type_identity_t<Extra>... More) {
+  benchmark::internal::Benchmark* row =
+      benchmark::RegisterBenchmark((Name + "/" + Size).c_str(), Function, Tree, More...);
+  row->Unit(benchmark::kMillisecond);
+  if (Iterations > 0) row->Iterations(Iterations);
+  row->UseManualTime();
 }
 
 [[maybe_unused]] const bool Registered = [] {
-  using benchmark::kMicrosecond;
-  using benchmark::kMillisecond;
-  Register("BM_StartupToFirstPaint", BM_StartupToFirstPaint, kMillisecond, 2, 5);
-  Register("BM_Exit", BM_Exit, kMillisecond, 1, 3);
-  Register("BM_NameSearch/first", BM_NameSearch, kMillisecond, 1, 3, {0});
-  Register("BM_NameSearch/later", BM_NameSearch, kMillisecond, 1, 1, {1});
-  Register("BM_ReportsWindowWithPersonReport", BM_ReportsWindowWithPersonReport, kMillisecond, 1, 3);
-  Register("BM_RecentEntriesWholeTree", BM_RecentEntriesWholeTree, kMillisecond, 1, 3);
-  Register("BM_MarriagesWindow", BM_MarriagesWindow, kMillisecond, 1, 3);
-  Register("BM_PeakMemoryAfterListsSearchAndReport", BM_PeakMemoryAfterListsSearchAndReport, kMillisecond, 1, 1);
-  Register("BM_ClickPersonWithSheetOpen", BM_ClickPersonWithSheetOpen, kMillisecond, 0);
-  Register("BM_Expand1000Children", BM_Expand1000Children, kMillisecond, 0, 20);
-  Register("BM_LocatePerson", BM_LocatePerson, kMillisecond, 0, 100);
-  Register("BM_LineageName", BM_LineageName, kMicrosecond, 0);
+  const std::pair<int, int> sizes[] = {{10000, 3}, {100000, 3}, {1000000, 1}};  // persons, iterations
+  const auto firstShown = std::function<QString(const TGeneratedTree&)>();
+  for (const auto& [persons, n] : sizes) {
+    const std::string size = std::to_string(persons);
+    const TTreeOf tree = [persons = persons]() -> const TGeneratedTree& { return CachedGeneratedTree(persons); };
+    Register("BM_Startup", size, tree, n, BM_Startup);
+    Register("BM_Exit", size, tree, n, BM_Exit);
+    Register("BM_NameSearch/first", size, tree, n, BM_FirstNameSearch);
+    Register("BM_NameSearch/later", size, tree, n, BM_LaterNameSearch);
+    Register("BM_ReportsWindowWithPersonReport", size, tree, n, BM_ReportsWindowWithPersonReport);
+    Register("BM_RecentEntriesWholeTree", size, tree, n, BM_RecentEntriesWholeTree);
+    Register("BM_MarriagesWindow", size, tree, n, BM_MarriagesWindow);
+    Register("BM_PeakMemoryAfterListsSearchAndReport", size, tree, 1, BM_PeakMemoryAfterListsSearchAndReport);
+    Register("BM_ClickPersonWithSheetOpen", size, tree, n, BM_ClickPersonWithSheetOpen, firstShown);
+    Register("BM_Expand1000Children", size, tree, 10, BM_Expand1000Children);
+    Register("BM_LocatePerson", size, tree, 20, BM_LocatePerson);
+  }
+  for (const int persons : {10000, 100000, 1000000}) {
+    const TTreeOf tree = [persons]() -> const TGeneratedTree& { return CachedGeneratedTree(persons); };
+    benchmark::RegisterBenchmark(("BM_LineageName/" + std::to_string(persons)).c_str(), BM_LineageName, tree)
+        ->Unit(benchmark::kMicrosecond);
+  }
+  const TTreeOf deep = []() -> const TGeneratedTree& { return CachedDeepTree(); };
+  Register("BM_Startup", "deep", deep, 3, BM_Startup);
+  Register("BM_ExpandChain", "deep", deep, 3, BM_ExpandChain);
+  Register("BM_LocateDeep", "deep", deep, 3, BM_LocateDeep);
+  Register("BM_NameSearch/first", "deep", deep, 3, BM_FirstNameSearch);
+  const TTreeOf wide = []() -> const TGeneratedTree& { return CachedWideTree(); };
+  const auto father =
+      std::function<QString(const TGeneratedTree&)>([](const TGeneratedTree& tree) { return tree.PersonIds.first(); });
+  Register("BM_Startup", "wide", wide, 3, BM_Startup);
+  Register("BM_ClickPersonWithSheetOpen", "wide", wide, 3, BM_ClickPersonWithSheetOpen, father);
+  Register("BM_NameSearch/first", "wide", wide, 3, BM_FirstNameSearch);
   return true;
 }();
 

@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <array>
+#include <functional>
 #include <map>
 #include <random>
 
@@ -83,12 +84,15 @@ bool ReadTreeFacts(const QString& FileName, TGeneratedTree& tree) {
   return in.status() == QDataStream::Ok;
 }
 
-// The cached tree of `persons` persons, made first when it is missing. The tree file is made under a
-// temporary name and renamed once complete, its facts file last, so an interrupted run leaves
-// nothing that a later run would take for a complete tree.
-bool CachedTree(int persons, QString& treeFile, TGeneratedTree& tree) {
+// Makes the rows of a generated tree for the open tree Tree.
+using TRowsGenerator = std::function<bool(const TNewTree& Tree, TGeneratedTree* tree)>;
+
+// The cached tree named `name`, made by `generate` first when it is missing. The tree file is made
+// under a temporary name and renamed once complete, its facts file last, so an interrupted run
+// leaves nothing that a later run would take for a complete tree.
+bool CachedTree(const QString& name, const TRowsGenerator& generate, QString& treeFile, TGeneratedTree& tree) {
   const QString folder = TreeCacheFolder();
-  const QString base = QStringLiteral("%1/tree-%2-seed5-v%3").arg(folder).arg(persons).arg(kCachedTreeVersion);
+  const QString base = QStringLiteral("%1/%2-v%3").arg(folder, name).arg(kCachedTreeVersion);
   treeFile = base + QStringLiteral(".vrq");
   const QString facts = base + QStringLiteral(".facts");
   if (QFile::exists(treeFile) && ReadTreeFacts(facts, tree)) return true;
@@ -96,9 +100,32 @@ bool CachedTree(int persons, QString& treeFile, TGeneratedTree& tree) {
   const QString making = base + QStringLiteral(".making.vrq");
   QFile::remove(making);
   QFile::remove(treeFile);
-  const bool made = GenerateTree(making, persons, 5, &tree);
+  TNewTree newTree;
+  const bool made = CreateNewTree(making, newTree) && generate(newTree, &tree);
   CloseTreeDatabase();
   return made && QFile::rename(making, treeFile) && WriteTreeFacts(facts, tree);
+}
+
+// The cached tree `name` copied once per process into a temporary folder as `copyName`.vrq.
+const TGeneratedTree& CopiedCachedTree(const QString& name, const QString& copyName, const TRowsGenerator& generate) {
+  static QTemporaryDir folder;
+  static std::map<QString, TGeneratedTree> trees;
+  auto it = trees.find(name);
+  if (it != trees.end()) return it->second;
+  TGeneratedTree tree;
+  QString cached;
+  const QString copy = folder.filePath(copyName + QStringLiteral(".vrq"));
+  if (CachedTree(name, generate, cached, tree) && QFile::copy(cached, copy)) tree.FileName = copy;
+  return trees.emplace(name, tree).first->second;
+}
+
+// Writes rows through the data module in one transaction.
+bool FillTreeWith(const TNewTree& Tree, const std::function<bool(TTreeRowSink&)>& rows, TGeneratedTree* tree) {
+  TDataModuleSink sink(Tree);
+  TTransaction transaction(dm);
+  if (!transaction.IsActive() || !rows(sink) || !transaction.Commit()) return false;
+  if (tree) tree->FileName = Tree.FileName;
+  return true;
 }
 
 }  // namespace
@@ -209,11 +236,67 @@ bool GenerateTreeRows(const QString& FamilyId, int persons, unsigned seed, TTree
 }
 
 bool FillTree(const TNewTree& Tree, int persons, unsigned seed, TGeneratedTree* tree) {
-  TDataModuleSink sink(Tree);
-  TTransaction transaction(dm);
-  if (!transaction.IsActive() || !GenerateTreeRows(Tree.FamilyId, persons, seed, sink, tree) || !transaction.Commit())
+  return FillTreeWith(
+      Tree, [&](TTreeRowSink& sink) { return GenerateTreeRows(Tree.FamilyId, persons, seed, sink, tree); }, tree);
+}
+
+bool GenerateDeepTreeRows(const QString& FamilyId, int chains, int generations, unsigned seed, TTreeRowSink& Sink,
+                          TGeneratedTree* tree) {
+  static const auto maleNames = Texts(MaleNames);
+  std::mt19937 random(seed);
+  TGeneratedTree result;
+  TGeneratedPerson person;
+  person.MotherId = QStringLiteral("0");
+  person.Gender = QStringLiteral("m");
+  for (int chain = 0; chain < chains; ++chain) {
+    QString father = FamilyId;
+    for (int depth = 0; depth < generations; ++depth) {
+      person.Id = Sink.NewId();
+      person.FatherId = father;
+      person.Name = maleNames[random() % maleNames.size()];
+      person.BirthDate = 0;
+      person.OrderByFather = person.OrderByMother = 1;
+      if (!Sink.AddPerson(person)) return false;
+      result.PersonIds.append(person.Id);
+      ++result.Males;
+      father = person.Id;
+    }
+  }
+  if (tree) *tree = std::move(result);
+  return true;
+}
+
+bool GenerateWideTreeRows(const QString& FamilyId, int children, unsigned seed, TTreeRowSink& Sink,
+                          TGeneratedTree* tree) {
+  static const auto maleNames = Texts(MaleNames);
+  static const auto femaleNames = Texts(FemaleNames);
+  std::mt19937 random(seed);
+  TGeneratedTree result;
+  const QString male = QStringLiteral("m"), female = QStringLiteral("f");
+  TGeneratedPerson father{Sink.NewId(), FamilyId, QStringLiteral("0"), male, maleNames[0], 18500101, 1, 1,
+                          false,        QString()};
+  TGeneratedPerson mother{Sink.NewId(), FamilyId, QStringLiteral("0"), female, femaleNames[0], 18550101, 2, 1,
+                          false,        QString()};
+  if (!Sink.AddPerson(father) || !Sink.AddPerson(mother) ||
+      !Sink.AddRelation(TGeneratedRelation{father.Id, mother.Id, 0, 1, 1, true}))
     return false;
-  if (tree) tree->FileName = Tree.FileName;
+  result.PersonIds = {father.Id, mother.Id};
+  result.Males = result.Females = result.Marriages = 1;
+  TGeneratedPerson child;
+  child.FatherId = father.Id;
+  child.MotherId = mother.Id;
+  for (int i = 0; i < children; ++i) {
+    const bool isMale = random() % 2 == 0;
+    child.Id = Sink.NewId();
+    child.Gender = isMale ? male : female;
+    child.Name = isMale ? maleNames[random() % maleNames.size()] : femaleNames[random() % femaleNames.size()];
+    child.BirthDate = 18800101 + i % 28;
+    child.OrderByFather = child.OrderByMother = i + 1;
+    if (!Sink.AddPerson(child)) return false;
+    result.PersonIds.append(child.Id);
+    (isMale ? result.Males : result.Females)++;
+  }
+  if (tree) *tree = std::move(result);
   return true;
 }
 
@@ -236,13 +319,29 @@ const TGeneratedTree& KeptGeneratedTree(int persons) {
 }
 
 const TGeneratedTree& CachedGeneratedTree(int persons) {
-  static QTemporaryDir folder;
-  static std::map<int, TGeneratedTree> trees;
-  auto it = trees.find(persons);
-  if (it != trees.end()) return it->second;
-  TGeneratedTree tree;
-  QString cached;
-  const QString copy = folder.filePath(QStringLiteral("t%1.vrq").arg(persons));
-  if (CachedTree(persons, cached, tree) && QFile::copy(cached, copy)) tree.FileName = copy;
-  return trees.emplace(persons, tree).first->second;
+  return CopiedCachedTree(QStringLiteral("tree-%1-seed5").arg(persons), QStringLiteral("t%1").arg(persons),
+                          [persons](const TNewTree& t, TGeneratedTree* tree) { return FillTree(t, persons, 5, tree); });
+}
+
+const TGeneratedTree& CachedDeepTree() {
+  return CopiedCachedTree(QStringLiteral("deep-%1x%2-seed5").arg(kDeepTreeChains).arg(kDeepTreeGenerations),
+                          QStringLiteral("deep"), [](const TNewTree& t, TGeneratedTree* tree) {
+                            return FillTreeWith(
+                                t,
+                                [&](TTreeRowSink& sink) {
+                                  return GenerateDeepTreeRows(t.FamilyId, kDeepTreeChains, kDeepTreeGenerations, 5,
+                                                              sink, tree);
+                                },
+                                tree);
+                          });
+}
+
+const TGeneratedTree& CachedWideTree() {
+  return CopiedCachedTree(
+      QStringLiteral("wide-%1-seed5").arg(kWideTreeChildren), QStringLiteral("wide"),
+      [](const TNewTree& t, TGeneratedTree* tree) {
+        return FillTreeWith(
+            t, [&](TTreeRowSink& sink) { return GenerateWideTreeRows(t.FamilyId, kWideTreeChildren, 5, sink, tree); },
+            tree);
+      });
 }

@@ -77,6 +77,15 @@ bool FillTree(const TNewTree& Tree, int persons, unsigned seed, TGeneratedTree* 
 // CreateNewTree and FillTree. The tree is left open. False when a step failed.
 bool GenerateTree(const QString& FileName, int persons, unsigned seed, TGeneratedTree* tree = nullptr);
 
+// Rows of two shaped trees for the benches, under FamilyId, with Arabic male names from `seed`:
+// `chains` father-son lines of `generations` persons each (PersonIds: chain after chain, each from
+// its head down, so the person at depth d of chain c is PersonIds[c * generations + d]), and a
+// married couple with `children` children (PersonIds: the father, the mother, then the children).
+bool GenerateDeepTreeRows(const QString& FamilyId, int chains, int generations, unsigned seed, TTreeRowSink& Sink,
+                          TGeneratedTree* tree);
+bool GenerateWideTreeRows(const QString& FamilyId, int children, unsigned seed, TTreeRowSink& Sink,
+                          TGeneratedTree* tree);
+
 // A tree of `persons` persons from seed 5, generated once per process into a temporary folder that
 // lives until the process ends, and closed; later calls with the same size return the same tree
 // (FileName set). For benches that reopen one tree many times.
@@ -87,3 +96,11 @@ const TGeneratedTree& KeptGeneratedTree(int persons);
 // about a minute to make) and copied from there into a temporary folder for this process, so the
 // program may write to the copy. FileName is empty when the tree could not be made or copied.
 const TGeneratedTree& CachedGeneratedTree(int persons);
+
+// The deep tree (3 chains of 5,000 generations) and the wide tree (a couple with 50,000 children),
+// cached and copied as CachedGeneratedTree does.
+constexpr int kDeepTreeChains = 3;
+constexpr int kDeepTreeGenerations = 5000;
+constexpr int kWideTreeChildren = 50000;
+const TGeneratedTree& CachedDeepTree();
+const TGeneratedTree& CachedWideTree();
