@@ -13,6 +13,14 @@ TWubGridModel::TWubGridModel(QObject* parent) : QObject(parent) {
 
 TWubGridModel::~TWubGridModel() = default;
 
+void TWubGridModel::LeaveRowsToProgramEnd() {
+  if (FRows.size() <= FFixedRows) return;
+  const QList<TRow>* left = new QList<TRow>(std::move(FRows));  // never deleted
+  FRows = left->first(FFixedRows);
+  FRows.append(NewRow());
+  ClampCurrent();
+}
+
 TWubGridModel::TRow TWubGridModel::NewRow() const {
   TRow row;
   row.Height = FDefaultRowHeight;

@@ -169,6 +169,10 @@ class TWubGridModel : public QObject {
   void ClearFixedRows();   // empties every cell of the header rows
   void ClearFixedCols();   // empties every cell of the fixed columns
   void ClearAll();         // RemoveAllRows, ClearFixedCols, ClearFixedRows
+  // At the program's end: the data rows are handed to the process's end instead of being freed
+  // one by one (a list of a million rows takes a second to free); the grid keeps its header rows
+  // and one empty data row. Sends no signal: nothing shows the grid any more.
+  void LeaveRowsToProgramEnd();
   void ClearSelection();   // empties the selected cells (Shift+Delete)
   // True: header ",Caption_A,Caption_B,Caption_D,Caption_C" and rows 1-4 ",Column1..Column4";
   // false: ClearData, ClearFixedCols, ClearFixedRows.

@@ -250,6 +250,8 @@ void TfrmFamilyMain::closeEvent(QCloseEvent* event) {
   for (QWidget* window : QApplication::topLevelWidgets()) window->hide();
   LeaveReportsToProgramEnd();
   LeaveQuickAccessToProgramEnd();
+  for (QWidget* window : QApplication::topLevelWidgets())
+    for (TWubGrid* grid : window->findChildren<TWubGrid*>()) grid->Model().LeaveRowsToProgramEnd();
   Shutdown();
   event->accept();
   QMainWindow::closeEvent(event);

@@ -528,9 +528,9 @@ TEST_F(ReportsMainWindowTest, OpeningAnotherTreeClearsTheReport) {
   EXPECT_TRUE(second);
 }
 
-// Closing the main window ends the program: every window is hidden first, and the reports window
-// with its rows and the quick-access cache are left to the end of the process instead of being
-// emptied, while the tree is closed as before.
+// Closing the main window ends the program: every window is hidden first, and the reports window,
+// the rows of every grid and the quick-access cache are left to the end of the process instead of
+// being freed one by one, while the tree is closed as before.
 TEST_F(ReportsMainWindowTest, ClosingTheMainWindowLeavesTheReportsToTheProgramEnd) {
   ASSERT_TRUE(Coordinator().OpenTreeFile(FirstFile, false, TTreeProperty()));
   Main.show();
@@ -538,15 +538,25 @@ TEST_F(ReportsMainWindowTest, ClosingTheMainWindowLeavesTheReportsToTheProgramEn
   const QPointer<Tfrm_Reports> form = ReportsForm();
   ASSERT_FALSE(form.isNull());
   form->RunSelectedReport();
-  const int rows = form->G->RowCount();
-  ASSERT_GT(rows, 5);
+  ASSERT_GT(form->G->RowCount(), 5);
   ASSERT_GT(QuickAccessCount(), 0);
+  // A list window of the program: a window of its own holding a grid of rows.
+  QWidget listWindow(&Main, Qt::Window);
+  const QPointer<TWubGrid> listGrid = new TWubGrid(&listWindow);
+  listGrid->Model().SetRowCount(1000);
+  for (int row = 1; row < 1000; ++row) listGrid->Model().SetCells(2, row, QString::number(row));
+  listWindow.show();
 
   EXPECT_TRUE(Main.close());
   ASSERT_FALSE(form.isNull());  // not destroyed with the main window
   EXPECT_FALSE(form->isVisible());
   EXPECT_EQ(form->parent(), nullptr);
-  EXPECT_EQ(form->G->RowCount(), rows);  // its rows were not emptied one by one
+  // Each grid keeps its header and one empty row; its rows were handed over, not freed.
+  for (const TWubGrid* grid : {form->G, listGrid.data()}) {
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->RowCount(), grid->Model().FixedRows() + 1);
+    EXPECT_TRUE(grid->Model().Cells(2, grid->Model().FixedRows()).isEmpty());
+  }
   EXPECT_EQ(ReportsForm(), nullptr);
   EXPECT_EQ(ReportGrid, nullptr);
   EXPECT_TRUE(ReportTable.isEmpty());
