@@ -483,7 +483,9 @@ Tdm::~Tdm() { Disconnect(); }
 bool Tdm::Connect(const QString& FileName, bool Create) {
   Disconnect();
   LastError.clear();
-  const int flags = SQLITE_OPEN_READWRITE | (Create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_EXRESCODE;
+  // One thread uses a connection: without its mutex every column read costs no lock.
+  const int flags =
+      SQLITE_OPEN_READWRITE | (Create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX;
   sqlite3* db = nullptr;
   const int rc = sqlite3_open_v2(FileName.toUtf8().constData(), &db, flags, nullptr);
   if (rc != SQLITE_OK) {
