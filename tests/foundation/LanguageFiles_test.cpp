@@ -5,6 +5,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
+#include <utility>
 
 #include "foundation/ErrorReport.h"
 #include "foundation/QivUtil.h"
@@ -153,6 +154,22 @@ TEST(LanguageFiles, EnglishCorrectsMisspelledSources) {
   EXPECT_EQ(TranslateInContext(QStringLiteral("Mariage Relationships"), QStringLiteral("relationships")),
             QStringLiteral("Marriage Relationships"));
   EXPECT_EQ(Tr::_(QStringLiteral("Data File Maintainance")), QStringLiteral("Data File Maintenance"));
+  const std::pair<const char*, const char*> spelled[] = {
+      {"Dose Not Equal", "Does Not Equal"},
+      {"Dose Not Contain", "Does Not Contain"},
+      {"Lees Than", "Less Than"},
+      {"Lees Than or Equal To", "Less Than or Equal To"},
+      {"Hasbund and wife Can't have the same gender.", "Husband and wife can't have the same gender."},
+      {"Can't set the maariage relationship.", "Can't set the marriage relationship."},
+      {"Mariiage relationship between %* and %* %*", "Marriage relationship between %s and %s %s"},  // %* read as %s
+      {"Apply on all descendents and change the value of Family Name.",
+       "Apply on all descendants and change the value of Family Name."},
+      {"Apply on all descendents and change the value of Older Family Name.",
+       "Apply on all descendants and change the value of Older Family Name."},
+      {"Apply on all descendents and change the value of Family Nickname.",
+       "Apply on all descendants and change the value of Family Nickname."}};
+  for (const auto& [source, english] : spelled)
+    EXPECT_EQ(Tr::_(QString::fromLatin1(source)), QString::fromLatin1(english)) << source;
   // The corrected spelling is itself a source (the View menu, the marriages list): it must not be
   // taken for a translation and turned back into the misspelt key.
   EXPECT_EQ(Tr::_(QStringLiteral("Marriage Relationships")), QStringLiteral("Marriage Relationships"));
