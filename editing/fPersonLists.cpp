@@ -113,7 +113,7 @@ void TfrmFind::TranslateTexts() {
 
 void TfrmFind::LoadList() {
   LoadFindResults(g->Model(), {});
-  g->setFocus();
+  txt_Find->setFocus();  // the user types the text to find first
 }
 
 void TfrmFind::Search() {

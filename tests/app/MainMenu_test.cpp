@@ -473,6 +473,7 @@ TEST(WindowCommands, SearchWindowLeadsToThePersonFound) {
   auto* text = window->findChild<QLineEdit*>(QStringLiteral("txt_Find"));
   auto* grid = window->findChild<TWubGrid*>(QStringLiteral("g"));
   ASSERT_TRUE(text && grid);
+  EXPECT_EQ(window->focusWidget(), text);  // typing at once goes into the text box
   TestSupport::TypeText(text, QStringLiteral("Omar"));
   window->findChild<QPushButton*>(QStringLiteral("btFind"))->click();
   ASSERT_EQ(grid->RowCount(), 2);
