@@ -94,19 +94,34 @@ class ReportsTest : public FamilyTreeTest {
   std::unique_ptr<Tfrm_Reports> Form;
 };
 
-TEST_F(ReportsTest, OpeningSelectsThePersonListWithoutRowsUntilEnter) {
+TEST_F(ReportsTest, OpeningShowsThePersonListOnceTheWindowIsDrawn) {
   ASSERT_EQ(Form->lst_Report->count(), 3);
   EXPECT_EQ(Form->lst_Report->item(0)->text(), QStringLiteral("Person list"));
   EXPECT_EQ(Form->lst_Report->item(2)->text(), QStringLiteral("Address list"));
   EXPECT_EQ(Form->lst_Report->currentRow(), 0);
   EXPECT_TRUE(Form->isVisible());
-  EXPECT_LE(G().RowCount(), 2);
-  EXPECT_TRUE(G().Cells(1, 1).isEmpty());
-  EXPECT_FALSE(Form->bt_Filter->isEnabled());
-  QTest::keyClick(Form->lst_Report, Qt::Key_Return);
-  EXPECT_EQ(DataRows(), PersonCount());
+  EXPECT_LE(G().RowCount(), 2);  // the window first, then its rows
+  ASSERT_TRUE(QTest::qWaitFor([&] { return DataRows() == PersonCount(); }));
   EXPECT_EQ(Form->lbl_Title->text(), QStringLiteral("Person list"));
+  EXPECT_FALSE(Form->bt_Filter->isEnabled());
+  EXPECT_EQ(Form->bt_Filter->text(), QStringLiteral("No Filter"));
   EXPECT_TRUE(G().Model().Readonly);
+
+  // Shown again, it keeps the report it showed chosen, with its filter, and runs nothing.
+  for (const QString& id : {Ids.Child1, Ids.Child2})
+    ASSERT_TRUE(dm.ExecSql(QStringLiteral("INSERT INTO ftDetails (person_id) VALUES (?)"), {id}));
+  Run(1);
+  SetCurrent(QStringLiteral("Name1"), QStringLiteral("Sara"));
+  Form->SetFilter({QStringLiteral("s"), foEqual, QStringLiteral("Sara"), {}});
+  ASSERT_EQ(DataRows(), 1);
+  Form->hide();
+  ShowReports();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+  QApplication::processEvents();
+  EXPECT_EQ(Form->lst_Report->currentRow(), 1);
+  EXPECT_EQ(Form->lbl_Title->text(), QStringLiteral("Contact list"));
+  EXPECT_EQ(DataRows(), 1);
+  EXPECT_EQ(Form->bt_Filter->text(), QStringLiteral("Filtered"));
 }
 
 TEST_F(ReportsTest, PersonListCaptionsByColumnWithTheIdHiddenAndRawValuesShownAsText) {
