@@ -70,7 +70,10 @@ void Tfrm_Reports::PreparePopup() {
   for (QAction* action : numberCommands) action->setVisible(number);
   for (QAction* action : textCommands) action->setVisible(!number);
   mnu_Filter->menuAction()->setVisible(true);
-  mnu_Filter->setTitle(number ? _(QStringLiteral("Number Filter")) : _(QStringLiteral("Text Filter")));
+  const QString title = !number                        ? _(QStringLiteral("Text Filter"))
+                        : IsReportDateColumn(G->Col()) ? _(QStringLiteral("Date Filter"))
+                                                       : _(QStringLiteral("Number Filter"));
+  mnu_Filter->setTitle(title);
   const QString more = QStringLiteral("...");
   if (number) {
     mnu_Filter_Equal_N->setText(_(QStringLiteral("Equals")) + QLatin1Char(' ') + shown);

@@ -282,6 +282,10 @@ void CaptionReportShown() {
   if (ReportGrid && ShownTexts) CaptionReport(ReportGrid->Model());
 }
 
+bool IsReportDateColumn(int Col) {
+  return PersonListShown() && Col > 0 && Col < ReportColumns.size() && IsPersonDateColumn(ColumnKey(ReportColumns[Col]));
+}
+
 QString ReportColumnName(int Col) { return Col > 0 && Col < ReportColumns.size() ? ReportColumns[Col] : QString(); }
 
 QString PersonListDisplayText(const QString& ColumnName, const QString& Value) {

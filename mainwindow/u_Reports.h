@@ -64,6 +64,8 @@ QString ReportColumnName(int Col);
 // values empty), the four date columns as day-month-year with "-" (the sign of a date before the
 // era kept), is_dead "True" as Yes and anything else as No; other columns as they are.
 QString PersonListDisplayText(const QString& ColumnName, const QString& Value);
+// Whether a grid column of the report shown holds dates (one of the person list's four date columns).
+bool IsReportDateColumn(int Col);
 // The display text of a cell of the report shown (PersonListDisplayText while the person list is
 // shown, else the value).
 QString ReportDisplayText(int Col, const QString& Value);

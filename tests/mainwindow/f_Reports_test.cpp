@@ -295,6 +295,28 @@ TEST_F(ReportsTest, NumberCommandsOnlyForWholeNumbers) {
   EXPECT_EQ(Form->mnu_NotEqual_N->text(), QStringLiteral("Dose Not Equal..."));
 }
 
+TEST_F(ReportsTest, TheNumbersOfDateColumnsHaveADateFilter) {
+  Run(0);
+  const struct {
+    const char* Column;
+    const char* Title;
+  } cases[] = {{"date_of_birth_g", "Date Filter"}, {"date_of_birth_h", "Date Filter"},
+               {"date_of_death_g", "Date Filter"}, {"date_of_death_h", "Date Filter"},
+               {"notes", "Number Filter"}};
+  for (const auto& c : cases) {
+    G().SetCurrentCell(ReportColumn(QString::fromLatin1(c.Column)), 1);
+    G().SetCells(G().Col(), 1, QStringLiteral("19900315"));
+    Form->PreparePopup();
+    EXPECT_EQ(Form->mnu_Filter->title(), QString::fromLatin1(c.Title)) << c.Column;
+    EXPECT_TRUE(Form->mnu_Between_N->isVisible()) << c.Column;
+  }
+  Run(1);  // the contact list has no dates
+  G().SetCurrentCell(ReportColumn(QStringLiteral("cell_phone")), 1);
+  G().SetCells(G().Col(), 1, QStringLiteral("19900315"));
+  Form->PreparePopup();
+  EXPECT_EQ(Form->mnu_Filter->title(), QStringLiteral("Number Filter"));
+}
+
 TEST_F(ReportsTest, BetweenDialogThenTheNextDialogShowsOneBox) {
   ASSERT_TRUE(SetPersonColumn(Ids.Child1, QStringLiteral("date_of_birth_g"), 19900101));
   ASSERT_TRUE(SetPersonColumn(Ids.Child2, QStringLiteral("date_of_birth_g"), 19950101));
