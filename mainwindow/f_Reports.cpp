@@ -23,7 +23,6 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QStyle>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -170,8 +169,7 @@ void Tfrm_Reports::BuildWindow() {
   setCentralWidget(splt_Reports);
   setStyleSheet(QStringLiteral("Tfrm_Reports { background: white; }"));
 
-  connect(lst_Report, &QListWidget::itemClicked, this, [this] { ReportClicked(); });
-  connect(lst_Report, &QListWidget::itemDoubleClicked, this, [this] { ReportDoubleClicked(); });
+  connect(lst_Report, &QListWidget::itemDoubleClicked, this, [this] { RunSelectedReport(); });
   lst_Report->installEventFilter(this);
   connect(btFind, &QToolButton::clicked, this, [this] { FindInGrid(txtFind->currentText()); });
   connect(txtFind, &QComboBox::editTextChanged, this, [this](const QString& text) { FindInGrid(text, true); });
@@ -264,9 +262,6 @@ void Tfrm_Reports::Prepare() {
   for (int i = 0; i < Reports.size(); ++i)
     if (LastReport && Reports[i].Proc == LastReport) chosen = i;
   if (chosen < lst_Report->count()) lst_Report->setCurrentRow(chosen);
-  // With no report shown, the chosen one runs once the window has been drawn, so the window
-  // appears at once and its rows follow.
-  RunWhenDrawn = !LastReport;
 }
 
 void Tfrm_Reports::SetReports(const TReports& List) {
@@ -275,17 +270,6 @@ void Tfrm_Reports::SetReports(const TReports& List) {
   lst_Report->clear();
   for (const TReport& report : List) lst_Report->addItem(report.Name.isEmpty() ? QStringLiteral("[]") : report.Name);
   if (chosen >= 0 && chosen < lst_Report->count()) lst_Report->setCurrentRow(chosen);
-}
-
-void Tfrm_Reports::ReportClicked() {
-  const int index = lst_Report->currentRow();
-  ClickRan = index >= 0 && index < Reports.size() && Reports[index].Proc != LastReport;
-  if (ClickRan) RunSelectedReport();
-}
-
-void Tfrm_Reports::ReportDoubleClicked() {
-  if (!ClickRan) RunSelectedReport();  // its first click ran the report already
-  ClickRan = false;
 }
 
 void Tfrm_Reports::RunSelectedReport() {
@@ -404,12 +388,6 @@ bool Tfrm_Reports::eventFilter(QObject* watched, QEvent* event) {
       RunSelectedReport();
       return true;
     }
-  }
-  if (watched == G->viewport() && event->type() == QEvent::Paint && RunWhenDrawn) {
-    RunWhenDrawn = false;
-    QTimer::singleShot(0, this, [this] {
-      if (!LastReport && isVisible()) RunSelectedReport();
-    });
   }
   if (watched == G->viewport() && event->type() == QEvent::ContextMenu) {
     const auto* menuEvent = static_cast<QContextMenuEvent*>(event);

@@ -6,9 +6,9 @@
 // matching in mainwindow/u_ReportFilter.h. Filter commands are in f_ReportsFilter.cpp.
 //
 // One window serves the program (ReportsForm); it is not modal and keeps its last report, filter
-// and sort direction between showings. Opened with no report shown, it runs the chosen one; a click
-// on another report runs that one, a double click or Enter runs the chosen one again. Escape closes
-// it. A language chosen while it is open or hidden reaches all its texts and its direction.
+// and sort direction between showings. A report runs on a double click or Enter in the list; none
+// runs on opening. Escape closes the window. A language chosen while it is open or hidden reaches
+// all its texts and its direction.
 
 #include "controls/WubGridPrintL.h"
 #include "mainwindow/u_Reports.h"
@@ -35,8 +35,7 @@ class Tfrm_Reports : public QMainWindow {
   explicit Tfrm_Reports(QWidget* parent = nullptr);
   ~Tfrm_Reports() override;
 
-  // As on showing (showEvent runs it): the texts, and the report shown selected (else the first),
-  // to be run once the window is drawn when none is shown.
+  // As on showing (showEvent runs it): the texts, and the report shown selected (else the first).
   void Prepare();
   // Lists the reports; the row chosen stays chosen.
   void SetReports(const TReports& List);
@@ -124,8 +123,6 @@ class Tfrm_Reports : public QMainWindow {
   void TranslateTexts();
   // A language chosen: TranslateTexts and the report names.
   void FollowLanguage();
-  void ReportClicked();
-  void ReportDoubleClicked();
   // The filter button's caption, glyph and hint: filtered (down), unfiltered (a filter to apply
   // again) or no filter.
   void ShowFilterTexts();
@@ -134,9 +131,6 @@ class Tfrm_Reports : public QMainWindow {
   void QuickFilter(const QString& Kind, unsigned char Op);
   void DialogFilter(const QString& Kind, unsigned char Op, const QString& Prompt);
   void PrintCell(TCell& Cell, int ARow, int ACol) const;
-
-  bool RunWhenDrawn = false;  // the chosen report runs after the grid's next drawing
-  bool ClickRan = false;      // the last click on the list ran a report
 };
 
 // The program's reports window; created by the first ShowReports, or the first Tfrm_Reports made.

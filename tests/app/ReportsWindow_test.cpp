@@ -1,6 +1,4 @@
-// The reports window as a user meets it: opened from the menu it shows the chosen report, a click
-// shows another, Escape closes it, and a language chosen in Options reaches it, open or hidden,
-// with its report and filter kept.
+// The reports window as a user meets it: Escape closes it, and a language chosen in Options reaches it, open or hidden, with its report and filter kept.
 #include "ProgramFixture.h"
 
 #include "../database/FamilyFixture.h"
@@ -144,16 +142,11 @@ TEST_F(ReportsWindowTest, ALanguageChosenReachesTheWindowOpenOrHiddenWithItsRepo
   EXPECT_TRUE(reports->G->Model().RightToLeft());
 }
 
-TEST_F(ReportsWindowTest, OpeningShowsTheChosenReportAClickAnotherAndEscapeClosesIt) {
+TEST_F(ReportsWindowTest, EscapeClosesTheWindowWhereverTheFocusIs) {
   TProgram program({File});
   Tfrm_Reports* reports = OpenReports(program);
   ASSERT_NE(reports, nullptr);
-  const int persons = dm.QueryToTable(QStringLiteral("SELECT COUNT(*) FROM ftPerson")).value(1).value(0).toInt();
-  EXPECT_TRUE(TestSupport::WaitForState([&] { return reports->G->RowCount() == persons + 1; }));
-  EXPECT_EQ(reports->lbl_Title->text(), _("Person list"));
-
-  QListWidget& list = *reports->lst_Report;
-  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(1)).center());
+  RunReport(*reports, 1);
   EXPECT_EQ(reports->lbl_Title->text(), _("Contact list"));
   EXPECT_EQ(reports->G->RowCount(), 2);
   EXPECT_EQ(reports->G->Cells(ReportColumn(QStringLiteral("cell_phone")), 1), QStringLiteral("0500"));

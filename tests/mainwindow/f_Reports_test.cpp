@@ -94,16 +94,18 @@ class ReportsTest : public FamilyTreeTest {
   std::unique_ptr<Tfrm_Reports> Form;
 };
 
-TEST_F(ReportsTest, OpeningShowsThePersonListOnceTheWindowIsDrawn) {
+TEST_F(ReportsTest, OpeningSelectsThePersonListWithoutRowsUntilEnter) {
   ASSERT_EQ(Form->lst_Report->count(), 3);
   EXPECT_EQ(Form->lst_Report->item(0)->text(), QStringLiteral("Person list"));
   EXPECT_EQ(Form->lst_Report->item(2)->text(), QStringLiteral("Address list"));
   EXPECT_EQ(Form->lst_Report->currentRow(), 0);
   EXPECT_TRUE(Form->isVisible());
-  EXPECT_LE(G().RowCount(), 2);  // the window first, then its rows
-  ASSERT_TRUE(QTest::qWaitFor([&] { return DataRows() == PersonCount(); }));
-  EXPECT_EQ(Form->lbl_Title->text(), QStringLiteral("Person list"));
+  EXPECT_LE(G().RowCount(), 2);
+  EXPECT_TRUE(G().Cells(1, 1).isEmpty());
   EXPECT_FALSE(Form->bt_Filter->isEnabled());
+  QTest::keyClick(Form->lst_Report, Qt::Key_Return);
+  EXPECT_EQ(DataRows(), PersonCount());
+  EXPECT_EQ(Form->lbl_Title->text(), QStringLiteral("Person list"));
   EXPECT_EQ(Form->bt_Filter->text(), QStringLiteral("No Filter"));
   EXPECT_TRUE(G().Model().Readonly);
 
