@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStyle>
 #include <QToolButton>
@@ -77,8 +78,11 @@ Tfrm_Reports::Tfrm_Reports(QWidget* parent) : QMainWindow(parent) {
   gPrint.Header.SetHeight(13);
   gPrint.Footer.SetHeight(13);
   gPrint.OnDrawCell = [this](QPainter&, TCell& cell, int row, int col, double, bool&) { PrintCell(cell, row, col); };
+  // A language chosen meanwhile reaches the window open or hidden.
   RegisterTranslator(QString::fromLatin1(staticMetaObject.className()),
-                     [](QWidget* form) { static_cast<Tfrm_Reports*>(form)->TranslateTexts(); });
+                     [](QWidget* form) { static_cast<Tfrm_Reports*>(form)->FollowLanguage(); });
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);  // whichever control has the focus
+  connect(escape, &QShortcut::activated, this, &QWidget::close);
 }
 
 Tfrm_Reports::~Tfrm_Reports() {
@@ -233,6 +237,18 @@ void Tfrm_Reports::TranslateTexts() {
   mnu_Select_All->setText(_(QStringLiteral("Select All")));
   lbl_Find->setText(_(QStringLiteral("Find")) + QLatin1Char(':'));
   btFind->setToolTip(_(QStringLiteral("Find next")));
+  ShowFilterTexts();
+  const bool rtl = Local.TargetLang.IsRTL;
+  setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+  G->SetRightToLeft(rtl);
+  gPrint.BiDiMode = rtl ? Qt::RightToLeft : Qt::LeftToRight;
+  if (ReportGrid == G) CaptionReportShown();
+  lbl_Title->setText(G->Model().Caption);
+}
+
+void Tfrm_Reports::FollowLanguage() {
+  TranslateTexts();
+  if (ReportGrid == G) SetReports(ReportList());
 }
 
 void Tfrm_Reports::showEvent(QShowEvent* event) {
@@ -242,18 +258,18 @@ void Tfrm_Reports::showEvent(QShowEvent* event) {
 
 void Tfrm_Reports::Prepare() {
   TranslateTexts();
-  bt_Filter->setText(_(QStringLiteral("No Filter")));
-  bt_Filter->setToolTip(_(QStringLiteral("There is no current filter")));
-  const bool rtl = layoutDirection() == Qt::RightToLeft;
-  G->SetRightToLeft(rtl);
-  gPrint.BiDiMode = rtl ? Qt::RightToLeft : Qt::LeftToRight;
-  if (lst_Report->count() > 0) lst_Report->setCurrentRow(0);
+  int chosen = 0;
+  for (int i = 0; i < Reports.size(); ++i)
+    if (LastReport && Reports[i].Proc == LastReport) chosen = i;
+  if (chosen < lst_Report->count()) lst_Report->setCurrentRow(chosen);
 }
 
 void Tfrm_Reports::SetReports(const TReports& List) {
+  const int chosen = lst_Report->currentRow();
   Reports = List;
   lst_Report->clear();
   for (const TReport& report : List) lst_Report->addItem(report.Name.isEmpty() ? QStringLiteral("[]") : report.Name);
+  if (chosen >= 0 && chosen < lst_Report->count()) lst_Report->setCurrentRow(chosen);
 }
 
 void Tfrm_Reports::RunSelectedReport() {
@@ -269,6 +285,7 @@ void Tfrm_Reports::RunSelectedReport() {
   }
   bt_Filter->setChecked(false);
   bt_Filter->setEnabled(false);
+  ShowFilterTexts();
   G->Model().Readonly = true;
 }
 
@@ -289,8 +306,6 @@ void Tfrm_Reports::ClearReport() {
   G->OnDrawCell = {};
   lbl_Title->clear();
   ShowFilterState(false);
-  bt_Filter->setText(_(QStringLiteral("No Filter")));
-  bt_Filter->setToolTip(_(QStringLiteral("There is no current filter")));
   bt_Filter->setEnabled(false);
   G->update();
 }

@@ -6,7 +6,9 @@
 // matching in mainwindow/u_ReportFilter.h. Filter commands are in f_ReportsFilter.cpp.
 //
 // One window serves the program (ReportsForm); it is not modal and keeps its last report, filter
-// and sort direction between showings.
+// and sort direction between showings. A report runs on a double click or Enter in the list; none
+// runs on opening. Escape closes the window. A language chosen while it is open or hidden reaches
+// all its texts and its direction.
 
 #include "controls/WubGridPrintL.h"
 #include "mainwindow/u_Reports.h"
@@ -33,8 +35,9 @@ class Tfrm_Reports : public QMainWindow {
   explicit Tfrm_Reports(QWidget* parent = nullptr);
   ~Tfrm_Reports() override;
 
-  // The texts and the first report selected, as on showing (showEvent runs it).
+  // As on showing (showEvent runs it): the texts, and the report shown selected (else the first).
   void Prepare();
+  // Lists the reports; the row chosen stays chosen.
   void SetReports(const TReports& List);
   void RunSelectedReport();
   // Selects the next cell holding Text (see FindReportCell); nothing when there is none.
@@ -57,7 +60,7 @@ class Tfrm_Reports : public QMainWindow {
   // Remembers the filter and its column (the current one) and applies it.
   void SetFilter(const TFilter& Filter);
   void ApplyFilter(const TFilter& Filter, int Col);
-  void ShowFilterState(bool On);
+  void ShowFilterState(bool On);  // also sets the button's texts (ShowFilterTexts)
   // Shows the filter commands that fit the current cell's value, with their captions.
   void PreparePopup();
 
@@ -116,7 +119,13 @@ class Tfrm_Reports : public QMainWindow {
   void BuildWindow();
   void BuildPopup();
   void ConnectFilterCommands();
+  // The texts and direction in the language loaded, with the captions of the report shown.
   void TranslateTexts();
+  // A language chosen: TranslateTexts and the report names.
+  void FollowLanguage();
+  // The filter button's caption, glyph and hint: filtered (down), unfiltered (a filter to apply
+  // again) or no filter.
+  void ShowFilterTexts();
   void SelectFoundCell(const QPoint& Cell);
   // A quick filter on the current cell's whole text; a dialog filter asks for its values.
   void QuickFilter(const QString& Kind, unsigned char Op);

@@ -70,7 +70,10 @@ void Tfrm_Reports::PreparePopup() {
   for (QAction* action : numberCommands) action->setVisible(number);
   for (QAction* action : textCommands) action->setVisible(!number);
   mnu_Filter->menuAction()->setVisible(true);
-  mnu_Filter->setTitle(number ? _(QStringLiteral("Number Filter")) : _(QStringLiteral("Text Filter")));
+  const QString title = !number                        ? _(QStringLiteral("Text Filter"))
+                        : IsReportDateColumn(G->Col()) ? _(QStringLiteral("Date Filter"))
+                                                       : _(QStringLiteral("Number Filter"));
+  mnu_Filter->setTitle(title);
   const QString more = QStringLiteral("...");
   if (number) {
     mnu_Filter_Equal_N->setText(_(QStringLiteral("Equals")) + QLatin1Char(' ') + shown);
@@ -136,14 +139,22 @@ void Tfrm_Reports::ApplyFilter(const TFilter& Filter, int Col) {
 }
 
 void Tfrm_Reports::ShowFilterState(bool On) {
-  bt_Filter->setIcon(On ? img_Filtered : img_UnFiltered);
   bt_Filter->setChecked(On);
-  if (On) {
+  if (On) bt_Filter->setEnabled(true);
+  ShowFilterTexts();
+}
+
+void Tfrm_Reports::ShowFilterTexts() {
+  const bool on = bt_Filter->isChecked();
+  bt_Filter->setIcon(on ? img_Filtered : img_UnFiltered);
+  if (on) {
     bt_Filter->setText(_(QStringLiteral("Filtered")));
-    bt_Filter->setEnabled(true);
     bt_Filter->setToolTip(_(QStringLiteral("Click to remove filter from the records")));
-  } else {
+  } else if (!FilterColumnName.isEmpty()) {
     bt_Filter->setText(_(QStringLiteral("Unfiltered")));
     bt_Filter->setToolTip(_(QStringLiteral("Click to filter the records by using the last saved filter")));
+  } else {
+    bt_Filter->setText(_(QStringLiteral("No Filter")));
+    bt_Filter->setToolTip(_(QStringLiteral("There is no current filter")));
   }
 }

@@ -27,8 +27,16 @@ bool ReuseReportTable = false;
 
 namespace {
 
-QStringList ReportColumns;     // table column name of each grid column of the report shown
-bool PersonListShown = false;  // the report shown is the person list
+QStringList ReportColumns;  // table column name of each grid column of the report shown
+
+// The texts of a report in the language loaded: its header captions by table column (upper case)
+// and its caption.
+struct TReportTexts {
+  QHash<QString, QString> Captions;
+  QString Title;
+};
+using TReportTextsProc = TReportTexts (*)();
+TReportTextsProc ShownTexts = nullptr;  // the texts of the report shown; none before a report ran
 
 const QString kOid = QStringLiteral("oid");
 const QString kPersonId = QStringLiteral("person_id");
@@ -112,10 +120,19 @@ void SetWidths(TWubGridModel& model, const QHash<QString, int>& widths) {
   }
 }
 
-// The settings every report shares once its grid is filled.
-void FinishReport(TWubGrid& grid, const QString& caption) {
+// The header captions and the caption of the report shown, in the language loaded.
+void CaptionReport(TWubGridModel& model) {
+  const TReportTexts texts = ShownTexts();
+  SetCaptions(model, texts.Captions);
+  model.Caption = texts.Title;
+}
+
+// The settings every report shares once its grid is filled: its texts from Texts, which become the
+// texts of the report shown.
+void FinishReport(TWubGrid& grid, TReportTextsProc Texts) {
   TWubGridModel& model = grid.Model();
-  model.Caption = caption;
+  ShownTexts = Texts;
+  CaptionReport(model);
   model.AutoRowNumber = true;
   model.AllowSorting = true;
   model.Readonly = true;
@@ -136,10 +153,63 @@ void ExportPersonListCell(TExportTarget, int col, int row, QString& text, bool&)
   if (row > 0) text = ReportDisplayText(col, text);
 }
 
-// A report of the persons' details (contacts or addresses): the table from Build, the name columns'
-// captions and the report's own, the widths, the person id hidden.
-void ShowDetailsReport(void (*Build)(TSet&), const QHash<QString, QString>& OwnCaptions, const QList<int>& Widths,
-                       const QString& Title) {
+// A report's texts: the name columns' captions with its own, and its caption.
+TReportTexts NamedTexts(const QHash<QString, QString>& OwnCaptions, const QString& Title) {
+  QHash<QString, QString> captions = NameCaptions();
+  captions.insert(OwnCaptions);
+  return {captions, Title};
+}
+
+TReportTexts PersonListTexts() {
+  const QString birth = _(QStringLiteral("Date of Birth")) + QLatin1Char(' ');
+  const QString death = _(QStringLiteral("Date of Death")) + QLatin1Char(' ');
+  const QString gregorian = _(QStringLiteral("G"));
+  const QString hijri = _(QStringLiteral("H"));
+  return NamedTexts({{QStringLiteral("PERSON_ID"), _(QStringLiteral("Person Id"))},
+                     {QStringLiteral("OTHER_NAME"), _(QStringLiteral("Other Name"))},
+                     {QStringLiteral("NICKNAME"), _(QStringLiteral("Nickname"))},
+                     {QStringLiteral("COGNOMEN"), _(QStringLiteral("Cognomen"))},
+                     {QStringLiteral("FAMILY_NAME"), _(QStringLiteral("Older Family Name"))},
+                     {QStringLiteral("FAMILY_NICKNAME"), _(QStringLiteral("Family Nickname"))},
+                     {QStringLiteral("GENDER"), _(QStringLiteral("Gender"))},
+                     {QStringLiteral("DATE_OF_BIRTH_G"), birth + gregorian},
+                     {QStringLiteral("DATE_OF_BIRTH_H"), birth + hijri},
+                     {QStringLiteral("DATE_OF_DEATH_G"), death + gregorian},
+                     {QStringLiteral("DATE_OF_DEATH_H"), death + hijri},
+                     {QStringLiteral("PLACE_OF_BIRTH"), _(QStringLiteral("Birth Place"))},
+                     {QStringLiteral("PLACE_OF_DEATH"), _(QStringLiteral("Death Place"))},
+                     {QStringLiteral("IS_DEAD"), _(QStringLiteral("Deceased"))},
+                     {QStringLiteral("SECTION_TYPE"), _(QStringLiteral("Family Group"))},
+                     {QStringLiteral("BRIEFING"), _(QStringLiteral("Summary"))},
+                     {QStringLiteral("NOTES"), _(QStringLiteral("Notes"))},
+                     {QStringLiteral("DATE_MODIFIED"), _(QStringLiteral("Last Modified Date"))},
+                     {QStringLiteral("USER_MODIFIED"), _(QStringLiteral("Last Modified By"))}},
+                    _(QStringLiteral("Person list")));
+}
+
+TReportTexts ContactListTexts() {
+  return NamedTexts({{QStringLiteral("CELL_PHONE"), _(QStringLiteral("Cell Phone"))},
+                     {QStringLiteral("HOME_PHONE"), _(QStringLiteral("Home Phone"))},
+                     {QStringLiteral("EMAIL"), _(QStringLiteral("Email"))},
+                     {QStringLiteral("IDENTITY_NO"), _(QStringLiteral("Identity No"))}},
+                    _(QStringLiteral("Contact list")));
+}
+
+TReportTexts AddressListTexts() {
+  return NamedTexts({{QStringLiteral("PERSON_ID"), _(QStringLiteral("Person Id"))},
+                     {QStringLiteral("ADDRESS"), _(QStringLiteral("Address"))},
+                     {QStringLiteral("WORK_ADDRESS"), _(QStringLiteral("Work Address"))},
+                     {QStringLiteral("NET_ACCOUNTS"), _(QStringLiteral("Net Accounts"))},
+                     {QStringLiteral("CITY"), _(QStringLiteral("City"))},
+                     {QStringLiteral("COUNTRY"), _(QStringLiteral("Country"))}},
+                    _(QStringLiteral("Address list")));
+}
+
+bool PersonListShown() { return ShownTexts == PersonListTexts; }
+
+// A report of the persons' details (contacts or addresses): the table from Build, its texts, the
+// widths, the person id hidden.
+void ShowDetailsReport(void (*Build)(TSet&), TReportTextsProc Texts, const QList<int>& Widths) {
   if (!ReportGrid) return;
   ReportTable.clear();  // left as passed when no tree is open
   RefreshQuickAccess();  // the names as they are now
@@ -148,18 +218,20 @@ void ShowDetailsReport(void (*Build)(TSet&), const QHash<QString, QString>& OwnC
   TWubGrid& grid = *ReportGrid;
   TWubGridModel& model = grid.Model();
   FillReportGrid(grid);
-  PersonListShown = false;
   grid.OnDrawCell = DrawContactListCell;
-  QHash<QString, QString> captions = NameCaptions();
-  captions.insert(OwnCaptions);
-  SetCaptions(model, captions);
   model.SetCells(0, 0, QString());
   model.SetColumnWidths(Widths);
   model.SetColWidths(ReportColumn(kPersonId), -1);
-  FinishReport(grid, Title);
+  FinishReport(grid, Texts);
 }
 
 }  // namespace
+
+TReports ReportList() {
+  return {{_(QStringLiteral("Person list")), BuildPersonListReport},
+          {_(QStringLiteral("Contact list")), BuildContactListReport},
+          {_(QStringLiteral("Address list")), BuildAddressListReport}};
+}
 
 void ShowReports() {
   Tfrm_Reports* form = ReportsForm();
@@ -168,9 +240,7 @@ void ShowReports() {
     MakeOwnedWindow(*form, Coordinator().MainForm());
   }
   ReportGrid = form->G;
-  form->SetReports({{_(QStringLiteral("Person list")), BuildPersonListReport},
-                    {_(QStringLiteral("Contact list")), BuildContactListReport},
-                    {_(QStringLiteral("Address list")), BuildAddressListReport}});
+  form->SetReports(ReportList());
   {
     THourglass hourglass;
     RefreshQuickAccess();
@@ -185,7 +255,7 @@ void ResetReports() {
   ShownRows = {};
   ReuseReportTable = false;
   ReportColumns.clear();
-  PersonListShown = false;
+  ShownTexts = nullptr;
   if (Tfrm_Reports* form = ReportsForm()) form->ClearReport();
 }
 
@@ -196,7 +266,7 @@ void LeaveReportsToProgramEnd() {
   ReportTable.clear();
   ReuseReportTable = false;
   ReportColumns.clear();
-  PersonListShown = false;
+  ShownTexts = nullptr;
   ReportGrid = nullptr;
   if (Tfrm_Reports* form = ReportsForm()) form->LeaveToProgramEnd();
 }
@@ -206,6 +276,14 @@ int ReportColumn(const QString& ColumnName) {
   for (int col = 1; col < ReportColumns.size(); ++col)
     if (ColumnKey(ReportColumns[col]) == wanted) return col;
   return -1;
+}
+
+void CaptionReportShown() {
+  if (ReportGrid && ShownTexts) CaptionReport(ReportGrid->Model());
+}
+
+bool IsReportDateColumn(int Col) {
+  return PersonListShown() && Col > 0 && Col < ReportColumns.size() && IsPersonDateColumn(ColumnKey(ReportColumns[Col]));
 }
 
 QString ReportColumnName(int Col) { return Col > 0 && Col < ReportColumns.size() ? ReportColumns[Col] : QString(); }
@@ -225,7 +303,7 @@ QString PersonListDisplayText(const QString& ColumnName, const QString& Value) {
 }
 
 QString ReportDisplayText(int Col, const QString& Value) {
-  if (!PersonListShown || Col <= 0 || Col >= ReportColumns.size()) return Value;
+  if (!PersonListShown() || Col <= 0 || Col >= ReportColumns.size()) return Value;
   return PersonListDisplayText(ReportColumns[Col], Value);
 }
 
@@ -236,38 +314,12 @@ void BuildPersonListReport() {
     ListPersonReportTable(ReportTable);
     TakeReportTable();
   }
-  const QString birthG = _(QStringLiteral("Date of Birth")) + QLatin1Char(' ') + _(QStringLiteral("G"));
-  const QString deathG = _(QStringLiteral("Date of Death")) + QLatin1Char(' ') + _(QStringLiteral("G"));
-  const QString birthH = _(QStringLiteral("Date of Birth")) + QLatin1Char(' ') + _(QStringLiteral("H"));
-  const QString deathH = _(QStringLiteral("Date of Death")) + QLatin1Char(' ') + _(QStringLiteral("H"));
   TWubGrid& grid = *ReportGrid;
   TWubGridModel& model = grid.Model();
   model.SetDefaultRowHeight(20);
   FillReportGrid(grid);
-  PersonListShown = true;
   grid.OnDrawCell = DrawPersonListCell;
   model.OnExport = ExportPersonListCell;
-  QHash<QString, QString> captions = NameCaptions();
-  captions.insert({{QStringLiteral("PERSON_ID"), _(QStringLiteral("Person Id"))},
-                   {QStringLiteral("OTHER_NAME"), _(QStringLiteral("Other Name"))},
-                   {QStringLiteral("NICKNAME"), _(QStringLiteral("Nickname"))},
-                   {QStringLiteral("COGNOMEN"), _(QStringLiteral("Cognomen"))},
-                   {QStringLiteral("FAMILY_NAME"), _(QStringLiteral("Older Family Name"))},
-                   {QStringLiteral("FAMILY_NICKNAME"), _(QStringLiteral("Family Nickname"))},
-                   {QStringLiteral("GENDER"), _(QStringLiteral("Gender"))},
-                   {QStringLiteral("DATE_OF_BIRTH_G"), birthG},
-                   {QStringLiteral("DATE_OF_BIRTH_H"), birthH},
-                   {QStringLiteral("DATE_OF_DEATH_G"), deathG},
-                   {QStringLiteral("DATE_OF_DEATH_H"), deathH},
-                   {QStringLiteral("PLACE_OF_BIRTH"), _(QStringLiteral("Birth Place"))},
-                   {QStringLiteral("PLACE_OF_DEATH"), _(QStringLiteral("Death Place"))},
-                   {QStringLiteral("IS_DEAD"), _(QStringLiteral("Deceased"))},
-                   {QStringLiteral("SECTION_TYPE"), _(QStringLiteral("Family Group"))},
-                   {QStringLiteral("BRIEFING"), _(QStringLiteral("Summary"))},
-                   {QStringLiteral("NOTES"), _(QStringLiteral("Notes"))},
-                   {QStringLiteral("DATE_MODIFIED"), _(QStringLiteral("Last Modified Date"))},
-                   {QStringLiteral("USER_MODIFIED"), _(QStringLiteral("Last Modified By"))}});
-  SetCaptions(model, captions);
   SetWidths(model, {{QStringLiteral("PERSON_ID"), -1},        {QStringLiteral("NAME1"), 100},
                     {QStringLiteral("NAME2"), 100},           {QStringLiteral("NAME3"), 100},
                     {QStringLiteral("NAME4"), 100},           {QStringLiteral("OTHER_NAME"), 100},
@@ -280,30 +332,18 @@ void BuildPersonListReport() {
                     {QStringLiteral("IS_DEAD"), 64},          {QStringLiteral("SECTION_TYPE"), 100},
                     {QStringLiteral("BRIEFING"), 250},        {QStringLiteral("NOTES"), 250},
                     {QStringLiteral("DATE_MODIFIED"), 130},   {QStringLiteral("USER_MODIFIED"), 120}});
-  FinishReport(grid, _(QStringLiteral("Person list")));
+  FinishReport(grid, PersonListTexts);
   grid.SetRowHeaderWidth(QFontMetrics(grid.font()).horizontalAdvance(QString::number(model.RowCount()) +
                                                                       QStringLiteral("  ")));
   model.SetCurrentCell(1, model.Row());
 }
 
 void BuildContactListReport() {
-  ShowDetailsReport(BuildContactTable,
-                    {{QStringLiteral("CELL_PHONE"), _(QStringLiteral("Cell Phone"))},
-                     {QStringLiteral("HOME_PHONE"), _(QStringLiteral("Home Phone"))},
-                     {QStringLiteral("EMAIL"), _(QStringLiteral("Email"))},
-                     {QStringLiteral("IDENTITY_NO"), _(QStringLiteral("Identity No"))}},
-                    {40, -1, 70, 70, 70, 70, 70, 100, 100, 200, 100}, _(QStringLiteral("Contact list")));
+  ShowDetailsReport(BuildContactTable, ContactListTexts, {40, -1, 70, 70, 70, 70, 70, 100, 100, 200, 100});
 }
 
 void BuildAddressListReport() {
-  ShowDetailsReport(BuildAddressTable,
-                    {{QStringLiteral("PERSON_ID"), _(QStringLiteral("Person Id"))},
-                     {QStringLiteral("ADDRESS"), _(QStringLiteral("Address"))},
-                     {QStringLiteral("WORK_ADDRESS"), _(QStringLiteral("Work Address"))},
-                     {QStringLiteral("NET_ACCOUNTS"), _(QStringLiteral("Net Accounts"))},
-                     {QStringLiteral("CITY"), _(QStringLiteral("City"))},
-                     {QStringLiteral("COUNTRY"), _(QStringLiteral("Country"))}},
-                    {40, -1, 70, 70, 70, 70, 70, 200, 100, 100, 200, 200}, _(QStringLiteral("Address list")));
+  ShowDetailsReport(BuildAddressTable, AddressListTexts, {40, -1, 70, 70, 70, 70, 70, 200, 100, 100, 200, 200});
 }
 
 void DrawPersonListCell(QPainter& Canvas, int ACol, int ARow, const QRect& Rect) {

@@ -35,9 +35,11 @@ extern TSet ReportTable;
 // True: the person list fills the grid again from the rows read last, without reading the tree.
 extern bool ReuseReportTable;
 
-// The reports of the window, in order; sets ReportGrid, brings the quick-access cache up to date
-// and shows the window (not modal). No report runs; each run brings the cache up to date again, so
-// it shows the names as they are then.
+// The three reports of the window, in order, named in the language loaded.
+TReports ReportList();
+// The reports of the window (ReportList); sets ReportGrid, brings the quick-access cache up to date
+// and shows the window (not modal), which runs the chosen report when it shows none (f_Reports.h);
+// each run brings the cache up to date again, so it shows the names as they are then.
 void ShowReports();
 // Forgets every report of the tree closed: the table, the window's rows, filter and last report.
 void ResetReports();
@@ -50,6 +52,10 @@ void BuildPersonListReport();
 void BuildContactListReport();
 void BuildAddressListReport();
 
+// Sets the header captions and the caption of the report shown again, in the language loaded now;
+// its rows, their order, its filter and its widths stay. Nothing before a report ran.
+void CaptionReportShown();
+
 // The grid column of a table column of the report shown (ASCII case ignored); -1 when none.
 int ReportColumn(const QString& ColumnName);
 // The table column name of a grid column of the report shown; empty for none.
@@ -58,6 +64,8 @@ QString ReportColumnName(int Col);
 // values empty), the four date columns as day-month-year with "-" (the sign of a date before the
 // era kept), is_dead "True" as Yes and anything else as No; other columns as they are.
 QString PersonListDisplayText(const QString& ColumnName, const QString& Value);
+// Whether a grid column of the report shown holds dates (one of the person list's four date columns).
+bool IsReportDateColumn(int Col);
 // The display text of a cell of the report shown (PersonListDisplayText while the person list is
 // shown, else the value).
 QString ReportDisplayText(int Col, const QString& Value);

@@ -106,7 +106,24 @@ TEST_F(ReportsTest, OpeningSelectsThePersonListWithoutRowsUntilEnter) {
   QTest::keyClick(Form->lst_Report, Qt::Key_Return);
   EXPECT_EQ(DataRows(), PersonCount());
   EXPECT_EQ(Form->lbl_Title->text(), QStringLiteral("Person list"));
+  EXPECT_EQ(Form->bt_Filter->text(), QStringLiteral("No Filter"));
   EXPECT_TRUE(G().Model().Readonly);
+
+  // Shown again, it keeps the report it showed chosen, with its filter, and runs nothing.
+  for (const QString& id : {Ids.Child1, Ids.Child2})
+    ASSERT_TRUE(dm.ExecSql(QStringLiteral("INSERT INTO ftDetails (person_id) VALUES (?)"), {id}));
+  Run(1);
+  SetCurrent(QStringLiteral("Name1"), QStringLiteral("Sara"));
+  Form->SetFilter({QStringLiteral("s"), foEqual, QStringLiteral("Sara"), {}});
+  ASSERT_EQ(DataRows(), 1);
+  Form->hide();
+  ShowReports();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+  QApplication::processEvents();
+  EXPECT_EQ(Form->lst_Report->currentRow(), 1);
+  EXPECT_EQ(Form->lbl_Title->text(), QStringLiteral("Contact list"));
+  EXPECT_EQ(DataRows(), 1);
+  EXPECT_EQ(Form->bt_Filter->text(), QStringLiteral("Filtered"));
 }
 
 TEST_F(ReportsTest, PersonListCaptionsByColumnWithTheIdHiddenAndRawValuesShownAsText) {
@@ -278,6 +295,28 @@ TEST_F(ReportsTest, NumberCommandsOnlyForWholeNumbers) {
   EXPECT_EQ(Form->mnu_Filter_Less->text(), QStringLiteral("Lees Than or Equal To 1.5"));
   EXPECT_EQ(Form->mnu_Less_N->text(), QStringLiteral("Lees Than..."));
   EXPECT_EQ(Form->mnu_NotEqual_N->text(), QStringLiteral("Dose Not Equal..."));
+}
+
+TEST_F(ReportsTest, TheNumbersOfDateColumnsHaveADateFilter) {
+  Run(0);
+  const struct {
+    const char* Column;
+    const char* Title;
+  } cases[] = {{"date_of_birth_g", "Date Filter"}, {"date_of_birth_h", "Date Filter"},
+               {"date_of_death_g", "Date Filter"}, {"date_of_death_h", "Date Filter"},
+               {"notes", "Number Filter"}};
+  for (const auto& c : cases) {
+    G().SetCurrentCell(ReportColumn(QString::fromLatin1(c.Column)), 1);
+    G().SetCells(G().Col(), 1, QStringLiteral("19900315"));
+    Form->PreparePopup();
+    EXPECT_EQ(Form->mnu_Filter->title(), QString::fromLatin1(c.Title)) << c.Column;
+    EXPECT_TRUE(Form->mnu_Between_N->isVisible()) << c.Column;
+  }
+  Run(1);  // the contact list has no dates
+  G().SetCurrentCell(ReportColumn(QStringLiteral("cell_phone")), 1);
+  G().SetCells(G().Col(), 1, QStringLiteral("19900315"));
+  Form->PreparePopup();
+  EXPECT_EQ(Form->mnu_Filter->title(), QStringLiteral("Number Filter"));
 }
 
 TEST_F(ReportsTest, BetweenDialogThenTheNextDialogShowsOneBox) {
