@@ -4,6 +4,7 @@
 #include "chart/uChartWindows.h"
 #include "database/uVeroq_Db.h"
 #include "editing/uEditingWindows.h"
+#include "editing/uStayOnTop.h"
 #include "foundation/AppPaths.h"
 #include "foundation/JoinedMnemonicStyle.h"
 #include "foundation/KeyboardLayout.h"
@@ -45,6 +46,7 @@ void PrepareProgram() {
   QApplication::setQuitOnLastWindowClosed(false);
   CaptureStartupKeyboardLayout();
   InstallEditingWindows();
+  InstallModalsAboveStayOnTop();
   InstallChartWindows();
 }
 

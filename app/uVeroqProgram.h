@@ -15,8 +15,9 @@ class TVeroqApplication : public QApplication {
 };
 
 // The program folders, options, language and reading direction, the message box reporter, the
-// keyboard layout at start, and the windows of the editing and chart layers. Runs after the
-// application object exists and before any widget is made.
+// keyboard layout at start, the windows of the editing and chart layers, and the rule that modal
+// windows open above the stay-on-top ones. Runs after the application object exists and before any
+// widget is made.
 void PrepareProgram();
 
 // Makes the main form, runs the start-up decision for `arguments` (the program's own arguments,

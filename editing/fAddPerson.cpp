@@ -30,6 +30,7 @@ TfrmAddPerson::TfrmAddPerson(QWidget* parent) : QDialog(parent) {
   lblMother = new QLabel(this);
   for (QLabel* label : {lblFather, lblMother}) label->setTextFormat(Qt::PlainText);
   btOk = new QPushButton(this);
+  btOk->setDefault(true);  // Enter after the name confirms (the dialog would take the first button)
   btCancel = new QPushButton(this);
   connect(txtName, &QPlainTextEdit::textChanged, this,
           [this] { btOk->setEnabled(!txtName->Text().trimmed().isEmpty()); });

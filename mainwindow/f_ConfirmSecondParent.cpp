@@ -19,7 +19,6 @@ using Tr::_;
 Tfrm_ConfirmSecondParent::Tfrm_ConfirmSecondParent(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint) {
   setObjectName(QStringLiteral("frm_ConfirmSecondParent"));
-  setLayoutDirection(Qt::RightToLeft);
   setModal(false);
   auto* column = new QVBoxLayout(this);
   lblParent = new QLabel(this);
@@ -34,7 +33,6 @@ Tfrm_ConfirmSecondParent::Tfrm_ConfirmSecondParent(QWidget* parent)
   gMates = new TWubGrid(this);
   gMates->setObjectName(QStringLiteral("gMates"));
   gMates->SetAutoRowNumber(true);
-  gMates->SetRightToLeft(true);
   column->addWidget(gMates, 1);
   auto* buttons = new QHBoxLayout;
   btOk = new QPushButton(this);
@@ -59,6 +57,11 @@ Tfrm_ConfirmSecondParent::Tfrm_ConfirmSecondParent(QWidget* parent)
 void Tfrm_ConfirmSecondParent::SetCloseInterval(int Milliseconds) { Timer1.setInterval(Milliseconds); }
 
 void Tfrm_ConfirmSecondParent::showEvent(QShowEvent* event) {
+  // The dialog reads in the direction of the language loaded now (the language may have changed
+  // since the last showing).
+  const bool rtl = Local.TargetLang.IsRTL;
+  setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+  gMates->SetRightToLeft(rtl);
   btOk->setText(_("&OK"));
   btCancel->setText(_("&Cancel"));
   Activate();
