@@ -15,6 +15,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
 #include <QLocale>
@@ -23,6 +24,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QStyle>
+#include <QTreeView>
 #include <climits>
 #include <limits>
 
@@ -443,6 +445,32 @@ std::pair<int, int> InkColumns(const QImage& image) {
 
 }  // namespace
 
+// A file name reads name first, then its extension, in a right-to-left program too, whether the
+// box got its text before or after, and is aligned to the box's left edge.
+TEST(QivUtilFileNames, BoxesShowFileNamesNameFirst) {
+  QApplication::setLayoutDirection(Qt::RightToLeft);
+  const struct {
+    QString Name;
+    QString Extension;
+  } cases[] = {{u"آل الهاشمي"_qs, ".vrq"}, {u"عبدالله"_qs, ".png"}, {"Smith", ".vrq"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name.toStdString());
+    QLineEdit before(c.Name + c.Extension);
+    QLineEdit after;
+    for (QLineEdit* box : {&before, &after}) {
+      box->resize(300, 30);
+      ShowFileNameLeftToRight(*box);
+    }
+    after.setText(c.Name + c.Extension);
+    for (QLineEdit* box : {&before, &after}) {
+      EXPECT_TRUE(TestSupport::BoxShowsLeftToRight(*box, c.Name, c.Extension.mid(1)));
+      box->setCursorPosition(int(box->text().size()));  // after the extension: left half when aligned left
+      EXPECT_LT(box->inputMethodQuery(Qt::ImCursorRectangle).toRect().x(), box->width() / 2);
+    }
+  }
+  QApplication::setLayoutDirection(Qt::LeftToRight);
+}
+
 // In a right-to-left program the captions of Qt's file dialog buttons show whole inside the buttons,
 // and the boxes that hold paths lay them out left to right, in both directions of the program.
 TEST_F(QivUtilDialogs, PreparedFileDialogsShowWholeCaptionsAndPathsLeftToRight) {
@@ -465,9 +493,40 @@ TEST_F(QivUtilDialogs, PreparedFileDialogsShowWholeCaptionsAndPathsLeftToRight) 
     EXPECT_GE(first, 4);
     EXPECT_LE(last, cancel->width() - 5);
     EXPECT_EQ(dialog.findChild<QComboBox*>(u"lookInCombo"_qs)->layoutDirection(), Qt::LeftToRight);
-    EXPECT_EQ(dialog.findChild<QLineEdit*>(u"fileNameEdit"_qs)->layoutDirection(), Qt::LeftToRight);
+    auto* name = dialog.findChild<QLineEdit*>(u"fileNameEdit"_qs);
+    ASSERT_NE(name, nullptr);
+    name->setText(u"آل الهاشمي.vrq"_qs);
+    EXPECT_TRUE(TestSupport::BoxShowsLeftToRight(*name, u"آل الهاشمي"_qs, "vrq"));
   }
   QApplication::setLayoutDirection(Qt::LeftToRight);
+}
+
+// The list of Qt's file dialog shows the size, type and date of its files whole, and the name
+// column takes what is left of its width.
+TEST_F(QivUtilDialogs, FileListColumnsFitTheirContents) {
+  const QString folder = TestSupport::HomeFolder() + "/list";
+  TestSupport::WriteFile("list/" + u"شجرة آل الهاشمي الكبيرة.vrq"_qs, QByteArray(12345, 'x'));
+  TestSupport::WriteFile("list/notes.txt", "plain text, a type with a long name");
+  QFileDialog dialog(nullptr, QString(), folder);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setViewMode(QFileDialog::Detail);
+  PrepareFileDialog(dialog);
+  dialog.resize(900, 500);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  auto* list = dialog.findChild<QTreeView*>(u"treeView"_qs);
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([list] { return list->model()->rowCount(list->rootIndex()) == 2; }));
+  QHeaderView* header = list->header();
+  const QAbstractItemView* view = list;  // the width its contents need is public there
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    for (int column = 1; column < header->count(); ++column)
+      if (header->sectionSize(column) < view->sizeHintForColumn(column)) return false;
+    return true;
+  })) << header->sectionSize(1) << " " << header->sectionSize(2) << " " << header->sectionSize(3);
+  int total = 0;
+  for (int column = 0; column < header->count(); ++column) total += header->sectionSize(column);
+  EXPECT_EQ(total, list->viewport()->width());
 }
 
 TEST_F(QivUtilDialogs, BrowseGoesThroughTheSeamAndKeepsTheCurrentDirectory) {
