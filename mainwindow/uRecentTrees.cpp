@@ -109,6 +109,8 @@ void TRecentTrees::AddRecentTree(const TTreeProperty& Prop) {
     tree.TreeName = OneLine(Prop.tree_name);
     tree.Creator = OneLine(Prop.owner_name);
     tree.Path = OneLine(Prop.path);
+    // A tree new to the list shows its date at once, as one added again does.
+    tree.LastModified = StoredDay(Prop.last_modified);
     FillPlaceholders(tree);
     FItems.prepend(tree);
   }

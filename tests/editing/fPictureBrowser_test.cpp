@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTest>
@@ -192,6 +193,28 @@ TEST_F(PictureBrowserTest, PersonsListAndTheAllPicturesRow) {
 
   Browser.Strip()->SetCurrentCell(1, 0);
   EXPECT_EQ(Browser.PictureId, Browser.StripPictures().at(1).picture_id);
+}
+
+// The status line shows an Arabic file name name first, then ".png", in the right-to-left program.
+TEST_F(PictureBrowserTest, StatusLineShowsTheFileNameFirst) {
+  QApplication::setLayoutDirection(Qt::RightToLeft);
+  AddPicture(Ids.Father, WritePicture(u"عبدالله.png"_qs, Qt::red), true);
+  ShowBrowser();
+  Browser.PersonsGrid()->SetCurrentCell(1, PersonRow(Ids.Father));
+  const QString shown = Browser.findChild<QLabel*>("lblFilePath")->text();
+  EXPECT_TRUE(TestSupport::PartsShownLeftToRight(shown, {u"عبدالله"_qs, "png"}, Qt::RightToLeft)) << shown.toStdString();
+  QApplication::setLayoutDirection(Qt::LeftToRight);
+}
+
+// Escape closes the browser as it closes the list windows, also from its grids, which take keys.
+TEST_F(PictureBrowserTest, EscapeClosesTheWindow) {
+  for (QWidget* focus : {static_cast<QWidget*>(Browser.PersonsGrid()), static_cast<QWidget*>(Browser.Strip()),
+                         Browser.findChild<QWidget*>("txtPicture_Description")}) {
+    SCOPED_TRACE(focus->objectName().toStdString());
+    ShowBrowser();
+    QTest::keyClick(focus, Qt::Key_Escape);
+    EXPECT_FALSE(Browser.isVisible());
+  }
 }
 
 TEST_F(PictureBrowserTest, StripFillsRowsForItsWidthAndDecodesEachThumbnailOnce) {
