@@ -68,9 +68,17 @@ TEST_F(StartPageTest, ATreeNewToTheListShowsItsLastModifiedDay) {
   prop.path = WriteFile("trees/new.vrq", "x");
   prop.last_modified = DateTimeFromQDate(QDate(2026, 12, 16));
   FTrees->AddRecentTree(prop);
+  // A tree just made, whose persons carry no change yet: the day of its file.
+  TTreeProperty fresh = prop;
+  fresh.tree_name = "Fresh";
+  fresh.path = WriteFile("trees/fresh.vrq", "x");
+  fresh.last_modified = 0;
+  FTrees->AddRecentTree(fresh);
   FPage->Prepare();
-  EXPECT_EQ(Grid().Cells(Tfrm_Start_Page::colName, 1), "  New  ");
-  EXPECT_EQ(Grid().Cells(Tfrm_Start_Page::colModified, 1), "16-12-2026");
+  EXPECT_EQ(Grid().Cells(Tfrm_Start_Page::colName, 1), "  Fresh  ");
+  EXPECT_EQ(Grid().Cells(Tfrm_Start_Page::colModified, 1), QDate::currentDate().toString("dd-MM-yyyy"));
+  EXPECT_EQ(Grid().Cells(Tfrm_Start_Page::colName, 2), "  New  ");
+  EXPECT_EQ(Grid().Cells(Tfrm_Start_Page::colModified, 2), "16-12-2026");
 }
 
 TEST_F(StartPageTest, EmptyListShowsOneEmptyRowWithoutPlaceholders) {
