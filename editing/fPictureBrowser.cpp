@@ -20,6 +20,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "controls/WubControls.h"
 #include "controls/wubGrid.h"
 #include "database/uVeroq_Db_Pictures.h"
 #include "foundation/QivUtil.h"
@@ -171,7 +172,7 @@ void TfrmImageBrows::BuildControls() {
   txtPicture_Date = new QLineEdit(side);
   txtPicture_Date->setObjectName(QStringLiteral("txtPicture_Date"));
   txtPicture_Date->setLayoutDirection(Qt::LeftToRight);
-  txtPicture_Notes = new QPlainTextEdit(side);
+  txtPicture_Notes = new TWubMemo(side);  // laid out and aligned on the reading side of the language
   txtPicture_Notes->setObjectName(QStringLiteral("txtPicture_Notes"));
   txtPicture_Notes->setMaximumHeight(90);
   for (QLineEdit* edit : {txtPicture_Description, txtPicture_Date}) edit->setReadOnly(true);
