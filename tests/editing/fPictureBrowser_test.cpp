@@ -20,7 +20,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QTextCursor>
 #include <QWheelEvent>
 
 namespace {
@@ -203,6 +205,27 @@ TEST_F(PictureBrowserTest, StatusLineShowsTheFileNameFirst) {
   Browser.PersonsGrid()->SetCurrentCell(1, PersonRow(Ids.Father));
   const QString shown = Browser.findChild<QLabel*>("lblFilePath")->text();
   EXPECT_TRUE(TestSupport::PartsShownLeftToRight(shown, {u"عبدالله"_qs, "png"}, Qt::RightToLeft)) << shown.toStdString();
+  QApplication::setLayoutDirection(Qt::LeftToRight);
+}
+
+// In the right-to-left program the picture's notes sit on the right, the reading side, also when
+// they begin with a Latin letter.
+TEST_F(PictureBrowserTest, NotesAreAlignedOnTheReadingSide) {
+  QApplication::setLayoutDirection(Qt::RightToLeft);
+  TPPicture picture;
+  picture.picture_id = AddPicture(Ids.Father, WritePicture("n.jpg", Qt::red), true);
+  ASSERT_TRUE(ReadPicture(picture));
+  picture.notes = "Note 1";
+  ASSERT_TRUE(UpdatePictureInfo(picture));
+  TfrmImageBrows browser;
+  browser.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&browser));
+  browser.PersonsGrid()->SetCurrentCell(1, 2);
+  auto* notes = browser.findChild<QPlainTextEdit*>("txtPicture_Notes");
+  ASSERT_EQ(notes->toPlainText(), "Note 1");
+  QTextCursor inside(notes->document());
+  inside.setPosition(1);
+  EXPECT_GT(notes->cursorRect(inside).x(), notes->viewport()->width() / 2);
   QApplication::setLayoutDirection(Qt::LeftToRight);
 }
 

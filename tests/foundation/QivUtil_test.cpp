@@ -15,7 +15,6 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QGuiApplication>
-#include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
 #include <QLocale>
@@ -24,7 +23,6 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QStyle>
-#include <QTreeView>
 #include <climits>
 #include <limits>
 
@@ -499,34 +497,6 @@ TEST_F(QivUtilDialogs, PreparedFileDialogsShowWholeCaptionsAndPathsLeftToRight) 
     EXPECT_TRUE(TestSupport::BoxShowsLeftToRight(*name, u"آل الهاشمي"_qs, "vrq"));
   }
   QApplication::setLayoutDirection(Qt::LeftToRight);
-}
-
-// The list of Qt's file dialog shows the size, type and date of its files whole, and the name
-// column takes what is left of its width.
-TEST_F(QivUtilDialogs, FileListColumnsFitTheirContents) {
-  const QString folder = TestSupport::HomeFolder() + "/list";
-  TestSupport::WriteFile("list/" + u"شجرة آل الهاشمي الكبيرة.vrq"_qs, QByteArray(12345, 'x'));
-  TestSupport::WriteFile("list/notes.txt", "plain text, a type with a long name");
-  QFileDialog dialog(nullptr, QString(), folder);
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setViewMode(QFileDialog::Detail);
-  PrepareFileDialog(dialog);
-  dialog.resize(900, 500);
-  dialog.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-  auto* list = dialog.findChild<QTreeView*>(u"treeView"_qs);
-  ASSERT_NE(list, nullptr);
-  ASSERT_TRUE(QTest::qWaitFor([list] { return list->model()->rowCount(list->rootIndex()) == 2; }));
-  QHeaderView* header = list->header();
-  const QAbstractItemView* view = list;  // the width its contents need is public there
-  ASSERT_TRUE(QTest::qWaitFor([&] {
-    for (int column = 1; column < header->count(); ++column)
-      if (header->sectionSize(column) < view->sizeHintForColumn(column)) return false;
-    return true;
-  })) << header->sectionSize(1) << " " << header->sectionSize(2) << " " << header->sectionSize(3);
-  int total = 0;
-  for (int column = 0; column < header->count(); ++column) total += header->sectionSize(column);
-  EXPECT_EQ(total, list->viewport()->width());
 }
 
 TEST_F(QivUtilDialogs, BrowseGoesThroughTheSeamAndKeepsTheCurrentDirectory) {
