@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -19,6 +20,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "controls/WubControls.h"
 #include "controls/wubGrid.h"
 #include "database/uVeroq_Db_Pictures.h"
 #include "foundation/QivUtil.h"
@@ -170,7 +172,7 @@ void TfrmImageBrows::BuildControls() {
   txtPicture_Date = new QLineEdit(side);
   txtPicture_Date->setObjectName(QStringLiteral("txtPicture_Date"));
   txtPicture_Date->setLayoutDirection(Qt::LeftToRight);
-  txtPicture_Notes = new QPlainTextEdit(side);
+  txtPicture_Notes = new TWubMemo(side);  // laid out and aligned on the reading side of the language
   txtPicture_Notes->setObjectName(QStringLiteral("txtPicture_Notes"));
   txtPicture_Notes->setMaximumHeight(90);
   for (QLineEdit* edit : {txtPicture_Description, txtPicture_Date}) edit->setReadOnly(true);
@@ -371,7 +373,7 @@ void TfrmImageBrows::ShowPicture(const QString& Id) {
   txtPicture_Description->setText(picture.pic_description);
   txtPicture_Date->setText(picture.picture_date == 0 ? QString() : YmdToText(picture.picture_date, QLatin1Char('-')));
   txtPicture_Notes->setPlainText(picture.notes);
-  lblFilePath->setText(picture.file_path);
+  lblFilePath->setText(IsolateLeftToRight(picture.file_path));
 }
 
 void TfrmImageBrows::DrawLargePicture() {
@@ -511,8 +513,26 @@ bool TfrmImageBrows::ImportDroppedFiles(const QList<QUrl>& Urls) {
 
 // ---- Events of the controls ----
 
+void TfrmImageBrows::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
 bool TfrmImageBrows::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
+    case QEvent::KeyPress:
+      // The grids take every key, Escape too.
+      if (qobject_cast<TWubGrid*>(watched)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+          close();
+          return true;
+        }
+      }
+      break;
     case QEvent::Wheel:
       if (WheelZoom(static_cast<QWheelEvent*>(event))) return true;
       break;

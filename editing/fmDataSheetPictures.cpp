@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "controls/LineEditLimit.h"
+#include "controls/WubControls.h"
 #include "controls/wubGrid.h"
 #include "database/uVeroq_Db_Details.h"
 #include "database/uVeroq_Db_Pictures.h"
@@ -138,7 +139,8 @@ void TframDataSheetPictures::BuildControls() {
   txtPicture_Date->setObjectName(QStringLiteral("txtPicture_Date"));
   txtPicture_Date->setLayoutDirection(Qt::LeftToRight);
   txtPicture_Date->setMaximumWidth(120);
-  txtPicture_Notes = new QPlainTextEdit(this);
+  // The program's memo: laid out and aligned on the reading side of the language.
+  txtPicture_Notes = new TWubMemo(this);
   txtPicture_Notes->setObjectName(QStringLiteral("txtPicture_Notes"));
   txtPicture_Notes->setMaximumHeight(70);
   lblPicture_Description = new QLabel(this);

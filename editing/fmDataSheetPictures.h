@@ -20,9 +20,9 @@
 
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class TWubGrid;
+class TWubMemo;
 
 // A picture drawn fitted and centred into the control's area over the parent's colour; the scaled
 // pixmap is kept until the image or the size changes. Lives on a parent panel that clips it.
@@ -117,7 +117,7 @@ class TframDataSheetPictures : public QWidget, public IPersonEditPart {
   QLabel* lblPicture_Notes = nullptr;
   QLineEdit* txtPicture_Description = nullptr;
   QLineEdit* txtPicture_Date = nullptr;
-  QPlainTextEdit* txtPicture_Notes = nullptr;
+  TWubMemo* txtPicture_Notes = nullptr;
   QPushButton* btOpenPictureFile = nullptr;
   QPushButton* btClearPicture = nullptr;
   TWubGrid* gImageStrip = nullptr;

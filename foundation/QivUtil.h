@@ -13,6 +13,7 @@
 
 class QDate;
 class QFileDialog;
+class QLineEdit;
 class QPainter;
 class QSize;
 class QWidget;
@@ -173,6 +174,13 @@ void PrepareFileDialog(QFileDialog& dialog);
 QSize FileDialogSize(const QWidget& dialog);
 // Picks an existing folder, starting in `startFolder`; empty when cancelled.
 QString BrowseFolder(const QString& startFolder);
+
+// A box holding a file name or a path shows it as left-to-right text in every language, name
+// first and then the extension ("آل الهاشمي.vrq"), aligned to the left, whatever letter the text
+// begins with and whatever it is set to later. Qt reads a line edit's text in the direction of its
+// first letter, not the box's layout direction, so an Arabic name alone would put ".vrq" first.
+// Labels show file names with IsolateLeftToRight (uLocal.h) instead.
+void ShowFileNameLeftToRight(QLineEdit& box);
 
 // `filter` as "Description|*.a;*.b|..." (converted with ConvertFilterToQt). Neither routine changes
 // the current directory; both return an empty text when the user cancels.

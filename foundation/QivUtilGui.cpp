@@ -9,13 +9,17 @@
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyledItemDelegate>
 #include <QStyleOption>
 #include <QTextOption>
+#include <QTreeView>
 #include <cmath>
 
 #include "foundation/QivUtil.h"
@@ -74,11 +78,40 @@ class TOwnDirectionComboStyle final : public QProxyStyle {
   }
 };
 
+// The file list's names, sizes and dates read left to right inside the cells of a list of either
+// direction ("آل الهاشمي.vrq", "4.59 MiB"); the types are words of the desktop's language.
+class TFileListDelegate final : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    constexpr int kTypeColumn = 2;
+    if (index.column() != kTypeColumn) option->text = IsolateLeftToRight(option->text);
+  }
+};
+
+// The detailed list of Qt's file dialog shows its size, type and date columns whole and gives the
+// name column the rest of its width, rather than keeping fixed widths that cut the others while
+// part of the list stays empty.
+void FitFileListColumns(QFileDialog& dialog) {
+  auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+  dialog.setItemDelegate(new TFileListDelegate(&dialog));
+  if (!list) return;
+  QHeaderView* header = list->header();
+  header->setStretchLastSection(false);
+  header->setSectionResizeMode(0, QHeaderView::Stretch);
+  for (int column = 1; column < header->count(); ++column)
+    header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+}
+
 // The widgets of Qt's own file dialog (none when the desktop's dialog is used) made to read right:
 // - in a right-to-left dialog Qt's style draws a button's caption next to its icon against the
 //   button's left edge, where the frame cuts its last letter and marks ("ألغِ" shows as "ألغ"), so
 //   there the buttons show their captions alone, centred;
-// - the folder box and the file name box hold paths, which read left to right in every language.
+// - the folder box and the file name box hold paths, which read left to right in every language;
+// - the list's columns fit their contents, and its names, sizes and dates read left to right.
 void FitFileDialogWidgets(QFileDialog& dialog) {
   if (dialog.isRightToLeft())
     if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
@@ -89,7 +122,8 @@ void FitFileDialogWidgets(QFileDialog& dialog) {
     style->setParent(folders);
     folders->setStyle(style);
   }
-  if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->setLayoutDirection(Qt::LeftToRight);
+  if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) ShowFileNameLeftToRight(*name);
+  FitFileListColumns(dialog);
 }
 
 // Rounds to the nearest integer, ties to even.
@@ -152,6 +186,15 @@ QString BrowseFolder(const QString& startFolder) {
   dialog.setFileMode(QFileDialog::Directory);
   dialog.setOption(QFileDialog::ShowDirsOnly);
   return ExecFileDialog(dialog);
+}
+
+void ShowFileNameLeftToRight(QLineEdit& box) {
+  box.setLayoutDirection(Qt::LeftToRight);
+  box.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
+  // The direction key is the one way Qt offers to fix the direction a line edit reads its text in;
+  // it lasts for the box's life, through every later text.
+  QKeyEvent leftToRight(QEvent::KeyPress, Qt::Key_Direction_L, Qt::NoModifier);
+  QCoreApplication::sendEvent(&box, &leftToRight);
 }
 
 QString BrowseOpenFile(const QString& filter, const QString& initialFolder) {

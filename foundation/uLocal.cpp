@@ -90,14 +90,18 @@ int TLocal::FirstBySource(const QString& text) const { return Lookup(FBySource, 
 
 // ---- Loading ----
 
-QLocale LanguageLocale() {
-  const QString name = TrimText(Local.TargetLang.Name);
-  if (name.isEmpty()) return QLocale();
+QLocale LocaleOfLanguage(const QString& targetLang) {
+  const QString name = TrimText(targetLang);
+  if (name.isEmpty()) return QLocale::c();
   for (int language = QLocale::C + 1; language <= QLocale::LastLanguage; ++language)
     if (QLocale::languageToString(QLocale::Language(language)).compare(name, Qt::CaseInsensitive) == 0)
       return QLocale(QLocale::Language(language));
-  const QLocale byCode(name);
-  return byCode.language() == QLocale::C ? QLocale() : byCode;
+  return QLocale(name);
+}
+
+QLocale LanguageLocale() {
+  const QLocale locale = LocaleOfLanguage(Local.TargetLang.Name);
+  return locale.language() == QLocale::C ? QLocale() : locale;
 }
 
 bool LoadLocalization(const QString& fileName, QString* error) {

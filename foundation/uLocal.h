@@ -78,6 +78,9 @@ bool LoadLocalization(const QString& fileName, QString* error = nullptr);
 // whose English name (or code) is the file's target_lang, with Qt's default country for it
 // ("Arabic" gives ar_EG). The system's locale when no language is loaded or Qt does not know it.
 QLocale LanguageLocale();
+// The Qt locale of a language file's target_lang, its English name or its code, as LanguageLocale
+// reads it; the C locale when Qt does not know it.
+QLocale LocaleOfLanguage(const QString& targetLang);
 
 namespace Tr {
 

@@ -153,6 +153,34 @@ void ListLanguages(TLanguagesArray& languages) {
   }
 }
 
+QList<TLanguageText> TranslationsInLanguageFiles(const QString& text) {
+  const QString key = TrimText(text);
+  TLanguagesArray languages;
+  ListLanguages(languages);
+  QList<TLanguageText> result;
+  QStringList seen;
+  for (const TLocal_Language& language : languages) {
+    const QString code = LocaleOfLanguage(language.Name).bcp47Name();
+    if (code == QLatin1String("C") || seen.contains(code)) continue;
+    TSML sml;
+    if (!SmlLoadFromFile(sml, language.FileName)) continue;
+    const TNode translations =
+        SmlGetChild(SmlGetChild(sml.Root, QStringLiteral("localization")), QStringLiteral("translations"));
+    for (const TNode& unit : translations.Children) {
+      if (unit.Name != QLatin1String("unit") || !TrimText(SmlGetChildValue(unit, QStringLiteral("context"))).isEmpty() ||
+          TrimText(SmlGetChildValue(unit, QStringLiteral("source"))) != key)
+        continue;
+      const QString target = SmlGetChildValue(unit, QStringLiteral("target"));
+      if (!TrimText(target).isEmpty()) {
+        result.append({code, UnescapeTranslation(target)});
+        seen.append(code);
+      }
+      break;
+    }
+  }
+  return result;
+}
+
 QString LanguageCaption(const TLocal_Language& language) {
   const QString native = language.NativeName.trimmed();
   if (native.isEmpty() || native.compare(language.Name.trimmed(), Qt::CaseInsensitive) == 0) return language.Name;

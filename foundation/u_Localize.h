@@ -47,6 +47,16 @@ void ListLanguages(TLanguagesArray& languages);
 // "target_lang" and "native_name"), without reading it as SML; each cut to the length the SML
 // reader keeps (kSmlMaxTextLength).
 TLocal_Language ReadLanguageHeader(const QString& fileName);
+// A text in one language, named by its code ("ar", as BCP 47 and XML's xml:lang name it).
+struct TLanguageText {
+  QString Language;
+  QString Text;
+};
+// The translation of the source text `text` in every language file of the langs folder (in
+// ListLanguages order) whose target language Qt knows and which gives the text a target, once per
+// language. The files are read, not loaded: the loaded language stays, and a damaged file is
+// passed over without a message.
+QList<TLanguageText> TranslationsInLanguageFiles(const QString& text);
 // How the language list names a language: its own name, two blanks and its name ("العربية  Arabic");
 // a language whose own name is the same as its name, or blank, is named once ("English").
 QString LanguageCaption(const TLocal_Language& language);

@@ -115,6 +115,9 @@ Tfrm_NewTree::Tfrm_NewTree(QWidget* parent) : QDialog(parent) {
   pnl_Path_Detail = make(new QWidget(this), "pnl_Path_Detail");
   txt_Folder = make(new QLineEdit(pnl_Path_Detail), "txt_Folder");
   txt_FileName = make(new QLineEdit(pnl_Path_Detail), "txt_FileName");
+  // Before txt_Folder's key filter is installed, which must not take the direction key for typing.
+  ShowFileNameLeftToRight(*txt_Folder);
+  ShowFileNameLeftToRight(*txt_FileName);
   btOk = make(new QPushButton(this), "btOk");
   btOk->setDefault(true);
   btCancel = make(new QPushButton(this), "btCancel");
@@ -186,8 +189,6 @@ void Tfrm_NewTree::TranslateTexts() {
   };
   txt_Location->setLayoutDirection(direction(QStringLiteral("[txt_location]")));
   txt_Path->setLayoutDirection(direction(QStringLiteral("[txt_path]")));
-  txt_Folder->setLayoutDirection(Qt::LeftToRight);
-  txt_FileName->setLayoutDirection(Qt::LeftToRight);
 }
 
 void Tfrm_NewTree::showEvent(QShowEvent* event) {

@@ -12,9 +12,6 @@
 
 #include "foundation/QivUtil.h"
 #include "platform/SafeSave.h"
-#include "foundation/uLocal.h"
-
-using Tr::_;
 
 namespace {
 
@@ -30,14 +27,16 @@ bool IsExecReserved(QChar c) {
   return reserved.contains(c);
 }
 
+enum class TWriteResult { Failed, Unchanged, Written };
+
 // Writes `bytes` to `path` through a temporary file (folders created), unless the file already
-// holds exactly these bytes. True when the file holds them afterwards.
-bool WriteFileIfChanged(const QString& path, const QByteArray& bytes) {
+// holds exactly these bytes.
+TWriteResult WriteFileIfChanged(const QString& path, const QByteArray& bytes) {
   QFile existing(path);
-  if (existing.open(QIODevice::ReadOnly) && existing.readAll() == bytes) return true;
+  if (existing.open(QIODevice::ReadOnly) && existing.readAll() == bytes) return TWriteResult::Unchanged;
   existing.close();
-  if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
-  return SaveFileSafely(path, bytes);
+  if (!QDir().mkpath(QFileInfo(path).absolutePath())) return TWriteResult::Failed;
+  return SaveFileSafely(path, bytes) ? TWriteResult::Written : TWriteResult::Failed;
 }
 
 QByteArray ResourceBytes(const QString& name) {
@@ -110,7 +109,7 @@ QString EscapeDesktopString(const QString& value) {
 }
 
 QString MimePackageXml(const QString& mimeType, const QString& extension, const QString& comment,
-                       const QString& iconName) {
+                       const QList<TLanguageText>& translations, const QString& iconName) {
   QByteArray bytes;
   QXmlStreamWriter xml(&bytes);
   xml.setAutoFormatting(true);
@@ -121,6 +120,12 @@ QString MimePackageXml(const QString& mimeType, const QString& extension, const 
   xml.writeStartElement(QStringLiteral("mime-type"));
   xml.writeAttribute(QStringLiteral("type"), mimeType);
   xml.writeTextElement(QStringLiteral("comment"), comment);
+  for (const TLanguageText& translation : translations) {
+    xml.writeStartElement(QStringLiteral("comment"));
+    xml.writeAttribute(QStringLiteral("xml:lang"), translation.Language);
+    xml.writeCharacters(translation.Text);
+    xml.writeEndElement();
+  }
   xml.writeEmptyElement(QStringLiteral("icon"));
   xml.writeAttribute(QStringLiteral("name"), iconName);
   xml.writeEmptyElement(QStringLiteral("sub-class-of"));
@@ -152,17 +157,24 @@ QString DesktopEntryText(const QString& exePath, const QString& mimeType, const 
 }
 
 void RegisterFileAssociation(const QString& Extension, const QString& MimeType, const QString& Description,
-                             bool Notify, const QString& IconFile, const QString& ExePath,
-                             const TAssociationHost& host) {
-  if (host.TypeKnown(MimeType)) return;
+                             const QList<TLanguageText>& Translations, bool Notify, const QString& IconFile,
+                             const QString& ExePath, const TAssociationHost& host) {
   const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
   if (dataHome.isEmpty()) return;
   const QString name = QString::fromLatin1(cAssociationName);
   const QString typeIcon = TrimText(IconFile).isEmpty() ? name : TrimText(IconFile);
-
   const QString mimeFolder = dataHome + QLatin1String("/mime");
   const QString package = mimeFolder + QLatin1String("/packages/") + name + QLatin1String(".xml");
-  if (WriteFileIfChanged(package, MimePackageXml(MimeType, Extension, Description, typeIcon).toUtf8()))
+  const QByteArray packageBytes = MimePackageXml(MimeType, Extension, Description, Translations, typeIcon).toUtf8();
+
+  if (host.TypeKnown(MimeType)) {
+    // Only the user's package of this program is brought up to date (a language file added, or a
+    // package written by an older version with the comment of one language).
+    if (QFileInfo::exists(package) && WriteFileIfChanged(package, packageBytes) == TWriteResult::Written)
+      host.Run(QStringLiteral("update-mime-database"), {mimeFolder});
+    return;
+  }
+  if (WriteFileIfChanged(package, packageBytes) != TWriteResult::Failed)
     host.Run(QStringLiteral("update-mime-database"), {mimeFolder});
 
   const QByteArray icon = ResourceBytes(QString::fromLatin1(cIconResource));
@@ -172,8 +184,8 @@ void RegisterFileAssociation(const QString& Extension, const QString& MimeType, 
 
   const QString applications = dataHome + QLatin1String("/applications");
   const QString desktopId = name + QLatin1String(".desktop");
-  if (!WriteFileIfChanged(applications + QLatin1Char('/') + desktopId,
-                          DesktopEntryText(ExePath, MimeType, name).toUtf8()))
+  if (WriteFileIfChanged(applications + QLatin1Char('/') + desktopId, DesktopEntryText(ExePath, MimeType, name).toUtf8()) ==
+      TWriteResult::Failed)
     return;
   if (Notify) host.Run(QStringLiteral("update-desktop-database"), {applications});
 
@@ -185,8 +197,9 @@ void RegisterFileAssociation(const QString& Extension, const QString& MimeType, 
 
 void RegisterTreeFileAssociation(const QString& exePath) {
   try {
-    RegisterFileAssociation(QString::fromLatin1(cTreeFileExtension), QString::fromLatin1(cTreeMimeType),
-                            _("Talmir Veroq Data File"), true, QString(), exePath);
+    const QString description = QStringLiteral("Talmir Veroq Data File");
+    RegisterFileAssociation(QString::fromLatin1(cTreeFileExtension), QString::fromLatin1(cTreeMimeType), description,
+                            TranslationsInLanguageFiles(description), true, QString(), exePath);
   } catch (...) {
     // The association is a convenience: the program works without it.
   }

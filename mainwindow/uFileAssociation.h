@@ -7,9 +7,12 @@
 // does not know the type (a build tree, a copy without installation), the main window registers
 // the same files for the user under $XDG_DATA_HOME at its creation.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
+
+#include "foundation/u_Localize.h"
 
 inline constexpr char cTreeFileExtension[] = ".vrq";
 inline constexpr char cTreeMimeType[] = "application/x-veroq-tree";
@@ -42,9 +45,11 @@ QString QuoteExecArgument(const QString& argument);
 QString EscapeDesktopString(const QString& value);
 
 // The shared-mime-info package that defines `mimeType`: glob "*" + extension (matched without
-// case), a SQLite database underneath, the comment (XML-escaped) and the icon name.
+// case), a SQLite database underneath, the comment (XML-escaped) with one more comment per entry
+// of `translations` (its xml:lang the entry's language), and the icon name. The desktop shows the
+// comment of its own language, else the first one.
 QString MimePackageXml(const QString& mimeType, const QString& extension, const QString& comment,
-                       const QString& iconName);
+                       const QList<TLanguageText>& translations, const QString& iconName);
 
 // The desktop entry of the program at `exePath`: it opens one file of `mimeType` (Exec= the
 // quoted program and %f) and shows the icon `iconName`.
@@ -57,11 +62,13 @@ struct TAssociationHost {
 };
 
 // Registers, for the user, the file type `MimeType` (the file class that a ProgID names in the
-// registry) with the glob of `Extension`, the comment `Description` (already translated), the
-// icon `IconFile` (an icon name of the theme; blank for the program's own icon), and the program
-// at `ExePath` as its handler. Does nothing when `host.TypeKnown(MimeType)`, so a registration is
-// made once and never repeated at every start. Otherwise it writes, under $XDG_DATA_HOME,
-// mime/packages/<cAssociationName>.xml (then runs update-mime-database on the mime folder), the
+// registry) with the glob of `Extension`, the comment `Description` (the source text) and its
+// `Translations`, the icon `IconFile` (an icon name of the theme; blank for the program's own
+// icon), and the program at `ExePath` as its handler. When `host.TypeKnown(MimeType)`, it only
+// brings the comments of a type it registered itself up to date (its package rewritten when it
+// changed, then update-mime-database) and leaves a type installed by anyone else alone, so a
+// registration is made once and never repeated at every start. Otherwise it writes, under
+// $XDG_DATA_HOME, mime/packages/<cAssociationName>.xml (then runs update-mime-database on the mime folder), the
 // program icon in icons/hicolor/scalable/apps and applications/<cAssociationName>.desktop (then,
 // when `Notify`, update-desktop-database on the applications folder). Files that already hold the
 // same bytes are not rewritten. The program becomes the default handler of the type
@@ -69,10 +76,10 @@ struct TAssociationHost {
 // entry; a default the user chose is kept. Every failure (no write access, a missing tool) is
 // ignored silently; a step that needs a file that could not be written is skipped.
 void RegisterFileAssociation(const QString& Extension, const QString& MimeType, const QString& Description,
-                             bool Notify, const QString& IconFile, const QString& ExePath,
-                             const TAssociationHost& host = {});
+                             const QList<TLanguageText>& Translations, bool Notify, const QString& IconFile,
+                             const QString& ExePath, const TAssociationHost& host = {});
 
 // The main window's registration of tree files for the running program at `exePath`: extension
-// ".vrq", type cTreeMimeType, the translated description "Talmir Veroq Data File", notification
-// on, the program's own icon.
+// ".vrq", type cTreeMimeType, the description "Talmir Veroq Data File" with its translation in
+// every language file, notification on, the program's own icon.
 void RegisterTreeFileAssociation(const QString& exePath);

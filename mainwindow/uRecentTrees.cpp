@@ -1,6 +1,7 @@
 // The recent-trees list and its file; the start page (f_Start_Page.cpp) shows it.
 #include "mainwindow/uRecentTrees.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -41,6 +42,14 @@ QString OneLine(const QString& text) {
 QString StoredDay(double dateTime) {
   const QDate day = dateTime == 0 ? QDate() : QDateFromDateTime(dateTime);
   return day.isValid() ? day.toString(Qt::ISODate) : QString();
+}
+
+// The day the tree last changed: that of its last modified person, else (a new tree, whose persons
+// carry no change yet) that of its file.
+QString LastChangeDay(const TTreeProperty& Prop) {
+  if (Prop.last_modified != 0) return StoredDay(Prop.last_modified);
+  const QFileInfo file(ExpandedPath(Prop.path));
+  return file.isFile() ? file.lastModified().date().toString(Qt::ISODate) : QString();
 }
 
 void FillPlaceholders(TRecentTree& tree) {
@@ -101,7 +110,7 @@ void TRecentTrees::AddRecentTree(const TTreeProperty& Prop) {
     TRecentTree tree = FItems.takeAt(found);
     tree.TreeName = OneLine(Prop.tree_name);
     tree.Creator = OneLine(Prop.owner_name);
-    tree.LastModified = StoredDay(Prop.last_modified);
+    tree.LastModified = LastChangeDay(Prop);
     FillPlaceholders(tree);
     FItems.prepend(tree);
   } else {
@@ -109,6 +118,8 @@ void TRecentTrees::AddRecentTree(const TTreeProperty& Prop) {
     tree.TreeName = OneLine(Prop.tree_name);
     tree.Creator = OneLine(Prop.owner_name);
     tree.Path = OneLine(Prop.path);
+    // A tree new to the list shows its date at once, as one added again does.
+    tree.LastModified = LastChangeDay(Prop);
     FillPlaceholders(tree);
     FItems.prepend(tree);
   }

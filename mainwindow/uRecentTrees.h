@@ -21,7 +21,7 @@ struct TRecentTree {
   QString TreeName;      // trimmed; "[Untitled]" when the stored name was empty
   QString Creator;       // "[Not specified]" when the stored creator was empty
   QString Path;          // the tree file as stored (never blank)
-  QString LastModified;  // as stored ("yyyy-MM-dd"); empty until the tree is added again
+  QString LastModified;  // as stored ("yyyy-MM-dd"); empty when neither the tree nor its file gave one
 };
 
 class TRecentTrees {
@@ -38,9 +38,10 @@ class TRecentTrees {
   // Reads the file again (a missing file gives an empty list). Lines with a blank path are dropped,
   // empty names and creators get their placeholders, fields are cut to kRecentTreeFieldLength.
   void Reload();
-  // Puts a tree on top of the list, or updates its entry and moves it there (the stored path
-  // expanded to a full path equals Prop.path), then saves. Nothing when Prop.path is blank.
-  // A failed save is reported (see SaveAfterChange).
+  // Puts a tree with its last-modified day (Prop.last_modified, else the day of its file) on top
+  // of the list, or updates its entry and moves it there (the stored path expanded to a full path
+  // equals Prop.path), then saves. Nothing when Prop.path is blank. A failed save is reported (see
+  // SaveAfterChange).
   void AddRecentTree(const TTreeProperty& Prop);
   // Removes the entry at `index` (0-based), then saves as AddRecentTree does; nothing outside the list.
   void Remove(int index);

@@ -17,9 +17,12 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QTextCursor>
 #include <QWheelEvent>
 
 namespace {
@@ -192,6 +195,49 @@ TEST_F(PictureBrowserTest, PersonsListAndTheAllPicturesRow) {
 
   Browser.Strip()->SetCurrentCell(1, 0);
   EXPECT_EQ(Browser.PictureId, Browser.StripPictures().at(1).picture_id);
+}
+
+// The status line shows an Arabic file name name first, then ".png", in the right-to-left program.
+TEST_F(PictureBrowserTest, StatusLineShowsTheFileNameFirst) {
+  QApplication::setLayoutDirection(Qt::RightToLeft);
+  AddPicture(Ids.Father, WritePicture(u"عبدالله.png"_qs, Qt::red), true);
+  ShowBrowser();
+  Browser.PersonsGrid()->SetCurrentCell(1, PersonRow(Ids.Father));
+  const QString shown = Browser.findChild<QLabel*>("lblFilePath")->text();
+  EXPECT_TRUE(TestSupport::PartsShownLeftToRight(shown, {u"عبدالله"_qs, "png"}, Qt::RightToLeft)) << shown.toStdString();
+  QApplication::setLayoutDirection(Qt::LeftToRight);
+}
+
+// In the right-to-left program the picture's notes sit on the right, the reading side, also when
+// they begin with a Latin letter.
+TEST_F(PictureBrowserTest, NotesAreAlignedOnTheReadingSide) {
+  QApplication::setLayoutDirection(Qt::RightToLeft);
+  TPPicture picture;
+  picture.picture_id = AddPicture(Ids.Father, WritePicture("n.jpg", Qt::red), true);
+  ASSERT_TRUE(ReadPicture(picture));
+  picture.notes = "Note 1";
+  ASSERT_TRUE(UpdatePictureInfo(picture));
+  TfrmImageBrows browser;
+  browser.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&browser));
+  browser.PersonsGrid()->SetCurrentCell(1, 2);
+  auto* notes = browser.findChild<QPlainTextEdit*>("txtPicture_Notes");
+  ASSERT_EQ(notes->toPlainText(), "Note 1");
+  QTextCursor inside(notes->document());
+  inside.setPosition(1);
+  EXPECT_GT(notes->cursorRect(inside).x(), notes->viewport()->width() / 2);
+  QApplication::setLayoutDirection(Qt::LeftToRight);
+}
+
+// Escape closes the browser as it closes the list windows, also from its grids, which take keys.
+TEST_F(PictureBrowserTest, EscapeClosesTheWindow) {
+  for (QWidget* focus : {static_cast<QWidget*>(Browser.PersonsGrid()), static_cast<QWidget*>(Browser.Strip()),
+                         Browser.findChild<QWidget*>("txtPicture_Description")}) {
+    SCOPED_TRACE(focus->objectName().toStdString());
+    ShowBrowser();
+    QTest::keyClick(focus, Qt::Key_Escape);
+    EXPECT_FALSE(Browser.isVisible());
+  }
 }
 
 TEST_F(PictureBrowserTest, StripFillsRowsForItsWidthAndDecodesEachThumbnailOnce) {

@@ -12,11 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTest>
+#include <QTextCursor>
 
 namespace {
 
@@ -152,6 +155,28 @@ TEST_F(PicturesTest, ThumbnailsAreDecodedOnceAtTheirSize) {
   EXPECT_LE(first.height(), 62);
   EXPECT_EQ(CachedThumbnail(path, {57, 62}).cacheKey(), first.cacheKey());
   EXPECT_TRUE(CachedThumbnail(path + ".missing", {57, 62}).isNull());
+}
+
+// The picture's notes sit on the reading side of the language, whatever letter they begin with.
+TEST(PictureNotes, NotesAreAlignedOnTheReadingSide) {
+  for (const Qt::LayoutDirection direction : {Qt::RightToLeft, Qt::LeftToRight}) {
+    SCOPED_TRACE(direction == Qt::RightToLeft ? "right to left" : "left to right");
+    QApplication::setLayoutDirection(direction);
+    TframDataSheetPictures section;
+    section.resize(700, 300);
+    section.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&section));
+    auto* notes = section.findChild<QPlainTextEdit*>("txtPicture_Notes");
+    ASSERT_NE(notes, nullptr);
+    for (const QString& text : {QStringLiteral("Note 1"), u"ملاحظة"_qs}) {
+      notes->setPlainText(text);
+      QTextCursor inside(notes->document());
+      inside.setPosition(1);
+      const bool onTheRight = notes->cursorRect(inside).x() > notes->viewport()->width() / 2;
+      EXPECT_EQ(onTheRight, direction == Qt::RightToLeft) << text.toStdString();
+    }
+  }
+  QApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
 TEST(PicturePath, LabelClasses) {

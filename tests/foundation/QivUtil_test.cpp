@@ -443,6 +443,32 @@ std::pair<int, int> InkColumns(const QImage& image) {
 
 }  // namespace
 
+// A file name reads name first, then its extension, in a right-to-left program too, whether the
+// box got its text before or after, and is aligned to the box's left edge.
+TEST(QivUtilFileNames, BoxesShowFileNamesNameFirst) {
+  QApplication::setLayoutDirection(Qt::RightToLeft);
+  const struct {
+    QString Name;
+    QString Extension;
+  } cases[] = {{u"آل الهاشمي"_qs, ".vrq"}, {u"عبدالله"_qs, ".png"}, {"Smith", ".vrq"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name.toStdString());
+    QLineEdit before(c.Name + c.Extension);
+    QLineEdit after;
+    for (QLineEdit* box : {&before, &after}) {
+      box->resize(300, 30);
+      ShowFileNameLeftToRight(*box);
+    }
+    after.setText(c.Name + c.Extension);
+    for (QLineEdit* box : {&before, &after}) {
+      EXPECT_TRUE(TestSupport::BoxShowsLeftToRight(*box, c.Name, c.Extension.mid(1)));
+      box->setCursorPosition(int(box->text().size()));  // after the extension: left half when aligned left
+      EXPECT_LT(box->inputMethodQuery(Qt::ImCursorRectangle).toRect().x(), box->width() / 2);
+    }
+  }
+  QApplication::setLayoutDirection(Qt::LeftToRight);
+}
+
 // In a right-to-left program the captions of Qt's file dialog buttons show whole inside the buttons,
 // and the boxes that hold paths lay them out left to right, in both directions of the program.
 TEST_F(QivUtilDialogs, PreparedFileDialogsShowWholeCaptionsAndPathsLeftToRight) {
@@ -465,7 +491,10 @@ TEST_F(QivUtilDialogs, PreparedFileDialogsShowWholeCaptionsAndPathsLeftToRight) 
     EXPECT_GE(first, 4);
     EXPECT_LE(last, cancel->width() - 5);
     EXPECT_EQ(dialog.findChild<QComboBox*>(u"lookInCombo"_qs)->layoutDirection(), Qt::LeftToRight);
-    EXPECT_EQ(dialog.findChild<QLineEdit*>(u"fileNameEdit"_qs)->layoutDirection(), Qt::LeftToRight);
+    auto* name = dialog.findChild<QLineEdit*>(u"fileNameEdit"_qs);
+    ASSERT_NE(name, nullptr);
+    name->setText(u"آل الهاشمي.vrq"_qs);
+    EXPECT_TRUE(TestSupport::BoxShowsLeftToRight(*name, u"آل الهاشمي"_qs, "vrq"));
   }
   QApplication::setLayoutDirection(Qt::LeftToRight);
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -203,6 +204,20 @@ TEST_F(NewTreeTest, OkChecksTheLocationAndPathAgain) {
   EXPECT_EQ(dialog.Prop().folder, "Tree Project");
   EXPECT_EQ(dialog.Prop().file_name, "Tree Project-1.vrq");
   EXPECT_EQ(Options.LastCreatedLocation, location);
+}
+
+// The boxes of the folder and the file name show an Arabic tree's name first, then ".vrq".
+TEST_F(NewTreeTest, FileNameBoxShowsTheArabicNameFirst) {
+  const TestSupport::TBuiltinLanguage arabic("arabic.local");
+  QApplication::setLayoutDirection(Qt::RightToLeft);
+  Options.LastCreatedLocation = Dir();
+  Tfrm_NewTree dialog;
+  dialog.Prepare();
+  dialog.txt_FileName->setText(u"آل الهاشمي.vrq"_qs);
+  EXPECT_TRUE(TestSupport::BoxShowsLeftToRight(*dialog.txt_FileName, u"آل الهاشمي"_qs, "vrq"));
+  dialog.txt_Folder->setText(u"شجرة Tree"_qs);
+  EXPECT_TRUE(TestSupport::BoxShowsLeftToRight(*dialog.txt_Folder, u"شجرة"_qs, "Tree"));
+  QApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
 TEST_F(NewTreeTest, PathWithAnArabicFolderReadsInOrderInTheArabicDialog) {

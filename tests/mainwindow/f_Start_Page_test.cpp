@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QLabel>
 #include <QTest>
 
 #include "controls/wubGrid.h"
+#include "database/uFamilyGlobal.h"
+#include "foundation/QivUtil.h"
 #include "foundation/uLocal.h"
 #include "foundation/uMsgBox.h"
 #include "mainwindow/uRecentTrees.h"
@@ -53,6 +56,29 @@ TEST_F(StartPageTest, ShowsTheListWithMissingFilesFlagged) {
   EXPECT_EQ(Grid().ColWidths(Tfrm_Start_Page::colFile), -1);
   EXPECT_EQ(Grid().Cells(Tfrm_Start_Page::colName, 0), "Tree");
   EXPECT_EQ(FPage->txt_Path->text(), IsolateLeftToRight(FTree));
+}
+
+// A tree made or opened for the first time in this run shows its last-modified day at once, in the
+// language's date form, as the trees listed before do.
+TEST_F(StartPageTest, ATreeNewToTheListShowsItsLastModifiedDay) {
+  TestSupport::TBuiltinLanguage english("english.local");
+  TTreeProperty prop;
+  prop.tree_name = "New";
+  prop.owner_name = "Sara";
+  prop.path = WriteFile("trees/new.vrq", "x");
+  prop.last_modified = DateTimeFromQDate(QDate(2026, 12, 16));
+  FTrees->AddRecentTree(prop);
+  // A tree just made, whose persons carry no change yet: the day of its file.
+  TTreeProperty fresh = prop;
+  fresh.tree_name = "Fresh";
+  fresh.path = WriteFile("trees/fresh.vrq", "x");
+  fresh.last_modified = 0;
+  FTrees->AddRecentTree(fresh);
+  FPage->Prepare();
+  EXPECT_EQ(Grid().Cells(Tfrm_Start_Page::colName, 1), "  Fresh  ");
+  EXPECT_EQ(Grid().Cells(Tfrm_Start_Page::colModified, 1), QDate::currentDate().toString("dd-MM-yyyy"));
+  EXPECT_EQ(Grid().Cells(Tfrm_Start_Page::colName, 2), "  New  ");
+  EXPECT_EQ(Grid().Cells(Tfrm_Start_Page::colModified, 2), "16-12-2026");
 }
 
 TEST_F(StartPageTest, EmptyListShowsOneEmptyRowWithoutPlaceholders) {

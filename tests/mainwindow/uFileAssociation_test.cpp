@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
@@ -106,8 +107,9 @@ struct TRecordingHost {
 };
 
 void Register(TRecordingHost& recorder, const QString& exePath = QStringLiteral("/opt/My Apps/Veroq_Demo"),
-              const QString& description = QStringLiteral("Talmir Veroq Data File")) {
-  RegisterFileAssociation(QStringLiteral(".vrq"), cType, description, true, QString(), exePath,
+              const QString& description = QStringLiteral("Talmir Veroq Data File"),
+              const QList<TLanguageText>& translations = {}) {
+  RegisterFileAssociation(QStringLiteral(".vrq"), cType, description, translations, true, QString(), exePath,
                           recorder.Host());
 }
 
@@ -130,8 +132,12 @@ QMap<QString, QString> Snapshot(const QStringList& folders) {
   return files;
 }
 
+// The installed type names the tree files in every built-in language file's own words.
 TEST(FileAssociationTexts, InstalledFilesAreWhatTheRegistrationWrites) {
-  EXPECT_EQ(MimePackageXml(cType, QStringLiteral(".vrq"), QStringLiteral("Talmir Veroq Data File"),
+  QDir().mkpath(LangsFolder());
+  ExtractBuiltinLanguages();
+  const QString description = QStringLiteral("Talmir Veroq Data File");
+  EXPECT_EQ(MimePackageXml(cType, QStringLiteral(".vrq"), description, TranslationsInLanguageFiles(description),
                            QStringLiteral("veroq")),
             QString::fromUtf8(SourceFile(QStringLiteral("resources/mime/veroq.xml"))));
   EXPECT_EQ(DesktopEntryText(QStringLiteral("Veroq_Demo"), cType, QStringLiteral("veroq")),
@@ -236,6 +242,43 @@ TEST(FileAssociation, RegistersTheTypeAndTheProgramForTheUser) {
             SourceFile(QStringLiteral("resources/icons/hicolor/scalable/apps/veroq.svg")));
   EXPECT_EQ(RunTool(QStringLiteral("xdg-mime"), {"query", "default", cType}).Output,
             QLatin1String("veroq.desktop"));
+}
+
+// The desktop (here a fresh process in the locale of each language) names the type in its own
+// language, and in the source language where no language file translates it; a package written
+// by an older version in the first run's language only is brought up to date, and a type known
+// from anyone else's package is left alone.
+TEST(FileAssociation, TheTypeIsNamedInEveryLanguage) {
+  XdgEnvironment xdg;
+  TRecordingHost installed;
+  TAssociationHost knownElsewhere = installed.Host();
+  knownElsewhere.TypeKnown = [](const QString&) { return true; };
+  RegisterFileAssociation(QStringLiteral(".vrq"), cType, QStringLiteral("Talmir Veroq Data File"), {{"ar", "ملف"}},
+                          true, QString(), QStringLiteral("/opt/Veroq_Demo"), knownElsewhere);
+  EXPECT_TRUE(installed.Calls.isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(xdg.DataHome()));
+
+  TRecordingHost older;
+  Register(older, QStringLiteral("/opt/Veroq_Demo"), QStringLiteral("ملف بيانات تالمير فيروق"));
+  ASSERT_EQ(Probe().value(1), QStringLiteral("ملف بيانات تالمير فيروق"));
+
+  TRecordingHost recorder;
+  Register(recorder, QStringLiteral("/opt/Veroq_Demo"), QStringLiteral("Talmir Veroq Data File"),
+           {{"ar", "ملف بيانات تالمير فيروق"}, {"fa", "پرونده"}});
+  EXPECT_EQ(recorder.Calls, (QList<QStringList>{{"update-mime-database", xdg.DataHome() + "/mime"}}));
+  const struct {
+    const char* Locale;
+    QString Comment;
+  } cases[] = {{"ar_EG.UTF-8", "ملف بيانات تالمير فيروق"},
+               {"fa_IR.UTF-8", "پرونده"},
+               {"en_US.UTF-8", "Talmir Veroq Data File"},
+               {"C.UTF-8", "Talmir Veroq Data File"},
+               {"ur_PK.UTF-8", "Talmir Veroq Data File"}};
+  for (const auto& c : cases) {
+    xdg.Set("LC_ALL", QString::fromLatin1(c.Locale));
+    xdg.Set("LANGUAGE", QString());
+    EXPECT_EQ(Probe().value(1), c.Comment) << c.Locale;
+  }
 }
 
 TEST(FileAssociation, SecondRunRewritesNothingAndRunsNoTool) {

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTextLayout>
 #include <QWidget>
 
@@ -63,6 +64,15 @@ bool PartsShownLeftToRight(const QString& text, const QStringList& parts, Qt::La
     centres.append(sum / qreal(part.size()));
   }
   return std::is_sorted(centres.begin(), centres.end()) && centres.front() < centres.back();
+}
+
+bool BoxShowsLeftToRight(QLineEdit& box, const QString& first, const QString& second) {
+  // Compared inside each part, where the caret's place does not depend on the runs around it.
+  const auto caretX = [&box](qsizetype index) {
+    box.setCursorPosition(int(index) + 1);
+    return box.inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
+  };
+  return caretX(box.text().indexOf(first)) < caretX(box.text().indexOf(second));
 }
 
 TBuiltinLanguage::TBuiltinLanguage(const QString& fileName) {

@@ -10,6 +10,7 @@
 #include <Qt>
 #include <ostream>
 
+class QLineEdit;
 class QWidget;
 
 namespace TestSupport {
@@ -28,6 +29,9 @@ void TypeText(QWidget* widget, const QString& text);
 // Whether `parts` (each found at its first place in `text`) are shown from left to right in their
 // order when `text` is laid out on one line in the application font reading in `direction`.
 bool PartsShownLeftToRight(const QString& text, const QStringList& parts, Qt::LayoutDirection direction);
+// Whether the line edit shows `first` to the left of `second` (both in its text, at least two
+// characters long); moves its caret.
+bool BoxShowsLeftToRight(QLineEdit& box, const QString& first, const QString& second);
 
 // Answers every message box with `answer` while it lives, keeping the texts and captions that were
 // shown.
