@@ -42,6 +42,8 @@ QStringList RowPersonIds(const TWubGridModel& Grid, const QList<int>& IdCols, in
 
 int FillNameCells(TWubGridModel& Grid, const QList<TPersonColumn>& Columns, int FromRow, int ToRow,
                   const TNameLookup& NameOf) {
+  // The blank row under the header of an empty list names nobody; filling it would make it a row.
+  if (Grid.OnlyBlankDataRow()) return 0;
   const int from = qMax(FromRow, Grid.FixedRows());
   const int to = qMin(ToRow, Grid.RowCount() - 1);
   int lookups = 0;

@@ -47,7 +47,8 @@ QStringList RowPersonIds(const TWubGridModel& Grid, const QList<int>& IdCols, in
 using TNameLookup = std::function<QString(const QString& PersonId)>;
 // Fills each empty name cell (Col of Columns) of the data rows FromRow..ToRow with NameOf of its
 // row's id (IdCol), or " " when the id is blank or the name empty, so a cell is looked up once.
-// Returns how many names were looked up.
+// Returns how many names were looked up. The blank row of an empty list (OnlyBlankDataRow) stays
+// blank.
 int FillNameCells(TWubGridModel& Grid, const QList<TPersonColumn>& Columns, int FromRow, int ToRow,
                   const TNameLookup& NameOf);
 
