@@ -464,6 +464,10 @@ void TWubGrid::FitHeaders() {
   FHeadersFitted = true;
 }
 
+int TWubGrid::FullWidth() const {
+  return FixedWidth() + ContentWidth() + 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+}
+
 void TWubGrid::paintEvent(QPaintEvent*) {
   if (!FHeadersFitted) FitHeaders();
   const int width = viewport()->width();

@@ -140,6 +140,9 @@ class TWubGrid : public QAbstractScrollArea {
   // the caption lines wrapped in their columns; nothing shrinks. Painting runs it after captions,
   // sizes or the font changed.
   void FitHeaders();
+  // The width at which every shown column fits without scrolling sideways: the columns with their
+  // lines, the frame, and room for the vertical scroll bar.
+  int FullWidth() const;
   int TopRow() const;                          // first non-fixed row shown
   void SetTopRow(int row);
   void MakeCellVisible(int col, int row);
