@@ -174,11 +174,19 @@ TWubGrid::TWubGrid(QWidget* parent)
   });
   connect(FModel, &TWubGridModel::DirectionChanged, this, [this] {
     setLayoutDirection(FModel->RightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    FollowDirectionInScrollBar();
     FEditor->FitToCell();
     viewport()->update();
   });
   connect(FModel, &TWubGridModel::RowMoved, this, [this](int from, int to) { emit RowMoved(from, to); });
+  FollowDirectionInScrollBar();
   UpdateScrollBars();
+}
+
+void TWubGrid::FollowDirectionInScrollBar() {
+  // The grid draws its columns in its own direction whatever its window's is: the thumb starts on
+  // the side of the first column.
+  horizontalScrollBar()->setLayoutDirection(FModel->RightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
 }
 
 TWubGrid::~TWubGrid() = default;
@@ -255,8 +263,8 @@ int TWubGrid::ContentWidth() const {
   return width;
 }
 
-int TWubGrid::ColLeft(int col) const {
-  if (col < 0 || col >= FModel->ColCount() || FModel->ColWidths(col) <= 0) return -1;
+std::optional<int> TWubGrid::ColLeft(int col) const {
+  if (col < 0 || col >= FModel->ColCount() || FModel->ColWidths(col) <= 0) return std::nullopt;
   int x = 0;
   if (col < FModel->FixedCols()) {
     for (int c = 0; c < col; ++c)
@@ -266,7 +274,9 @@ int TWubGrid::ColLeft(int col) const {
   x = FixedWidth() - horizontalScrollBar()->value();
   for (int c = FModel->FixedCols(); c < col; ++c)
     if (FModel->ColWidths(c) > 0) x += FModel->ColWidths(c) + KLineWidth;
-  return x + FModel->ColWidths(col) > FixedWidth() ? x : -1;
+  // A column scrolled partly under the fixed columns starts left of them (x may be negative).
+  if (x + FModel->ColWidths(col) <= FixedWidth()) return std::nullopt;
+  return x;
 }
 
 int TWubGrid::RowTop(int row) const {
@@ -296,10 +306,10 @@ int TWubGrid::LogicalX(int viewportX) const {
 }
 
 QRect TWubGrid::CellRect(int col, int row) const {
-  const int x = ColLeft(col);
+  const std::optional<int> x = ColLeft(col);
   const int y = RowTop(row);
-  if (x < 0 || y < 0) return QRect();
-  return Mirrored(QRect(x, y, FModel->ColWidths(col), FModel->RowHeights(row)));
+  if (!x || y < 0) return QRect();
+  return Mirrored(QRect(*x, y, FModel->ColWidths(col), FModel->RowHeights(row)));
 }
 
 QPoint TWubGrid::CellAt(const QPoint& viewportPos) const {
@@ -307,8 +317,8 @@ QPoint TWubGrid::CellAt(const QPoint& viewportPos) const {
   const int py = viewportPos.y();
   QPoint cell(-1, -1);
   for (int col = 0; col < FModel->ColCount(); ++col) {
-    const int x = ColLeft(col);
-    if (x >= 0 && lx >= x && lx < x + FModel->ColWidths(col) + KLineWidth) {
+    const std::optional<int> x = ColLeft(col);
+    if (x && lx >= *x && lx < *x + FModel->ColWidths(col) + KLineWidth) {
       if (col >= FModel->FixedCols() && lx < FixedWidth()) continue;
       cell.setX(col);
       break;
@@ -454,6 +464,10 @@ void TWubGrid::FitHeaders() {
   FHeadersFitted = true;
 }
 
+int TWubGrid::FullWidth() const {
+  return FixedWidth() + ContentWidth() + 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+}
+
 void TWubGrid::paintEvent(QPaintEvent*) {
   if (!FHeadersFitted) FitHeaders();
   const int width = viewport()->width();
@@ -481,9 +495,10 @@ void TWubGrid::paintEvent(QPaintEvent*) {
   // Scrolling columns first, then the fixed columns over them.
   QList<int> cols;
   for (int col = FModel->FixedCols(); col < FModel->ColCount(); ++col) {
-    const int x = ColLeft(col);
-    if (x >= 0 && x < width) cols.append(col);
-    if (x >= width) break;
+    const std::optional<int> x = ColLeft(col);
+    if (!x) continue;
+    if (*x >= width) break;
+    cols.append(col);
   }
   for (int col = 0; col < FModel->FixedCols(); ++col)
     if (FModel->ColWidths(col) > 0) cols.append(col);
@@ -495,7 +510,7 @@ void TWubGrid::paintEvent(QPaintEvent*) {
       canvas.restore();
       canvas.save();
     }
-    const int x = ColLeft(col);
+    const int x = *ColLeft(col);  // listed above: shown
     for (const int row : rows) {
       const int top = RowTop(row);
       if (top < 0) continue;
@@ -787,18 +802,18 @@ void TWubGrid::keyReleaseEvent(QKeyEvent* event) {
 
 bool TWubGrid::IsOnSortMark(const QPoint& viewportPos, int col) const {
   // Only the last 20 pixels of a header cell, where the sort mark is drawn, sort.
-  const int x = ColLeft(col);
+  const std::optional<int> x = ColLeft(col);
   const int lx = LogicalX(viewportPos.x());
-  return x >= 0 && lx + 20 >= x + FModel->ColWidths(col);
+  return x && lx + 20 >= *x + FModel->ColWidths(col);
 }
 
 int TWubGrid::ColumnEdgeAt(const QPoint& viewportPos) const {
   if (viewportPos.y() >= FixedHeight()) return -1;
   const int lx = LogicalX(viewportPos.x());
   for (int col = 0; col < FModel->ColCount(); ++col) {
-    const int x = ColLeft(col);
-    if (x < 0) continue;
-    const int edge = x + FModel->ColWidths(col);
+    const std::optional<int> x = ColLeft(col);
+    if (!x) continue;
+    const int edge = *x + FModel->ColWidths(col);
     if (qAbs(lx - edge) <= KSizingMargin) return col;
   }
   return -1;

@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPoint>
 #include <functional>
+#include <optional>
 
 class TWubGrid;
 
@@ -139,6 +140,9 @@ class TWubGrid : public QAbstractScrollArea {
   // the caption lines wrapped in their columns; nothing shrinks. Painting runs it after captions,
   // sizes or the font changed.
   void FitHeaders();
+  // The width at which every shown column fits without scrolling sideways: the columns with their
+  // lines, the frame, and room for the vertical scroll bar.
+  int FullWidth() const;
   int TopRow() const;                          // first non-fixed row shown
   void SetTopRow(int row);
   void MakeCellVisible(int col, int row);
@@ -179,12 +183,15 @@ class TWubGrid : public QAbstractScrollArea {
 
   int LogicalX(int viewportX) const;  // undoes the right-to-left mirroring
   QRect Mirrored(const QRect& logical) const;
-  int ColLeft(int col) const;         // logical x of a column's left edge; -1 when hidden or scrolled off
+  // Logical x of a column's left edge, negative when it is scrolled partly under the fixed columns;
+  // none when the column is hidden or scrolled off.
+  std::optional<int> ColLeft(int col) const;
   int RowTop(int row) const;          // y of a row's top; -1 when scrolled off
   int FixedWidth() const;
   int FixedHeight() const;
   int ContentWidth() const;           // all non-fixed columns with their lines
   void UpdateScrollBars();
+  void FollowDirectionInScrollBar();  // the horizontal scroll bar takes the direction the grid draws in
   void ApplyAutoRowHeight(int fromRow, int toRow);
   void RunKeyCommands(const QList<TGridKeyCommand>& commands);
   void MoveCurrent(int key, Qt::KeyboardModifiers modifiers);

@@ -13,6 +13,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QScrollBar>
@@ -42,6 +43,8 @@ QStringList RowPersonIds(const TWubGridModel& Grid, const QList<int>& IdCols, in
 
 int FillNameCells(TWubGridModel& Grid, const QList<TPersonColumn>& Columns, int FromRow, int ToRow,
                   const TNameLookup& NameOf) {
+  // The blank row under the header of an empty list names nobody; filling it would make it a row.
+  if (Grid.OnlyBlankDataRow()) return 0;
   const int from = qMax(FromRow, Grid.FixedRows());
   const int to = qMin(ToRow, Grid.RowCount() - 1);
   int lookups = 0;
@@ -136,6 +139,27 @@ bool TfrmListWindow::ShowWindow() {
   return true;
 }
 
+void TfrmListWindow::FitToColumns() {
+  if (layout()) layout()->activate();  // the grids' widths in the window as it is now
+  int wanted = width();
+  for (TWubGrid* grid : findChildren<TWubGrid*>()) {
+    if (grid->isHidden()) continue;
+    grid->FitHeaders();
+    wanted = qMax(wanted, width() - grid->width() + grid->FullWidth());
+  }
+  const QScreen* shown = screen();
+  if (wanted <= width() || !shown) return;
+  // Wider about the same centre, with the frame on the screen. The frame is not known before the
+  // window is first on the screen: the main window's stands for it.
+  const QWidget* framed = (frameGeometry() == geometry() && parentWidget()) ? parentWidget()->window() : this;
+  const QSize frameExtra = framed->frameGeometry().size() - framed->size();
+  QRect frame(QPoint(), QSize(wanted, height()) + frameExtra);
+  frame.moveCenter(QRect(pos(), size() + frameExtra).center());
+  const QRect kept = KeptOnScreen(frame, shown->availableGeometry());
+  resize(kept.size() - frameExtra);
+  move(kept.topLeft());
+}
+
 TWubGrid* TfrmListWindow::NewListGrid(const char* Name, QWidget* Parent) {
   auto* grid = new TWubGrid(Parent);
   grid->setObjectName(QString::fromLatin1(Name));
@@ -199,6 +223,12 @@ void TfrmListWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (event->spontaneous()) return;  // the window coming back from the task bar keeps its rows
   TranslateAndLoad();
+  // The show handler runs before the window is on the screen: the first time it opens wide enough
+  // for its columns; afterwards it keeps the size the user gave it.
+  if (!FFittedToColumns) {
+    FFittedToColumns = true;
+    FitToColumns();
+  }
 }
 
 void TfrmListWindow::TranslateAndLoad() {

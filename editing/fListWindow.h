@@ -47,7 +47,8 @@ QStringList RowPersonIds(const TWubGridModel& Grid, const QList<int>& IdCols, in
 using TNameLookup = std::function<QString(const QString& PersonId)>;
 // Fills each empty name cell (Col of Columns) of the data rows FromRow..ToRow with NameOf of its
 // row's id (IdCol), or " " when the id is blank or the name empty, so a cell is looked up once.
-// Returns how many names were looked up.
+// Returns how many names were looked up. The blank row of an empty list (OnlyBlankDataRow) stays
+// blank.
 int FillNameCells(TWubGridModel& Grid, const QList<TPersonColumn>& Columns, int FromRow, int ToRow,
                   const TNameLookup& NameOf);
 
@@ -88,7 +89,8 @@ class TfrmListWindow : public QWidget {
   QToolButton* btStayOnTop;  // checkable; its state is the window's stacking
 
   // Shows the window (centred the first time) and raises it; a hidden window loads its list as it
-  // is shown. True: the result of a tool window that is not modal.
+  // is shown, and the first time widens to its columns. True: the result of a tool window that is
+  // not modal.
   bool ShowWindow();
 
   // The persons a double click on the grid's current row opens (RowPersonIds of its Opened).
@@ -125,10 +127,14 @@ class TfrmListWindow : public QWidget {
 
  private:
   void ApplyStayOnTop();
+  // Widens the window about its centre until every shown grid's columns fit (FullWidth), with its
+  // frame kept on the screen.
+  void FitToColumns();
   struct TGridBinding {
     TWubGrid* Grid;
     TListGridPersons Persons;
   };
   const TGridBinding* BindingOf(const TWubGrid* Grid) const;
   QList<TGridBinding> FGrids;
+  bool FFittedToColumns = false;  // the first show has widened the window to its columns
 };

@@ -23,9 +23,11 @@
 using Tr::_;
 
 TfrmPersonTexts::TfrmPersonTexts(const QString& ObjectName, std::function<QString()> Title,
-                                 std::function<void(TSet&)> Loader, QWidget* parent)
+                                 std::function<QString()> TextCaption, std::function<void(TSet&)> Loader,
+                                 QWidget* parent)
     : TfrmListWindow(ObjectName, QStringLiteral("bt_StayOnTop"), parent),
       FTitle(std::move(Title)),
+      FTextCaption(std::move(TextCaption)),
       FLoader(std::move(Loader)) {
   g = NewListGrid("g", this);
   g->SetColCount(ModifiedCol + 1);
@@ -71,7 +73,9 @@ void TfrmPersonTexts::Reload() {
   TSet table;
   FLoader(table);
   g->RemoveAllRows();
-  FillGrid(g->Model(), table, QString(), false);
+  // A list without rows keeps the blank row under the header: filled with none, the grid would
+  // lose its header row and show the header as its first row.
+  if (table.size() > 1) FillGrid(g->Model(), table, QString(), false);
   const TDateForms forms = LanguageDateForms();
   TWubGridModel& model = g->Model();
   model.BeginUpdate();
@@ -85,7 +89,7 @@ void TfrmPersonTexts::LoadList() {
   // The widths first, so that the rows take the heights their texts need in them.
   g->SetColumnWidths({30, -1, 100, 300, 100});
   Reload();
-  g->SetColumnCaptions({QString(), QString(), _("Name"), _("Notes"), _("Last Modified")});
+  g->SetColumnCaptions({QString(), QString(), _("Name"), FTextCaption(), _("Last Modified")});
   g->setFocus();
 }
 
@@ -117,10 +121,14 @@ bool TfrmPersonTexts::eventFilter(QObject* Watched, QEvent* Event) {
 }
 
 TfrmNotes::TfrmNotes(QWidget* parent)
-    : TfrmPersonTexts(QStringLiteral("frmNotes"), [] { return _("Notes"); }, ListPersonsWithNotes, parent) {}
+    : TfrmPersonTexts(
+          QStringLiteral("frmNotes"), [] { return _("Notes"); }, [] { return _("Notes"); }, ListPersonsWithNotes,
+          parent) {}
 
 TfrmBriefing::TfrmBriefing(QWidget* parent)
-    : TfrmPersonTexts(QStringLiteral("frmBriefing"), [] { return _("Summaries"); }, ListPersonsWithBriefing, parent) {}
+    : TfrmPersonTexts(
+          QStringLiteral("frmBriefing"), [] { return _("Summaries"); }, [] { return _("Summary"); },
+          ListPersonsWithBriefing, parent) {}
 
 namespace {
 

@@ -25,9 +25,9 @@ class TfrmPersonTexts : public TfrmListWindow {
   enum : int { IdCol = 1, NameCol = 2, TextCol = 3, ModifiedCol = 4 };
 
   // Loader fills the table (id, name, text, day) as the list queries do; Title gives the translated
-  // window title.
-  TfrmPersonTexts(const QString& ObjectName, std::function<QString()> Title, std::function<void(TSet&)> Loader,
-                  QWidget* parent = nullptr);
+  // window title, TextCaption the translated caption of the text column.
+  TfrmPersonTexts(const QString& ObjectName, std::function<QString()> Title, std::function<QString()> TextCaption,
+                  std::function<void(TSet&)> Loader, QWidget* parent = nullptr);
 
   // bt_Find and Enter in txtFind: the next row whose name and text joined hold the find text
   // becomes current (the text column, at the top of the grid, the focus back to txtFind); without
@@ -49,6 +49,7 @@ class TfrmPersonTexts : public TfrmListWindow {
 
  private:
   std::function<QString()> FTitle;
+  std::function<QString()> FTextCaption;
   std::function<void(TSet&)> FLoader;
 };
 

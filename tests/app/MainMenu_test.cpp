@@ -513,8 +513,8 @@ TEST(WindowCommands, ListWindowButtonsReloadTheirLists) {
       {"mnu_ShowRelationMates", "frmRelationM", "bt_Update_Names", "g", 3},
       {"mnu_Childless", "frmSpousNoChild", "bt_Update", "g2", 2},
       {"mnu_Brotherhoods", "frmRelationB", "bt_Update", "g", 3},
-      {"mne_ShowNotes", "frmNotes", "bt_Update", "g", 1},
-      {"mnu_Show_Briefing", "frmBriefing", "bt_Update", "g", 1},
+      {"mne_ShowNotes", "frmNotes", "bt_Update", "g", 2},  // no notes: header and an empty row
+      {"mnu_Show_Briefing", "frmBriefing", "bt_Update", "g", 2},
       {"mnu_ShowLastUpdate", "frmLastUpdated", "btShowAdded", "gAdded", 12},
       {"mnu_Show_Images", "frmImageBrows", "Button1", "g", 2},  // no pictures: header and an empty row
   };

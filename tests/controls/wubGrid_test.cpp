@@ -9,10 +9,14 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -292,6 +296,88 @@ TEST(TWubGrid, AnEmptyListShowsItsHeaderAlone) {
     EXPECT_EQ(!blank(grid.CellRect(1, 1)), c.RowShown) << c.Case;
     EXPECT_FALSE(blank(grid.CellRect(1, 0))) << c.Case;  // the header
   }
+}
+
+// A grid narrower than its three 120-pixel columns, in a window of the given direction.
+struct TWideGrid {
+  explicit TWideGrid(bool rightToLeft, bool windowRightToLeft) {
+    window.setLayoutDirection(windowRightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    window.resize(300, 150);
+    grid = new TWubGrid(&window);
+    grid->resize(300, 150);
+    grid->SetColCount(4);
+    grid->SetRowCount(6);
+    grid->SetRowHeaderWidth(30);
+    grid->SetColumnWidths({30, 120, 120, 120});
+    for (int r = 1; r < 6; ++r)
+      for (int c = 1; c < 4; ++c) grid->SetCells(c, r, QStringLiteral("r%1c%2").arg(r).arg(c));
+    grid->SetRightToLeft(rightToLeft);
+    window.show();
+  }
+  QScrollBar* Bar() const { return grid->horizontalScrollBar(); }
+  QWidget window;
+  TWubGrid* grid;
+};
+
+// Sideways the grid scrolls by pixels: at every position each pixel between the row numbers and
+// the far edge shows a cell, the column cut by the row numbers included, and a press there finds it.
+TEST(TWubGrid, ScrollsSidewaysByPixelsWithoutGaps) {
+  for (const bool rightToLeft : {false, true}) {
+    TWideGrid wide(rightToLeft, rightToLeft);
+    TWubGrid& grid = *wide.grid;
+    const int maximum = wide.Bar()->maximum();
+    ASSERT_GT(maximum, 60) << rightToLeft;
+    for (const int value : {0, 50, maximum}) {
+      SCOPED_TRACE(std::to_string(value) + (rightToLeft ? " right to left" : " left to right"));
+      wide.Bar()->setValue(value);
+      const QImage picture = grid.viewport()->grab().toImage();
+      const int width = picture.width();
+      const int y = grid.CellRect(1, 3).center().y();
+      const QColor window = grid.palette().color(QPalette::Window);
+      int blank = 0;
+      for (int x = 31; x < width - 1; ++x) {
+        const int px = rightToLeft ? width - 1 - x : x;
+        if (picture.pixelColor(px, y) == window) ++blank;
+      }
+      EXPECT_EQ(blank, 0);
+      // Just past the row numbers: the first column while any of it shows, then the second.
+      const int besideNumbers = rightToLeft ? width - 1 - 33 : 33;
+      EXPECT_EQ(grid.CellAt({besideNumbers, y}).x(), value + 2 < 120 ? 1 : 2);
+    }
+  }
+}
+
+// The thumb starts on the side where the grid draws its first column, whatever the direction of
+// its window, and goes to the other side as the view moves to the later columns.
+TEST(TWubGrid, ScrollThumbStartsOnTheSideOfTheFirstColumn) {
+  const auto thumb = [](const QScrollBar* bar) {
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = Qt::Horizontal;
+    option.state |= QStyle::State_Horizontal;
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = option.sliderValue = bar->value();
+    option.pageStep = bar->pageStep();
+    option.singleStep = bar->singleStep();
+    option.upsideDown = bar->invertedAppearance();
+    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+  };
+  for (const bool rightToLeft : {false, true})
+    for (const bool windowRightToLeft : {false, true}) {
+      SCOPED_TRACE(std::string(rightToLeft ? "right-to-left grid" : "left-to-right grid") +
+                   (windowRightToLeft ? " in a right-to-left window" : " in a left-to-right window"));
+      TWideGrid wide(rightToLeft, windowRightToLeft);
+      QScrollBar* bar = wide.Bar();
+      ASSERT_GT(bar->maximum(), 0);
+      const int middle = bar->width() / 2;
+      const bool firstOnTheRight = wide.grid->CellRect(1, 1).center().x() > wide.grid->viewport()->width() / 2;
+      EXPECT_EQ(firstOnTheRight, rightToLeft);
+      bar->setValue(0);
+      EXPECT_EQ(thumb(bar).center().x() > middle, firstOnTheRight);
+      bar->setValue(bar->maximum());
+      EXPECT_EQ(thumb(bar).center().x() > middle, !firstOnTheRight);
+    }
 }
 
 // The picture used for review: header, row numbers, alternating rows, a selection, a sorted column

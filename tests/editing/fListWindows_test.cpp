@@ -209,6 +209,22 @@ TEST_F(ListWindowsTest, NamesAreFilledForTheRowsOnScreenAndNotWhilePainting) {
   EXPECT_TRUE(g->Cells(MarriageCol::Husband, 45).isEmpty());  // scrolled past, never on screen
 }
 
+// A tree without marriages: the lists keep their blank row under the header empty, so the grid
+// shows the header alone rather than a numbered blank row.
+TEST_F(ListWindowsTest, EmptyMarriageListsKeepTheirBlankRowEmpty) {
+  ASSERT_TRUE(dm.ExecSql("DELETE FROM ftRelation WHERE relation_type = 0"));
+  TfrmRelationM marriages;
+  TfrmSpousNoChild couples;
+  marriages.show();
+  couples.show();
+  QApplication::processEvents();  // the name fill that follows a change of the rows
+  for (const TWubGrid* grid : {marriages.g, couples.g, couples.g2}) {
+    SCOPED_TRACE(grid->parentWidget()->objectName().toStdString() + "." + grid->objectName().toStdString());
+    EXPECT_EQ(grid->RowCount(), 2);
+    EXPECT_TRUE(grid->Model().OnlyBlankDataRow());
+  }
+}
+
 TEST_F(ListWindowsTest, StayOnTopToggleSetsAndClearsTheWindowsStacking) {
   TfrmRelationM window;
   window.show();
@@ -390,12 +406,12 @@ TEST_F(ListWindowsTest, EveryListWindowShowsItsRowsCellForCell) {
       {couples.g,
        {
          "||Husband|Wife",
-         "|| | ",
+         "|||",
        }},
       {couples.g2,
        {
          "||Husband|Wife",
-         "|| | ",
+         "|||",
        }},
       {contradictions.g,
        {

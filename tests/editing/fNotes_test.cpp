@@ -5,7 +5,9 @@
 #include "editing/fNotesWindows.h"
 
 #include "controls/WubControls.h"
+#include "controls/WubGridModel.h"
 #include "controls/wubGrid.h"
+#include "database/dmADO.h"
 #include "database/uVeroq_Db_Lists.h"
 #include "database/uVeroq_Db_Names.h"
 #include "mainwindow/fmTree.h"
@@ -19,6 +21,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <initializer_list>
 
 namespace {
 
@@ -69,6 +72,26 @@ TEST_F(NotesWindowTest, ListsThePersonsWithTextsInTheirColumns) {
   briefing.show();
   ASSERT_EQ(briefing.g->RowCount(), 2);
   EXPECT_EQ(Row(briefing, 1), QStringList({Ids.Child2, "Sara", "a summary", ""}));
+  EXPECT_EQ(briefing.g->Model().Rows(0), QStringList({"", "", "Name", "Summary", "Last Modified"}));
+  briefing.close();
+}
+
+// With no person's text to list, both windows keep their header row above one blank row, which the
+// grid does not show.
+TEST_F(NotesWindowTest, EmptyListsKeepTheirHeaderRow) {
+  ASSERT_TRUE(dm.ExecSql("UPDATE ftPerson SET Notes = '', Briefing = ''"));
+  TfrmBriefing briefing;
+  for (TfrmPersonTexts* window : std::initializer_list<TfrmPersonTexts*>{&Notes, &briefing}) {
+    SCOPED_TRACE(window->objectName().toStdString());
+    window->show();
+    const TWubGridModel& grid = window->g->Model();
+    EXPECT_EQ(grid.FixedRows(), 1);
+    EXPECT_TRUE(grid.OnlyBlankDataRow());
+    EXPECT_EQ(grid.Cells(TfrmPersonTexts::NameCol, 0), "Name");
+    window->bt_Update->click();  // read again, still empty
+    EXPECT_EQ(grid.FixedRows(), 1);
+    EXPECT_TRUE(grid.OnlyBlankDataRow());
+  }
   briefing.close();
 }
 
