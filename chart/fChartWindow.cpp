@@ -11,6 +11,7 @@
 #include "foundation/uLocal.h"
 #include "foundation/uMsgBox.h"
 #include "foundation/u_Localize.h"
+#include "mainwindow/uWindowFrame.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -330,11 +331,20 @@ void TfrmChart_Window::SaveChartAsCommand() {
   UpdateCaption();
 }
 
+void TfrmChart_Window::CascadeFrom(const QRect& LastFrame) { FCascadeFrom = LastFrame; }
+
+void TfrmChart_Window::PlaceOnScreen() {
+  const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
+  QRect frame = ChartWindowRect(ScreenSize(), rightToLeft);
+  if (FCascadeFrom) frame.moveTopLeft(NextChartWindowPosition(*FCascadeFrom, frame.size(), ScreenSize(), rightToLeft));
+  FCascadeFrom.reset();
+  // Placed before the window manager maps it, by its frame: the title bar lands on the screen.
+  SetFrameGeometry(*this, frame, FrameMargins(*this, parentWidget()));
+}
+
 void TfrmChart_Window::showEvent(QShowEvent* Event) {
   TranslateForm(this);
-  const QRect place = ChartWindowRect(ScreenSize());
-  resize(place.size());
-  move(place.topLeft());
+  PlaceOnScreen();
   frm_Chart->show();
   UpdateCaption();
   QMainWindow::showEvent(Event);

@@ -7,8 +7,10 @@
 #include "chart/uChartSource.h"
 
 #include <QMainWindow>
+#include <QRect>
 #include <QSize>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QActionGroup;
@@ -33,6 +35,9 @@ class TfrmChart_Window : public QMainWindow {
 
   // The size of the screen the window is placed on when shown (the primary screen's by default).
   std::function<QSize()> ScreenSize;
+  // The next show opens the window's frame 10 pixels below LastFrame, the frame of another chart
+  // window still shown (NextChartWindowPosition), instead of at the window's own place.
+  void CascadeFrom(const QRect& LastFrame);
 
   // "Family Tree Chart :: [file base name]", or "Family Tree Chart" alone for a chart never saved.
   void UpdateCaption();
@@ -97,6 +102,9 @@ class TfrmChart_Window : public QMainWindow {
   void PrepareEditMenu();
   void PrepareOptionsMenus();
   void EmptyChart();  // no boxes, no file name, nothing to save
+  void PlaceOnScreen();
+
+  std::optional<QRect> FCascadeFrom;
 
   Tfrm_Chart* frm_Chart;
 };

@@ -8,9 +8,15 @@
 #include <QSize>
 #include <QString>
 
-// The chart window on a screen of the size: at 20, 20, three quarters of the screen's width and
-// four fifths of its height, narrowed or shortened to stay 20 pixels inside the screen.
-QRect ChartWindowRect(const QSize& Screen);
+// The chart window's frame on a screen of the size: three quarters of the screen's width and four
+// fifths of its height, narrowed or shortened to stay 20 pixels inside the screen, 20 pixels from
+// its top. Right to left it is 20 pixels from the screen's left, so the main window's tree on the
+// right stays in sight; left to right it is at the mirrored place, 20 pixels from the right.
+QRect ChartWindowRect(const QSize& Screen, bool RightToLeft);
+// Where a chart window's frame of the size opens while another, LastFrame, is shown: 10 pixels
+// below it and 10 pixels right of it (left of it, left to right), starting again at the screen's
+// edge on an axis where it would leave the screen.
+QPoint NextChartWindowPosition(const QRect& LastFrame, const QSize& Frame, const QSize& Screen, bool RightToLeft);
 
 // The percentage typed or chosen in the zoom box: its digits (Arabic-Indic and Persian ones too)
 // read as one number; 0 when there are none. "75 %" is 75.

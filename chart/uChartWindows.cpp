@@ -6,11 +6,10 @@
 #include "mainwindow/fFamilyMain.h"
 #include "mainwindow/uOwnedWindows.h"
 #include "mainwindow/uVeroq_Forms.h"
-#include "mainwindow/uWindowCascade.h"
+#include "mainwindow/uWindowFrame.h"
 
 #include <QApplication>
 #include <QPointer>
-#include <QScreen>
 
 namespace {
 
@@ -20,19 +19,24 @@ TfrmChart_Window* NewChartWindow() {
   return window;
 }
 
-// Shows the window; while other chart windows are shown it cascades from the one furthest down
-// and right instead of covering the first exactly.
+// The chart windows in the order they were last shown.
+QList<QPointer<TfrmChart_Window>>& ShownOrder() {
+  static QList<QPointer<TfrmChart_Window>> windows;
+  return windows;
+}
+
+// Shows the window; while other chart windows are shown it cascades from the one shown last
+// instead of covering the first exactly.
 void ShowCascaded(TfrmChart_Window& Window) {
+  QList<QPointer<TfrmChart_Window>>& order = ShownOrder();
+  order.removeIf([&Window](const QPointer<TfrmChart_Window>& shown) { return !shown || shown == &Window; });
+  for (auto last = order.crbegin(); last != order.crend(); ++last)
+    if ((*last)->isVisible()) {
+      Window.CascadeFrom(EstimatedFrameGeometry(**last, Coordinator().MainForm()));
+      break;
+    }
+  order.append(&Window);
   Window.show();
-  const TfrmChart_Window* last = nullptr;
-  for (QWidget* widget : QApplication::topLevelWidgets()) {
-    auto* other = qobject_cast<TfrmChart_Window*>(widget);
-    if (!other || other == &Window || !other->isVisible()) continue;
-    if (!last || other->x() + other->y() > last->x() + last->y()) last = other;
-  }
-  const QScreen* screen = Window.screen();
-  if (!last || !screen) return;
-  Window.move(NextCascadePosition(last->pos(), Window.frameGeometry().size(), screen->availableGeometry()));
 }
 
 }  // namespace

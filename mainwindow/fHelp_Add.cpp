@@ -6,11 +6,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "foundation/uLocal.h"
 #include "foundation/u_Localize.h"
 #include "mainwindow/fAbout.h"
+#include "mainwindow/uOwnedWindows.h"
+#include "mainwindow/uWindowFrame.h"
 
 using Tr::_;
 
@@ -154,12 +157,18 @@ void Tfrm_Help_Add::Prepare() {
 
 void Tfrm_Help_Add::showEvent(QShowEvent* event) {
   Prepare();
-  if (parentWidget()) {
-    QRect area = frameGeometry();
-    area.moveCenter(parentWidget()->window()->frameGeometry().center());
-    move(area.topLeft());
-  }
+  if (parentWidget()) PlaceOverOwner(*parentWidget()->window());
   QWidget::showEvent(event);
+}
+
+void Tfrm_Help_Add::PlaceOverOwner(const QWidget& Owner) {
+  // The size the texts just set need, before the window manager maps the panel at it; borderless,
+  // the panel is its own frame.
+  adjustSize();
+  QRect area(QPoint(), size());
+  area.moveCenter(EstimatedFrameGeometry(Owner, nullptr).center());
+  if (const QScreen* screen = Owner.screen()) area = KeptOnScreen(area, screen->availableGeometry());
+  setGeometry(area);
 }
 
 void Tfrm_Help_Add::ShowPanel(bool edit) {

@@ -1,7 +1,8 @@
 #pragma once
 // The floating help panel Tfrm_Help_Add: explains adding, renaming and re-attaching persons in the
 // tree, with the keyboard short-cuts. A borderless window kept above the others and shown without
-// being modal; its menu strip switches between the two pages, and pressing the mouse on it moves it.
+// being modal, centred on the main window; its menu strip switches between the two pages, and
+// pressing the mouse on it moves it.
 
 #include <QWidget>
 
@@ -32,6 +33,9 @@ class Tfrm_Help_Add : public QWidget {
 
  private:
   void TranslateTexts();
+  // Centred on Owner at the size of its texts, and moved (or made smaller) to lie wholly on
+  // Owner's screen.
+  void PlaceOverOwner(const QWidget& Owner);
   QLabel* AddLabel(QWidget* parent, const char* name);
 
   QWidget* FFrame;

@@ -6,12 +6,15 @@
 #include "mainwindow/fmTree.h"
 #include "mainwindow/fmTreeFind.h"
 #include "mainwindow/uVeroq_Forms.h"
+#include "mainwindow/uWindowCascade.h"
+#include "mainwindow/uWindowFrame.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -76,6 +79,18 @@ void TfrmTreeWindow::ApplyStayOnTop() {
   if (visible) show();  // changing the flags hides the window
 }
 
+void TfrmTreeWindow::PlaceInCascade() {
+  const QScreen* shown = screen();
+  const QRect available = shown ? shown->availableGeometry() : QRect(0, 0, 1024, 768);
+  const QMargins margins = FrameMargins(*this, parentWidget());
+  QRect frame(QPoint(), size().grownBy(margins));
+  frame.moveTopLeft(NextCascadePosition(QPoint(CascadeLeft, CascadeTop), frame.size(), available));
+  CascadeLeft = frame.left();
+  CascadeTop = frame.top();
+  // Placed by its frame before the window manager maps it: the title bar lands on the screen.
+  SetFrameGeometry(*this, frame, margins);
+}
+
 void TfrmTreeWindow::showEvent(QShowEvent* event) {
   setWindowTitle(_("Tree"));
   btStayOnTop->setText(_("Stay on Top"));
@@ -84,9 +99,7 @@ void TfrmTreeWindow::showEvent(QShowEvent* event) {
   btOk->setText(_("&Ok"));
   FindBox->TranslateTexts();
   if (!FShownOnce) {
-    CascadeLeft += 10;
-    CascadeTop += 10;
-    move(CascadeLeft, CascadeTop);
+    PlaceInCascade();
     SetFindListExpanded(false);
     TreeFrame->ConfigureTreeFrame(false);
     FShownOnce = true;
@@ -96,8 +109,9 @@ void TfrmTreeWindow::showEvent(QShowEvent* event) {
 }
 
 void TfrmTreeWindow::closeEvent(QCloseEvent* event) {
-  CascadeLeft = x();
-  CascadeTop = y();
+  const QPoint frame = EstimatedFrameGeometry(*this, parentWidget()).topLeft();
+  CascadeLeft = frame.x();
+  CascadeTop = frame.y();
   TreeFrame->ResetTree(false);
   QWidget::closeEvent(event);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A tree window TfrmTreeWindow: a free-standing person tree frame with a find box above it, so the
 // user can browse another branch while the main window keeps its place. Each request opens a new
-// window (Coordinator::OpenTreeWindow); windows cascade 10 pixels apart from the last position;
+// window (Coordinator::OpenTreeWindow); windows cascade 10 pixels below and right of the last position;
 // closing one hides it and empties its tree; the main window owns them.
 
 #include <QWidget>
@@ -35,5 +35,9 @@ class TfrmTreeWindow : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // The window's frame 10 pixels below and right of the cascade position (CascadeLeft, CascadeTop),
+  // kept on the screen, which becomes the cascade position.
+  void PlaceInCascade();
+
   bool FShownOnce = false;
 };

@@ -2,6 +2,7 @@
 #include "bench/app/XProgram.h"
 
 #include "bench/app/ProcessCpu.h"
+#include "tests/support/XWindowManager.h"
 
 #include <QElapsedTimer>
 #include <QProcessEnvironment>
@@ -47,10 +48,7 @@ TXProgram::TXProgram() {
     FError = QStringLiteral("no X display (DISPLAY)");
     return;
   }
-  unsigned long count = 0;
-  unsigned char* wm = Property(FDisplay, DefaultRootWindow(FDisplay), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, count);
-  if (wm) XFree(wm);
-  if (!count) FError = QStringLiteral("no window manager on the X display (start openbox)");
+  if (!TestSupport::WindowManagerRunning()) FError = QStringLiteral("no window manager on the X display (start openbox)");
 }
 
 TXProgram::~TXProgram() {

@@ -5,6 +5,7 @@
 #include "ProgramFixture.h"
 
 #include "../database/FamilyFixture.h"
+#include "../support/XWindowManager.h"
 #include "chart/fChart.h"
 #include "chart/fChartWindow.h"
 #include "chart/uChartObjects.h"
@@ -34,10 +35,7 @@ using TestSupport::TProgram;
 
 namespace {
 
-xcb_connection_t* X11() {
-  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-  return x11 ? x11->connection() : nullptr;
-}
+xcb_connection_t* X11() { return TestSupport::ProgramConnection(); }
 
 // The window the X server's WM_TRANSIENT_FOR of the window names; 0 when it has none.
 xcb_window_t TransientFor(const QWidget& Window) {

@@ -25,16 +25,40 @@ namespace {
 using TestSupport::HomeFolder;
 using TestSupport::TMsgBoxRecorder;
 
-TEST(ChartWindowRect, KeepsTheWindowInsideTheScreen) {
+TEST(ChartWindowRect, KeepsTheWindowInsideTheScreenOnTheSideAwayFromTheTree) {
   const struct {
     QSize screen;
+    bool rightToLeft;
     QRect expected;
   } cases[] = {
-      {{1280, 1024}, {20, 20, 960, 820}},
-      {{1920, 1080}, {20, 20, 1440, 864}},
-      {{70, 50}, {20, 20, 30, 10}},  // three quarters would pass the right and bottom edges
+      {{1280, 1024}, true, {20, 20, 960, 820}},
+      {{1920, 1080}, true, {20, 20, 1440, 864}},
+      {{70, 50}, true, {20, 20, 30, 10}},  // three quarters would pass the right and bottom edges
+      // Left to right the tree is on the left: the window is at the mirrored place.
+      {{1280, 1024}, false, {300, 20, 960, 820}},
+      {{70, 50}, false, {20, 20, 30, 10}},
   };
-  for (const auto& c : cases) EXPECT_EQ(ChartWindowRect(c.screen), c.expected) << c.screen.width();
+  for (const auto& c : cases)
+    EXPECT_EQ(ChartWindowRect(c.screen, c.rightToLeft), c.expected) << c.screen.width() << " " << c.rightToLeft;
+}
+
+TEST(NextChartWindowPosition, StepsDownAndAwayFromTheTreeAndStaysOnTheScreen) {
+  const QSize screen(1280, 1024);
+  const struct {
+    QRect last;
+    bool rightToLeft;
+    QPoint expected;
+  } cases[] = {
+      {{20, 20, 960, 820}, true, {30, 30}},
+      {{300, 20, 960, 820}, false, {290, 30}},
+      // A step that would leave the screen starts again at its edge on that axis.
+      {{320, 20, 960, 820}, true, {0, 30}},
+      {{0, 20, 960, 820}, false, {320, 30}},
+      {{20, 200, 960, 820}, true, {30, 0}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(NextChartWindowPosition(c.last, c.last.size(), screen, c.rightToLeft), c.expected)
+        << c.last.x() << "," << c.last.y() << " " << c.rightToLeft;
 }
 
 TEST(KeepDialogOnScreen, MovesUpFromTheBottomAndInFromTheLeft) {
@@ -70,8 +94,8 @@ class ChartWindowTest : public testing::Test {
 TEST_F(ChartWindowTest, ShowingPlacesTheWindowFromTheScreenWhateverTheCallerSet) {
   Window.resize(300, 200);
   Window.show();
-  EXPECT_EQ(Window.size(), QSize(960, 820));
-  EXPECT_EQ(Window.pos(), QPoint(20, 20));
+  // The frame around the window; with no language loaded it reads left to right.
+  EXPECT_EQ(Window.frameGeometry(), QRect(300, 20, 960, 820));
   EXPECT_EQ(Window.windowTitle(), "Family Tree Chart");
 }
 
