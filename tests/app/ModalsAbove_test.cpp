@@ -11,89 +11,51 @@
 #include "editing/fmMateChild.h"
 #include "mainwindow/fFamilyMain.h"
 #include "mainwindow/fmTree.h"
+#include "tests/support/XWindowManager.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
-#include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
 #include <QWindow>
 #include <functional>
 #include <memory>
 
-#include <signal.h>
-#include <sys/prctl.h>
 #include <xcb/xcb.h>
 
 using TestSupport::TProgram;
 
 namespace {
 
-xcb_connection_t* X11() {
-  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-  return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t Atom(const char* Name) {
-  xcb_connection_t* connection = X11();
-  xcb_intern_atom_reply_t* reply =
-      xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(strlen(Name)), Name), nullptr);
-  const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-  free(reply);
-  return atom;
-}
-
-// The 32-bit items of a property of the window (windows, atoms); empty when it has none.
-QList<quint32> Property(xcb_window_t Window, const char* Name, xcb_atom_t Type) {
-  xcb_connection_t* connection = X11();
-  xcb_get_property_reply_t* reply =
-      xcb_get_property_reply(connection, xcb_get_property(connection, 0, Window, Atom(Name), Type, 0, 4096), nullptr);
-  QList<quint32> items;
-  if (reply && reply->format == 32) {
-    const auto* values = static_cast<const quint32*>(xcb_get_property_value(reply));
-    for (int i = 0; i < xcb_get_property_value_length(reply) / 4; ++i) items << values[i];
-  }
-  free(reply);
-  return items;
-}
-
-xcb_window_t Root() { return xcb_setup_roots_iterator(xcb_get_setup(X11())).data->root; }
-
-// A running window manager names its check window on the root, and the check window names itself.
-bool WindowManagerRuns() {
-  const QList<quint32> check = Property(Root(), "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW);
-  return !check.isEmpty() && Property(check.first(), "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW) == check;
-}
+xcb_connection_t* X11() { return TestSupport::ProgramConnection(); }
 
 // The program's windows that the window manager manages, from the bottom to the top.
-QList<quint32> Stacking() { return Property(Root(), "_NET_CLIENT_LIST_STACKING", XCB_ATOM_WINDOW); }
+QList<xcb_window_t> Stacking() { return TestSupport::StackingOrder(X11()); }
 
-bool Managed(const QWidget& Window) { return Stacking().contains(quint32(Window.winId())); }
+bool Managed(const QWidget& Window) { return Stacking().contains(xcb_window_t(Window.winId())); }
 
 // True when every other managed window of the program is stacked below Upper.
 bool AboveTheOthers(const QWidget& Upper, const QList<const QWidget*>& Others) {
-  const QList<quint32> stacking = Stacking();
-  const qsizetype upper = stacking.indexOf(quint32(Upper.winId()));
+  const QList<xcb_window_t> stacking = Stacking();
+  const qsizetype upper = stacking.indexOf(xcb_window_t(Upper.winId()));
   for (const QWidget* other : Others)
-    if (upper < 0 || stacking.indexOf(quint32(other->winId())) > upper) return false;
+    if (upper < 0 || stacking.indexOf(xcb_window_t(other->winId())) > upper) return false;
   return true;
 }
 
-bool KeptAbove(const QWidget& Window) {
-  return Property(quint32(Window.winId()), "_NET_WM_STATE", XCB_ATOM_ATOM).contains(Atom("_NET_WM_STATE_ABOVE"));
-}
+bool KeptAbove(const QWidget& Window) { return TestSupport::KeptAbove(X11(), xcb_window_t(Window.winId())); }
 
 class ModalsAboveTest : public testing::Test {
  protected:
   void SetUp() override {
     if (!X11()) GTEST_SKIP() << "needs an X11 display";
-    if (!WindowManagerRuns()) StartWindowManager();
-    ASSERT_TRUE(TestSupport::WaitForState(WindowManagerRuns)) << "no window manager on the display";
+    WindowManager = std::make_unique<TestSupport::TWindowManager>(X11());
+    if (WindowManager->Missing()) GTEST_SKIP() << WindowManager->Error().toStdString();
+    ASSERT_TRUE(WindowManager->Error().isEmpty()) << WindowManager->Error().toStdString();
     const QString file = TestSupport::HomeFolder() + QStringLiteral("/family.vrq");
     ASSERT_TRUE(CreateFamilyTree(file, Ids));
     CloseTreeDatabase();
@@ -109,20 +71,7 @@ class ModalsAboveTest : public testing::Test {
   }
   void TearDown() override {
     Program.reset();
-    if (WindowManager) {
-      WindowManager->terminate();
-      WindowManager->waitForFinished();
-    }
-  }
-
-  // openbox for this test only; it ends with the test process, whatever way that ends.
-  void StartWindowManager() {
-    const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
-    if (openbox.isEmpty()) GTEST_SKIP() << "needs openbox (scripts/install-deps)";
-    WindowManager = std::make_unique<QProcess>();
-    WindowManager->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
-    WindowManager->start(openbox, {QStringLiteral("--sm-disable")});
-    ASSERT_TRUE(WindowManager->waitForStarted());
+    WindowManager.reset();
   }
 
   TfrmFamilyMain& Main() const { return Program->MainForm(); }
@@ -153,7 +102,7 @@ class ModalsAboveTest : public testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Window, TestSupport::kStateWaitMs));
   }
 
-  std::unique_ptr<QProcess> WindowManager;
+  std::unique_ptr<TestSupport::TWindowManager> WindowManager;
   TFamilyIds Ids;
   std::unique_ptr<TProgram> Program;
   TfrmQuiqkData* Card = nullptr;

@@ -9,6 +9,9 @@
 #include <cstring>
 #include <memory>
 
+#include <signal.h>
+#include <sys/prctl.h>
+
 namespace TestSupport {
 
 namespace {
@@ -34,6 +37,17 @@ xcb_window_t WindowProperty(xcb_connection_t* Connection, xcb_window_t Window, x
       Connection, xcb_get_property(Connection, 0, Window, Property, XCB_ATOM_WINDOW, 0, 1), nullptr));
   if (!reply || xcb_get_property_value_length(reply.get()) < int(sizeof(xcb_window_t))) return 0;
   return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
+}
+
+// The 32-bit items of a window property (windows, atoms); empty when it has none.
+QList<quint32> ListProperty(xcb_connection_t* Connection, xcb_window_t Window, const char* Name, xcb_atom_t Type) {
+  const TReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+      Connection, xcb_get_property(Connection, 0, Window, Atom(Connection, Name), Type, 0, 4096), nullptr));
+  QList<quint32> items;
+  if (!reply || reply->format != 32) return items;
+  const auto* values = static_cast<const quint32*>(xcb_get_property_value(reply.get()));
+  for (int i = 0; i < xcb_get_property_value_length(reply.get()) / 4; ++i) items << values[i];
+  return items;
 }
 
 bool HasProperty(xcb_connection_t* Connection, xcb_window_t Window, xcb_atom_t Property) {
@@ -76,7 +90,8 @@ TWindowManager::TWindowManager(xcb_connection_t* Connection) : FConnection(Conne
   }
   FOpenbox.setStandardOutputFile(QProcess::nullDevice());
   FOpenbox.setStandardErrorFile(QProcess::nullDevice());
-  FOpenbox.start(openbox, {});
+  FOpenbox.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });  // ends with the test process
+  FOpenbox.start(openbox, {QStringLiteral("--sm-disable")});
   if (!QTest::qWaitFor([this] { return WindowManagerRunning(FConnection) || FOpenbox.state() == QProcess::NotRunning; },
                        kWaitMs) ||
       !WindowManagerRunning(FConnection))
@@ -110,6 +125,15 @@ bool TWindowManager::WaitUntilIdle() const {
   xcb_destroy_window(FConnection, probe);
   xcb_flush(FConnection);
   return answered;
+}
+
+QList<xcb_window_t> StackingOrder(xcb_connection_t* Connection) {
+  return ListProperty(Connection, RootWindow(Connection), "_NET_CLIENT_LIST_STACKING", XCB_ATOM_WINDOW);
+}
+
+bool KeptAbove(xcb_connection_t* Connection, xcb_window_t Window) {
+  return ListProperty(Connection, Window, "_NET_WM_STATE", XCB_ATOM_ATOM)
+      .contains(Atom(Connection, "_NET_WM_STATE_ABOVE"));
 }
 
 QRect WindowRect(xcb_connection_t* Connection, xcb_window_t Window) {

@@ -4,6 +4,7 @@
 // and the frames it puts around windows, read from the X server. The program tests that place
 // windows and the program bench use it.
 
+#include <QList>
 #include <QProcess>
 #include <QRect>
 #include <QString>
@@ -46,6 +47,11 @@ class TWindowManager {
   QString FError;
   bool FMissing = false;
 };
+
+// The windows the window manager manages, from the bottom of its stacking to the top.
+QList<xcb_window_t> StackingOrder(xcb_connection_t* Connection);
+// True when the window manager keeps Window above the ordinary windows (stay on top).
+bool KeptAbove(xcb_connection_t* Connection, xcb_window_t Window);
 
 // The rectangle on the screen of Window itself, inside its frame; null when it cannot be read.
 QRect WindowRect(xcb_connection_t* Connection, xcb_window_t Window);
