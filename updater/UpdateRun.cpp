@@ -31,6 +31,7 @@
 #include "updater/PrivateFolder.h"
 #include "updater/ReleaseManifest.h"
 #include "updater/UpdateSignature.h"
+#include "updater/WriteAll.h"
 
 namespace {
 
@@ -92,14 +93,15 @@ class TFolderLock {
 // disk; why it failed, or empty. A failed copy is removed.
 QString CopyFile(QFile& source, const QString& path) {
   QFile copy(path);
-  if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return copy.errorString();
+  // Unbuffered: every block is written at once through WriteAll, which says why a write failed.
+  if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+    return copy.errorString();
   QString failure;
   for (QByteArray block; failure.isEmpty() && !(block = source.read(1 << 20)).isEmpty();)
-    if (copy.write(block) != block.size()) failure = copy.errorString();
+    if (!WriteAll(copy, block)) failure = copy.errorString();
   if (failure.isEmpty() && source.error() != QFileDevice::NoError) failure = source.errorString();
-  if (failure.isEmpty() &&
-      (!copy.setPermissions(source.permissions()) || !copy.flush() || ::fsync(copy.handle()) != 0))
-    failure = copy.errorString();
+  if (failure.isEmpty() && !copy.setPermissions(source.permissions())) failure = copy.errorString();
+  if (failure.isEmpty() && ::fsync(copy.handle()) != 0) failure = SystemError();
   if (!failure.isEmpty()) copy.remove();
   return failure;
 }
