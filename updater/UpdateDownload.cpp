@@ -6,6 +6,7 @@
 // every one of them to https.
 #include "updater/UpdateDownload.h"
 #include "platform/AddressText.h"
+#include "updater/WriteAll.h"
 
 #include <QEventLoop>
 #include <QHostAddress>
@@ -131,7 +132,7 @@ THop GetOnce(QNetworkAccessManager& manager, const QUrl& requested, const QUrl& 
       tooLarge();
       return;
     }
-    if (sink.write(bytes) != bytes.size())
+    if (!WriteAll(sink, bytes))
       fail(TUpdateError{TUpdateErrorClass::File,
                         QStringLiteral("Cannot write the download of %1: %2.")
                             .arg(ShownUrl(requested), sink.errorString())});

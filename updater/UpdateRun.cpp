@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -30,7 +31,9 @@
 #include "platform/AddressText.h"
 #include "updater/PrivateFolder.h"
 #include "updater/ReleaseManifest.h"
+#include "updater/TargetName.h"
 #include "updater/UpdateSignature.h"
+#include "updater/WriteAll.h"
 
 namespace {
 
@@ -92,14 +95,15 @@ class TFolderLock {
 // disk; why it failed, or empty. A failed copy is removed.
 QString CopyFile(QFile& source, const QString& path) {
   QFile copy(path);
-  if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return copy.errorString();
+  // Unbuffered: every block is written at once through WriteAll, which says why a write failed.
+  if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+    return copy.errorString();
   QString failure;
   for (QByteArray block; failure.isEmpty() && !(block = source.read(1 << 20)).isEmpty();)
-    if (copy.write(block) != block.size()) failure = copy.errorString();
+    if (!WriteAll(copy, block)) failure = copy.errorString();
   if (failure.isEmpty() && source.error() != QFileDevice::NoError) failure = source.errorString();
-  if (failure.isEmpty() &&
-      (!copy.setPermissions(source.permissions()) || !copy.flush() || ::fsync(copy.handle()) != 0))
-    failure = copy.errorString();
+  if (failure.isEmpty() && !copy.setPermissions(source.permissions())) failure = copy.errorString();
+  if (failure.isEmpty() && ::fsync(copy.handle()) != 0) failure = SystemError();
   if (!failure.isEmpty()) copy.remove();
   return failure;
 }
@@ -260,15 +264,30 @@ TUpdateFailure UpdateFile(const QString& urlText, const QString& targetText,
   return std::nullopt;
 }
 
+// 0 for a run that succeeded; else prints the failure's line and gives kUpdateFailed.
+int Report(const TUpdateFailure& failure, QTextStream& output) {
+  if (!failure) return 0;
+  output << ErrorLine(*failure) << '\n';
+  output.flush();
+  return kUpdateFailed;
+}
+
 }  // namespace
 
 int RunUpdate(const QStringList& arguments, const TUpdateSettings& settings, QTextStream& output) {
   const QString urlText = TrimArgument(arguments.value(0));
   const QString target = TrimArgument(arguments.value(1));
   if (urlText.isEmpty() || target.isEmpty()) return 0;
-  const TUpdateFailure failure = UpdateFile(urlText, target, settings);
-  if (!failure) return 0;
-  output << ErrorLine(*failure) << '\n';
-  output.flush();
-  return kUpdateFailed;
+  return Report(UpdateFile(urlText, target, settings), output);
+}
+
+int RunUpdate(int argc, const char* const* argv, const TUpdateSettings& settings,
+              QTextStream& output) {
+  QStringList arguments;
+  for (int index = 1; index < argc; ++index) arguments.append(QFile::decodeName(argv[index]));
+  const QString target = TrimArgument(arguments.value(1));
+  if (argc > 2 && !TrimArgument(arguments.value(0)).isEmpty() && !target.isEmpty())
+    if (TUpdateFailure failure = CheckTargetName(argv[2], QDir::isRelativePath(target)))
+      return Report(failure, output);
+  return RunUpdate(arguments, settings, output);
 }

@@ -36,3 +36,11 @@ inline constexpr int kUpdateFailed = 1;
 // the address + kManifestSuffix; the release must be for the file the address names, byte for
 // byte. Runs local event loops; needs a QCoreApplication.
 int RunUpdate(const QStringList& arguments, const TUpdateSettings& settings, QTextStream& output);
+
+// RunUpdate on the program's own command line `argv` (`argc` entries, the program name first),
+// each argument decoded as a file name. A target whose bytes, or, when it is relative, the current
+// folder's, do not come back the same from that decoding (they are not UTF-8) would name another
+// file than the one meant: such a run is refused with EFileError and kUpdateFailed before anything
+// is touched. Blank arguments still do nothing.
+int RunUpdate(int argc, const char* const* argv, const TUpdateSettings& settings,
+              QTextStream& output);

@@ -19,5 +19,7 @@ int main(int argc, char** argv) {
   settings.PublisherKeyFile = QFile::decodeName(kPublisherKeyFile);
   settings.OwnVersion = QStringLiteral(VEROQ_UPDATER_VERSION);
   QTextStream output(stdout);
-  return RunUpdate(QCoreApplication::arguments().mid(1), settings, output);
+  // The arguments as given: QCoreApplication::arguments() turns bytes that are not UTF-8 into
+  // U+FFFD, which would name another file.
+  return RunUpdate(argc, argv, settings, output);
 }

@@ -4,6 +4,7 @@
 // genuine for it; the real Update must refuse that same release. A run stopped by a signal leaves
 // no private folder, the next run removes the one a killed run left (and nothing else), and a run
 // while another holds the folder is refused.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -15,6 +16,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <algorithm>
+#include <filesystem>
 
 #include "tests/support/TestSupport.h"
 #include "tests/updater/TestKeys.h"
@@ -114,6 +117,93 @@ TEST_F(UpdateProgram, OneArgumentDoesNothing) {
   EXPECT_EQ(run.Output, QByteArray());
   EXPECT_EQ(Entries(), QStringList{kTargetName});
 }
+
+// Files and folders named by bytes, which QFile cannot name when they are not UTF-8.
+void RawWrite(const QByteArray& path, const QByteArray& bytes) {
+  const int file = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(file, 0) << path.toStdString();
+  EXPECT_EQ(::write(file, bytes.constData(), bytes.size()), bytes.size());
+  ::close(file);
+}
+QByteArray RawRead(const QByteArray& path) {
+  const int file = ::open(path.constData(), O_RDONLY);
+  if (file < 0) return "(missing)";
+  QByteArray bytes(4096, '\0');
+  bytes.resize(std::max<ssize_t>(0, ::read(file, bytes.data(), bytes.size())));
+  ::close(file);
+  return bytes;
+}
+bool RawExists(const QByteArray& path) { return ::access(path.constData(), F_OK) == 0; }
+// What `bytes` become when read as a file name and written back: U+FFFD for what is not UTF-8.
+QByteArray Lossy(const QByteArray& bytes) { return QFile::encodeName(QFile::decodeName(bytes)); }
+
+// A target, or the current folder of a relative one, whose name is not UTF-8. Read as text it
+// would name another file, the one with U+FFFD in its name, which exists beside it here.
+struct TRawNameCase {
+  const char* Name;
+  QByteArray Folder;  // the current folder of the run, below the test's
+  QByteArray Target;  // the target argument
+};
+const TRawNameCase kRawNameCases[] = {
+    {"FileName", ".", "Veroq\xE9.exe"},
+    {"CurrentFolder", "d\xE9", "Veroq_Std_Setup.exe"},
+};
+
+void PrintTo(const TRawNameCase& c, std::ostream* os) { *os << c.Name; }
+
+class UpdateProgramRawName : public UpdateProgram,
+                             public testing::WithParamInterface<TRawNameCase> {
+ protected:
+  // QTemporaryDir cannot remove what it cannot name.
+  void TearDown() override {
+    const TRawNameCase& c = GetParam();
+    std::filesystem::remove_all(Raw(c.Folder == "." ? c.Target : c.Folder).toStdString());
+  }
+  QByteArray Raw(const QByteArray& relative) const {
+    return QFile::encodeName(FFolder.path()) + '/' + relative;
+  }
+};
+
+// The run is refused before anything is touched, naming the bytes that are not UTF-8.
+TEST_P(UpdateProgramRawName, IsRefused) {
+  const TRawNameCase& c = GetParam();
+  for (const QByteArray& folder : QByteArrayList{c.Folder, Lossy(c.Folder)})
+    ::mkdir(Raw(folder).constData(), 0700);
+  const QByteArray target = Raw(c.Folder + '/' + c.Target);
+  RawWrite(target, kOldSetup);
+
+  // QProcess passes only UTF-8: the shell gets the bytes in octal and makes them with printf.
+  const auto octal = [](const QByteArray& bytes) {
+    QString text;
+    for (const char byte : bytes)
+      text += QStringLiteral("\\%1").arg(uchar(byte), 3, 8, QLatin1Char('0'));
+    return text;
+  };
+  const QString script =
+      QStringLiteral("cd \"$(printf '%1')\" && exec \"$0\" \"$1\" \"$(printf '%2')\"")
+          .arg(octal(c.Folder), octal(c.Target));
+  const TProgramRun run = RunProgram(
+      QStringLiteral("/bin/sh"),
+      {QStringLiteral("-c"), script, QStringLiteral(VEROQ_UPDATE_TESTKEY_PROGRAM), SetupUrl()},
+      FFolder.path());
+  ASSERT_TRUE(run.Finished);
+  EXPECT_EQ(run.ExitCode, 1);
+  const QByteArray shown = c.Folder == "."
+                               ? QByteArray("The file name Veroq\\xE9.exe")
+                               : QByteArray("The name of the current folder " + Raw("d\\xE9"));
+  EXPECT_EQ(run.Output,
+            "EFileError: " + shown + " is not valid UTF-8; this run changed nothing.\n");
+
+  EXPECT_EQ(RawRead(target), kOldSetup);
+  const QByteArray replaced = Raw(Lossy(c.Folder) + '/' + Lossy(c.Target));
+  for (const QByteArray& untouched : QByteArrayList{target + ".bak", replaced, replaced + ".bak"})
+    EXPECT_FALSE(RawExists(untouched)) << untouched.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UpdateProgramRawName, testing::ValuesIn(kRawNameCases),
+                         [](const testing::TestParamInfo<TRawNameCase>& info) {
+                           return info.param.Name;
+                         });
 
 // The test build started in the target's folder, held in the middle of the download: the server
 // sends the headers and the first part of the body, then waits a minute for the rest (the
