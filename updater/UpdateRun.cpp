@@ -172,9 +172,11 @@ TUpdateFailure DownloadInto(const QUrl& url, const QString& path, const TRelease
   TDownloadOptions options = settings.Download;
   options.SizeCap = manifest.Size;
   if (TUpdateFailure failure = DownloadFile(url, file, options, deadline)) return failure;
-  if (!file.flush() || ::fsync(file.handle()) != 0)
-    return Error(TUpdateErrorClass::File,
-                 QStringLiteral("Cannot write the file %1: %2.").arg(path, file.errorString()));
+  // A file system may report a full disk only when the file is synced: then errno says why.
+  const bool flushed = file.flush();
+  if (!flushed || ::fsync(file.handle()) != 0)
+    return Error(TUpdateErrorClass::File, QStringLiteral("Cannot write the file %1: %2.")
+                                              .arg(path, flushed ? SystemError() : file.errorString()));
   return std::nullopt;
 }
 
