@@ -1,4 +1,4 @@
-// Addresses as they may be shown or printed (AddressText.h).
+// Addresses and server texts as they may be shown or printed (AddressText.h).
 #include "platform/AddressText.h"
 
 #include <QRegularExpression>
@@ -76,4 +76,11 @@ QString AddressWithoutUserInfo(const QString& address) {
        later = laterScheme.match(shown, later.capturedEnd()))
     shown = WithoutUserInfoAt(shown, later.capturedEnd());
   return shown;
+}
+
+QString ShortenedServerText(const QString& text) {
+  if (text.size() <= kServerTextShown) return text;
+  qsizetype cut = kServerTextShown;
+  if (text.at(cut - 1).isHighSurrogate()) --cut;
+  return text.left(cut) + QChar(0x2026);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Addresses as they may be shown or printed. Qt Core only: the updater compiles this file into
-// itself, since it links no library of the main program.
+// Addresses, and texts a server sent, as they may be shown or printed. Qt Core only: the updater
+// compiles this file into itself, since it links no library of the main program.
 
 #include <QString>
 
@@ -12,3 +12,11 @@
 // "@". Addresses written further on in the text ("...?next=https://user:pw@host/") lose theirs as
 // well. Works on the text itself, so that an address too damaged to parse loses them too.
 QString AddressWithoutUserInfo(const QString& address);
+
+// Longest text of a server (a reason phrase, a redirect's address) quoted in a message, in
+// characters, before the "…" that ends a longer one.
+inline constexpr qsizetype kServerTextShown = 300;
+
+// `text` as quoted in a message: unchanged up to kServerTextShown characters, else its first
+// kServerTextShown characters (never half a surrogate pair) followed by "…".
+QString ShortenedServerText(const QString& text);

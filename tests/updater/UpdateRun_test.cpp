@@ -75,6 +75,8 @@ enum class TServe {
   RedirectWithSeparators,   // to plain http with a line separator and a right-to-left override
   ReplacementCharacterName,  // the release at NotUtf8Name's address, signed for the name "\uFFFD"
   SlowRun,  // manifest and file each within the silence limit, together past the run's deadline
+  HugeReason,    // an error status with a reason phrase of 20,000 bytes
+  HugeLocation,  // a redirect to plain http with a Location of 60,000 bytes
 };
 // The target's folder before the run. OldTargetLongName: the old target under a name of 252 bytes,
 // too long for its backup's.
@@ -114,6 +116,8 @@ const TCase kCases[] = {
      TBackup::Old},
     {"ControlCharactersInReason", TAddress::Http, TServe::ControlsInReason, TBefore::OldTarget,
      "EDownloadError", false, TBackup::Old},
+    {"HugeReasonPrintedShortened", TAddress::Http, TServe::HugeReason, TBefore::OldTarget,
+     "EDownloadError", false, TBackup::Old},
     {"NeverAnswers", TAddress::Http, TServe::Silent, TBefore::OldTarget, "EDownloadError", false,
      TBackup::Old},
     {"TooLarge", TAddress::Http, TServe::TooLarge, TBefore::OldTarget, "EDownloadError", false,
@@ -144,6 +148,8 @@ const TCase kCases[] = {
      false, TBackup::Old},
     {"RedirectWithoutSlashesPrintedWithoutPassword", TAddress::Https,
      TServe::RedirectWithoutSlashes, TBefore::OldTarget, "EDownloadError", false, TBackup::Old},
+    {"HugeRedirectAddressPrintedShortened", TAddress::Https, TServe::HugeLocation,
+     TBefore::OldTarget, "EDownloadError", false, TBackup::Old},
     {"RedirectWithSeparatorsPrintedOnOneLine", TAddress::Https, TServe::RedirectWithSeparators,
      TBefore::OldTarget, "EDownloadError", false, TBackup::Old},
     {"NameComparedByItsBytes", TAddress::NotUtf8Name, TServe::ReplacementCharacterName,
@@ -226,6 +232,13 @@ class RunUpdateTable : public testing::TestWithParam<TCase> {
         server.Set(kManifestPath, Response("404 Not\x85 Found \x9b"
                                            "31m",
                                            "gone"));
+        return;
+      case TServe::HugeReason:
+        server.Set(kManifestPath, Response("404 " + QByteArray(20'000, 'x'), "gone"));
+        return;
+      case TServe::HugeLocation:
+        server.Set(kManifestPath,
+                   RedirectTo(FHttp.Url(QStringLiteral("/") + QString(60'000, QLatin1Char('x')))));
         return;
       case TServe::Silent:
         server.Set(kManifestPath, {}, true);
@@ -371,6 +384,11 @@ TEST_P(RunUpdateTable, Run) {
     for (const QChar ch : printed.chopped(1))
       EXPECT_FALSE(BreaksTheLine(ch)) << printed.toStdString();
     EXPECT_FALSE(printed.contains(QLatin1String("secret"))) << printed.toStdString();
+  }
+  // What the server sent is quoted shortened, so that the line stays readable.
+  if (c.Serve == TServe::HugeReason || c.Serve == TServe::HugeLocation) {
+    EXPECT_LE(printed.size(), kServerTextShown + 200) << printed.size();
+    EXPECT_TRUE(printed.contains(QChar(0x2026))) << printed.toStdString();
   }
 
   if (c.Started) {
