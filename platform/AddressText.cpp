@@ -1,6 +1,7 @@
 // Addresses and server texts as they may be shown or printed (AddressText.h).
 #include "platform/AddressText.h"
 
+#include <QList>
 #include <QRegularExpression>
 #include <QStringView>
 #include <algorithm>
@@ -71,10 +72,13 @@ QString AddressWithoutUserInfo(const QString& address) {
                             QRegularExpression::AnchorAtOffsetMatchOption);
   if (match.hasMatch()) start = match.capturedEnd();
   QString shown = WithoutUserInfoAt(address, start);
-  // Each removal is after the match that led to it, so the positions before it stay.
-  for (QRegularExpressionMatch later = laterScheme.match(shown, start); later.hasMatch();
-       later = laterScheme.match(shown, later.capturedEnd()))
-    shown = WithoutUserInfoAt(shown, later.capturedEnd());
+  // From the last to the first, so that each removal leaves the positions before it as they were.
+  QList<qsizetype> laterStarts;
+  for (QRegularExpressionMatchIterator later = laterScheme.globalMatch(shown, start);
+       later.hasNext();)
+    laterStarts.append(later.next().capturedEnd());
+  for (auto later = laterStarts.crbegin(); later != laterStarts.crend(); ++later)
+    shown = WithoutUserInfoAt(shown, *later);
   return shown;
 }
 
