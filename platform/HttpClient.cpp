@@ -6,6 +6,7 @@
 // longer chain with status 100 and no error.
 #include "platform/HttpClient.h"
 
+#include "platform/AddressText.h"
 #include "platform/SafeSave.h"
 
 #include <QDeadlineTimer>
@@ -61,7 +62,8 @@ bool IsRedirectStatus(int status) {
 
 // Qt gives the reason phrase already decoded (as Latin-1, the header's own encoding).
 QString StatusText(const QNetworkReply& reply, int status) {
-  const QString reason = reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+  const QString reason = ShortenedServerText(
+      reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
   QString code = QString::number(status);
   if (!reason.isEmpty()) code += QLatin1Char(' ') + reason;
   return QStringLiteral("The server answered with status %1.").arg(code);
@@ -196,7 +198,7 @@ THop GetOnce(QNetworkAccessManager& manager, const QUrl& requested, const QUrl& 
     result.Error = StatusText(*reply, result.Status);
   } else if (reply->error() != QNetworkReply::NoError) {
     result.ErrorKind = THttpError::Network;
-    result.Error = reply->errorString();
+    result.Error = ShortenedServerText(reply->errorString());
   } else if (result.Status == 0) {
     result.ErrorKind = THttpError::Network;
     result.Error = QStringLiteral("The server sent no HTTP answer.");

@@ -53,7 +53,8 @@ QString ShownUrl(const QUrl& url) {
 
 // Qt gives the reason phrase already decoded (as Latin-1, the header's own encoding).
 QString StatusText(const QNetworkReply& reply, int status) {
-  const QString reason = reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+  const QString reason = ShortenedServerText(
+      reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
   QString code = QString::number(status);
   if (!reason.isEmpty()) code += QLatin1Char(' ') + reason;
   return QStringLiteral("the server answered with status %1").arg(code);
@@ -181,7 +182,7 @@ THop GetOnce(QNetworkAccessManager& manager, const QUrl& requested, const QUrl& 
   if (finalStatus != 0 && !IsSuccessStatus(finalStatus)) {
     hop.Failure = DownloadError(requested, StatusText(*reply, finalStatus));
   } else if (reply->error() != QNetworkReply::NoError) {
-    hop.Failure = DownloadError(requested, reply->errorString());
+    hop.Failure = DownloadError(requested, ShortenedServerText(reply->errorString()));
   } else if (finalStatus == 0) {
     hop.Failure = DownloadError(requested, QStringLiteral("the server sent no HTTP answer"));
   }
@@ -212,7 +213,7 @@ TUpdateFailure DownloadFile(const QUrl& url, QIODevice& sink, const TDownloadOpt
         next.host().isEmpty())
       return DownloadError(
           url, QStringLiteral("the server redirected to %1, which is not an https address")
-                   .arg(ShownUrl(next)));
+                   .arg(ShortenedServerText(ShownUrl(next))));
     if (visited.contains(next.adjusted(QUrl::RemoveFragment)))
       return DownloadError(url, QStringLiteral("the server's redirects lead in a loop"));
     if (redirects == kMaxRedirects)

@@ -43,13 +43,21 @@ TUpdateError Error(TUpdateErrorClass errorClass, const QString& text) {
 
 QString SystemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
-// Removes characters up to U+0020 at both ends, the program's trimming rule (the updater links no
-// other library of the project, so it keeps its own copy).
+// Whether `c` is trimmed from an argument: a control character, a blank of any kind (U+00A0 and
+// U+3000 too) or an invisible format character (U+200B, U+200F, U+FEFF), which a pasted address
+// may carry unseen.
+bool IsTrimmed(QChar c) {
+  const QChar::Category category = c.category();
+  return c.unicode() <= 0x20 || c.isSpace() || category == QChar::Other_Control ||
+         category == QChar::Other_Format;
+}
+
+// `text` without the characters IsTrimmed removes at both ends.
 QString TrimArgument(const QString& text) {
   qsizetype first = 0;
   qsizetype last = text.size();
-  while (first < last && text.at(first).unicode() <= 0x20) ++first;
-  while (last > first && text.at(last - 1).unicode() <= 0x20) --last;
+  while (first < last && IsTrimmed(text.at(first))) ++first;
+  while (last > first && IsTrimmed(text.at(last - 1))) --last;
   return text.mid(first, last - first);
 }
 

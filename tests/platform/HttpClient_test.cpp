@@ -270,7 +270,8 @@ TEST(HttpClientRequest, GoesToLoopbackAddressesWithoutTheProxy) {
   server.Set("/file", {Response("200 OK", "x", 1)});
   const QByteArray saved = qgetenv("http_proxy");
   qputenv("http_proxy", "http://127.0.0.1:" + QByteArray::number(ClosedPort()));
-  const THttpResult result = THttpClient(TestOptions()).GetText(server.Url(QStringLiteral("/file")));
+  const THttpResult result =
+      THttpClient(TestOptions()).GetText(server.Url(QStringLiteral("/file")));
   if (saved.isNull())
     qunsetenv("http_proxy");
   else
@@ -295,6 +296,17 @@ TEST(HttpClientFile, ReportsAFileThatCannotBeCreated) {
   EXPECT_EQ(result.ErrorKind, THttpError::File);
   EXPECT_TRUE(result.Error.contains(fileName)) << result.Error.toStdString();
   EXPECT_FALSE(QFileInfo::exists(fileName));
+}
+
+TEST(HttpClientStatus, QuotesAHugeReasonPhraseShortened) {
+  TCannedServer server;
+  server.Set("/file", {Response("404 " + QByteArray(20'000, 'x'), {}, 0)});
+  const THttpResult result =
+      THttpClient(TestOptions()).GetText(server.Url(QStringLiteral("/file")));
+  EXPECT_EQ(result.ErrorKind, THttpError::Status);
+  EXPECT_EQ(result.Error, QStringLiteral("The server answered with status 404 ") +
+                              QString(kServerTextShown, QLatin1Char('x')) +
+                              QStringLiteral("\u2026."));
 }
 
 TEST(HttpClientDownloadText, DecodesUtf8AndNamesTheAddressThatFailedWithoutItsPassword) {
@@ -330,6 +342,17 @@ TEST(AddressWithoutUserInfo, RemovesOnlyTheUserInfoInEveryForm) {
     EXPECT_EQ(AddressWithoutUserInfo(QString::fromUtf8(form.Address)),
               QString::fromUtf8(form.Shown))
         << form.Address;
+}
+
+// A longer text is cut after kServerTextShown characters, or one less where that would split a
+// surrogate pair.
+TEST(ShortenedServerText, KeepsShortTextsAndCutsLongOnesWhole) {
+  const QString full(kServerTextShown, QLatin1Char('a'));
+  EXPECT_EQ(ShortenedServerText(full), full);
+  EXPECT_EQ(ShortenedServerText(full + QLatin1Char('b')), full + QChar(0x2026));
+  const QString beforePair(kServerTextShown - 1, QLatin1Char('a'));
+  EXPECT_EQ(ShortenedServerText(beforePair + QStringLiteral("\U0001F600z")),
+            beforePair + QChar(0x2026));
 }
 
 }  // namespace

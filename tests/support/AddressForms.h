@@ -1,8 +1,8 @@
 #pragma once
-// Addresses carrying a user name and password in the forms they are written in, and each as it
-// may be shown without them: the one table for the tests of the updater's AddressWithoutUserInfo
-// (updater/UpdateDownload.h) and the main program's (platform/HttpClient.h), which the updater
-// cannot link.
+// Addresses carrying a user name and password in the forms they are written in, alone or within
+// other text, and each as it may be shown without them: the one table for the tests of
+// AddressWithoutUserInfo (platform/AddressText.h) in the updater, which compiles it into itself,
+// and in the main program.
 
 struct TAddressForm {
   const char* Address;
@@ -25,12 +25,31 @@ inline constexpr TAddressForm kAddressForms[] = {
     {"https://user@host#frag@x", "https://host#frag@x"},
     {"https://u:p@[::1]:8443/x", "https://[::1]:8443/x"},
     {"https:/u:p@[fe80::1%25eth0]/x", "https:/[fe80::1%25eth0]/x"},
+    // Text before the address: an angle bracket, a quote, a zero-width or a no-break space.
+    {"<https://u:p@127.0.0.1/x>", "<https://127.0.0.1/x>"},
+    {"\"https://u:p@127.0.0.1/x\"", "\"https://127.0.0.1/x\""},
+    {"\u200Bhttps://u:p@127.0.0.1/x", "\u200Bhttps://127.0.0.1/x"},
+    {"\u00A0https://u:p@127.0.0.1/x", "\u00A0https://127.0.0.1/x"},
+    {"\"u:p@h/x\"", "\"h/x\""},
+    {"URL=https://u:p@h/x", "URL=https://h/x"},
+    {"see https://u:p@h/a@b", "see https://h/a@b"},
+    // An address further on in the text.
+    {"https://h/?next=https://u:p@x/y", "https://h/?next=https://x/y"},
+    // A password holding an unencoded "#", "?" or "/", which ends the authority early.
+    {"https://u:p#1@127.0.0.1/x", "https://127.0.0.1/x"},
+    {"https://u:p?1@127.0.0.1/x", "https://127.0.0.1/x"},
+    {"https://u:p/1@127.0.0.1:8443/x", "https://127.0.0.1:8443/x"},
+    {"https:/u:p#1@h/x", "https:/h/x"},
+    {"<https://u:p#1@h/x>", "<https://h/x>"},
+    {"u:p/1@h/x", "h/x"},
     // Nothing to remove: an "@" only after the authority.
     {"https://h/path@x", "https://h/path@x"},
     {"https:/h/path@x", "https:/h/path@x"},
     {"https://h?q=a@b", "https://h?q=a@b"},
     {"https://[::1]/a@b", "https://[::1]/a@b"},
     {"https://h/", "https://h/"},
+    {"https://h:8443#a@b", "https://h:8443#a@b"},
+    {"see https://h/a@b", "see https://h/a@b"},
     {"?q=a@b", "?q=a@b"},
     {"", ""},
 };

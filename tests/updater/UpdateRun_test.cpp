@@ -44,9 +44,13 @@ enum class TAddress {
   DamagedWithPassword,  // an address that does not parse, with a user name and password, a line
                         // separator and a bidirectional isolate
   NoSlashesWithPassword,  // "https:/user:password@host/...": a password outside the user info
+  BracketedWithPassword,  // "<https://user:password@host/...>"
+  PasswordWithHash,       // "https://user:pass#1@host/...": the "#" not percent-encoded
+  AmidInvisibles,         // the release's address between blanks and format characters
   NotUtf8Name,            // the release's file name in the address is a byte that is not UTF-8
   OneArgument,
   BlankTarget,
+  TargetOfInvisibles,  // a target of blanks and format characters only
 };
 enum class TServe {
   Valid,
@@ -71,6 +75,8 @@ enum class TServe {
   RedirectWithSeparators,   // to plain http with a line separator and a right-to-left override
   ReplacementCharacterName,  // the release at NotUtf8Name's address, signed for the name "\uFFFD"
   SlowRun,  // manifest and file each within the silence limit, together past the run's deadline
+  HugeReason,    // an error status with a reason phrase of 20,000 bytes
+  HugeLocation,  // a redirect to plain http with a Location of 60,000 bytes
 };
 // The target's folder before the run. OldTargetLongName: the old target under a name of 252 bytes,
 // too long for its backup's.
@@ -92,17 +98,25 @@ const TCase kCases[] = {
      TBackup::None},
     {"BlankTarget", TAddress::BlankTarget, TServe::Valid, TBefore::OldTarget, nullptr, false,
      TBackup::None},
+    {"TargetOfInvisibleCharactersIsBlank", TAddress::TargetOfInvisibles, TServe::Valid,
+     TBefore::OldTarget, nullptr, false, TBackup::None},
     {"PlainHttpToAnotherMachine", TAddress::HttpElsewhere, TServe::Valid, TBefore::OldTarget,
      "EAddressError", false, TBackup::None},
     {"DamagedAddressPrintedWithoutPassword", TAddress::DamagedWithPassword, TServe::Valid,
      TBefore::OldTarget, "EAddressError", false, TBackup::None},
     {"AddressWithoutSlashesPrintedWithoutPassword", TAddress::NoSlashesWithPassword,
      TServe::Valid, TBefore::OldTarget, "EAddressError", false, TBackup::None},
+    {"BracketedAddressPrintedWithoutPassword", TAddress::BracketedWithPassword, TServe::Valid,
+     TBefore::OldTarget, "EAddressError", false, TBackup::None},
+    {"PasswordWithHashNotPrinted", TAddress::PasswordWithHash, TServe::Valid, TBefore::OldTarget,
+     "EAddressError", false, TBackup::None},
     {"Unreachable", TAddress::Unreachable, TServe::Valid, TBefore::OldTarget, "EDownloadError",
      false, TBackup::Old},
     {"NotFound", TAddress::Http, TServe::NotFound, TBefore::OldTarget, "EDownloadError", false,
      TBackup::Old},
     {"ControlCharactersInReason", TAddress::Http, TServe::ControlsInReason, TBefore::OldTarget,
+     "EDownloadError", false, TBackup::Old},
+    {"HugeReasonPrintedShortened", TAddress::Http, TServe::HugeReason, TBefore::OldTarget,
      "EDownloadError", false, TBackup::Old},
     {"NeverAnswers", TAddress::Http, TServe::Silent, TBefore::OldTarget, "EDownloadError", false,
      TBackup::Old},
@@ -134,6 +148,8 @@ const TCase kCases[] = {
      false, TBackup::Old},
     {"RedirectWithoutSlashesPrintedWithoutPassword", TAddress::Https,
      TServe::RedirectWithoutSlashes, TBefore::OldTarget, "EDownloadError", false, TBackup::Old},
+    {"HugeRedirectAddressPrintedShortened", TAddress::Https, TServe::HugeLocation,
+     TBefore::OldTarget, "EDownloadError", false, TBackup::Old},
     {"RedirectWithSeparatorsPrintedOnOneLine", TAddress::Https, TServe::RedirectWithSeparators,
      TBefore::OldTarget, "EDownloadError", false, TBackup::Old},
     {"NameComparedByItsBytes", TAddress::NotUtf8Name, TServe::ReplacementCharacterName,
@@ -149,6 +165,8 @@ const TCase kCases[] = {
      TBackup::Old},
     {"FiveHttpsRedirects", TAddress::Https, TServe::FiveRedirects, TBefore::OldTarget, nullptr,
      true, TBackup::Old},
+    {"ValidAmidInvisibleCharacters", TAddress::AmidInvisibles, TServe::Valid, TBefore::OldTarget,
+     nullptr, true, TBackup::Old},
     {"ValidFirstInstall", TAddress::Http, TServe::Valid, TBefore::NoTarget, nullptr, true,
      TBackup::None},
 };
@@ -214,6 +232,13 @@ class RunUpdateTable : public testing::TestWithParam<TCase> {
         server.Set(kManifestPath, Response("404 Not\x85 Found \x9b"
                                            "31m",
                                            "gone"));
+        return;
+      case TServe::HugeReason:
+        server.Set(kManifestPath, Response("404 " + QByteArray(20'000, 'x'), "gone"));
+        return;
+      case TServe::HugeLocation:
+        server.Set(kManifestPath,
+                   RedirectTo(FHttp.Url(QStringLiteral("/") + QString(60'000, QLatin1Char('x')))));
         return;
       case TServe::Silent:
         server.Set(kManifestPath, {}, true);
@@ -293,12 +318,22 @@ class RunUpdateTable : public testing::TestWithParam<TCase> {
         return {QStringLiteral("https://user:secret@exa mple.com/setup\u2028\u2067"), FTarget};
       case TAddress::NoSlashesWithPassword:
         return {QStringLiteral("https:/user:secret@127.0.0.1/setup"), FTarget};
+      case TAddress::BracketedWithPassword:
+        return {QStringLiteral("<https://user:secret@127.0.0.1/setup>"), FTarget};
+      case TAddress::PasswordWithHash:
+        return {QStringLiteral("https://user:secret#1@127.0.0.1/setup"), FTarget};
+      case TAddress::AmidInvisibles:
+        return {QStringLiteral("\u200B\u00A0") + FHttp.Url(kPath) +
+                    QStringLiteral("\u3000\uFEFF\u200F"),
+                FTarget};
       case TAddress::NotUtf8Name:
         return {FHttp.Url(QString::fromLatin1(kNotUtf8Path)), FTarget};
       case TAddress::OneArgument:
         return {FHttp.Url(kPath)};
       case TAddress::BlankTarget:
         return {FHttp.Url(kPath), QStringLiteral(" \t ")};
+      case TAddress::TargetOfInvisibles:
+        return {FHttp.Url(kPath), QStringLiteral("\u00A0\u2003\u200B\u2060")};
     }
     return {};
   }
@@ -336,6 +371,10 @@ TEST_P(RunUpdateTable, Run) {
   if (c.ErrorClass == nullptr) {
     EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(printed, QString());
+    // A run that does nothing fetches nothing either.
+    if (!c.Started) {
+      EXPECT_EQ(FHttp.Requests(kManifestPath), 0);
+    }
   } else {
     EXPECT_EQ(exitCode, kUpdateFailed);
     EXPECT_TRUE(printed.startsWith(QLatin1String(c.ErrorClass) + QStringLiteral(": ")))
@@ -345,6 +384,11 @@ TEST_P(RunUpdateTable, Run) {
     for (const QChar ch : printed.chopped(1))
       EXPECT_FALSE(BreaksTheLine(ch)) << printed.toStdString();
     EXPECT_FALSE(printed.contains(QLatin1String("secret"))) << printed.toStdString();
+  }
+  // What the server sent is quoted shortened, so that the line stays readable.
+  if (c.Serve == TServe::HugeReason || c.Serve == TServe::HugeLocation) {
+    EXPECT_LE(printed.size(), kServerTextShown + 200) << printed.size();
+    EXPECT_TRUE(printed.contains(QChar(0x2026))) << printed.toStdString();
   }
 
   if (c.Started) {
