@@ -128,7 +128,7 @@ TEST(WubGridPrintLTexts, CaptionDatesAndTimesFollowTheLoadedLanguage) {
     QLocale::Language Language;
     const char* Caption;
   } cases[] = {{"arabic.local", QLocale::Arabic, "معاينة"},
-               {"persian.local", QLocale::Persian, "Preview"},
+               {"persian.local", QLocale::Persian, "پیش‌نمایش"},
                {"english.local", QLocale::English, "Preview"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.File);

@@ -49,7 +49,7 @@ TEST(SheetLogic, CountsTakeTheLanguagesPluralForms) {
       {"english.local", "%d year(s)", 1, "1 year"},
       {"english.local", "%d year(s)", 2, "2 years"},
       {"english.local", "%d day(s)", 11, "11 days"},
-      {"persian.local", "%d month(s)", 1, "1 month"},
+      {"persian.local", "%d month(s)", 2, "2 ماه"},
       {"arabic.local", "%d month(s)", 1, "1 شهر"},
       {"arabic.local", "%d month(s)", 2, "2 شهران"},
       {"arabic.local", "%d month(s)", 3, "3 أشهر"},

@@ -91,6 +91,9 @@ const TTransUnit* FindUnit(const TUsedText& used) {
   return nullptr;
 }
 
+// The built-in files that give every unit a target.
+const QStringList kFullyTranslated = {"arabic.local", "persian.local"};
+
 }  // namespace
 
 TEST(LanguageFiles, BuiltinFilesReadCleanly) {
@@ -118,10 +121,10 @@ TEST(LanguageFiles, EveryTranslatedTextHasItsUnits) {
       const TTransUnit* unit = FindUnit(text);
       ASSERT_NE(unit, nullptr) << name.toStdString() << " lacks \"" << text.Text.toStdString() << "\" ("
                                << text.Routine.toStdString() << " in " << text.Where.toStdString() << ")";
-      if (name == "arabic.local") {
+      if (kFullyTranslated.contains(name)) {
         const QString target = text.Routine == "TranslateFeminine" ? unit->TargetF : unit->Target;
         EXPECT_FALSE(TrimText(target).isEmpty())
-            << "arabic.local has no target for \"" << text.Text.toStdString() << "\"";
+            << name.toStdString() << " has no target for \"" << text.Text.toStdString() << "\"";
       }
     }
   }
