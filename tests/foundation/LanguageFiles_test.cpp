@@ -108,6 +108,9 @@ TEST(LanguageFiles, BuiltinFilesReadCleanly) {
   Local.Clear();
 }
 
+// The built-in files that give a target for every text of the program.
+const QStringList kFullyTranslated = {"arabic.local", "urdu.local"};
+
 TEST(LanguageFiles, EveryTranslatedTextHasItsUnits) {
   const QList<TUsedText> used = UsedTexts();
   ASSERT_FALSE(used.isEmpty());
@@ -118,10 +121,10 @@ TEST(LanguageFiles, EveryTranslatedTextHasItsUnits) {
       const TTransUnit* unit = FindUnit(text);
       ASSERT_NE(unit, nullptr) << name.toStdString() << " lacks \"" << text.Text.toStdString() << "\" ("
                                << text.Routine.toStdString() << " in " << text.Where.toStdString() << ")";
-      if (name == "arabic.local") {
+      if (kFullyTranslated.contains(name)) {
         const QString target = text.Routine == "TranslateFeminine" ? unit->TargetF : unit->Target;
         EXPECT_FALSE(TrimText(target).isEmpty())
-            << "arabic.local has no target for \"" << text.Text.toStdString() << "\"";
+            << name.toStdString() << " has no target for \"" << text.Text.toStdString() << "\"";
       }
     }
   }
