@@ -111,6 +111,9 @@ TEST(LanguageFiles, BuiltinFilesReadCleanly) {
   Local.Clear();
 }
 
+// The built-in files that give a target for every text of the program.
+const QStringList kFullyTranslated = {"arabic.local", "urdu.local"};
+
 TEST(LanguageFiles, EveryTranslatedTextHasItsUnits) {
   const QList<TUsedText> used = UsedTexts();
   ASSERT_FALSE(used.isEmpty());
