@@ -92,7 +92,7 @@ const TTransUnit* FindUnit(const TUsedText& used) {
 }
 
 // The built-in files that give every unit a target.
-const QStringList kFullyTranslated = {"arabic.local", "persian.local"};
+const QStringList kFullyTranslated = {"arabic.local", "persian.local", "urdu.local"};
 
 }  // namespace
 
@@ -110,9 +110,6 @@ TEST(LanguageFiles, BuiltinFilesReadCleanly) {
   }
   Local.Clear();
 }
-
-// The built-in files that give a target for every text of the program.
-const QStringList kFullyTranslated = {"arabic.local", "urdu.local"};
 
 TEST(LanguageFiles, EveryTranslatedTextHasItsUnits) {
   const QList<TUsedText> used = UsedTexts();
