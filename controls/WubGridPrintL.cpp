@@ -101,6 +101,16 @@ TKitTexts BuiltInKitTexts(bool rightToLeft) {
           u"&Previous"_qs, u"&Zoom"_qs, u"&Print"_qs, u"&Setting"_qs, u"&Close"_qs};
 }
 
+TKitTexts LanguageKitTexts(bool rightToLeft) {
+  const TKitTexts sources = BuiltInKitTexts(false);
+  TKitTexts texts = BuiltInKitTexts(rightToLeft);
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const int unit = Local.FirstByKey(TrimText(StripAmpersands(sources[i])));
+    if (unit >= 0 && !TrimText(Local.Units().at(unit).Target).isEmpty()) texts[i] = _(sources[i]);
+  }
+  return texts;
+}
+
 QStringList BuiltInLanguageLines() {
   return {u"Preview = Preview; معاينة"_qs,
           u"Page = Page; صفحة"_qs,
@@ -135,7 +145,7 @@ void ApplyLanguageLines(const QStringList& lines, int index, TKitTexts& texts) {
 // ---- The component ----
 
 TWubGridPrintL::TWubGridPrintL()
-    : Caption(_("Preview")), FMeasurer(std::make_shared<TQtPrintTextMeasurer>()) {}
+    : Caption(u"Preview"_qs), FMeasurer(std::make_shared<TQtPrintTextMeasurer>()) {}
 
 TWubGridPrintL::~TWubGridPrintL() = default;
 
@@ -156,7 +166,7 @@ void TWubGridPrintL::SetOrientation(TPrintOrientation value) {
 }
 
 TKitTexts TWubGridPrintL::KitTexts() const {
-  TKitTexts texts = BuiltInKitTexts(IsRightToLeft());
+  TKitTexts texts = LanguageKitTexts(IsRightToLeft());
   ApplyLanguageLines(FLanguageText, IsRightToLeft() ? LanguageRTLIndex : LanguageIndex, texts);
   return texts;
 }

@@ -172,6 +172,9 @@ enum class TKitText { Preview, Page, From, Printing, Next, Previous, Zoom, Print
 using TKitTexts = std::array<QString, 10>;
 // The built-in English texts, or the Arabic ones for a right-to-left kit.
 TKitTexts BuiltInKitTexts(bool rightToLeft);
+// The kit's texts in the loaded language: each text whose English source has a target in the
+// language file takes that target, the others stay the built-in ones for the reading direction.
+TKitTexts LanguageKitTexts(bool rightToLeft);
 // Applies caption override lines "Key = text for part 0; text for part 1; ..." to `texts`: the key
 // (trimmed, any letter case) names a kit text and part `index` (trimmed) replaces it. Lines without
 // "=", with other keys, or without that part change nothing.
@@ -211,7 +214,9 @@ class TWubGridPrintL {
   bool Active() const { return FActive; }
   // True paginates and shows the preview modally; it returns false when the preview closes.
   void SetActive(bool value);
-  QString Caption;  // the preview window's caption; "Preview" in the loaded language at creation
+  // The preview window's caption, "Preview" at creation; shown in the language loaded when the
+  // preview opens.
+  QString Caption;
   // Chooses the built-in texts and the language part index.
   Qt::LayoutDirection BiDiMode = Qt::LeftToRight;
   bool IsRightToLeft() const { return BiDiMode == Qt::RightToLeft; }
@@ -238,7 +243,7 @@ class TWubGridPrintL {
   // Also sets the current printer's orientation: portrait for poPortrait, else landscape.
   void SetOrientation(TPrintOrientation value);
 
-  // The kit's texts for the reading direction, with LanguageText applied.
+  // The kit's texts in the loaded language for the reading direction, with LanguageText applied.
   TKitTexts KitTexts() const;
 
   // ---- Events ----

@@ -340,7 +340,7 @@ int TfrmGPPreview::ShowModal() {
 
 void TfrmGPPreview::showEvent(QShowEvent* event) {
   if (!event->spontaneous()) {
-    setWindowTitle(FPrint.Caption);
+    setWindowTitle(_(FPrint.Caption));
     setLayoutDirection(FPrint.BiDiMode);
     ApplyLanguageText();
     LayoutWindow();

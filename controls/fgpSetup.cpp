@@ -236,7 +236,7 @@ void TSetupPagePicture::paintEvent(QPaintEvent*) {
 TfrmWubSetup::TfrmWubSetup(QWidget* parent, TPrinterPort* port)
     : QDialog(parent), FPort(port ? *port : Printer()) {
   setObjectName(QStringLiteral("frmWubSetup"));
-  setWindowTitle(QStringLiteral("إعداد الصفحة"));
+  setWindowTitle(_("Page Setup"));
   setModal(true);
 
   FontDialog = [](QFont& font, QWidget* owner) {
@@ -254,16 +254,16 @@ TfrmWubSetup::TfrmWubSetup(QWidget* parent, TPrinterPort* port)
   TabSheet4 = new QWidget;
   TabSheet4->setObjectName(QStringLiteral("TabSheet4"));
   FOptionsRows.insert(TabSheet4, AddOptionsRow(new QVBoxLayout(TabSheet4)));
-  PageControl1->addTab(TabSheet1, QStringLiteral("صفحة"));
-  PageControl1->addTab(tabMargins, QStringLiteral("هوامش"));
-  PageControl1->addTab(tabHeader, QStringLiteral("رأس/تذييل الصفحة"));
-  PageControl1->addTab(TabSheet4, QStringLiteral("ورقة"));
+  PageControl1->addTab(TabSheet1, _("Page"));
+  PageControl1->addTab(tabMargins, _("Margins"));
+  PageControl1->addTab(tabHeader, _("Header/Footer"));
+  PageControl1->addTab(TabSheet4, _("Sheet"));
   connect(PageControl1, &QTabWidget::currentChanged, this, &TfrmWubSetup::PageChanged);
 
-  btOk = new QPushButton(QStringLiteral("موافق"), this);
+  btOk = new QPushButton(_("OK"), this);
   btOk->setObjectName(QStringLiteral("btOk"));
   btOk->setDefault(true);
-  btCancel = new QPushButton(QStringLiteral("إلغاء الأمر"), this);
+  btCancel = new QPushButton(_("Cancel"), this);
   btCancel->setObjectName(QStringLiteral("btCancel"));
   connect(btOk, &QPushButton::clicked, this, &TfrmWubSetup::OkClicked);
   connect(btCancel, &QPushButton::clicked, this, &TfrmWubSetup::reject);
@@ -292,17 +292,17 @@ void TfrmWubSetup::BuildPageTab() {
   txtPrintZoom = NewUpDown(TabSheet1, "txtPrintZoom", 10, 300);
   txtPrintZoom->setValue(100);
   auto* zoomRow = new QHBoxLayout;
-  zoomRow->addWidget(NewLabel(QStringLiteral("الضبط إلى:"), TabSheet1));
+  zoomRow->addWidget(NewLabel(_("Adjust to:"), TabSheet1));
   zoomRow->addWidget(txtPrintZoom);
-  zoomRow->addWidget(NewLabel(QStringLiteral("% من الحجم العادي"), TabSheet1));
+  zoomRow->addWidget(NewLabel(_("% of normal size"), TabSheet1));
   zoomRow->addStretch();
   page->addLayout(zoomRow);
 
-  grpOrientation = new QGroupBox(QStringLiteral("الاتجاه "), TabSheet1);
+  grpOrientation = new QGroupBox(_("Orientation"), TabSheet1);
   grpOrientation->setObjectName(QStringLiteral("grpOrientation"));
-  rbPortrait = new QRadioButton(QStringLiteral("طباعة ط&ولية"), grpOrientation);
+  rbPortrait = new QRadioButton(_("P&ortrait"), grpOrientation);
   rbPortrait->setObjectName(QStringLiteral("rbPortrait"));
-  rbLandscape = new QRadioButton(QStringLiteral("طباعة &عرضية"), grpOrientation);
+  rbLandscape = new QRadioButton(_("&Landscape"), grpOrientation);
   rbLandscape->setObjectName(QStringLiteral("rbLandscape"));
   auto* orientation = new QHBoxLayout(grpOrientation);
   orientation->addWidget(rbPortrait);
@@ -318,13 +318,13 @@ void TfrmWubSetup::BuildPageTab() {
   cmbQuality = new QComboBox(TabSheet1);
   cmbQuality->setObjectName(QStringLiteral("cmbQuality"));
   auto* lists = new QFormLayout;
-  lists->addRow(NewLabel(QStringLiteral("حجم الورقة:"), TabSheet1), cmbPaperList);
-  lists->addRow(NewLabel(QStringLiteral("جودة الطباعة:"), TabSheet1), cmbQuality);
+  lists->addRow(NewLabel(_("Paper size:"), TabSheet1), cmbPaperList);
+  lists->addRow(NewLabel(_("Print quality:"), TabSheet1), cmbQuality);
   page->addLayout(lists);
   connect(cmbPaperList, &QComboBox::activated, this, &TfrmWubSetup::PaperChosen);
   connect(cmbQuality, &QComboBox::activated, this, &TfrmWubSetup::QualityChosen);
 
-  btOptions = new QPushButton(QStringLiteral("&خيارات..."), TabSheet1);
+  btOptions = new QPushButton(_("&Options..."), TabSheet1);
   btOptions->setObjectName(QStringLiteral("btOptions"));
   connect(btOptions, &QPushButton::clicked, this, &TfrmWubSetup::OptionsClicked);
   FOptionsRow = AddOptionsRow(page);
@@ -348,16 +348,16 @@ void TfrmWubSetup::BuildMarginsTab() {
   udFooter = NewUpDown(tabMargins, "udFooter", 0, 400);
 
   auto* margins = new QFormLayout;
-  margins->addRow(NewLabel(QStringLiteral("علوي:"), tabMargins), udTop);
-  margins->addRow(NewLabel(QStringLiteral("سفلي:"), tabMargins), udBottom);
-  margins->addRow(NewLabel(QStringLiteral("أيسر:"), tabMargins), udLeft);
-  margins->addRow(NewLabel(QStringLiteral("أيمن:"), tabMargins), udRight);
+  margins->addRow(NewLabel(_("Top:"), tabMargins), udTop);
+  margins->addRow(NewLabel(_("Bottom:"), tabMargins), udBottom);
+  margins->addRow(NewLabel(_("Left:"), tabMargins), udLeft);
+  margins->addRow(NewLabel(_("Right:"), tabMargins), udRight);
   auto* parts = new QFormLayout;
-  parts->addRow(NewLabel(QStringLiteral("ترويس:"), tabMargins), udHeader);
-  parts->addRow(NewLabel(QStringLiteral("عنوان:"), tabMargins), udTitle);
-  parts->addRow(NewLabel(QStringLiteral("نصّ علوي:"), tabMargins), udTextUpper);
-  parts->addRow(NewLabel(QStringLiteral("نصّ سفلي:"), tabMargins), udTextLower);
-  parts->addRow(NewLabel(QStringLiteral("تذييل:"), tabMargins), udFooter);
+  parts->addRow(NewLabel(_("Header:"), tabMargins), udHeader);
+  parts->addRow(NewLabel(_("Title:"), tabMargins), udTitle);
+  parts->addRow(NewLabel(_("Upper text:"), tabMargins), udTextUpper);
+  parts->addRow(NewLabel(_("Lower text:"), tabMargins), udTextLower);
+  parts->addRow(NewLabel(_("Footer:"), tabMargins), udFooter);
 
   PagePicture = new TSetupPagePicture(tabMargins);
   PagePicture->setFixedSize(PagePicture->sizeHint());
@@ -396,18 +396,18 @@ void TfrmWubSetup::BuildHeaderTab() {
   cmbFontSize->setInsertPolicy(QComboBox::NoInsert);
   for (int size : kFontSizes) cmbFontSize->addItem(QString::number(size));
   cmbFontSize->setMinimumContentsLength(3);
-  cmbFontSize->setToolTip(QStringLiteral("حجم الخط"));
-  cmbFontSize->setStatusTip(QStringLiteral("اختيار حجم الخط"));
-  btBold = NewToolButton(ToolBar1, "btBold", TToolPicture::Bold, QStringLiteral("داكن"));
-  btItalic = NewToolButton(ToolBar1, "btItalic", TToolPicture::Italic, QStringLiteral("مائل"));
+  cmbFontSize->setToolTip(_("Font size"));
+  cmbFontSize->setStatusTip(_("Choose the font size"));
+  btBold = NewToolButton(ToolBar1, "btBold", TToolPicture::Bold, _("Bold"));
+  btItalic = NewToolButton(ToolBar1, "btItalic", TToolPicture::Italic, _("Italic"));
   btUnderline =
-      NewToolButton(ToolBar1, "btUnderline", TToolPicture::Underline, QStringLiteral("تخطيط"));
+      NewToolButton(ToolBar1, "btUnderline", TToolPicture::Underline, _("Underline"));
   btAlignLeft =
-      NewToolButton(ToolBar1, "btAlignLeft", TToolPicture::AlignLeft, QStringLiteral("محاذاة لليسار"));
+      NewToolButton(ToolBar1, "btAlignLeft", TToolPicture::AlignLeft, _("Align left"));
   btAlignCenter =
-      NewToolButton(ToolBar1, "btAlignCenter", TToolPicture::AlignCenter, QStringLiteral("توسيط"));
+      NewToolButton(ToolBar1, "btAlignCenter", TToolPicture::AlignCenter, _("Align center"));
   btAlignRight = NewToolButton(ToolBar1, "btAlignRight", TToolPicture::AlignRight,
-                               QStringLiteral("محاذاة لليمين"));
+                               _("Align right"));
   for (QToolButton* button : {btBold, btItalic, btUnderline, btAlignLeft, btAlignCenter, btAlignRight})
     button->setCheckable(true);
   ToolBar1->addWidget(btFont);
@@ -445,9 +445,9 @@ void TfrmWubSetup::BuildHeaderTab() {
   connect(btAlignRight, &QToolButton::clicked, this,
           [this] { AlignmentClicked(TWubCustomMemo::taRightJustify); });
 
-  chckHeader = new QCheckBox(QStringLiteral("ترويس"), tabHeader);
+  chckHeader = new QCheckBox(_("Header"), tabHeader);
   chckHeader->setObjectName(QStringLiteral("chckHeader"));
-  chckFooter = new QCheckBox(QStringLiteral("تذييل"), tabHeader);
+  chckFooter = new QCheckBox(_("Footer"), tabHeader);
   chckFooter->setObjectName(QStringLiteral("chckFooter"));
   txtHeader = NewMemo(tabHeader, "txtHeader", false);
   txtFooter = NewMemo(tabHeader, "txtFooter", false);
@@ -480,11 +480,11 @@ void TfrmWubSetup::BuildHeaderTab() {
   grid->addWidget(chckHeader, 0, 0, Qt::AlignTop);
   grid->addWidget(txtHeader, 0, 1);
   grid->addWidget(sectionRow(cmbHeaderLeft, cmbHeaderMiddle, cmbHeaderRight), 1, 1);
-  grid->addWidget(NewLabel(QStringLiteral("عنوان:"), tabHeader), 2, 0, Qt::AlignTop);
+  grid->addWidget(NewLabel(_("Title:"), tabHeader), 2, 0, Qt::AlignTop);
   grid->addWidget(txtTitle, 2, 1);
-  grid->addWidget(NewLabel(QStringLiteral("نصّ علوي:"), tabHeader), 3, 0, Qt::AlignTop);
+  grid->addWidget(NewLabel(_("Upper text:"), tabHeader), 3, 0, Qt::AlignTop);
   grid->addWidget(txtTextUpper, 3, 1);
-  grid->addWidget(NewLabel(QStringLiteral("نصّ سفلي:"), tabHeader), 4, 0, Qt::AlignTop);
+  grid->addWidget(NewLabel(_("Lower text:"), tabHeader), 4, 0, Qt::AlignTop);
   grid->addWidget(txtTextLower, 4, 1);
   grid->addWidget(chckFooter, 5, 0, Qt::AlignTop);
   grid->addWidget(txtFooter, 5, 1);
@@ -542,7 +542,7 @@ void TfrmWubSetup::FormShow() {
 
   cmbQuality->clear();
   for (int dpi : kQualities)
-    cmbQuality->addItem(QString::number(dpi) + QStringLiteral(" نقطة في البوصة"), dpi);
+    cmbQuality->addItem(SafeFormat(_("%d dots per inch"), {QString::number(dpi)}), dpi);
   SelectQuality(printX.GetPrintQuality());
 
   ApplyOrientation();

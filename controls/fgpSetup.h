@@ -2,8 +2,8 @@
 // `TfrmWubSetup`: the page setup dialog of the grid printing kit. Its page tab changes the current
 // printer's orientation, paper and print quality at once (through TPrintX); the margins tab edits
 // the margins and the heights of the page parts with a small page picture; the header tab edits the
-// texts, fonts and alignments of header, title, upper text, lower text and footer. Its texts are
-// fixed Arabic texts. The print preview (fgpPreview_L) creates it, fills the public fields and
+// texts, fonts and alignments of header, title, upper text, lower text and footer. Its texts come
+// from the language file. The print preview (fgpPreview_L) creates it, fills the public fields and
 // controls, calls ShowModal and reads them back. Cancel puts back the printer settings the dialog
 // changed, so a cancelled setup leaves the printer as it was.
 

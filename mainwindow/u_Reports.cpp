@@ -2,6 +2,7 @@
 #include "mainwindow/u_Reports.h"
 
 #include "controls/GridMarkup.h"
+#include "controls/WubGridPrintL.h"
 #include "controls/wubGrid.h"
 #include "database/uFamilyADO.h"
 #include "database/uVeroq_Db_Details.h"
@@ -17,6 +18,7 @@
 #include <QHash>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 using Tr::_;
@@ -278,8 +280,31 @@ int ReportColumn(const QString& ColumnName) {
   return -1;
 }
 
+namespace {
+
+// Widens each shown column to hold its caption on one line: on screen with the 18 pixels the
+// header keeps for the edges and the sort mark, and on paper in the print header font (larger
+// than the screen's), drawn after a blank one pixel in from each side.
+void FitCaptionWidths(TWubGrid& grid) {
+  TWubGridModel& model = grid.Model();
+  const QFontMetricsF screen(grid.ColHeaderFont);
+  QFont printFont = grid.ColHeaderFont;
+  FixPrintFont(printFont);
+  const QFontMetricsF paper(DeviceFont(printFont, kScreenPixelsPerInch));
+  for (int col = model.FixedCols(); col < model.ColCount(); ++col) {
+    if (model.ColWidths(col) <= 5) continue;
+    const QString caption = StripMarkup(model.Cells(col, 0));
+    const double needed = std::max(screen.horizontalAdvance(caption) + 18, paper.horizontalAdvance(u' ' + caption) + 2);
+    model.SetColWidths(col, std::max(model.ColWidths(col), int(std::ceil(needed))));
+  }
+}
+
+}  // namespace
+
 void CaptionReportShown() {
-  if (ReportGrid && ShownTexts) CaptionReport(ReportGrid->Model());
+  if (!ReportGrid || !ShownTexts) return;
+  CaptionReport(ReportGrid->Model());
+  if (PersonListShown()) FitCaptionWidths(*ReportGrid);
 }
 
 bool IsReportDateColumn(int Col) {
@@ -333,6 +358,7 @@ void BuildPersonListReport() {
                     {QStringLiteral("BRIEFING"), 250},        {QStringLiteral("NOTES"), 250},
                     {QStringLiteral("DATE_MODIFIED"), 130},   {QStringLiteral("USER_MODIFIED"), 120}});
   FinishReport(grid, PersonListTexts);
+  FitCaptionWidths(grid);
   grid.SetRowHeaderWidth(QFontMetrics(grid.font()).horizontalAdvance(QString::number(model.RowCount()) +
                                                                       QStringLiteral("  ")));
   model.SetCurrentCell(1, model.Row());

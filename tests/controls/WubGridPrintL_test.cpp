@@ -6,6 +6,7 @@
 #include "controls/PrinterPort.h"
 #include "controls/wubGrid.h"
 #include "foundation/QivUtil.h"
+#include "foundation/uLocal.h"
 #include "tests/controls/FakePrinterPort.h"
 #include "tests/support/TestSupport.h"
 
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -134,7 +136,7 @@ TEST(WubGridPrintLTexts, CaptionDatesAndTimesFollowTheLoadedLanguage) {
     SCOPED_TRACE(c.File);
     const TestSupport::TBuiltinLanguage language(QString::fromLatin1(c.File));
     const QLocale locale(c.Language);
-    EXPECT_EQ(TWubGridPrintL().Caption, QString::fromUtf8(c.Caption));
+    EXPECT_EQ(TWubGridPrintL().KitTexts()[std::size_t(TKitText::Preview)], QString::fromUtf8(c.Caption));
     const QString dateText = BandDateText(date);
     EXPECT_TRUE(dateText.contains(locale.monthName(12))) << dateText.toStdString();
     EXPECT_TRUE(dateText.contains(locale.toString(15))) << dateText.toStdString();
@@ -200,6 +202,42 @@ TEST(WubGridPrintLTexts, OverrideLines) {
   print.SetLanguageText({u"Close = Close; Exit"_qs});
   EXPECT_EQ(print.KitTexts()[std::size_t(TKitText::Close)], u"Exit"_qs);
   EXPECT_EQ(print.KitTexts()[std::size_t(TKitText::Page)], u"صفحة"_qs);
+}
+
+// The kit's texts are the loaded language's targets; a text without one stays the built-in one
+// of the reading direction, and override lines still apply over them.
+TEST(WubGridPrintLTexts, KitTextsComeFromTheLoadedLanguage) {
+  const struct {
+    const char* File;  // nullptr: no language loaded
+    bool RightToLeft;
+    TKitText Which;
+    const char* Text;
+  } cases[] = {
+      {"english.local", false, TKitText::From, "of"},
+      {"english.local", false, TKitText::Next, "&Next"},
+      {"arabic.local", true, TKitText::Next, "التا&لي"},
+      {"arabic.local", true, TKitText::Printing, "جاري الآن طباعة"},
+      {"persian.local", true, TKitText::Close, "&بستن"},  // the target given below
+      {"persian.local", true, TKitText::Page, "صفحة"},    // no target: the right-to-left built-in
+      {nullptr, false, TKitText::From, "From"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.File ? c.File : "none");
+    std::optional<TestSupport::TBuiltinLanguage> language;
+    if (c.File) language.emplace(QString::fromLatin1(c.File));
+    if (c.File && QString::fromLatin1(c.File) == u"persian.local"_qs) {
+      QList<TTransUnit> units = Local.Units();
+      const int close = Local.FirstByKey(u"Close"_qs);
+      ASSERT_GE(close, 0);
+      units[close].Target = u"&بستن"_qs;
+      Local.SetUnits(units);
+    }
+    TWubGridPrintL print;
+    print.BiDiMode = c.RightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
+    EXPECT_EQ(print.KitTexts()[std::size_t(c.Which)], QString::fromUtf8(c.Text));
+    print.SetLanguageText({u"Page = Sheet; ورقة"_qs});
+    EXPECT_EQ(print.KitTexts()[std::size_t(TKitText::Page)], c.RightToLeft ? u"ورقة"_qs : u"Sheet"_qs);
+  }
 }
 
 TEST(WubGridPrintLParts, OrientationIsSetOnThePrinter) {

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -295,6 +296,29 @@ TEST(GPPreviewWindow, CaptionsFollowTheDirectionAndTheirOverrides) {
   EXPECT_EQ(preview.layoutDirection(), Qt::RightToLeft);
   EXPECT_GT(preview.btNext->x(), preview.btPrevious->x());  // laid out from the right
   EXPECT_EQ(preview.vScrollBar->x(), 0);  // at the left edge
+}
+
+// The title, buttons and status text are in the language loaded when the preview opens, not in
+// the one loaded when the component was made.
+TEST(GPPreviewWindow, TextsFollowTheLanguageLoadedWhenItOpens) {
+  std::optional<TestSupport::TBuiltinLanguage> language(std::in_place, u"arabic.local"_qs);
+  TWindowFixture f;
+  language.reset();
+  language.emplace(u"english.local"_qs);
+  {
+    TfrmGPPreview preview(f.print);
+    preview.show();
+    EXPECT_EQ(preview.windowTitle(), u"Preview"_qs);
+    EXPECT_EQ(preview.lblStatus->text(), u"Preview : Page 1 of %1"_qs.arg(f.print.PageCount()));
+  }
+  language.reset();
+  language.emplace(u"arabic.local"_qs);
+  f.print.BiDiMode = Qt::RightToLeft;
+  TfrmGPPreview preview(f.print);
+  preview.show();
+  EXPECT_EQ(preview.windowTitle(), u"معاينة"_qs);
+  EXPECT_EQ(preview.lblStatus->text(), u"معاينة : صفحة 1 من %1"_qs.arg(f.print.PageCount()));
+  EXPECT_EQ(preview.btSetup->text(), u"إع&داد..."_qs);
 }
 
 TEST(GPPreviewWindow, PageTwoForReview) {

@@ -10,6 +10,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -18,6 +20,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -65,6 +69,7 @@ void Choose(QComboBox* box, int index) {
 }  // namespace
 
 TEST(TfrmWubSetup, ShowingFillsTheListsFromThePrinter) {
+  const TestSupport::TBuiltinLanguage arabic(u"arabic.local"_qs);
   TFakePrinterPort port = MakePort();
   port.Layout.setOrientation(QPageLayout::Landscape);
   TfrmWubSetup dialog(nullptr, &port);
@@ -85,7 +90,7 @@ TEST(TfrmWubSetup, ShowingFillsTheListsFromThePrinter) {
   EXPECT_EQ(dialog.udTitle->value(), 18);
   EXPECT_GT(dialog.cmbFontName->count(), 0);
   EXPECT_EQ(dialog.cmbHeaderLeft->count(), 4);
-  EXPECT_EQ(dialog.cmbFooterRight->itemText(1), u"Page Number"_qs);
+  EXPECT_EQ(dialog.cmbFooterRight->itemText(1), u"رقم الصفحة"_qs);
   // The texts the caller put in the section boxes survive the showing.
   EXPECT_EQ(dialog.cmbHeaderRight->currentText(), u"1"_qs);
   EXPECT_EQ(dialog.cmbFooterMiddle->currentText(), u"Page Number"_qs);
@@ -335,6 +340,7 @@ TEST(TfrmWubSetup, SectionItemsAreInTheLoadedLanguage) {
 
 // The style buttons show the first letter of their Arabic hints in their style, not B, I and U.
 TEST(TfrmWubSetup, StyleButtonsShowTheirOwnLetters) {
+  const TestSupport::TBuiltinLanguage arabic(u"arabic.local"_qs);
   TFakePrinterPort port = MakePort();
   TfrmWubSetup dialog(nullptr, &port);
   const auto picture = [](const QToolButton* button) { return button->icon().pixmap(20, 20).toImage(); };
@@ -364,7 +370,59 @@ TEST(TfrmWubSetup, StyleButtonsShowTheirOwnLetters) {
     EXPECT_TRUE(button->text().isEmpty()) << button->objectName().toStdString();
 }
 
-TEST(TfrmWubSetup, PicturesOfTheTabs) {
+namespace {
+
+// Every text of the dialog, for checking the language it is in.
+QStringList DialogTexts(const TfrmWubSetup& dialog) {
+  QStringList texts{dialog.windowTitle()};
+  for (int tab = 0; tab < dialog.PageControl1->count(); ++tab) texts.append(dialog.PageControl1->tabText(tab));
+  for (const QLabel* label : dialog.findChildren<QLabel*>()) texts.append(label->text());
+  for (const QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
+    texts << button->text() << button->toolTip();
+  for (const QGroupBox* group : dialog.findChildren<QGroupBox*>()) texts.append(group->title());
+  for (const QComboBox* box : {dialog.cmbQuality, dialog.cmbHeaderLeft})
+    for (int i = 0; i < box->count(); ++i) texts.append(box->itemText(i));
+  texts << dialog.cmbFontSize->toolTip() << dialog.cmbFontSize->statusTip();
+  texts.removeAll(QString());
+  return texts;
+}
+
+bool HasArabicLetters(const QString& text) {
+  return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x0600 && c.unicode() <= 0x06FF; });
+}
+
+}  // namespace
+
+// The dialog's texts come from the loaded language: English throughout in English, Arabic in Arabic.
+TEST(TfrmWubSetup, TextsAreInTheLoadedLanguage) {
+  TFakePrinterPort port = MakePort();
+  {
+    const TestSupport::TBuiltinLanguage english(u"english.local"_qs);
+    TfrmWubSetup dialog(nullptr, &port);
+    FillAndShow(dialog);
+    const QStringList texts = DialogTexts(dialog);
+    EXPECT_GT(texts.size(), 30);
+    for (const QString& text : texts) EXPECT_FALSE(HasArabicLetters(text)) << text.toStdString();
+    EXPECT_EQ(dialog.windowTitle(), u"Page Setup"_qs);
+    EXPECT_EQ(dialog.cmbQuality->itemText(0), u"1200 dots per inch"_qs);
+    EXPECT_EQ(dialog.rbPortrait->text(), u"P&ortrait"_qs);
+    dialog.reject();
+  }
+  const TestSupport::TBuiltinLanguage arabic(u"arabic.local"_qs);
+  TfrmWubSetup dialog(nullptr, &port);
+  FillAndShow(dialog);
+  const QStringList texts = DialogTexts(dialog);
+  for (const char* expected : {"إعداد الصفحة", "هوامش", "رأس/تذييل الصفحة", "طباعة ط&ولية", "% من الحجم العادي",
+                               "نصّ سفلي:", "محاذاة لليمين", "ترويس"})
+    EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected;
+  dialog.reject();
+}
+
+namespace {
+
+// One picture of each tab in the language given, for review.
+void PictureTheTabs(const char* language, const QString& suffix) {
+  const TestSupport::TBuiltinLanguage loaded(QString::fromLatin1(language));
   TFakePrinterPort port = MakePort();
   TfrmWubSetup dialog(nullptr, &port);
   FillAndShow(dialog);
@@ -379,14 +437,21 @@ TEST(TfrmWubSetup, PicturesOfTheTabs) {
     if (tab == 2) dialog.EnterTextBox(dialog.txtTitle);
     const QImage picture = dialog.grab().toImage();
     EXPECT_GT(picture.width(), 300);
-    EXPECT_TRUE(picture.save(folder + QStringLiteral("/fgpSetup_%1.png").arg(QLatin1String(names[tab]))));
+    EXPECT_TRUE(picture.save(folder + QStringLiteral("/fgpSetup_%1%2.png").arg(QLatin1String(names[tab]), suffix)));
   }
-  // Left to right (a left-to-right report) the texts stay Arabic and the sections keep their places.
+  // Left to right (a left-to-right report) the texts keep their language and the sections their places.
   dialog.setLayoutDirection(Qt::LeftToRight);
   dialog.PageControl1->setCurrentWidget(dialog.tabHeader);
   QApplication::processEvents();
   EXPECT_LT(dialog.cmbHeaderLeft->mapTo(&dialog, QPoint()).x(),
             dialog.cmbHeaderRight->mapTo(&dialog, QPoint()).x());
-  EXPECT_TRUE(dialog.grab().save(folder + QStringLiteral("/fgpSetup_header_ltr.png")));
+  EXPECT_TRUE(dialog.grab().save(folder + QStringLiteral("/fgpSetup_header_ltr%1.png").arg(suffix)));
   dialog.reject();
+}
+
+}  // namespace
+
+TEST(TfrmWubSetup, PicturesOfTheTabs) {
+  PictureTheTabs("arabic.local", QString());
+  PictureTheTabs("english.local", u"_en"_qs);
 }

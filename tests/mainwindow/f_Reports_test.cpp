@@ -5,6 +5,7 @@
 
 #include "controls/GridFiles.h"
 #include "controls/PrinterPort.h"
+#include "controls/WubGridPrintL.h"
 #include "controls/WubPanel.h"
 #include "controls/fgpPreview_L.h"
 #include "controls/wubGrid.h"
@@ -145,8 +146,11 @@ TEST_F(ReportsTest, PersonListCaptionsByColumnWithTheIdHiddenAndRawValuesShownAs
     const int col = ReportColumn(QString::fromUtf8(c.Column));
     ASSERT_GT(col, 0) << c.Column;
     EXPECT_EQ(G().Cells(col, 0), QString::fromUtf8(c.Caption)) << c.Column;
-    EXPECT_EQ(G().ColWidths(col), c.Width) << c.Column;
+    // A column is widened where its caption needs more (see the English captions test below).
+    if (c.Width < 0) EXPECT_EQ(G().ColWidths(col), c.Width) << c.Column;
+    else EXPECT_GE(G().ColWidths(col), c.Width) << c.Column;
   }
+  EXPECT_EQ(G().ColWidths(ReportColumn(QStringLiteral("Name1"))), 100);
   EXPECT_EQ(ReportColumn(QStringLiteral("oid")), -1);
   const int ali = RowOf(QStringLiteral("Ali"));
   ASSERT_GT(ali, 0);
@@ -514,6 +518,32 @@ TEST_F(ReportsTest, PreviewShowsThePersonListWithDisplayTextsInLandscape) {
   const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
   for (const char* shownText : {"Person list", "Talmr Verk", "Sara", "Male", "Female"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(shownText))) << shownText;
+}
+
+// In English every caption of the person list fits its column on one line: on screen beside the
+// sort mark, and on paper in the print header font, which is larger. The footer names the program
+// as its title does.
+TEST_F(ReportsTest, EnglishPersonListCaptionsFitTheirColumnsOnScreenAndOnPaper) {
+  const TestSupport::TBuiltinLanguage english(QStringLiteral("english.local"));
+  Run(0);
+  const QFontMetricsF screen(G().ColHeaderFont);
+  QFont printFont = G().ColHeaderFont;
+  FixPrintFont(printFont);
+  const QFontMetricsF paper(DeviceFont(printFont, kScreenPixelsPerInch));
+  int checked = 0;
+  for (int col = G().FixedCols(); col < G().ColCount(); ++col) {
+    if (G().ColWidths(col) <= 5) continue;
+    const QString caption = G().Cells(col, 0);
+    SCOPED_TRACE(caption.toStdString());
+    EXPECT_LE(screen.horizontalAdvance(caption) + 18, G().ColWidths(col));
+    EXPECT_LE(paper.horizontalAdvance(u' ' + caption) + 2, G().ColWidths(col));
+    ++checked;
+  }
+  EXPECT_GT(checked, 20);
+  EXPECT_EQ(G().Cells(ReportColumn(QStringLiteral("family_nickname")), 0), QStringLiteral("Family Nickname"));
+  QTimer::singleShot(0, [&] { Form->gPrint.PreviewWindow()->reject(); });
+  Form->mnu_Preview->trigger();
+  EXPECT_EQ(Form->gPrint.Footer.Caption(), QStringLiteral("Talmir Veroq"));
 }
 
 // The reports window opened from the main form's menu, then another tree opened.
