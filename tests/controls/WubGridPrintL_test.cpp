@@ -218,7 +218,7 @@ TEST(WubGridPrintLTexts, KitTextsComeFromTheLoadedLanguage) {
       {"arabic.local", true, TKitText::Next, "التا&لي"},
       {"arabic.local", true, TKitText::Printing, "جاري الآن طباعة"},
       {"persian.local", true, TKitText::Close, "&بستن"},  // the target given below
-      {"persian.local", true, TKitText::Page, "صفحة"},    // no target: the right-to-left built-in
+      {"persian.local", true, TKitText::Page, "صفحة"},    // target taken away below: the right-to-left built-in
       {nullptr, false, TKitText::From, "From"},
   };
   for (const auto& c : cases) {
@@ -230,6 +230,9 @@ TEST(WubGridPrintLTexts, KitTextsComeFromTheLoadedLanguage) {
       const int close = Local.FirstByKey(u"Close"_qs);
       ASSERT_GE(close, 0);
       units[close].Target = u"&بستن"_qs;
+      const int page = Local.FirstByKey(u"Page"_qs);
+      ASSERT_GE(page, 0);
+      units[page].Target.clear();
       Local.SetUnits(units);
     }
     TWubGridPrintL print;
