@@ -86,24 +86,53 @@ const QString BatchLineageSql =
     MakeLineageSql(QStringLiteral("h.key, "), QStringLiteral(" FROM json_each(?) AS h CROSS JOIN ftPerson AS p"),
                    QStringLiteral(" WHERE p.Person_Id = h.value"));
 
+// How a tree names its persons: its pseudo-root (named by nothing) and whether nicknames are left out.
+struct TLineageNaming {
+  QString GlobalParent;
+  bool HideNicknames = false;
+};
+TLineageNaming OpenTreeNaming() { return {GlobalParentId, HideNickname}; }
+
 // The lineage name of the current row of a lineage statement whose columns begin at `first`.
-QString LineageNameOfRow(const TQuery& query, int first) {
+QString LineageNameOfRow(const TQuery& query, int first, const TLineageNaming& naming) {
   QString result = query.AsText(first) + Parenthesised(query.AsText(first + 1));
   const QString nickname = query.AsText(first + 2);
-  if (!TrimText(nickname).isEmpty() && !HideNickname) result += QStringLiteral(" (") + nickname + QStringLiteral(") ");
+  if (!TrimText(nickname).isEmpty() && !naming.HideNicknames)
+    result += QStringLiteral(" (") + nickname + QStringLiteral(") ");
   // Three ancestors, no more: a fixed walk, so a cycle only repeats names.
   for (int step = 0, column = first + 4; step < 3; ++step, column += 5) {
     const QString id = query.AsText(column);
     QString separator = query.AsInteger(column + 4) != 0 ? QStringLiteral(" - ") : QString();
     QString name = query.AsText(column + 1);
-    if (!GlobalParentId.isEmpty() && id.compare(GlobalParentId, Qt::CaseInsensitive) == 0) {
+    if (!naming.GlobalParent.isEmpty() && id.compare(naming.GlobalParent, Qt::CaseInsensitive) == 0) {
       separator.clear();
       name.clear();
     }
     result = TrimText(result) + Blank + separator + name + Parenthesised(query.AsText(column + 2));
-    if (!HideNickname) result += Parenthesised(query.AsText(column + 3));
+    if (!naming.HideNicknames) result += Parenthesised(query.AsText(column + 3));
   }
   return TrimText(result) + Blank + query.AsText(first + 3);
+}
+
+// GetLineageNames on the connection Db of a tree named by Naming.
+void LineageNamesOn(Tdm& Db, const TLineageNaming& Naming, const QStringList& PersonIds, QStringList& Names,
+                    bool Verbose) {
+  Names.clear();
+  Names.reserve(PersonIds.size());
+  for (const QString& id : PersonIds) Names.append(id == QLatin1String("0") ? QString() : Blank);
+  if (PersonIds.isEmpty()) return;
+  const QString ids =
+      QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(PersonIds)).toJson(QJsonDocument::Compact));
+  TQuery query;
+  if (!(Verbose ? Db.OpenQueryVerbose(query, BatchLineageSql, {ids}) : Db.OpenQuery(query, BatchLineageSql, {ids})))
+    return;
+  QList<bool> named(PersonIds.size(), false);
+  for (; !query.Eof(); query.Next()) {
+    const int at = query.AsInteger(0);
+    if (at < 0 || at >= PersonIds.size() || named.at(at) || PersonIds.at(at) == QLatin1String("0")) continue;
+    named[at] = true;  // the first row of the id, as GetLineageName reads it
+    Names[at] = LineageNameOfRow(query, BatchLead, Naming);
+  }
 }
 
 }  // namespace
@@ -112,26 +141,15 @@ QString GetLineageName(const QString& PersonId) {
   if (PersonId == QLatin1String("0")) return QString();
   TQuery query;
   if (!dm.OpenQueryVerbose(query, LineageSql, {PersonId})) return Blank;
-  return LineageNameOfRow(query, 0);  // no row: empty parts
+  return LineageNameOfRow(query, 0, OpenTreeNaming());  // no row: empty parts
 }
 
 void GetLineageNames(const QStringList& PersonIds, QStringList& Names, bool Verbose) {
-  Names.clear();
-  Names.reserve(PersonIds.size());
-  for (const QString& id : PersonIds) Names.append(id == QLatin1String("0") ? QString() : Blank);
-  if (PersonIds.isEmpty()) return;
-  const QString ids =
-      QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(PersonIds)).toJson(QJsonDocument::Compact));
-  TQuery query;
-  if (!(Verbose ? dm.OpenQueryVerbose(query, BatchLineageSql, {ids}) : dm.OpenQuery(query, BatchLineageSql, {ids})))
-    return;
-  QList<bool> named(PersonIds.size(), false);
-  for (; !query.Eof(); query.Next()) {
-    const int at = query.AsInteger(0);
-    if (at < 0 || at >= PersonIds.size() || named.at(at) || PersonIds.at(at) == QLatin1String("0")) continue;
-    named[at] = true;  // the first row of the id, as GetLineageName reads it
-    Names[at] = LineageNameOfRow(query, BatchLead);
-  }
+  LineageNamesOn(dm, OpenTreeNaming(), PersonIds, Names, Verbose);
+}
+
+void GetLineageNamesOf(Tdm& Db, const QString& GlobalParent, const QStringList& PersonIds, QStringList& Names) {
+  LineageNamesOn(Db, {GlobalParent, false}, PersonIds, Names, false);
 }
 
 QString GetMotherLineageName(const QString& PersonId) {

@@ -15,6 +15,8 @@
 #include <QString>
 #include <QStringList>
 
+class Tdm;
+
 // The longest chain any walk follows (the person counts as the first step).
 constexpr int MaxNameWalkSteps = 250;
 
@@ -30,6 +32,9 @@ QString GetLineageName(const QString& PersonId);
 // a fraction of the cost for many ids. A failed read leaves the names of persons as for ids
 // without a row, and shows the database error box once when Verbose.
 void GetLineageNames(const QStringList& PersonIds, QStringList& Names, bool Verbose = true);
+// GetLineageNames, silent, on the connection of another tree than the open one (a tree being
+// written), whose pseudo-root is GlobalParent and which shows nicknames.
+void GetLineageNamesOf(Tdm& Db, const QString& GlobalParent, const QStringList& PersonIds, QStringList& Names);
 // GetLineageName of the person's Mother_Id.
 QString GetMotherLineageName(const QString& PersonId);
 // The person's, four fathers' names and the last name joined by blanks and trimmed, when the person

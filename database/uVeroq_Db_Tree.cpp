@@ -374,10 +374,14 @@ bool OpenLockedTree(const QString& path, bool CheckWhole) {
 }  // namespace
 
 QString TreeWriteFailureText(const QString& Headline) {
-  if (TreeFilePath.isEmpty()) return Headline;
-  if (IsDiskFull(TreeFilePath)) return Headline + QLatin1Char('|') + DiskFullText();
-  if (!IsTreeFileWritable(TreeFilePath)) return Headline + QLatin1Char('|') + ReadOnlyText();
-  const int code = SqliteCodeOf(dm.LastError);
+  return TreeFileWriteFailureText(Headline, TreeFilePath, dm.LastError);
+}
+
+QString TreeFileWriteFailureText(const QString& Headline, const QString& Path, const QString& Error) {
+  if (Path.isEmpty()) return Headline;
+  if (IsDiskFull(Path) || SqliteCodeOf(Error) == SQLITE_FULL) return Headline + QLatin1Char('|') + DiskFullText();
+  if (!IsTreeFileWritable(Path)) return Headline + QLatin1Char('|') + ReadOnlyText();
+  const int code = SqliteCodeOf(Error);
   if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) return Headline + QLatin1Char('|') + _("The tree file is damaged.");
   return Headline;
 }

@@ -60,6 +60,8 @@ bool IsTreeOpen();
 // is known: the disk is full, the tree can no longer be written, or the last failed statement met
 // damage in the file.
 QString TreeWriteFailureText(const QString& Headline);
+// The same for a write to the tree file Path on another connection, whose last error is Error.
+QString TreeFileWriteFailureText(const QString& Headline, const QString& Path, const QString& Error);
 // ftOption.hide_nickname of the first row; false without a row or when the query fails.
 bool ReadHideNickname();
 // Empties the person cache (uVeroq_Db_Lists.h) and the quick-access cache (uFamilyADO.h); closing

@@ -161,7 +161,6 @@ void TfrmFamilyMain::UpdateMenuState() {
   mnu_Show_QuickData->setEnabled(open && Coordinator().QuickData);
   mnu_Show_QuickInfo->setEnabled(open && Coordinator().QuickInfo);
   mnu_DataCheck->menuAction()->setEnabled(open);
-  mnu_Import_Gedcom->setVisible(false);
   if (Coordinator().Sheet) Coordinator().Sheet->ApplySectionOrder();
 }
 

@@ -208,7 +208,7 @@ void Tfrm_NewTree::Prepare() {
   const QString last = TrimText(Options.LastCreatedLocation);
   const QString location = IsExistingFolder(last) ? last : AppPaths::DataFolder();
   const QSignalBlocker treeBlock(txtTreeName), ownerBlock(txtOwnerName);
-  txtTreeName->SetText(_(QStringLiteral("Tree Project")));
+  txtTreeName->SetText(TrimText(ProposedName).isEmpty() ? _(QStringLiteral("Tree Project")) : TrimText(ProposedName));
   txt_Location->setText(QDir::toNativeSeparators(location));
   txt_Folder->setText(txtTreeName->Text());
   txt_FileName->setText(txtTreeName->Text() + kTreeExtension);

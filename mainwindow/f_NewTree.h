@@ -51,6 +51,9 @@ class Tfrm_NewTree : public QDialog {
   void Confirm();
 
   bool Accepted() const { return FAccepted; }
+
+  // The tree name proposed on showing; "Tree Project" (translated) when empty.
+  QString ProposedName;
   const TTreeProperty& Prop() const { return FProp; }
 
   // Picks a folder for the location; empty when cancelled. Tests replace it.

@@ -19,12 +19,14 @@
 #include "mainwindow/uOwnedWindows.h"
 #include "mainwindow/uRecentTrees.h"
 #include "mainwindow/u_Gedcom.h"
+#include "mainwindow/u_GedcomImport.h"
 #include "mainwindow/u_Reports.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QProgressDialog>
 #include <QPushButton>
 
 using Tr::_;
@@ -316,27 +318,103 @@ void TCoordinator::EditTreeProperties() {
   RecentTrees().AddRecentTree(CurrentTreeProperty);
 }
 
+namespace {
+
+// The new-tree dialog, proposing the tree name Proposed (when not empty), then the tree's folder and
+// empty file made: the file's path, or empty when the user cancelled or it could not be made (the
+// reason was shown).
+QString AskAndMakeNewTreeFile(QWidget* Owner, const QString& Proposed, TTreeProperty& Prop) {
+  Tfrm_NewTree dialog(Owner);
+  dialog.ProposedName = Proposed;
+  dialog.exec();
+  if (!dialog.Accepted()) return QString();
+  Prop = dialog.Prop();
+  QString path;
+  QString error;
+  CreateTreeFolder(Prop, path, &error);
+  if (TrimText(path).isEmpty()) {
+    ShowError(_("The new tree could not be created.") + (error.isEmpty() ? QString() : QStringLiteral("|") + error));
+    return QString();
+  }
+  return path;
+}
+
+}  // namespace
+
 void TCoordinator::CreateNewTree() {
   // What the user typed in the open tree is settled before anything of the new tree is made.
   if (!SettlePendingEdits()) return;
-  Tfrm_NewTree dialog(FMain);
-  dialog.exec();
-  if (!dialog.Accepted()) return;
-  TTreeProperty prop = dialog.Prop();
-  QString path;
-  QString error;
-  CreateTreeFolder(prop, path, &error);
-  if (TrimText(path).isEmpty()) {
-    ShowError(_("The new tree could not be created.") + (error.isEmpty() ? QString() : QStringLiteral("|") + error));
-    return;
-  }
+  TTreeProperty prop;
+  const QString path = AskAndMakeNewTreeFile(FMain, QString(), prop);
   // A new tree that did not open holds nothing of the user's: it goes, so the name can be used again.
-  if (!OpenTreeFile(path, true, prop)) RemoveNewTree(prop, path);
+  if (!path.isEmpty() && !OpenTreeFile(path, true, prop)) RemoveNewTree(prop, path);
 }
 
+namespace {
+
+// Reads the GEDCOM file the user chose, with the hourglass; false, with the reason shown, when it
+// holds nothing to import, or when it ends early and the user does not want what was read.
+bool ReadGedcomToImport(const QString& File, TGedcomLists& Lists) {
+  bool read = false;
+  {
+    THourglass hourglass;
+    read = ReadGedcom(File, Lists);
+  }
+  const QString where = QLatin1Char('|') + IsolateLeftToRight(File);
+  if (!read) {
+    // The reader's last word says why it found nothing (no records, an unreadable file).
+    const TGedcomWarning why = Lists.warnings.isEmpty() ? TGedcomWarning() : Lists.warnings.back();
+    ShowError(_("The file is not a GEDCOM file.") + where + QLatin1Char('\r') + SafeFormat(_(why.text), {why.value}));
+    return false;
+  }
+  if (Lists.persons.isEmpty()) {
+    ShowError(_("The GEDCOM file holds no persons.") + where);
+    return false;
+  }
+  return !Lists.cutShort ||
+         AskYesNo(SafeFormat(_("The file ends early: %d persons were read."), {QString::number(Lists.persons.size())}) +
+                      QLatin1Char('|') + _("Import the persons that were read?"),
+                  _("Import GEDCOM File")) == IDYES;
+}
+
+}  // namespace
+
 void TCoordinator::ImportGedcomFile() {
+  // What the user typed in the open tree is settled before anything of the new tree is made.
+  if (!SettlePendingEdits()) return;
   const QString file = BrowseOpenFile(QStringLiteral("GEDCOM|*.ged"), QString());
   if (file.isEmpty()) return;
-  // The persons read have no destination yet: the reader only checks the file.
-  ImportGedcom(file);
+  TGedcomLists lists;
+  if (!ReadGedcomToImport(file, lists)) return;
+  const QString fileTitle = QFileInfo(file).completeBaseName();
+  TTreeProperty prop;
+  const QString path = AskAndMakeNewTreeFile(FMain, fileTitle, prop);
+  if (path.isEmpty()) return;
+  QString error;
+  TGedcomImportCounts counts;
+  TGedcomWrite written = TGedcomWrite::Failed;
+  {
+    QProgressDialog progress(_("Importing the GEDCOM file.."), _("&Cancel"), 0, int(lists.persons.size()), FMain);
+    progress.setObjectName(QStringLiteral("dlgImportProgress"));
+    progress.setWindowTitle(_("Import GEDCOM File"));
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(0);
+    progress.setAutoReset(false);
+    progress.setValue(0);
+    const auto tell = [&progress](qsizetype done, qsizetype total) {
+      progress.setMaximum(int(total));
+      progress.setValue(int(done));
+      QCoreApplication::processEvents();
+      return !progress.wasCanceled();
+    };
+    written = WriteGedcomTree(lists, path, prop, fileTitle, tell, counts, error);
+  }
+  if (written != TGedcomWrite::Written) {
+    // A cancelled or failed import leaves no half-made tree behind; the open tree stays open.
+    RemoveNewTree(prop, path);
+    if (written == TGedcomWrite::Failed) ShowError(error);
+    return;
+  }
+  lists = TGedcomLists();  // the tree now holds them: the memory goes back before the tree opens
+  if (OpenTreeFile(path, false, prop)) ShowInfo(GedcomImportReport(counts));
 }

@@ -469,6 +469,7 @@ class TGedcomReader {
         else Warn(0, "A link names a record that is not in the file: %s", person.famc);
       }
       TSpouse parents;
+      person.childFamily = family;
       if (family >= 0) {
         parents.father_id = Lists.families.at(family).husband_id;
         parents.mother_id = Lists.families.at(family).wife_id;
@@ -642,7 +643,8 @@ class TGedcomParser {
       Lists.warnings.append({0, QStringLiteral("The file holds no GEDCOM records."), QString()});
       return false;
     }
-    if (!Reader.sawTrailer)
+    Lists.cutShort = !Reader.sawTrailer;
+    if (Lists.cutShort)
       Lists.warnings.append({0, QStringLiteral("The file ends without its trailer record (TRLR); it may be cut off."), QString()});
     return true;
   }

@@ -71,6 +71,7 @@ struct TGedPerson {
   QString uid;   // _UID
   QString fams;  // family in which the person is a spouse (the last FAMS)
   QString famc;  // family in which the person is a child (the last FAMC)
+  int childFamily = -1;  // index in the families of the family that gives the parents; -1 for none
   TPerson_Data data;
 };
 
@@ -109,6 +110,7 @@ struct TGedcomLists {
   TStringArray personXrefs;  // index for index with persons
   TStringArray familyXrefs;  // index for index with families
   QList<TGedcomWarning> warnings;
+  bool cutShort = false;  // the file ends before its trailer record (TRLR)
 };
 
 // Records of texts and lists move by their bytes when their lists grow.

@@ -11,6 +11,8 @@
 #include "editing/fRecentEntries.h"
 #include "editing/fmDataSheet.h"
 #include "editing/uSheetSections.h"
+#include "foundation/QivUtil.h"
+#include "foundation/uMsgBox.h"
 #include "foundation/u_Options.h"
 #include "mainwindow/fFamilyMain.h"
 #include "mainwindow/f_Reports.h"
@@ -18,6 +20,7 @@
 #include "mainwindow/fmTreeFind.h"
 #include "mainwindow/uVeroqSqlTree.h"
 #include "mainwindow/uVeroq_Forms.h"
+#include "tests/support/ChosenFile.h"
 
 #include <unistd.h>
 
@@ -29,6 +32,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -43,6 +47,7 @@ struct TRowOptions {
   int Expect = -1;  // the rows to wait for; -1: none, the quiet alone
   QStringList Persons;
   QDate Since;  // the oldest entry of the tree, for the recent entries
+  QString Gedcom;  // the file to import
 };
 
 TRowOptions ParseRow(const QStringList& Arguments) {
@@ -60,6 +65,8 @@ TRowOptions ParseRow(const QStringList& Arguments) {
       options.Since = QDate::fromString(value, QStringLiteral("yyyyMMdd"));
     else if (name == QLatin1String("--persons"))
       options.Persons = value.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    else if (name == QLatin1String("--gedcom"))
+      options.Gedcom = value;
   }
   return options;
 }
@@ -343,6 +350,46 @@ int Report(const std::optional<double>& Ms, const char* Error) {
   return 0;
 }
 
+// Tools > Import GEDCOM File on the file; in the new-tree dialog the owner is typed and, at t0, OK
+// clicked; until the new tree is open with the file's persons and the box that ends the import was
+// answered.
+int ImportRow(TfrmFamilyMain& Main, const TRowOptions& Options) {
+  TestSupport::TChosenFile chosen(Options.Gedcom);
+  bool reported = false;
+  SetMsgBoxAnswerer([&reported](const TMsgBoxRequest& request) {
+    reported = reported || request.Text.startsWith(QStringLiteral("The GEDCOM file was imported."));
+    return IDOK;
+  });
+  QElapsedTimer clock;
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!dialog || !dialog->isVisible() || !dialog->inherits("Tfrm_NewTree")) return;
+    poll.stop();
+    QWidget* owner = dialog->findChild<QWidget*>(QStringLiteral("txtOwnerName"));
+    owner->setFocus();
+    TypeText(owner, QStringLiteral("سالم"));
+    auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("btOk"));
+    clock.start();
+    QTest::mouseClick(ok, Qt::LeftButton);
+  });
+  poll.start();
+  const QString before = TreeFilePath;
+  Main.mnu_Import_Gedcom->trigger();
+  SetMsgBoxAnswerer({});
+  if (!clock.isValid()) return Fail("the new-tree dialog did not come");
+  const auto ms = RunUntilQuiet(
+      clock, [&] { return reported && TreeIsOpen() && TreeFilePath != before; }, QuietSpellMs(), kWaitMs);
+  TQuery query;
+  dm.OpenQuery(query, QStringLiteral("SELECT count(*) FROM ftPerson WHERE is_section = 0"));
+  const int persons = query.AsInteger(0);
+  Print("persons", persons);
+  Print("peak_mb", ProcessMemoryMb(getpid(), "VmHWM"));
+  if (ms && !Expected(Options, persons)) return Fail("the new tree does not hold the file's persons");
+  return Report(ms, "the imported tree was not shown");
+}
+
 int RunRow(const TRowOptions& Options) {
   if (Options.Row == QLatin1String("count-hits")) {
     if (!OpenTreeDatabase(Options.Tree)) return Fail("the tree did not open");
@@ -392,6 +439,7 @@ int RunRow(const TRowOptions& Options) {
     return 0;
   }
   if (row == QLatin1String("click")) return ClickRow(program, Options);
+  if (row == QLatin1String("import")) return ImportRow(main, Options);
   if (row == QLatin1String("expand")) return ExpandRow(program, Options);
   if (row == QLatin1String("locate")) return LocateRow(Options, *main.TreeFrame);
   return Fail("no such row");

@@ -7,11 +7,14 @@
 //   - the rows a fresh program must see (first search, list windows, person report, peak memory,
 //     the first clicks after start-up, F5 and locate on the deep tree) in a fresh process of the bench
 //     each time (ProgramRows.h), the rows to wait for counted beforehand in another process;
+//   - the GEDCOM import of a file made from a generated tree of 10,000 and 100,000 persons, from the OK
+//     of the new-tree dialog until the new tree is shown, with the peak memory, in a fresh process;
 //   - per-call costs in this process: a later search, the expand of a person with 1,000 children, a
 //     locate in the main tree, a lineage name.
 // Counters show the work done (hits, rows, children, generations, depth) and "peak MB" where memory
 // matters. One size alone: --benchmark_filter=/100000; the shaped trees: --benchmark_filter=deep|wide.
 #include "app/uVeroqProgram.h"
+#include "bench/app/GedcomOfTree.h"
 #include "bench/app/ProcessCpu.h"
 #include "bench/app/ProgramRows.h"
 #include "bench/app/XProgram.h"
@@ -245,6 +248,22 @@ void BM_LocateDeep(benchmark::State& state, const TTreeOf& Tree) {
   if (!tree) return;
   TimeRowProcess(state, {QStringLiteral("--row"), QStringLiteral("locate"), QStringLiteral("--tree"), tree->FileName,
                          QStringLiteral("--persons"), tree->PersonIds.at(3999)});
+}
+
+// Tools > Import GEDCOM File in a fresh program on the 10,000-person tree, of a GEDCOM file made
+// from the generated tree of `persons` persons: from the OK of the new-tree dialog until the new
+// tree is shown with every person of the file.
+void BM_ImportGedcom(benchmark::State& state, const TTreeOf& Tree, int persons) {
+  const TGeneratedTree* tree = TreeOrSkip(state, Tree);
+  if (!tree) return;
+  static QTemporaryDir folder;
+  const QString file = folder.filePath(QStringLiteral("generated-%1.ged").arg(persons));
+  if (!QFileInfo::exists(file) && !WriteGedcomOfGeneratedTree(file, persons, 5)) {
+    state.SkipWithError("the GEDCOM file could not be written");
+    return;
+  }
+  TimeRowProcess(state, {QStringLiteral("--row"), QStringLiteral("import"), QStringLiteral("--tree"), tree->FileName,
+                         QStringLiteral("--gedcom"), file, QStringLiteral("--expect"), QString::number(persons)});
 }
 
 // ---- Veroq_Demo on the X display ----
@@ -542,6 +561,9 @@ void Register(const std::string& Name, const std::string& Size, const TTreeOf& T
     Register("BM_Expand1000Children", size, tree, 10, BM_Expand1000Children);
     Register("BM_LocatePerson", size, tree, 20, BM_LocatePerson);
   }
+  const TTreeOf openTree = []() -> const TGeneratedTree& { return CachedGeneratedTree(10000); };
+  for (const int persons : {10000, 100000})
+    Register("BM_ImportGedcom", std::to_string(persons), openTree, 3, BM_ImportGedcom, persons);
   for (const int persons : {10000, 100000, 1000000}) {
     const TTreeOf tree = [persons]() -> const TGeneratedTree& { return CachedGeneratedTree(persons); };
     benchmark::RegisterBenchmark(("BM_LineageName/" + std::to_string(persons)).c_str(), BM_LineageName, tree)

@@ -408,9 +408,10 @@ TEST(MainMenu, WithoutATreeOnlyTheTreeFreeItemsWork) {
   EXPECT_FALSE(program.MainForm().findChild<QMenu*>(QStringLiteral("mnu_DataCheck"))->menuAction()->isEnabled());
   EXPECT_FALSE(program.MainForm().pnl->isEnabled());
   for (const char* item : {"mnu_New", "mnu_OpenTreeDb", "mnu_StartPage", "mnu_Exit", "mnu_Options", "mnu_Check_Update",
-                           "mnu_Help_GetStarted", "mnu_Help_keys", "mnu_Help_Add", "mnu_Mail_List", "mnu_About"})
+                           "mnu_Help_GetStarted", "mnu_Help_keys", "mnu_Help_Add", "mnu_Mail_List", "mnu_About",
+                           "mnu_Import_Gedcom"})
     EXPECT_TRUE(MenuItem(program, QString::fromLatin1(item))->isEnabled()) << item;
-  EXPECT_FALSE(MenuItem(program, QStringLiteral("mnu_Import_Gedcom"))->isVisible());
+  EXPECT_TRUE(MenuItem(program, QStringLiteral("mnu_Import_Gedcom"))->isVisible());
 
   {
     TModalAnswers answers;

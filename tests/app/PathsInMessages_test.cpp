@@ -3,6 +3,7 @@
 #include "ProgramFixture.h"
 
 #include "../database/FamilyFixture.h"
+#include "../support/ChosenFile.h"
 #include "chart/fChartWindow.h"
 #include "database/uVeroq_Db_Tree.h"
 #include "foundation/QivUtil.h"
@@ -18,17 +19,6 @@
 using TestSupport::TProgram;
 
 namespace {
-
-class TChosenFile final : public IFileDialogs {
- public:
-  explicit TChosenFile(QString File) : FFile(std::move(File)) { SetFileDialogs(this); }
-  ~TChosenFile() override { SetFileDialogs(nullptr); }
-  QString OpenFileName(const QString&, const QString&) override { return FFile; }
-  QString SaveFileName(const QString&, const QString&) override { return QString(); }
-
- private:
-  QString FFile;
-};
 
 TfrmChart_Window* ShownChartWindow() {
   for (QWidget* widget : QApplication::topLevelWidgets())
@@ -46,7 +36,7 @@ TEST(PathsInMessages, AChartFileThatCannotBeOpenedIsNamedLeftToRight) {
   program.MainForm().mnu_Show_Chart->trigger();
   TfrmChart_Window* window = nullptr;
   ASSERT_TRUE(TestSupport::WaitForState([&] { return (window = ShownChartWindow()) != nullptr; }));
-  TChosenFile chosen(chart);
+  TestSupport::TChosenFile chosen(chart);
   TestSupport::TMsgBoxRecorder boxes;
   window->mnu_Open->trigger();
   ASSERT_TRUE(TestSupport::WaitForState([&] { return !boxes.Texts.isEmpty(); }));

@@ -214,7 +214,8 @@ TEST_F(MainWindowTest, MenusFollowTheTreeState) {
   EXPECT_TRUE(Main.mnu_Show_TreeWindow->isEnabled());
   EXPECT_FALSE(Main.mnu_Show_Chart->isEnabled());  // the chart window is not part of the program yet
   EXPECT_TRUE(Main.pnl->isEnabled());
-  EXPECT_FALSE(Main.mnu_Import_Gedcom->isVisible());
+  EXPECT_TRUE(Main.mnu_Import_Gedcom->isVisible());
+  EXPECT_TRUE(Main.mnu_Import_Gedcom->isEnabled());
 }
 
 TEST_F(MainWindowTest, MissingFileIsReportedAndTheOpenTreeStays) {

@@ -1,0 +1,424 @@
+// The GEDCOM import into a new tree file (see u_GedcomImport.h).
+#include "mainwindow/u_GedcomImport.h"
+
+#include "database/dmADO.h"
+#include "database/uVeroq_Db.h"
+#include "database/uVeroq_Db_Names.h"
+#include "database/uVeroq_Db_Relations.h"
+#include "database/uVeroq_Db_Tree.h"
+#include "foundation/DateConvert.h"
+#include "foundation/QivUtil.h"
+#include "foundation/uLocal.h"
+
+#include <QHash>
+#include <QSet>
+#include <QVariant>
+#include <utility>
+#include <vector>
+
+using Tr::_;
+
+namespace {
+
+constexpr int OrderNotSet = 99;
+const QString CR = QStringLiteral("\r");
+
+// The names the reader gives the events the import keeps or passes over.
+struct TEventNames {
+  QString birth = EventTagName(u"BIRT");
+  QString death = EventTagName(u"DEAT");
+  QString burial = EventTagName(u"BURI");
+  QString cremation = EventTagName(u"CREM");
+  QString divorce = EventTagName(u"DIV");
+  QString change = EventTagName(u"CHAN");
+};
+const TEventNames& EventNames() {
+  static const TEventNames names;
+  return names;
+}
+
+// The first event of the name, or null.
+const TGEvent* FindEvent(const TGEvents& events, const QString& name) {
+  for (const TGEvent& event : events)
+    if (event.name == name) return &event;
+  return nullptr;
+}
+
+int DateOf(const TGEvent* event) { return event && !event->dates.isEmpty() ? event->dates.front().value : 0; }
+QString PlaceOf(const TGEvent* event) { return event ? TrimText(event->place.texts[8]) : QString(); }
+
+// The events of a record the tree has no place for; a record's change stamp is not the person's.
+int EventsLeftOut(const TGEvents& events, const QStringList& kept) {
+  int count = 0;
+  for (const TGEvent& event : events)
+    if (event.name != EventNames().change) ++count;
+  for (const QString& name : kept)
+    if (FindEvent(events, name)) --count;
+  return count;
+}
+
+// Follows the parent links up from every person and drops each link that leads back to a person
+// on the way, so that nobody is his own ancestor. Returns the number of links dropped.
+int DropParentCycles(std::vector<int>& father, std::vector<int>& mother) {
+  const size_t n = father.size();
+  enum : char { Unseen, OnPath, Done };
+  std::vector<char> state(n, Unseen);
+  int dropped = 0;
+  std::vector<std::pair<int, int>> path;  // person, next link to follow (0 father, 1 mother, 2 none)
+  for (size_t start = 0; start < n; ++start) {
+    if (state[start] != Unseen) continue;
+    path.push_back({int(start), 0});
+    state[start] = OnPath;
+    while (!path.empty()) {
+      auto& [person, link] = path.back();
+      if (link == 2) {
+        state[size_t(person)] = Done;
+        path.pop_back();
+        continue;
+      }
+      int& parent = link == 0 ? father[size_t(person)] : mother[size_t(person)];
+      ++link;
+      if (parent < 0) continue;
+      if (state[size_t(parent)] == OnPath) {
+        parent = -1;
+        ++dropped;
+      } else if (state[size_t(parent)] == Unseen) {
+        state[size_t(parent)] = OnPath;
+        path.push_back({parent, 0});
+      }
+    }
+  }
+  return dropped;
+}
+
+QString GenderOfSex(const QString& sex) {
+  if (sex == QLatin1String("m") || sex == QLatin1String("f")) return sex;
+  return QString();
+}
+
+// A text column's value: NULL for an empty text, as the tree's own inserts leave unwritten columns.
+QVariant TextOrNull(const QString& text) { return text.isEmpty() ? QVariant() : QVariant(text); }
+QVariant DateOrNull(int ymd) { return ymd == 0 ? QVariant() : QVariant(ymd); }
+
+// The non-empty of the texts, joined by a blank.
+QString JoinedParts(const QStringList& parts) {
+  QStringList kept;
+  for (const QString& part : parts)
+    if (!TrimText(part).isEmpty()) kept.append(TrimText(part));
+  return kept.join(QLatin1Char(' '));
+}
+
+}  // namespace
+
+TGedcomPlacement PlaceGedcomPersons(const TGedcomLists& Lists, const QString& GlobalParentId,
+                                    const QString& NamelessSection) {
+  TGedcomPlacement placement;
+  TGedcomImportCounts& counts = placement.counts;
+  const qsizetype n = Lists.persons.size();
+  QHash<QString, int> indexOf;
+  indexOf.reserve(n);
+  for (qsizetype i = 0; i < n; ++i) indexOf.insert(Lists.persons.at(i).data.id, int(i));
+  const auto index = [&indexOf](const QString& id) { return indexOf.value(id, -1); };
+
+  std::vector<int> father(size_t(n), -1), mother(size_t(n), -1);
+  for (qsizetype i = 0; i < n; ++i) {
+    father[size_t(i)] = index(Lists.persons.at(i).data.father_id);
+    mother[size_t(i)] = index(Lists.persons.at(i).data.mother_id);
+  }
+  counts.parentLinksLeftOut = DropParentCycles(father, mother);
+
+  placement.genders.reserve(n);
+  for (const TGedPerson& person : Lists.persons) {
+    placement.genders.append(GenderOfSex(person.data.sex));
+    counts.eventsLeftOut += EventsLeftOut(person.data.events, {EventNames().birth, EventNames().death});
+  }
+  for (const TGedFamily& family : Lists.families) {
+    for (const auto& [id, gender] : {std::pair{family.husband_id, "m"}, std::pair{family.wife_id, "f"}})
+      if (const int i = index(id); i >= 0 && placement.genders.at(i).isEmpty())
+        placement.genders[i] = QLatin1String(gender);
+  }
+
+  // Marriages: one a couple, each spouse numbered in the order of the families.
+  std::vector<bool> married(size_t(n), false);
+  QSet<QString> couples;
+  QHash<int, int> wivesOf, husbandsOf;
+  counts.families = int(Lists.families.size());
+  for (const TGedFamily& family : Lists.families) {
+    const int husband = index(family.husband_id);
+    const int wife = index(family.wife_id);
+    if (husband < 0 || wife < 0 || husband == wife) {
+      ++counts.familiesWithoutCouple;
+      continue;
+    }
+    const QString couple = family.husband_id + QLatin1Char('|') + family.wife_id;
+    if (couples.contains(couple)) {
+      ++counts.repeatedMarriages;
+      continue;
+    }
+    couples.insert(couple);
+    married[size_t(husband)] = married[size_t(wife)] = true;
+    TGedcomPlacement::TMarriage marriage;
+    marriage.husbandId = family.husband_id;
+    marriage.wifeId = family.wife_id;
+    marriage.husbandOrder = ++husbandsOf[wife];
+    marriage.wifeOrder = ++wivesOf[husband];
+    marriage.split = FindEvent(family.events, EventNames().divorce) != nullptr;
+    placement.marriages.append(marriage);
+    counts.eventsLeftOut += EventsLeftOut(family.events, {EventNames().divorce});
+  }
+  counts.marriages = int(placement.marriages.size());
+
+  // Who heads a line: a father, or the mother of a child with no father.
+  std::vector<bool> headsLine(size_t(n), false);
+  for (qsizetype i = 0; i < n; ++i) {
+    if (father[size_t(i)] >= 0) headsLine[size_t(father[size_t(i)])] = true;
+    else if (mother[size_t(i)] >= 0) headsLine[size_t(mother[size_t(i)])] = true;
+    if (father[size_t(i)] >= 0 || mother[size_t(i)] >= 0) ++counts.childrenLinked;
+  }
+
+  QHash<QString, int> sectionOf;  // upper-cased surname -> index in sections
+  const auto sectionId = [&](const QString& surname) {
+    const QString name = surname.isEmpty() ? NamelessSection : surname;
+    const QString key = UpperCaseText(name);
+    auto found = sectionOf.constFind(key);
+    if (found == sectionOf.constEnd()) {
+      found = sectionOf.insert(key, int(placement.sections.size()));
+      placement.sections.append({NewGuidId(), name});
+    }
+    return placement.sections.at(*found).id;
+  };
+  placement.fatherIds.reserve(n);
+  placement.motherIds.reserve(n);
+  for (qsizetype i = 0; i < n; ++i) {
+    const TGedPerson& person = Lists.persons.at(i);
+    const int f = father[size_t(i)];
+    const int m = mother[size_t(i)];
+    if (f >= 0)
+      placement.fatherIds.append(person.data.father_id);
+    else if (m >= 0 || (married[size_t(i)] && !headsLine[size_t(i)]))
+      placement.fatherIds.append(GlobalParentId);
+    else
+      placement.fatherIds.append(sectionId(TrimText(person.data.surname)));
+    placement.motherIds.append(m >= 0 ? person.data.mother_id : QStringLiteral("0"));
+  }
+  counts.sections = int(placement.sections.size());
+
+  // Birth orders: the CHIL order of the family that gives the parents, numbered on across the
+  // parent's families; then everyone not yet numbered, in file order, under the one he is placed.
+  placement.fatherOrders = QList<int>(n, 0);
+  placement.motherOrders = QList<int>(n, 0);
+  QHash<QString, int> childrenOf;
+  const auto number = [&](qsizetype i) {
+    if (placement.fatherOrders.at(i) == 0) placement.fatherOrders[i] = ++childrenOf[placement.fatherIds.at(i)];
+    if (placement.motherOrders.at(i) == 0)
+      placement.motherOrders[i] =
+          mother[size_t(i)] >= 0 ? ++childrenOf[placement.motherIds.at(i)] : OrderNotSet;
+  };
+  QHash<QString, int> xrefIndex;  // xrefs compare without case, as the reader links them
+  xrefIndex.reserve(n);
+  for (qsizetype i = 0; i < n; ++i) xrefIndex.insert(UpperCaseText(Lists.persons.at(i).xref), int(i));
+  for (int f = 0; f < Lists.families.size(); ++f)
+    for (const QString& child : Lists.families.at(f).children)
+      if (const int i = xrefIndex.value(UpperCaseText(child), -1); i >= 0 && Lists.persons.at(i).childFamily == f)
+        number(i);
+  for (qsizetype i = 0; i < n; ++i) number(i);
+
+  counts.warnings = int(Lists.warnings.size());
+  return placement;
+}
+
+int HijriOfGregorianYmd(int Ymd) {
+  if (Ymd == 0) return 0;
+  int year = 0, month = 0, day = 0;
+  SplitDateNumber(Ymd, year, month, day);
+  MultiDate date;
+  GregorianToHijri(year, month, day, date);
+  const int value = std::abs(date.HYear) * 10000 + date.HMonth * 100 + date.HDay;
+  return date.HYear <= 0 ? -value : value;
+}
+
+namespace {
+
+// The rows of one import on the new file's own connection.
+class TGedcomTreeWriter {
+ public:
+  TGedcomTreeWriter(Tdm& db, const TTreeProperty& prop)
+      : FDb(db), FOwnerId(prop.owner_id), FStamp(CurrentStampText()) {}
+
+  bool Header(const TTreeProperty& prop, const QString& firstPersonId) {
+    return FDb.InsertRecord(QStringLiteral("ftTreeInfo"),
+                            {QStringLiteral("oid"), QStringLiteral("Owner_Id"), QStringLiteral("Global_Parent_Id"),
+                             QStringLiteral("Owner_Name"), QStringLiteral("Tree_Name"), QStringLiteral("Hide_About"),
+                             QStringLiteral("Last_Id")},
+                            {1, prop.owner_id, prop.global_parent_id, prop.owner_name, prop.tree_name, 0,
+                             TextOrNull(firstPersonId)}) == 1;
+  }
+
+  // A section under the root, shown in the place Order.
+  bool Section(const QString& id, const QString& name, int order) {
+    return FDb.InsertRecord(QStringLiteral("ftPerson"),
+                            {QStringLiteral("Owner_Id"), QStringLiteral("Person_Id"), QStringLiteral("Father_Id"),
+                             QStringLiteral("Mother_Id"), QStringLiteral("Person_Name"), QStringLiteral("Gender"),
+                             QStringLiteral("Is_Section"), QStringLiteral("Order_By_Father"),
+                             QStringLiteral("User_Created"), QStringLiteral("Date_Created")},
+                            {FOwnerId, id, QStringLiteral("-1"), QStringLiteral("0"), NormalizeSpaces(name),
+                             QStringLiteral("m"), 1, order, CurrentUserName, FStamp}) == 1;
+  }
+
+  bool Person(const TGedPerson& person, const TGedcomPlacement& placement, qsizetype i) {
+    static const QStringList fields = {
+        QStringLiteral("Owner_Id"),        QStringLiteral("Person_Id"),       QStringLiteral("Father_Id"),
+        QStringLiteral("Mother_Id"),       QStringLiteral("Gender"),          QStringLiteral("Person_Name"),
+        QStringLiteral("Other_Name"),      QStringLiteral("Last_Name"),       QStringLiteral("Nickname"),
+        QStringLiteral("Date_Of_Birth_G"), QStringLiteral("Date_Of_Birth_H"), QStringLiteral("Place_Of_Birth"),
+        QStringLiteral("Date_Of_Death_G"), QStringLiteral("Date_Of_Death_H"), QStringLiteral("Place_Of_Death"),
+        QStringLiteral("Is_Dead"),         QStringLiteral("Order_By_Father"), QStringLiteral("Order_By_Mother"),
+        QStringLiteral("Is_Section"),      QStringLiteral("Notes"),           QStringLiteral("Briefing"),
+        QStringLiteral("User_Created"),    QStringLiteral("Date_Created")};
+    const TPerson_Data& data = person.data;
+    const TEventNames& names = EventNames();
+    const TGEvent* birth = FindEvent(data.events, names.birth);
+    const TGEvent* death = FindEvent(data.events, names.death);
+    const bool dead = death || FindEvent(data.events, names.burial) || FindEvent(data.events, names.cremation);
+    const int born = DateOf(birth);
+    const int died = DateOf(death);
+    QString given = NormalizeSpaces(data.given_name);
+    if (TrimText(given).isEmpty()) given = QStringLiteral("<>");  // a person is never stored without a name
+    const QString alias = data.alias.startsWith(QLatin1Char('@')) ? QString() : NormalizeSpaces(data.alias);
+    const QString occupation = TrimText(data.occupation);
+    const QString summary = occupation.isEmpty() ? QString() : _("Occupation") + QStringLiteral(": ") + occupation;
+    const TSqlParams values = {FOwnerId,
+                               data.id,
+                               placement.fatherIds.at(i),
+                               placement.motherIds.at(i),
+                               TextOrNull(placement.genders.at(i)),
+                               given,
+                               TextOrNull(alias),
+                               TextOrNull(NormalizeSpaces(data.surname)),
+                               TextOrNull(NormalizeSpaces(data.nickname)),
+                               DateOrNull(born),
+                               DateOrNull(HijriOfGregorianYmd(born)),
+                               TextOrNull(PlaceOf(birth)),
+                               DateOrNull(died),
+                               DateOrNull(HijriOfGregorianYmd(died)),
+                               TextOrNull(PlaceOf(death)),
+                               dead ? 1 : 0,
+                               placement.fatherOrders.at(i),
+                               placement.motherOrders.at(i),
+                               0,
+                               TextOrNull(data.note),
+                               TextOrNull(summary),
+                               CurrentUserName,
+                               FStamp};
+    if (FDb.InsertRecord(QStringLiteral("ftPerson"), fields, values) != 1) return false;
+    const QString title = JoinedParts({data.title, data.name_prefix, data.name_suffix});
+    return title.isEmpty() ||
+           FDb.InsertRecord(QStringLiteral("ftPersonOption"),
+                            {QStringLiteral("Person_Id"), QStringLiteral("Title"), QStringLiteral("User_Created"),
+                             QStringLiteral("Date_Created")},
+                            {data.id, title, CurrentUserName, FStamp}) == 1;
+  }
+
+  bool Marriage(const TGedcomPlacement::TMarriage& marriage, const QString& husbandName, const QString& wifeName) {
+    return FDb.InsertRecord(QStringLiteral("ftRelation"),
+                            {QStringLiteral("owner_id"), QStringLiteral("person_id_1"), QStringLiteral("person_id_2"),
+                             QStringLiteral("relation_type"), QStringLiteral("name_1"), QStringLiteral("name_2"),
+                             QStringLiteral("relation_order_1"), QStringLiteral("relation_order_2"),
+                             QStringLiteral("is_active"), QStringLiteral("split"), QStringLiteral("date_created"),
+                             QStringLiteral("user_created")},
+                            {FOwnerId, marriage.husbandId, marriage.wifeId, int(rtMarriage), husbandName, wifeName,
+                             marriage.husbandOrder, marriage.wifeOrder, 1, marriage.split ? 1 : 0, FStamp,
+                             CurrentUserName}) == 1;
+  }
+
+ private:
+  Tdm& FDb;
+  QString FOwnerId;
+  QString FStamp;
+};
+
+// Tells Progress every so many rows, and at the last one.
+class TProgressTicks {
+ public:
+  TProgressTicks(const TGedcomProgress& progress, qsizetype total) : FProgress(progress), FTotal(total) {}
+  // False when the user cancelled.
+  bool Tick() {
+    ++FDone;
+    if (!FProgress || (FDone % 512 != 0 && FDone != FTotal)) return true;
+    return FProgress(FDone, FTotal);
+  }
+
+ private:
+  const TGedcomProgress& FProgress;
+  qsizetype FTotal;
+  qsizetype FDone = 0;
+};
+
+}  // namespace
+
+TGedcomWrite WriteGedcomTree(const TGedcomLists& Lists, const QString& FileName, TTreeProperty& Prop,
+                             const QString& NamelessSection, const TGedcomProgress& Progress,
+                             TGedcomImportCounts& Counts, QString& Error) {
+  Error.clear();
+  Prop.owner_id = NewGuidId();
+  Prop.global_parent_id = NewGuidId();
+  const TGedcomPlacement placement = PlaceGedcomPersons(Lists, Prop.global_parent_id, NamelessSection);
+  Counts = placement.counts;
+  const QString headline = _("The GEDCOM file could not be imported.");
+  Tdm db;
+  if (!db.Connect(FileName)) {
+    Error = TreeFileWriteFailureText(headline, FileName, db.LastError);
+    return TGedcomWrite::Failed;
+  }
+  TGedcomTreeWriter writer(db, Prop);
+  TProgressTicks ticks(Progress, Lists.persons.size() + placement.marriages.size());
+  const auto failed = [&] {
+    Error = TreeFileWriteFailureText(headline, FileName, db.LastError);
+    return TGedcomWrite::Failed;
+  };
+  TTransaction transaction(db);
+  if (!transaction.IsActive() ||
+      !writer.Header(Prop, Lists.persons.isEmpty() ? QString() : Lists.persons.front().data.id) ||
+      !writer.Section(Prop.global_parent_id, _("Other Ancestries"), 1000))
+    return failed();
+  for (qsizetype s = 0; s < placement.sections.size(); ++s)
+    if (!writer.Section(placement.sections.at(s).id, placement.sections.at(s).name, int(s) + 1)) return failed();
+  for (qsizetype i = 0; i < Lists.persons.size(); ++i) {
+    if (!writer.Person(Lists.persons.at(i), placement, i)) return failed();
+    if (!ticks.Tick()) return TGedcomWrite::Cancelled;
+  }
+  Counts.persons = int(Lists.persons.size());
+  // The relation rows keep the spouses' lineage names, read from the rows just written.
+  QStringList spouses;
+  spouses.reserve(placement.marriages.size() * 2);
+  for (const TGedcomPlacement::TMarriage& marriage : placement.marriages) spouses << marriage.husbandId << marriage.wifeId;
+  QStringList names;
+  GetLineageNamesOf(db, Prop.global_parent_id, spouses, names);
+  for (qsizetype m = 0; m < placement.marriages.size(); ++m) {
+    if (!writer.Marriage(placement.marriages.at(m), names.at(2 * m), names.at(2 * m + 1))) return failed();
+    if (!ticks.Tick()) return TGedcomWrite::Cancelled;
+  }
+  if (!transaction.Commit()) return failed();
+  db.Disconnect();
+  return TGedcomWrite::Written;
+}
+
+QString GedcomImportReport(const TGedcomImportCounts& Counts) {
+  const auto line = [](const QString& text, int count) { return SafeFormat(text, {QString::number(count)}); };
+  const QStringList imported = {line(_("Persons: %d"), Counts.persons), line(_("Families: %d"), Counts.families),
+                                line(_("Marriages: %d"), Counts.marriages),
+                                line(_("Children linked: %d"), Counts.childrenLinked),
+                                line(_("Family sections: %d"), Counts.sections)};
+  const std::pair<QString, int> omissions[] = {
+      {_("Events other than birth and death: %d"), Counts.eventsLeftOut},
+      {_("Families without a husband and a wife: %d"), Counts.familiesWithoutCouple},
+      {_("Families repeating a marriage: %d"), Counts.repeatedMarriages},
+      {_("Parent links that would make a person his own ancestor: %d"), Counts.parentLinksLeftOut},
+      {_("Problems found while reading the file: %d"), Counts.warnings}};
+  QStringList leftOut;
+  for (const auto& [text, count] : omissions)
+    if (count > 0) leftOut.append(line(text, count));
+  QString report = _("The GEDCOM file was imported.") + QLatin1Char('|') + imported.join(CR);
+  if (!leftOut.isEmpty()) report += CR + CR + _("Left out:") + CR + leftOut.join(CR);
+  return report;
+}
