@@ -201,13 +201,14 @@ void TWubGridPrintL::DrawBands(QPainter& canvas, const QRectF& margin) {
     SetPrintFont(canvas, font, band.FontColor);
     const QRectF bandRect = footer ? QRectF(QPointF(margin.left(), margin.bottom() - band.Height()), margin.bottomRight())
                                    : QRectF(margin.topLeft(), QPointF(margin.right(), margin.top() + band.Height()));
-    // Footer texts sit on the bottom margin, but never above the band.
+    // Footer texts sit on the bottom margin, but never above the band. A text taller than the band
+    // (letters of a taller fallback font) is drawn whole rather than cut at the band's edge.
     const auto draw = [&](QRectF rect, const QString& text, int flags) {
       if (footer) {
         const double height = FMeasurer->TextHeight(font, text, rect.width(), flags);
         rect.setTop(std::max(bandRect.top(), bandRect.bottom() - height));
       }
-      canvas.drawText(rect, flags | Qt::AlignTop, WithLineFeeds(text));
+      canvas.drawText(rect, flags | Qt::AlignTop | Qt::TextDontClip, WithLineFeeds(text));
     };
     if (!band.Caption().isEmpty()) {
       draw(bandRect, band.Caption(), TextFormatFlags(band.Alignment, rightToLeft));

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "foundation/ErrorReport.h"
+#include "foundation/JoinedMnemonicStyle.h"
 #include "foundation/QivUtil.h"
 #include "foundation/fMsg.h"
 #include "foundation/uLocal.h"
@@ -106,7 +107,6 @@ QString ApplicationTitle() { return _(QStringLiteral("Talmir Veroq")); }
 // The direction flags of the wrappers that read right to left in the Arabic program.
 int ReadingFlags() { return MsgBoxLeftToRight() ? 0 : MB_RIGHT | MB_RTLREADING; }
 
-QString ErrorCaption(const QString& fixed) { return MsgBoxLeftToRight() ? _("Error") : fixed; }
 
 QString ArabicButtonCaption(TMsgButton button) {
   switch (button) {
@@ -150,6 +150,36 @@ QString TranslatedCaption(TMsgButton button) {
   return QString();
 }
 
+// Whether a box of this direction takes its fixed texts from the loaded language: a right-to-left
+// box in any language but Arabic (whose captions are built in), a left-to-right box only in a
+// left-to-right language.
+bool BoxTextsFromLanguage(bool rightToLeft) {
+  if (!rightToLeft) return MsgBoxLeftToRight();
+  return !Local.FileName.isEmpty() && LocaleOfLanguage(Local.TargetLang.Name).language() != QLocale::Arabic;
+}
+
+// The loaded language's target of a fixed text, or none when its file gives none (the text comes
+// back as it went in).
+std::optional<QString> LanguageTarget(const QString& source, const QString& translated) {
+  if (StripAmpersands(translated) == StripAmpersands(source)) return std::nullopt;
+  return translated;
+}
+
+// The translated caption marks its first letter as the accelerator when the fixed caption has one
+// and the language file gives none, so every captioned button keeps one.
+QString KeepAccelerator(const QString& translated, const QString& fixed) {
+  int translatedAt = -1, fixedAt = -1;
+  WithoutAccelerator(translated, &translatedAt);
+  WithoutAccelerator(fixed, &fixedAt);
+  return fixedAt >= 0 && translatedAt < 0 ? QLatin1Char('&') + translated : translated;
+}
+
+QString ErrorCaption(bool rightToLeft) {
+  const QString fixed = rightToLeft ? QStringLiteral("خطأ") : QStringLiteral("Error");
+  if (!BoxTextsFromLanguage(rightToLeft)) return fixed;
+  return LanguageTarget(QStringLiteral("Error"), _("Error")).value_or(fixed);
+}
+
 }  // namespace
 
 // ---- Model ----
@@ -170,13 +200,11 @@ int MsgButtonResult(TMsgButton button) {
 
 bool MsgBoxLeftToRight() { return !Local.FileName.isEmpty() && !Local.IsRTL; }
 
-QString MsgButtonCaption(TMsgButton button, bool arabic) {
-  if (arabic) return ArabicButtonCaption(button);
-  const QString english = EnglishButtonCaption(button);
-  if (!MsgBoxLeftToRight()) return english;
-  // A language that keeps the English word keeps its accelerator mark too.
-  const QString translated = TranslatedCaption(button);
-  return translated == StripAmpersands(english) ? english : translated;
+QString MsgButtonCaption(TMsgButton button, bool rightToLeft) {
+  const QString fixed = rightToLeft ? ArabicButtonCaption(button) : EnglishButtonCaption(button);
+  if (!BoxTextsFromLanguage(rightToLeft)) return fixed;
+  const std::optional<QString> target = LanguageTarget(EnglishButtonCaption(button), TranslatedCaption(button));
+  return target ? KeepAccelerator(*target, fixed) : fixed;
 }
 
 void SplitMsgText(const QString& text, QString& headline, QString& body) {
@@ -257,7 +285,20 @@ std::optional<int> TMsgBoxModel::AnswerAtIndex() const {
   return std::nullopt;
 }
 
+std::optional<TMsgButton> TMsgBoxModel::CaptionAcceleratorButton(int key) const {
+  if (key <= 0 || key > 0xFFFF) return std::nullopt;
+  QList<TMsgButton> shown = FButtons;
+  if (HasHelp()) shown.append(TMsgButton::Help);
+  for (TMsgButton button : shown) {
+    int at = -1;
+    const QString plain = WithoutAccelerator(Caption(button), &at);
+    if (at >= 0 && plain.at(at).toUpper() == QChar(char16_t(key)).toUpper()) return button;
+  }
+  return std::nullopt;
+}
+
 std::optional<int> TMsgBoxModel::AltAnswer(int key) const {
+  if (const std::optional<TMsgButton> marked = CaptionAcceleratorButton(key)) return MsgButtonResult(*marked);
   const std::optional<TMsgButton> button = AltButton(key);
   if (!button) return std::nullopt;
   if (*button == TMsgButton::Help) return HasHelp() ? std::optional<int>(IDHELP) : std::nullopt;
@@ -307,10 +348,11 @@ int ShowInfo(const QString& text) {
 int ShowInfoLTR(const QString& text) { return ShowCentred(text, ApplicationTitle(), MB_ICONINFORMATION); }
 
 int ShowError(const QString& text) {
-  return ShowMsg(nullptr, text, ErrorCaption(QStringLiteral("خطأ")), ReadingFlags() | MB_ICONERROR);
+  const int flags = ReadingFlags();
+  return ShowMsg(nullptr, text, ErrorCaption(flags & MB_RIGHT), flags | MB_ICONERROR);
 }
 
-int ShowErrorLTR(const QString& text) { return ShowMsg(nullptr, text, ErrorCaption(QStringLiteral("Error")), MB_ICONERROR); }
+int ShowErrorLTR(const QString& text) { return ShowMsg(nullptr, text, ErrorCaption(false), MB_ICONERROR); }
 
 int ShowWarning(const QString& text) { return ShowWarningCaption(text, ApplicationTitle()); }
 

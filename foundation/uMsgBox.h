@@ -4,7 +4,7 @@
 // the model turns the flags into the button set, its order on screen, the captions, the icon, the
 // default button and the answer of every key, without a window. fMsg.h holds the widget that lays
 // out and paints the box. Tests answer boxes through SetMsgBoxAnswerer without showing them.
-// Texts arrive translated; the box translates only its own button captions (fixed tables).
+// Texts arrive translated; the box translates only its own button captions and its "Error" caption.
 
 #include <QList>
 #include <QPoint>
@@ -34,7 +34,7 @@ constexpr int MB_DEFBUTTON2 = 0x100;
 constexpr int MB_DEFBUTTON3 = 0x200;
 constexpr int MB_DEFBUTTON4 = 0x300;
 constexpr int MB_HELP = 0x4000;          // help symbol at the bottom left
-constexpr int MB_RIGHT = 0x80000;        // right-aligned texts, mirrored buttons, Arabic captions, larger fonts
+constexpr int MB_RIGHT = 0x80000;        // right-aligned texts, mirrored buttons, right-to-left captions, larger fonts
 constexpr int MB_RTLREADING = 0x100000;  // right-to-left reading order of the texts
 
 constexpr int IDOK = 1;
@@ -54,11 +54,13 @@ enum class TMsgIcon { None, Information, Warning, Question, Error };
 int MsgButtonResult(TMsgButton button);
 // Whether the loaded language reads left to right. Its boxes then read left to right, with the
 // fixed captions in that language; without a language, or with a right-to-left one, the boxes keep
-// the right-to-left reading and the Arabic captions.
+// the right-to-left reading.
 bool MsgBoxLeftToRight();
-// The fixed caption with its "&" accelerator mark; Arabic for boxes with MB_RIGHT, else English
-// (in the loaded language when it reads left to right).
-QString MsgButtonCaption(TMsgButton button, bool arabic);
+// The caption of a button with its "&" accelerator mark. A box with MB_RIGHT shows the loaded
+// language's caption (Arabic built in, also for a file that gives the button no target); other
+// boxes show English, or the language's caption when the language reads left to right. A language
+// caption without a mark marks its first letter when the built-in caption has a mark.
+QString MsgButtonCaption(TMsgButton button, bool rightToLeft);
 // Headline is the text before the first "|", body the rest; a text without "|" is all headline.
 void SplitMsgText(const QString& text, QString& headline, QString& body);
 // The longest headline or body a box lays out, in UTF-16 units. Messages are a few lines; only a
@@ -85,10 +87,14 @@ class TMsgBoxModel {
   // The answer of the close symbol: IDNO for Yes and No boxes, else IDCANCEL.
   int CloseAnswer() const;
   // The answer of a key press, or none. Arrows and Tab move the current index and answer none.
+  // Alt with a letter answers for the shown button whose caption marks that letter, else for the
+  // button of its English or Arabic-layout accelerator key.
   std::optional<int> KeyAnswer(int key, Qt::KeyboardModifiers modifiers);
 
  private:
   std::optional<int> AnswerAtIndex() const;
+  // The shown button (help included) whose caption marks the letter of this key as its accelerator.
+  std::optional<TMsgButton> CaptionAcceleratorButton(int key) const;
   std::optional<int> AltAnswer(int key) const;
   void MoveIndex(int step);
 
@@ -126,8 +132,8 @@ int ShowMsg(QWidget* owner, const QString& text, const QString& caption, int fla
 
 int ShowInfo(const QString& text);     // the application title; always centred, leaves MsgBoxPos
 int ShowInfoLTR(const QString& text);  // the same, left to right with English captions
-// The wrappers below that read right to left do so unless MsgBoxLeftToRight(); the "Error"
-// caption then comes from the loaded language as well.
+// The wrappers below that read right to left do so unless MsgBoxLeftToRight(). The "Error"
+// caption comes from the loaded language like the button captions (MsgButtonCaption).
 int ShowError(const QString& text);    // caption "خطأ"
 int ShowErrorLTR(const QString& text); // caption "Error", left to right
 int ShowWarning(const QString& text);  // beeps first; the application title

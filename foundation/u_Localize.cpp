@@ -18,6 +18,7 @@
 #include "foundation/QivUtil.h"
 #include "platform/SafeSave.h"
 #include "foundation/TextFile.h"
+#include "foundation/uLanguageFont.h"
 #include "foundation/uLocal.h"
 #include "foundation/uSML.h"
 #include "foundation/u_Options.h"
@@ -111,6 +112,7 @@ bool LoadLanguage(const QString& fileName) {
   if (!LoadLocalization(fileName)) return false;
   Local.TargetLang.IsRTL = Local.TargetLang.Orientation == QLatin1String("rtl");
   QGuiApplication::setLayoutDirection(Local.TargetLang.IsRTL ? Qt::RightToLeft : Qt::LeftToRight);
+  ApplyLanguageFont();
   InstallQtTranslation();
   return true;
 }

@@ -29,8 +29,9 @@ QString BuiltinLanguageResource(const QString& fileName);
 // failures are ignored.
 void ExtractBuiltinLanguages();
 // Loads a language file into Local and sets the application's layout direction from it: right-to-left
-// for orientation "rtl", left-to-right otherwise. Also installs Qt's own translation of
-// its dialogs for that language when one is installed. False when the file cannot be read.
+// for orientation "rtl", left-to-right otherwise. Also applies the fonts that draw the language's
+// letters (uLanguageFont.h) and installs Qt's own translation of its dialogs for that language when
+// one is installed. False when the file cannot be read.
 bool LoadLanguage(const QString& fileName);
 // Start-up: the langs folder, the built-in files, then the chosen language (the option
 // LanguageFile, else langs/arabic.local). When that file cannot be read, the built-in copy is

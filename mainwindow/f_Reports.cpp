@@ -353,7 +353,7 @@ void Tfrm_Reports::SaveAsExcel() {
   THourglass hourglass;
   const QString file = BrowseSaveFile(G->Model().Caption + QStringLiteral(".xlsx"), QStringLiteral("*.xlsx|*.xlsx"));
   if (TrimText(file).isEmpty()) return;
-  const TGridFileResult result = G->ExportToExcel(file, G->Model().Caption, true, _(QStringLiteral("Talmr Veroq")));
+  const TGridFileResult result = G->ExportToExcel(file, G->Model().Caption, true, _(QStringLiteral("Talmir Veroq")));
   if (!result.Ok) ShowError(result.Error);
 }
 

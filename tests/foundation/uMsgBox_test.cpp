@@ -310,32 +310,57 @@ TEST_F(uMsgBoxShow, ReporterShowsErrorsAndWarningsWithTheCaptionAsHeadline) {
 
 }  // namespace
 
-// A left-to-right language turns the right-to-left wrappers into left-to-right boxes with its own
-// captions; Arabic keeps them as they are.
+// A right-to-left language other than Arabic gives its boxes its own captions (accelerators marked
+// and answered); a left-to-right language turns the wrappers into left-to-right boxes with its
+// captions; Arabic keeps the built-in ones.
 TEST_F(uMsgBoxShow, ReadingDirectionAndCaptionsFollowTheLoadedLanguage) {
   struct TCase {
     const char* Language;
     QString ErrorCaption;
     int ErrorFlags;
     int QuestionFlags;
-    QString Ok;
-    QString Yes;
+    QString Ok, Yes, No, Cancel;
+    QList<std::pair<int, int>> AltAnswers;  // key with Alt, answer in a Yes, No and Cancel box
   };
   const TCase cases[] = {
-      {"arabic.local", QStringLiteral("خطأ"), 0x180010, 0x180024, QStringLiteral("موافق"), QStringLiteral("&نعم")},
-      {"english.local", QStringLiteral("Error"), 0x10, 0x24, QStringLiteral("Ok"), QStringLiteral("&Yes")},
+      {"arabic.local", QStringLiteral("خطأ"), 0x180010, 0x180024, QStringLiteral("موافق"), QStringLiteral("&نعم"),
+       QStringLiteral("&لا"), QStringLiteral("إلغاء الأمر"), {{0x0646, IDYES}, {0x0644, IDNO}, {Qt::Key_Y, IDYES}}},
+      {"persian.local", QStringLiteral("خطا"), 0x180010, 0x180024, QStringLiteral("&تأیید"), QStringLiteral("&بله"),
+       QStringLiteral("&خیر"), QStringLiteral("&انصراف"),
+       {{0x0628, IDYES}, {0x062E, IDNO}, {0x0627, IDCANCEL}, {Qt::Key_N, IDNO}}},
+      {"urdu.local", QStringLiteral("خرابی"), 0x180010, 0x180024, QStringLiteral("&ٹھیک ہے"), QStringLiteral("&ہاں"),
+       QStringLiteral("&نہیں"), QStringLiteral("&منسوخ کریں"),
+       {{0x06C1, IDYES}, {0x0646, IDNO}, {0x0645, IDCANCEL}, {Qt::Key_Y, IDYES}}},
+      {"english.local", QStringLiteral("Error"), 0x10, 0x24, QStringLiteral("Ok"), QStringLiteral("&Yes"),
+       QStringLiteral("&No"), QStringLiteral("Cancel"), {{Qt::Key_Y, IDYES}, {Qt::Key_N, IDNO}}},
   };
   for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Language);
     ASSERT_TRUE(LoadLocalization(BuiltinLanguageResource(QString::fromLatin1(c.Language))));
     Requests.clear();
     ShowError(QStringLiteral("Text"));
-    AskYesNo(QStringLiteral("Text"), QStringLiteral("Caller"));
+    AskYesNoCancel(QStringLiteral("Text"), QStringLiteral("Caller"));
     ASSERT_EQ(Requests.size(), 2);
-    EXPECT_EQ(Requests.at(0).Caption, c.ErrorCaption) << c.Language;
-    EXPECT_EQ(Requests.at(0).Flags, c.ErrorFlags) << c.Language;
-    EXPECT_EQ(Requests.at(1).Flags, c.QuestionFlags) << c.Language;
-    EXPECT_EQ(TMsgBoxModel(c.ErrorFlags).Caption(TMsgButton::Ok), c.Ok) << c.Language;
-    EXPECT_EQ(TMsgBoxModel(c.QuestionFlags).Caption(TMsgButton::Yes), c.Yes) << c.Language;
+    EXPECT_EQ(Requests.at(0).Caption, c.ErrorCaption);
+    EXPECT_EQ(Requests.at(0).Flags, c.ErrorFlags);
+    EXPECT_EQ(Requests.at(1).Flags, c.QuestionFlags - MB_YESNO + MB_YESNOCANCEL);
+    EXPECT_EQ(TMsgBoxModel(c.ErrorFlags).Caption(TMsgButton::Ok), c.Ok);
+    TMsgBoxModel question(Requests.at(1).Flags);
+    EXPECT_EQ(question.Caption(TMsgButton::Yes), c.Yes);
+    EXPECT_EQ(question.Caption(TMsgButton::No), c.No);
+    EXPECT_EQ(question.Caption(TMsgButton::Cancel), c.Cancel);
+    for (const auto& [key, answer] : c.AltAnswers) EXPECT_EQ(question.KeyAnswer(key, Qt::AltModifier), answer) << key;
   }
+  Local.Clear();
+}
+
+// A right-to-left file that gives the buttons no target keeps the Arabic captions.
+TEST_F(uMsgBoxShow, RightToLeftFileWithoutTargetsKeepsTheArabicCaptions) {
+  ASSERT_TRUE(LoadLocalization(BuiltinLanguageResource(QStringLiteral("urdu.local"))));
+  Local.SetUnits({});
+  EXPECT_EQ(TMsgBoxModel(0x180023).Caption(TMsgButton::Yes), QStringLiteral("&نعم"));
+  EXPECT_EQ(TMsgBoxModel(0x180023).Caption(TMsgButton::Cancel), QStringLiteral("إلغاء الأمر"));
+  ShowError(QStringLiteral("Text"));
+  EXPECT_EQ(Requests.last().Caption, QStringLiteral("خطأ"));
   Local.Clear();
 }

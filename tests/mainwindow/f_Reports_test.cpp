@@ -453,7 +453,9 @@ TEST_F(ReportsTest, SortTogglesFromDescendingToAscending) {
   EXPECT_NE(ascending.first(), ascending.last());
 }
 
+// The workbook names the program as the window title does, here in English.
 TEST_F(ReportsTest, ExportWritesTheDisplayTextsAsPlainStrings) {
+  const TestSupport::TBuiltinLanguage english(QStringLiteral("english.local"));
   ASSERT_TRUE(SetPersonColumn(Ids.Child1, QStringLiteral("notes"), QStringLiteral("=1+1")));
   ASSERT_TRUE(SetPersonColumn(Ids.Child1, QStringLiteral("is_dead"), 1));
   Run(0);
@@ -474,8 +476,9 @@ TEST_F(ReportsTest, ExportWritesTheDisplayTextsAsPlainStrings) {
   const QString strings = sheet + Unzipped(opened, QStringLiteral("xl/sharedStrings.xml"));
   ASSERT_FALSE(sheet.isEmpty());
   EXPECT_FALSE(sheet.contains(QStringLiteral("<f>")));
-  for (const char* text : {"Person list", "Talmr Veroq", "Male", "Female", "Yes", "No", "=1+1", "Ahmad"})
+  for (const char* text : {"Person list", "Talmir Veroq", "Male", "Female", "Yes", "No", "=1+1", "Ahmad"})
     EXPECT_TRUE(strings.contains(QString::fromUtf8(text))) << text;
+  EXPECT_FALSE(strings.contains(QStringLiteral("Talmr")));
   EXPECT_FALSE(strings.contains(Ids.Child1));  // the hidden id column
   EXPECT_FALSE(strings.contains(QStringLiteral(">True<")));
   EXPECT_EQ(G().Cells(ReportColumn(QStringLiteral("gender")), RowOf(QStringLiteral("Ali"))), QStringLiteral("m"));
