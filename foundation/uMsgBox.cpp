@@ -107,7 +107,6 @@ QString ApplicationTitle() { return _(QStringLiteral("Talmir Veroq")); }
 // The direction flags of the wrappers that read right to left in the Arabic program.
 int ReadingFlags() { return MsgBoxLeftToRight() ? 0 : MB_RIGHT | MB_RTLREADING; }
 
-
 QString ArabicButtonCaption(TMsgButton button) {
   switch (button) {
     case TMsgButton::Ok: return QStringLiteral("موافق");
