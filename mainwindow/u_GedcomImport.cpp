@@ -140,8 +140,8 @@ TGedcomPlacement PlaceGedcomPersons(const TGedcomLists& Lists, const QString& Gl
 
   // Marriages: one a couple, each spouse numbered in the order of the families.
   std::vector<bool> married(size_t(n), false);
-  QSet<QString> couples;
-  QHash<int, int> wivesOf, husbandsOf;
+  QSet<qint64> couples;
+  std::vector<int> wivesOf(size_t(n), 0), husbandsOf(size_t(n), 0);
   counts.families = int(Lists.families.size());
   for (const TGedFamily& family : Lists.families) {
     const int husband = index(family.husband_id);
@@ -150,7 +150,7 @@ TGedcomPlacement PlaceGedcomPersons(const TGedcomLists& Lists, const QString& Gl
       ++counts.familiesWithoutCouple;
       continue;
     }
-    const QString couple = family.husband_id + QLatin1Char('|') + family.wife_id;
+    const qint64 couple = qint64(husband) * n + wife;
     if (couples.contains(couple)) {
       ++counts.repeatedMarriages;
       continue;
@@ -160,8 +160,8 @@ TGedcomPlacement PlaceGedcomPersons(const TGedcomLists& Lists, const QString& Gl
     TGedcomPlacement::TMarriage marriage;
     marriage.husbandId = family.husband_id;
     marriage.wifeId = family.wife_id;
-    marriage.husbandOrder = ++husbandsOf[wife];
-    marriage.wifeOrder = ++wivesOf[husband];
+    marriage.husbandOrder = ++husbandsOf[size_t(wife)];
+    marriage.wifeOrder = ++wivesOf[size_t(husband)];
     marriage.split = FindEvent(family.events, EventNames().divorce) != nullptr;
     placement.marriages.append(marriage);
     counts.eventsLeftOut += EventsLeftOut(family.events, {EventNames().divorce});
@@ -207,12 +207,17 @@ TGedcomPlacement PlaceGedcomPersons(const TGedcomLists& Lists, const QString& Gl
   // parent's families; then everyone not yet numbered, in file order, under the one he is placed.
   placement.fatherOrders = QList<int>(n, 0);
   placement.motherOrders = QList<int>(n, 0);
-  QHash<QString, int> childrenOf;
+  std::vector<int> childrenOf(size_t(n), 0);  // children numbered so far, of each person
+  QHash<QString, int> childrenUnder;             // of each section and of the pseudo-root
   const auto number = [&](qsizetype i) {
-    if (placement.fatherOrders.at(i) == 0) placement.fatherOrders[i] = ++childrenOf[placement.fatherIds.at(i)];
-    if (placement.motherOrders.at(i) == 0)
-      placement.motherOrders[i] =
-          mother[size_t(i)] >= 0 ? ++childrenOf[placement.motherIds.at(i)] : OrderNotSet;
+    if (placement.fatherOrders.at(i) == 0) {
+      const int f = father[size_t(i)];
+      placement.fatherOrders[i] = f >= 0 ? ++childrenOf[size_t(f)] : ++childrenUnder[placement.fatherIds.at(i)];
+    }
+    if (placement.motherOrders.at(i) == 0) {
+      const int m = mother[size_t(i)];
+      placement.motherOrders[i] = m >= 0 ? ++childrenOf[size_t(m)] : OrderNotSet;
+    }
   };
   QHash<QString, int> xrefIndex;  // xrefs compare without case, as the reader links them
   xrefIndex.reserve(n);
@@ -370,6 +375,8 @@ TGedcomWrite WriteGedcomTree(const TGedcomLists& Lists, const QString& FileName,
     Error = TreeFileWriteFailureText(headline, FileName, db.LastError);
     return TGedcomWrite::Failed;
   }
+  // The id indexes take rows in no order: a cache that holds them keeps the writes off the disk.
+  db.ExecSql(QStringLiteral("PRAGMA cache_size = -65536"));
   TGedcomTreeWriter writer(db, Prop);
   TProgressTicks ticks(Progress, Lists.persons.size() + placement.marriages.size());
   const auto failed = [&] {
@@ -388,14 +395,21 @@ TGedcomWrite WriteGedcomTree(const TGedcomLists& Lists, const QString& FileName,
     if (!ticks.Tick()) return TGedcomWrite::Cancelled;
   }
   Counts.persons = int(Lists.persons.size());
-  // The relation rows keep the spouses' lineage names, read from the rows just written.
+  // The relation rows keep the spouses' lineage names, read from the rows just written, once a spouse.
+  QHash<QString, qsizetype> spouseAt;
   QStringList spouses;
-  spouses.reserve(placement.marriages.size() * 2);
-  for (const TGedcomPlacement::TMarriage& marriage : placement.marriages) spouses << marriage.husbandId << marriage.wifeId;
+  for (const TGedcomPlacement::TMarriage& marriage : placement.marriages)
+    for (const QString& id : {marriage.husbandId, marriage.wifeId})
+      if (!spouseAt.contains(id)) {
+        spouseAt.insert(id, spouses.size());
+        spouses.append(id);
+      }
   QStringList names;
   GetLineageNamesOf(db, Prop.global_parent_id, spouses, names);
+  const auto nameOf = [&](const QString& id) { return names.at(spouseAt.value(id)); };
   for (qsizetype m = 0; m < placement.marriages.size(); ++m) {
-    if (!writer.Marriage(placement.marriages.at(m), names.at(2 * m), names.at(2 * m + 1))) return failed();
+    const TGedcomPlacement::TMarriage& marriage = placement.marriages.at(m);
+    if (!writer.Marriage(marriage, nameOf(marriage.husbandId), nameOf(marriage.wifeId))) return failed();
     if (!ticks.Tick()) return TGedcomWrite::Cancelled;
   }
   if (!transaction.Commit()) return failed();

@@ -12,6 +12,7 @@
 #include "editing/fmDataSheet.h"
 #include "editing/uSheetSections.h"
 #include "foundation/QivUtil.h"
+#include "foundation/uLocal.h"
 #include "foundation/uMsgBox.h"
 #include "foundation/u_Options.h"
 #include "mainwindow/fFamilyMain.h"
@@ -36,6 +37,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+
+using Tr::_;
 
 namespace {
 
@@ -357,16 +360,18 @@ int ImportRow(TfrmFamilyMain& Main, const TRowOptions& Options) {
   TestSupport::TChosenFile chosen(Options.Gedcom);
   bool reported = false;
   SetMsgBoxAnswerer([&reported](const TMsgBoxRequest& request) {
-    reported = reported || request.Text.startsWith(QStringLiteral("The GEDCOM file was imported."));
+    reported = reported || request.Text.startsWith(_("The GEDCOM file was imported."));
     return IDOK;
   });
-  QElapsedTimer clock;
+  QElapsedTimer clock, reading;
+  double readMs = 0;
   QTimer poll;
   poll.setInterval(10);
   QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
     QWidget* dialog = QApplication::activeModalWidget();
     if (!dialog || !dialog->isVisible() || !dialog->inherits("Tfrm_NewTree")) return;
     poll.stop();
+    readMs = double(reading.nsecsElapsed()) / 1e6;
     QWidget* owner = dialog->findChild<QWidget*>(QStringLiteral("txtOwnerName"));
     owner->setFocus();
     TypeText(owner, QStringLiteral("سالم"));
@@ -376,6 +381,7 @@ int ImportRow(TfrmFamilyMain& Main, const TRowOptions& Options) {
   });
   poll.start();
   const QString before = TreeFilePath;
+  reading.start();
   Main.mnu_Import_Gedcom->trigger();
   SetMsgBoxAnswerer({});
   if (!clock.isValid()) return Fail("the new-tree dialog did not come");
@@ -385,6 +391,7 @@ int ImportRow(TfrmFamilyMain& Main, const TRowOptions& Options) {
   dm.OpenQuery(query, QStringLiteral("SELECT count(*) FROM ftPerson WHERE is_section = 0"));
   const int persons = query.AsInteger(0);
   Print("persons", persons);
+  Print("read_ms", readMs);
   Print("peak_mb", ProcessMemoryMb(getpid(), "VmHWM"));
   if (ms && !Expected(Options, persons)) return Fail("the new tree does not hold the file's persons");
   return Report(ms, "the imported tree was not shown");

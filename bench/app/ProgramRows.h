@@ -23,7 +23,8 @@
 //   locate        --persons ID: the person shown in the main tree: ms, depth
 //   import        --gedcom FILE --expect PERSONS: Tools > Import GEDCOM File on the file, from the OK
 //                 of the new-tree dialog until the new tree is open with the file's persons and the
-//                 box that ends the import was answered: ms, persons, peak_mb
+//                 box that ends the import was answered: ms, persons, peak_mb, read_ms (from the
+//                 menu command until the new-tree dialog shows, the file read meanwhile)
 //   open-sections (not a fresh home) the options in VEROQ_HOME set to show every sheet section open,
 //                 for timing the program from outside
 // --expect -1 waits for the quiet alone and prints what was reached, for counting beforehand.
