@@ -400,6 +400,8 @@ void TCoordinator::ImportGedcomFile() {
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setMinimumDuration(0);
     progress.setAutoReset(false);
+    // Wide enough for its title in every language.
+    progress.resize(qMax(progress.sizeHint().width(), 420), progress.sizeHint().height());
     progress.setValue(0);
     const auto tell = [&progress](qsizetype done, qsizetype total) {
       progress.setMaximum(int(total));
