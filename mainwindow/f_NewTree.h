@@ -51,10 +51,10 @@ class Tfrm_NewTree : public QDialog {
   void Confirm();
 
   bool Accepted() const { return FAccepted; }
+  const TTreeProperty& Prop() const { return FProp; }
 
   // The tree name proposed on showing; "Tree Project" (translated) when empty.
   QString ProposedName;
-  const TTreeProperty& Prop() const { return FProp; }
 
   // Picks a folder for the location; empty when cancelled. Tests replace it.
   std::function<QString(const QString& startFolder)> ChooseFolder;

@@ -818,9 +818,3 @@ bool ReadGedcom(const QString& fileName, TGedcomLists& lists, qint64 pieceBytes)
   file.seek(0);
   return ReadGedcomBytes(file.readAll(), lists);
 }
-
-TGedcomLists ImportGedcom(const QString& fileName) {
-  TGedcomLists lists;
-  ReadGedcom(fileName, lists);
-  return lists;
-}

@@ -129,7 +129,6 @@ constexpr qint64 GedcomPieceBytes = 1 << 20;
 // unreadable or holds no GEDCOM record; a damaged file is read as far as it goes, with warnings.
 // The result does not depend on `pieceBytes`, which tests make small.
 bool ReadGedcom(const QString& fileName, TGedcomLists& lists, qint64 pieceBytes = GedcomPieceBytes);
-TGedcomLists ImportGedcom(const QString& fileName);
 // The same on the bytes of a file. Bytes handed over (moved in) are released once decoded, so a
 // large file is not held twice while its records are read.
 bool ReadGedcomBytes(QByteArray bytes, TGedcomLists& lists);
