@@ -529,6 +529,12 @@ void TPersonTreeView::DeleteChildren(QTreeWidgetItem* Item) {
   qDeleteAll(children);
 }
 
+void TPersonTreeView::DeleteItem(QTreeWidgetItem* Item) {
+  if (QTreeWidgetItem* parent = Item->parent()) parent->removeChild(Item);
+  else takeTopLevelItem(indexOfTopLevelItem(Item));
+  delete Item;
+}
+
 void TPersonTreeView::ClearPersonTree() {
   TBuildingGuard guard(*this);
   FSelectionOrder.clear();
@@ -783,7 +789,7 @@ void TPersonTreeView::RemovePersonNodes(const QString& PersonId) {
   QList<TPersonTreeItem*> found = FindAllNodes(PersonId);
   // A later item may lie inside an earlier one's subtree; delete the innermost first.
   std::reverse(found.begin(), found.end());
-  for (TPersonTreeItem* item : found) delete item;
+  for (TPersonTreeItem* item : found) DeleteItem(item);
   for (const QPersistentModelIndex& index : std::as_const(FPartlyLoaded))
     if (auto* item = ItemOf(index.isValid() ? itemFromIndex(index) : nullptr))
       item->UnloadedChildren.removeIf([&](const TChildRow& row) { return SamePersonId(row.Id, PersonId); });
@@ -833,7 +839,7 @@ void TPersonTreeView::RefreshPerson(const QString& PersonId) {
     // Listed now through the other parent column than before, the item is read again with its
     // parent's children.
     if (!ListedUnder(stored, parent, &opposite) || opposite != (item->Node().mark == QLatin1String("Error"))) {
-      delete item;
+      DeleteItem(item);
       continue;
     }
     if (!parent->HasPerson()) onFirstLevel = true;

@@ -259,6 +259,9 @@ class TPersonTreeView : public QTreeWidget {
   TPersonNode PlacedUnder(TPersonNode Stored, const TPersonTreeItem* Parent) const;
   TPersonTreeItem* AddNode(QTreeWidgetItem* Parent, const TPersonNode& Node);
   void DeleteChildren(QTreeWidgetItem* Item);
+  // Takes the item out of the view, then frees it: the view moves its current row and measures its
+  // rows while the item is still whole, never while it is being destroyed.
+  void DeleteItem(QTreeWidgetItem* Item);
   // Items for the next Count read children of the item, attached in one step.
   void LoadNextChildren(TPersonTreeItem* Item, qsizetype Count);
   void LoadChildrenNearScreen();
