@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 
 namespace TestSupport {
@@ -58,25 +59,27 @@ bool WaitForCaptionEditorClosed(TframTree& frame) {
   return true;
 }
 
-void WhenModal(const char* className, std::function<void(QWidget*)> answer) {
+namespace {
+
+// Runs `answer` once `shownWindow` finds its window (polled while the command that opens it runs),
+// then makes sure the answer closed it. `what` names the window in failure messages.
+void WhenShown(std::function<QWidget*()> shownWindow, const QString& what, std::function<void(QWidget*)> answer) {
   auto* timer = new QTimer(qApp);
   timer->setInterval(25);
   const QDeadlineTimer deadline(kStateWaitMs);
-  const QString wanted = QString::fromLatin1(className);
   QObject::connect(timer, &QTimer::timeout, qApp, [=] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal && modal->isVisible() && modal->inherits(className)) {
+    if (QWidget* window = shownWindow()) {
       timer->stop();
       timer->deleteLater();
       const bool failedBefore = ::testing::Test::HasFailure();
-      const QPointer<QWidget> shown(modal);
-      answer(modal);
+      const QPointer<QWidget> shown(window);
+      answer(window);
       // An answer that failed half-way must not leave the command waiting for ever.
       if (!failedBefore && ::testing::Test::HasFailure() && shown && shown->isVisible()) shown->close();
       // Nor one the window did not take (it stays open, e.g. on a choice it did not get).
-      QTimer::singleShot(kStateWaitMs, qApp, [shown, wanted] {
+      QTimer::singleShot(kStateWaitMs, qApp, [shown, what] {
         if (!shown || !shown->isVisible()) return;
-        ADD_FAILURE() << "the modal " << wanted.toStdString() << " stayed open after its answer";
+        ADD_FAILURE() << "the " << what.toStdString() << " stayed open after its answer";
         shown->close();
       });
       return;
@@ -84,11 +87,32 @@ void WhenModal(const char* className, std::function<void(QWidget*)> answer) {
     if (!deadline.hasExpired()) return;
     timer->stop();
     timer->deleteLater();
-    ADD_FAILURE() << "no modal " << className << " appeared; shown: "
+    QWidget* modal = QApplication::activeModalWidget();
+    ADD_FAILURE() << "no " << what.toStdString() << " appeared; modal shown: "
                   << (modal ? modal->metaObject()->className() : "none");
     if (modal) modal->close();
   });
   timer->start();
+}
+
+}  // namespace
+
+void WhenModal(const char* className, std::function<void(QWidget*)> answer) {
+  WhenShown(
+      [className]() -> QWidget* {
+        QWidget* modal = QApplication::activeModalWidget();
+        return modal && modal->isVisible() && modal->inherits(className) ? modal : nullptr;
+      },
+      QStringLiteral("modal ") + QString::fromLatin1(className), std::move(answer));
+}
+
+void WhenPopup(std::function<void(QMenu*)> answer) {
+  WhenShown(
+      []() -> QWidget* {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return menu && menu->isVisible() ? menu : nullptr;
+      },
+      QStringLiteral("popup menu"), [answer](QWidget* menu) { answer(static_cast<QMenu*>(menu)); });
 }
 
 

@@ -9,6 +9,7 @@
 #include <memory>
 
 class QLineEdit;
+class QMenu;
 class QWidget;
 class TfrmFamilyMain;
 class TframTree;
@@ -45,6 +46,8 @@ bool WaitForCaptionEditorClosed(TframTree& frame);
 // Runs `answer` on the modal window of class `className` once it is shown (the command that opens
 // it is running meanwhile). A window that never comes is a failure; one left open is closed.
 void WhenModal(const char* className, std::function<void(QWidget*)> answer);
+// The same for the popup menu that the running command opens.
+void WhenPopup(std::function<void(QMenu*)> answer);
 
 // Clicks the person's row in the frame's tree as a user does (in the main tree that shows him on the
 // data sheet); false when he has no row.

@@ -813,11 +813,9 @@ TEST_F(TreeCommandsTest, QuickListTakesDroppedPersonsOnceLocatesAndRemoves) {
   EXPECT_EQ(Tree()->SelectedNode()->PersonId(), Ids.Child3);
 
   // The row's popup removes it after the question.
-  QTimer::singleShot(100, [] {
-    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-      menu->setActiveAction(menu->actions().first());
-      QTest::keyClick(menu, Qt::Key_Return);
-    }
+  TestSupport::WhenPopup([](QMenu* menu) {
+    menu->setActiveAction(menu->actions().first());
+    QTest::keyClick(menu, Qt::Key_Return);
   });
   BoxAnswers = {IDOK};
   const QPoint pos = grid->CellRect(2, 1).center();

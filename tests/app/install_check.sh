@@ -84,7 +84,8 @@ wait_for shown_window || fail "the program shows no window"
 base=$XDG_DATA_HOME/veroq
 [ -f "$base/langs/arabic.local" ] || fail "the program's language files are not in $base/langs"
 [ ! -e "$prefix/bin/user" ] || fail "the installed program writes its files into its bin folder"
-grep -qF "$tree" "$base/user/trees.dat" || fail "the tree is not among the recent trees"
+# The window shows before the tree is opened and listed.
+wait_for grep -qsF "$tree" "$base/user/trees.dat" || fail "the tree is not among the recent trees"
 
 kill -TERM "$pid"
 wait_for test ! -d "/proc/$pid" || fail "the program did not end on SIGTERM"

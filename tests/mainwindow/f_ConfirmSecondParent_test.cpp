@@ -36,13 +36,17 @@ TEST_F(SecondParentTest, ThreeWivesGiveThreeNumberedRowsAndOkSetsTheChosenMother
 
 TEST_F(SecondParentTest, ClosesItselfAfterTheIntervalCountedFromTheLastActivation) {
   ForFather({Ids.Wife1});
-  Dialog.SetCloseInterval(150);
+  constexpr int interval = 60000;
+  Dialog.SetCloseInterval(interval);
   Dialog.show();
-  QTest::qWait(100);
+  ASSERT_TRUE(Dialog.Timer1.isActive());
+  ASSERT_TRUE(QTest::qWaitFor([this] { return Dialog.Timer1.remainingTime() < interval - 20; }, 10000));
   Dialog.Activate();  // the user came back: the interval starts anew
-  QTest::qWait(100);
+  EXPECT_GE(Dialog.Timer1.remainingTime(), interval - 20);
   EXPECT_TRUE(Dialog.isVisible());
-  EXPECT_TRUE(QTest::qWaitFor([this] { return !Dialog.isVisible(); }, 1000));
+  Dialog.SetCloseInterval(1);
+  Dialog.Activate();
+  EXPECT_TRUE(QTest::qWaitFor([this] { return !Dialog.isVisible(); }, 10000));
   EXPECT_FALSE(Dialog.Timer1.isActive());
   EXPECT_EQ(GetMotherId(Ids.Child3), Ids.Wife2);  // closing by the timer writes nothing
 }
