@@ -5,6 +5,7 @@ if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
 endif()
 
 option(VEROQ_WERROR "Treat compiler warnings as errors" OFF)
+option(VEROQ_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
@@ -14,6 +15,12 @@ endif()
 add_library(veroq_options INTERFACE)
 target_compile_features(veroq_options INTERFACE cxx_std_20)
 target_compile_options(veroq_options INTERFACE -Wall -Wextra $<$<BOOL:${VEROQ_WERROR}>:-Werror>)
+if(VEROQ_SANITIZE)
+  # Any finding stops the process, so a test that meets one fails.
+  set(veroq_sanitize -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_compile_options(veroq_options INTERFACE ${veroq_sanitize})
+  target_link_options(veroq_options INTERFACE ${veroq_sanitize})
+endif()
 target_compile_definitions(veroq_options INTERFACE
   QT_NO_CONTEXTLESS_CONNECT
   QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
