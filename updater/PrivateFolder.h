@@ -2,7 +2,7 @@
 // The run's private folder: a new folder only this user can enter, made next to the target (so on
 // the same file system) for the one file the run writes at a time, and removed with it when the
 // run ends (also by a termination signal, TerminationCleanup.h). Runs stopped by SIGKILL or a
-// crash leave theirs behind; the next run in the same folder removes them
+// crash leave theirs behind; the next run for the same file in the same folder removes them
 // (RemoveStalePrivateFolders). UpdateRun.cpp makes both calls while it holds the lock on the
 // target's folder.
 
