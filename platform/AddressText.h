@@ -4,13 +4,15 @@
 
 #include <QString>
 
-// `address` without the user name and password its authority may carry, also where the "//"
-// before the authority is missing or partly missing ("https:/user:pw@host/", "https:user:pw@host/",
-// "user:pw@host/path"), where something stands before the address ("<https://user:pw@host/>", a
-// quote, a blank or a format character), and where a password holds an unencoded "/", "?" or "#"
-// ("https://user:pw#1@host/"): an authority whose port is not a number then ends at the text's last
-// "@". Addresses written further on in the text ("...?next=https://user:pw@host/") lose theirs as
-// well. Works on the text itself, so that an address too damaged to parse loses them too.
+// `address` as it may be quoted, without the user name and password its authority may carry. What
+// stands before the address (a quote, "<", a blank, a format character) stays. A well-formed
+// address ("scheme://" and an authority with a host, nothing blank or invisible in it) loses
+// exactly its user information, also that of an address written further on in it
+// ("...?next=https://user:pw@host/"), and keeps its host. Any other text cannot be split with
+// certainty (a missing or damaged "//", a blank, "/", "?" or "#" in a password, an "@" written
+// "%40", "＠" or "﹫"): everything from after its scheme and separators ("https//", "https ://",
+// "https:") up to its last such "@"-like sign is replaced by "…", so that nothing of its user
+// information is quoted.
 QString AddressWithoutUserInfo(const QString& address);
 
 // Longest text of a server (a reason phrase, a redirect's address) quoted in a message, in

@@ -58,8 +58,9 @@ bool ReadEntries(int descriptor, QByteArrayList& names) {
 
 bool IsOwnedByThisUser(const struct stat& info) { return info.st_uid == ::geteuid(); }
 
-// Removes the stale private folder `name` of the folder open as `parent`, when it is one.
-void RemoveWhenStale(int parent, const char* name) {
+// Removes the stale private folder `name` of the folder open as `parent`, when it is one for the
+// file `fileName`.
+void RemoveWhenStale(int parent, const char* name, const QByteArray& fileName) {
   const int folder = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (folder < 0) return;  // not a folder, a link, or gone
   struct stat info {};
@@ -69,7 +70,8 @@ void RemoveWhenStale(int parent, const char* name) {
                entries.size() <= 1;
   for (const QByteArray& entry : entries) {
     struct stat fileInfo {};
-    stale = stale && ::fstatat(folder, entry.constData(), &fileInfo, AT_SYMLINK_NOFOLLOW) == 0 &&
+    stale = stale && entry == fileName &&
+            ::fstatat(folder, entry.constData(), &fileInfo, AT_SYMLINK_NOFOLLOW) == 0 &&
             S_ISREG(fileInfo.st_mode) && IsOwnedByThisUser(fileInfo);
   }
   if (stale) {
@@ -99,9 +101,11 @@ TPrivateFolder::~TPrivateFolder() {
   QDir(FPath).removeRecursively();
 }
 
-void RemoveStalePrivateFolders(int folderDescriptor) {
+void RemoveStalePrivateFolders(int folderDescriptor, const QString& fileName) {
+  const QByteArray nativeName = QFile::encodeName(fileName);
   QByteArrayList names;
   ReadEntries(folderDescriptor, names);  // what could be read
   for (const QByteArray& name : names)
-    if (IsPrivateFolderName(name.constData())) RemoveWhenStale(folderDescriptor, name.constData());
+    if (IsPrivateFolderName(name.constData()))
+      RemoveWhenStale(folderDescriptor, name.constData(), nativeName);
 }

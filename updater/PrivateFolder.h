@@ -2,7 +2,7 @@
 // The run's private folder: a new folder only this user can enter, made next to the target (so on
 // the same file system) for the one file the run writes at a time, and removed with it when the
 // run ends (also by a termination signal, TerminationCleanup.h). Runs stopped by SIGKILL or a
-// crash leave theirs behind; the next run in the same folder removes them
+// crash leave theirs behind; the next run for the same file in the same folder removes them
 // (RemoveStalePrivateFolders). UpdateRun.cpp makes both calls while it holds the lock on the
 // target's folder.
 
@@ -28,10 +28,11 @@ class TPrivateFolder {
   QString FError;
 };
 
-// Removes the private folders of earlier runs from the folder open as `folderDescriptor`. The
-// caller holds the updater's lock on that folder, so no running updater works in any of them.
-// Removes only what provably is such a folder: an entry named by the pattern above that is itself
-// a folder (not a link) owned by this user with mode 0700, holding nothing or one regular file
-// owned by this user. Anything else is left as it is; links are never followed. A folder that
-// cannot be removed is left without an error.
-void RemoveStalePrivateFolders(int folderDescriptor);
+// Removes the private folders that earlier runs for the file `fileName` left in the folder open as
+// `folderDescriptor`. The caller holds the updater's lock on that folder, so no running updater
+// works in any of them. Removes only what provably is such a folder: an entry named by the pattern
+// above that is itself a folder (not a link) owned by this user with mode 0700, holding nothing or
+// one regular file owned by this user and named `fileName`, the one file a run writes there.
+// Anything else is left as it is, a user's own folder of that pattern among it; links are never
+// followed. A folder that cannot be removed is left without an error.
+void RemoveStalePrivateFolders(int folderDescriptor, const QString& fileName);

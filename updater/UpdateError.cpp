@@ -24,12 +24,13 @@ QString ErrorClassName(TUpdateErrorClass errorClass) {
 namespace {
 
 // Whether `c` would break the line or change the direction of what follows it on a terminal: a
-// control character, the line and paragraph separators, or a bidirectional embedding, override or
-// isolate.
+// control character, the line and paragraph separators, a bidirectional embedding, override or
+// isolate, or a direction mark (left-to-right, right-to-left, Arabic letter mark).
 bool BreaksTheLine(QChar c) {
   const char16_t code = c.unicode();
   return c.category() == QChar::Other_Control || code == 0x2028 || code == 0x2029 ||
-         (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
+         (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069) ||
+         code == 0x200E || code == 0x200F || code == 0x061C;
 }
 
 }  // namespace

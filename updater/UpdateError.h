@@ -31,7 +31,7 @@ using TUpdateFailure = std::optional<TUpdateError>;
 QString ErrorClassName(TUpdateErrorClass errorClass);
 
 // The line printed for `error`: its class name, ": " and its message, with every control character
-// (C0, DEL and C1), line or paragraph separator (U+2028, U+2029) and bidirectional control
-// (U+202A-U+202E, U+2066-U+2069) turned into a space, so that it stays one line, reads in its own
-// order and sends the terminal nothing.
+// (C0, DEL and C1), line or paragraph separator (U+2028, U+2029), bidirectional control
+// (U+202A-U+202E, U+2066-U+2069) and direction mark (U+200E, U+200F, U+061C) turned into a space,
+// so that it stays one line, reads in its own order and sends the terminal nothing.
 QString ErrorLine(const TUpdateError& error);

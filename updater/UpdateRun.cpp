@@ -239,7 +239,7 @@ TUpdateFailure UpdateFile(const QString& urlText, const QString& targetText,
   if (!lock.Locked())
     return Error(TUpdateErrorClass::File,
                  QStringLiteral("Cannot lock the folder %1: %2.").arg(folder, lock.Error()));
-  RemoveStalePrivateFolders(lock.Descriptor());
+  RemoveStalePrivateFolders(lock.Descriptor(), targetInfo.fileName());
   const TPrivateFolder privateFolder(folder, targetInfo.fileName());
   if (!privateFolder.Created())
     return Error(
@@ -274,6 +274,30 @@ TUpdateFailure UpdateFile(const QString& urlText, const QString& targetText,
   return std::nullopt;
 }
 
+// The target `name`, whose ends TrimArgument would change, refused: it is used exactly as given or
+// not at all, since its trimmed form names another file. Each trimmed character at its ends is
+// shown as U+XXXX, as it may be invisible.
+TUpdateError UntrimmedTargetError(const QString& name) {
+  qsizetype head = 0;
+  while (head < name.size() && IsTrimmed(name.at(head))) ++head;
+  qsizetype tail = name.size();
+  while (tail > head && IsTrimmed(name.at(tail - 1))) --tail;
+  QString shown;
+  for (qsizetype at = 0; at < name.size(); ++at) {
+    if (at >= head && at < tail) {
+      shown += name.at(at);
+      continue;
+    }
+    shown += QStringLiteral("<U+") +
+             QString::number(name.at(at).unicode(), 16).toUpper().rightJustified(4, u'0') +
+             QLatin1Char('>');
+  }
+  return Error(TUpdateErrorClass::File,
+               QStringLiteral("The file name %1 begins or ends with a blank or an invisible "
+                              "character; this run changed nothing.")
+                   .arg(shown));
+}
+
 // 0 for a run that succeeded; else prints the failure's line and gives kUpdateFailed.
 int Report(const TUpdateFailure& failure, QTextStream& output) {
   if (!failure) return 0;
@@ -286,8 +310,9 @@ int Report(const TUpdateFailure& failure, QTextStream& output) {
 
 int RunUpdate(const QStringList& arguments, const TUpdateSettings& settings, QTextStream& output) {
   const QString urlText = TrimArgument(arguments.value(0));
-  const QString target = TrimArgument(arguments.value(1));
-  if (urlText.isEmpty() || target.isEmpty()) return 0;
+  const QString target = arguments.value(1);
+  if (urlText.isEmpty() || TrimArgument(target).isEmpty()) return 0;
+  if (TrimArgument(target) != target) return Report(UntrimmedTargetError(target), output);
   return Report(UpdateFile(urlText, target, settings), output);
 }
 

@@ -327,14 +327,24 @@ TEST(HttpClientDownloadText, DecodesUtf8AndNamesTheAddressThatFailedWithoutItsPa
       << failed.Error.toStdString();
   EXPECT_FALSE(failed.Error.contains(QLatin1String("secret")));
 
-  const TDownloadResult damaged =
-      DownloadText(QStringLiteral("https://user:secret@exa mple.com/x"));
-  EXPECT_TRUE(damaged.Error.startsWith(QStringLiteral("Cannot open URL ") + IsolateLeftToRight(QStringLiteral("https://exa mple.com/x")) + '\n'))
-      << damaged.Error.toStdString();
-
-  const TDownloadResult noSlashes = DownloadText(QStringLiteral("https:/user:secret@host/x"));
-  EXPECT_TRUE(noSlashes.Error.startsWith(QStringLiteral("Cannot open URL ") + IsolateLeftToRight(QStringLiteral("https:/host/x")) + '\n'))
-      << noSlashes.Error.toStdString();
+  // Addresses that are not well-formed: nothing up to the last "@"-like sign is quoted.
+  const struct {
+    const char* Address;
+    const char* Shown;
+  } damagedForms[] = {
+      {"https://user:secret@exa mple.com/x", "https://\u2026@exa mple.com/x"},
+      {"https:/user:secret@host/x", "https:/\u2026@host/x"},
+      {"https//user:secret@host/x", "https//\u2026@host/x"},
+      {"https://user:secret%40host/x", "https://\u2026%40host/x"},
+      {"https://user:secret\uFF20host/x", "https://\u2026\uFF20host/x"},
+  };
+  for (const auto& form : damagedForms) {
+    const TDownloadResult damaged = DownloadText(QString::fromUtf8(form.Address));
+    EXPECT_TRUE(damaged.Error.startsWith(QStringLiteral("Cannot open URL ") +
+                                         IsolateLeftToRight(QString::fromUtf8(form.Shown)) + '\n'))
+        << damaged.Error.toStdString();
+    EXPECT_FALSE(damaged.Error.contains(QLatin1String("secret"))) << damaged.Error.toStdString();
+  }
 }
 
 TEST(AddressWithoutUserInfo, RemovesOnlyTheUserInfoInEveryForm) {

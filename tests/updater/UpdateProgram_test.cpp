@@ -109,6 +109,33 @@ TEST_F(UpdateProgram, TheRealProgramRefusesAReleaseNotSignedWithItsKey) {
   EXPECT_EQ(TestSupport::ReadFile(Target() + QStringLiteral(".bak")), kOldSetup);
 }
 
+// A target name that trimming would change names another file than the one meant: the run is
+// refused before anything is written, although the release is genuine.
+TEST_F(UpdateProgram, ATargetWithABlankOrInvisibleEndIsRefused) {
+  const struct {
+    const char* Name;
+    const char* Shown;
+  } names[] = {
+      {"Veroq_Std_Setup.exe\u00A0", "Veroq_Std_Setup.exe<U+00A0>"},
+      {"Veroq_Std_Setup.exe ", "Veroq_Std_Setup.exe<U+0020>"},
+      {"\u200BVeroq_Std_Setup.exe", "<U+200B>Veroq_Std_Setup.exe"},
+      {"\tVeroq_Std_Setup.exe\u200F", "<U+0009>Veroq_Std_Setup.exe<U+200F>"},
+  };
+  for (const auto& name : names) {
+    const TProgramRun run = RunProgram(QStringLiteral(VEROQ_UPDATE_TESTKEY_PROGRAM),
+                                       {SetupUrl(), QString::fromUtf8(name.Name)}, FFolder.path());
+    ASSERT_TRUE(run.Finished);
+    EXPECT_EQ(run.ExitCode, 1) << name.Shown;
+    EXPECT_EQ(QString::fromUtf8(run.Output),
+              QStringLiteral("EFileError: The file name %1 begins or ends with a blank or an "
+                             "invisible character; this run changed nothing.\n")
+                  .arg(QString::fromUtf8(name.Shown)));
+    EXPECT_EQ(Entries(), QStringList{kTargetName}) << name.Shown;
+    EXPECT_EQ(TestSupport::ReadFile(Target()), kOldSetup) << name.Shown;
+  }
+  EXPECT_EQ(FServer.Requests("/Veroq_Std_Setup.exe.manifest"), 0);
+}
+
 TEST_F(UpdateProgram, OneArgumentDoesNothing) {
   const TProgramRun run =
       RunProgram(QStringLiteral(VEROQ_UPDATE_PROGRAM), {SetupUrl()}, FFolder.path());
@@ -271,6 +298,7 @@ enum class TEntry {
   Folder,              // a folder of mode 0700
   FolderOfMode0755,
   FolderWithTwoFiles,
+  FolderWithOtherFile,  // holding one file of another name than the target's: a user's own
   FolderWithSubfolder,
   FolderWithLink,      // holding a link, named like the target, to a file outside
   FolderOfOtherUser,   // made by root for another user; skipped when not run by root
@@ -290,6 +318,7 @@ const TStaleEntry kStaleEntries[] = {
     {".updatE-Upper1", TEntry::Folder, false},
     {".update-Mode55", TEntry::FolderOfMode0755, false},
     {".update-Twofil", TEntry::FolderWithTwoFiles, false},
+    {".update-Notes1", TEntry::FolderWithOtherFile, false},
     {".update-Subdir", TEntry::FolderWithSubfolder, false},
     {".update-Linkin", TEntry::FolderWithLink, false},
     {".update-Others", TEntry::FolderOfOtherUser, false},
@@ -331,6 +360,9 @@ void MakeEntry(const QString& path, TEntry kind, const QString& outside) {
     case TEntry::FolderWithTwoFiles:
       writeFile(path + QStringLiteral("/one"));
       writeFile(path + QStringLiteral("/two"));
+      break;
+    case TEntry::FolderWithOtherFile:
+      writeFile(path + QStringLiteral("/notes.txt"));
       break;
     case TEntry::FolderWithSubfolder:
       ASSERT_TRUE(QDir(path).mkdir(QStringLiteral("inner")));

@@ -33,7 +33,8 @@ const QByteArray kNotUtf8Path = "/%FF.exe";
 bool BreaksTheLine(QChar c) {
   const char16_t code = c.unicode();
   return c.category() == QChar::Other_Control || code == 0x2028 || code == 0x2029 ||
-         (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
+         (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069) ||
+         code == 0x200E || code == 0x200F || code == 0x061C;
 }
 
 enum class TAddress {
@@ -46,6 +47,8 @@ enum class TAddress {
   NoSlashesWithPassword,  // "https:/user:password@host/...": a password outside the user info
   BracketedWithPassword,  // "<https://user:password@host/...>"
   PasswordWithHash,       // "https://user:pass#1@host/...": the "#" not percent-encoded
+  NoColonWithPassword,    // "https//user:password@host/...": the scheme without its ":"
+  EncodedAtWithPassword,  // "https://user:password%40host/...": the "@" percent-encoded
   AmidInvisibles,         // the release's address between blanks and format characters
   NotUtf8Name,            // the release's file name in the address is a byte that is not UTF-8
   OneArgument,
@@ -72,7 +75,8 @@ enum class TServe {
   SixRedirects,
   RedirectLoop,
   RedirectWithoutSlashes,   // to "https:/user:password@host/...", which has no host
-  RedirectWithSeparators,   // to plain http with a line separator and a right-to-left override
+  RedirectWithSeparators,   // to plain http with a line separator, a right-to-left override and
+                            // the three direction marks
   ReplacementCharacterName,  // the release at NotUtf8Name's address, signed for the name "\uFFFD"
   SlowRun,  // manifest and file each within the silence limit, together past the run's deadline
   HugeReason,    // an error status with a reason phrase of 20,000 bytes
@@ -110,6 +114,10 @@ const TCase kCases[] = {
      TBefore::OldTarget, "EAddressError", false, TBackup::None},
     {"PasswordWithHashNotPrinted", TAddress::PasswordWithHash, TServe::Valid, TBefore::OldTarget,
      "EAddressError", false, TBackup::None},
+    {"AddressWithoutColonPrintedWithoutPassword", TAddress::NoColonWithPassword, TServe::Valid,
+     TBefore::OldTarget, "EAddressError", false, TBackup::None},
+    {"EncodedAtPrintedWithoutPassword", TAddress::EncodedAtWithPassword, TServe::Valid,
+     TBefore::OldTarget, "EAddressError", false, TBackup::None},
     {"Unreachable", TAddress::Unreachable, TServe::Valid, TBefore::OldTarget, "EDownloadError",
      false, TBackup::Old},
     {"NotFound", TAddress::Http, TServe::NotFound, TBefore::OldTarget, "EDownloadError", false,
@@ -268,7 +276,7 @@ class RunUpdateTable : public testing::TestWithParam<TCase> {
         server.Set(kManifestPath, RedirectTo(QStringLiteral("https:/user:secret@127.0.0.1/x")));
         return;
       case TServe::RedirectWithSeparators:
-        server.Set(kManifestPath, RedirectTo(FHttp.Url(QStringLiteral("/a%E2%80%A8b%E2%80%AEc"))));
+        server.Set(kManifestPath, RedirectTo(FHttp.Url(QStringLiteral("/a%E2%80%A8b%E2%80%AEc%E2%80%8Ed%E2%80%8Fe%D8%9Cf"))));
         return;
       case TServe::ReplacementCharacterName:
         server.Set(kNotUtf8Path, Response("200 OK", body));
@@ -322,6 +330,10 @@ class RunUpdateTable : public testing::TestWithParam<TCase> {
         return {QStringLiteral("<https://user:secret@127.0.0.1/setup>"), FTarget};
       case TAddress::PasswordWithHash:
         return {QStringLiteral("https://user:secret#1@127.0.0.1/setup"), FTarget};
+      case TAddress::NoColonWithPassword:
+        return {QStringLiteral("https//user:secret@127.0.0.1/setup"), FTarget};
+      case TAddress::EncodedAtWithPassword:
+        return {QStringLiteral("https://user:secret%40127.0.0.1/setup"), FTarget};
       case TAddress::AmidInvisibles:
         return {QStringLiteral("\u200B\u00A0") + FHttp.Url(kPath) +
                     QStringLiteral("\u3000\uFEFF\u200F"),
@@ -451,8 +463,10 @@ TEST(ErrorLine, ReplacesEveryCharacterThatBreaksTheLineOrItsOrder) {
             QStringLiteral("EFileError: Cannot create the file /tmp/a b    : denied."));
   const TUpdateError separators{TUpdateErrorClass::File,
                                 QStringLiteral("a\u2028b\u2029c\u202A\u202B\u202C\u202D\u202Ed"
-                                               "\u2066\u2067\u2068\u2069e \u200F\u0627")};
-  EXPECT_EQ(ErrorLine(separators), QStringLiteral("EFileError: a b c     d    e \u200F\u0627"));
+                                               "\u2066\u2067\u2068\u2069e\u200Ff\u200Eg\u061C"
+                                               "\u0627")};
+  EXPECT_EQ(ErrorLine(separators),
+            QStringLiteral("EFileError: a b c     d    e f g \u0627"));
 }
 
 TEST(AddressWithoutUserInfo, RemovesOnlyTheUserInfoInEveryForm) {
