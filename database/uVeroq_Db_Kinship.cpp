@@ -2,6 +2,7 @@
 #include "database/uVeroq_Db_Kinship.h"
 
 #include "database/dmADO.h"
+#include "database/uSQL.h"
 #include "database/uVeroq_Db_Lists.h"
 #include "database/uVeroq_Db_Names.h"
 #include "database/uVeroq_Db_Tree.h"
@@ -41,6 +42,36 @@ void AppendColumn(const QString& sql, const TSqlParams& params, int column, QStr
   else
     dm.OpenQuery(query, sql, params);
   for (; !query.Eof(); query.Next()) list.append(query.AsText(column));
+}
+
+// A person's father and mother as kinship sees them: each with the is_section flag of its row,
+// so that a section (a place in the tree) is told from a parent without a second read. Bind the
+// person id.
+const QString ParentsWithSectionsSql = QStringLiteral(
+    "SELECT p.Father_Id, p.Mother_Id, ifnull(f.is_section, 0), ifnull(m.is_section, 0) FROM ftPerson p "
+    "LEFT JOIN ftPerson f ON f.Person_Id = p.Father_Id LEFT JOIN ftPerson m ON m.Person_Id = p.Mother_Id ");
+
+// The parent id, trimmed, when it names a real parent; empty for nobody ("0", "-1", blank), the
+// global parent and a section: those are places in the tree, and nobody is related through them.
+QString KinParent(const QString& ParentId, bool IsSection) {
+  return IsSection || IsNobody(ParentId) || IsGlobalParentId(ParentId) ? QString() : TrimText(ParentId);
+}
+
+// KinParent of a parent id read without its row: one look-up of the section flag.
+QString KinParentOf(const QString& ParentId) {
+  if (IsNobody(ParentId) || IsGlobalParentId(ParentId)) return QString();
+  TQuery query;
+  dm.OpenQuery(query, QStringLiteral("SELECT is_section FROM ftPerson WHERE Person_Id = ?"), {ParentId});
+  return KinParent(ParentId, query.AsInteger(0) != 0);
+}
+
+// The person's real father and mother (KinParent); both empty without a row.
+TParent KinParents(const QString& PersonId) {
+  TQuery query;
+  if (!dm.OpenQuery(query, ParentsWithSectionsSql + QStringLiteral("WHERE p.Person_Id = ?"), {PersonId}) ||
+      query.Eof())
+    return {};
+  return {KinParent(query.AsText(0), query.AsInteger(2) != 0), KinParent(query.AsText(1), query.AsInteger(3) != 0)};
 }
 
 }  // namespace
@@ -228,24 +259,16 @@ void GetChildrenWithoutFather(const QString& MotherId, TSet& Table) {
 // ---- Siblings and descendants ----
 
 void GetSiblingNames(const QString& PersonId, QStringList& List) {
-  TQuery query;
-  if (!dm.OpenQuery(query, QStringLiteral("SELECT Father_Id, Mother_Id FROM ftPerson WHERE Person_Id = ?"),
-                    {PersonId}) ||
-      query.Eof())
-    return;
-  const QString father = query.AsText(0);
-  const QString mother = query.AsText(1);
-  query.Close();
-  // "0", "-1" and blank are nobody, as the global parent is: no parent to share through.
-  const bool fatherIsRoot = IsNobody(father) || IsGlobalParentId(father);
-  const bool motherIsRoot = IsNobody(mother) || IsGlobalParentId(mother);
+  const TParent parents = KinParents(PersonId);
+  const QString& father = parents.father_id;
+  const QString& mother = parents.mother_id;
   QString condition;
   TSqlParams params;
-  if (fatherIsRoot && motherIsRoot) return;
-  if (!fatherIsRoot && !motherIsRoot) {
+  if (father.isEmpty() && mother.isEmpty()) return;
+  if (!father.isEmpty() && !mother.isEmpty()) {
     condition = QStringLiteral("(Father_Id = ? AND Mother_Id = ?)");
     params = {father, mother};
-  } else if (motherIsRoot) {
+  } else if (!father.isEmpty()) {
     condition = QStringLiteral("Father_Id = ?");
     params = {father};
   } else {
@@ -260,30 +283,39 @@ void GetSiblingNames(const QString& PersonId, QStringList& List) {
 
 namespace {
 
-// The person's father and mother, trimmed; both empty without a row.
-TParent TrimmedParents(const QString& PersonId) {
+// The children of the person's known parent on one side whose other parent is another or none
+// (Column 0 the id, column 1 the name); nothing when either parent of the person is not known, as
+// GetSiblingNames lists all that parent's children then. Verbose.
+void HalfSiblings(const QString& PersonId, bool FatherSide, QStringList& Ids, QStringList& Names) {
+  const TParent parents = KinParents(PersonId);
+  const QString& parent = FatherSide ? parents.father_id : parents.mother_id;
+  const QString& other = FatherSide ? parents.mother_id : parents.father_id;
+  if (parent.isEmpty() || other.isEmpty()) return;
   TQuery query;
-  dm.OpenQuery(query, QStringLiteral("SELECT Father_Id, Mother_Id FROM ftPerson WHERE Person_Id = ?"), {PersonId});
-  return {TrimText(query.AsText(0)), TrimText(query.AsText(1))};
+  dm.OpenQueryVerbose(query,
+                      FatherSide ? QStringLiteral("SELECT Person_Id, Person_Name FROM ftPerson WHERE Father_Id = ? AND "
+                                                  "(Mother_Id <> ? OR Mother_Id IS NULL) AND Person_Id <> ? "
+                                                  "ORDER BY Order_By_Father")
+                                 : QStringLiteral("SELECT Person_Id, Person_Name FROM ftPerson WHERE Mother_Id = ? AND "
+                                                  "(Father_Id <> ? OR Father_Id IS NULL) AND Person_Id <> ? "
+                                                  "ORDER BY Order_By_Mother"),
+                      {parent, other, PersonId});
+  for (; !query.Eof(); query.Next()) {
+    Ids.append(query.AsText(0));
+    Names.append(query.AsText(1));
+  }
 }
 
 }  // namespace
 
 void GetPaternalHalfSiblingNames(const QString& PersonId, QStringList& List) {
-  const TParent parents = TrimmedParents(PersonId);
-  if (parents.father_id.size() <= 3) return;
-  AppendColumn(QStringLiteral("SELECT Person_Name FROM ftPerson WHERE Father_Id = ? "
-                              "AND (Mother_Id <> ? OR Mother_Id IS NULL) AND Person_Id <> ? ORDER BY Order_By_Father"),
-               {parents.father_id, parents.mother_id, PersonId}, 0, List, true);
+  QStringList ids;
+  HalfSiblings(PersonId, true, ids, List);
 }
 
 void GetMaternalHalfSiblingNames(const QString& PersonId, QStringList& List) {
-  const TParent parents = TrimmedParents(PersonId);
-  if (parents.mother_id.size() <= 3) return;
-  QStringList ids;
-  AppendColumn(QStringLiteral("SELECT Person_Id, Person_Name FROM ftPerson WHERE Mother_Id = ? "
-                              "AND (Father_Id <> ? OR Father_Id IS NULL) AND Person_Id <> ? ORDER BY Order_By_Mother"),
-               {parents.mother_id, parents.father_id, PersonId}, 0, ids, true);
+  QStringList ids, names;
+  HalfSiblings(PersonId, false, ids, names);
   for (const QString& id : ids) List.append(GetLineageName(id));
 }
 
@@ -349,32 +381,89 @@ int CountAllDescendants(const QString& PersonId) {
 
 bool HaveCommonParent(const QString& PersonId1, const QString& PersonId2) {
   TQuery query;
-  if (!dm.OpenQuery(query,
-                    QStringLiteral("SELECT Father_Id, Mother_Id FROM ftPerson WHERE Person_Id = ? OR Person_Id = ?"),
+  if (!dm.OpenQuery(query, ParentsWithSectionsSql + QStringLiteral("WHERE p.Person_Id = ? OR p.Person_Id = ?"),
                     {PersonId1, PersonId2}) ||
       query.Eof())
     return false;
-  const QString globalParent = GetGlobalParentId();
-  auto real = [&](const QString& id) {
-    return (id == NoPerson || (!globalParent.isEmpty() && SamePersonId(id, globalParent))) ? QString() : id;
-  };
-  const QString f1 = real(query.AsText(0)), m1 = real(query.AsText(1));
+  const QString f1 = KinParent(query.AsText(0), query.AsInteger(2) != 0);
+  const QString m1 = KinParent(query.AsText(1), query.AsInteger(3) != 0);
   if (f1.isEmpty() && m1.isEmpty()) return false;
   QString f2 = f1, m2 = m1;  // one row only: compared with itself
   if (query.Next()) {
-    f2 = real(query.AsText(0));
-    m2 = real(query.AsText(1));
+    f2 = KinParent(query.AsText(0), query.AsInteger(2) != 0);
+    m2 = KinParent(query.AsText(1), query.AsInteger(3) != 0);
   }
   return (!f1.isEmpty() && SamePersonId(f1, f2)) || (!m1.isEmpty() && SamePersonId(m1, m2));
 }
 
 bool HaveSameFather(const QString& PersonId1, const QString& PersonId2) {
-  const QString f1 = GetFatherId(PersonId1);
-  return !f1.isEmpty() && f1 != NoPerson && f1 != QLatin1String("-1") && !IsGlobalParentId(f1) &&
-         SamePersonId(f1, GetFatherId(PersonId2));
+  const QString f1 = KinParentOf(GetFatherId(PersonId1));
+  return !f1.isEmpty() && SamePersonId(f1, TrimText(GetFatherId(PersonId2)));
 }
 
 bool HaveSameMother(const QString& PersonId1, const QString& PersonId2) {
-  const QString m1 = GetMotherId(PersonId1);
-  return !m1.isEmpty() && m1 != NoPerson && !IsGlobalParentId(m1) && SamePersonId(m1, GetMotherId(PersonId2));
+  const QString m1 = KinParentOf(GetMotherId(PersonId1));
+  return !m1.isEmpty() && SamePersonId(m1, TrimText(GetMotherId(PersonId2)));
+}
+
+// ---- Blood relations ----
+
+namespace {
+
+// Every real ancestor of the person (KinParent: sections, the global parent and nobody are none),
+// keyed by SqlNoCaseKey, with the number of generations up to him on the shortest line. One
+// statement per generation; each ancestor is read once, so a parent cycle ends the walk.
+QHash<QString, int> KinAncestors(const QString& PersonId) {
+  QHash<QString, int> ancestors;
+  const QString self = SqlNoCaseKey(TrimText(PersonId));
+  QStringList generation = {PersonId};
+  for (int depth = 1; !generation.isEmpty(); ++depth) {
+    QStringList parents;
+    ForEachIdRun(generation, ParentsWithSectionsSql + QStringLiteral("WHERE p.Person_Id IN (%1)"),
+                 [&](const TQuery& q) {
+                   for (int column = 0; column < 2; ++column) {
+                     const QString parent = KinParent(q.AsText(column), q.AsInteger(column + 2) != 0);
+                     const QString key = SqlNoCaseKey(parent);
+                     if (parent.isEmpty() || key == self || ancestors.contains(key)) continue;
+                     ancestors.insert(key, depth);
+                     parents.append(parent);
+                   }
+                 });
+    generation = parents;
+  }
+  return ancestors;
+}
+
+// The person's real parents as keys of KinAncestors.
+QStringList ParentKeys(const QHash<QString, int>& Ancestors) {
+  QStringList keys;
+  for (auto it = Ancestors.cbegin(); it != Ancestors.cend(); ++it)
+    if (it.value() == 1) keys.append(it.key());
+  return keys;
+}
+
+// True when a parent of the first person is a grandparent or a farther ancestor of the second:
+// the first is then a brother or sister of one of the second's ancestors.
+bool SiblingOfAnAncestor(const QHash<QString, int>& First, const QHash<QString, int>& Second) {
+  for (const QString& parent : ParentKeys(First))
+    if (Second.value(parent, 0) >= 2) return true;
+  return false;
+}
+
+}  // namespace
+
+TBloodRelation BloodRelation(const QString& PersonId1, const QString& PersonId2) {
+  if (IsNobody(PersonId1) || IsNobody(PersonId2) || SamePersonId(TrimText(PersonId1), TrimText(PersonId2)))
+    return TBloodRelation::None;
+  const QHash<QString, int> up1 = KinAncestors(PersonId1);
+  const QHash<QString, int> up2 = KinAncestors(PersonId2);
+  // Generations between the two on the shorter line (a parent cycle may give both directions);
+  // 0 when neither is the other's ancestor.
+  const int up = up1.value(SqlNoCaseKey(TrimText(PersonId2)), 0);
+  const int down = up2.value(SqlNoCaseKey(TrimText(PersonId1)), 0);
+  const int depth = up == 0 ? down : down == 0 ? up : qMin(up, down);
+  if (depth == 1) return TBloodRelation::ParentChild;
+  if (depth > 1) return TBloodRelation::AncestorDescendant;
+  if (SiblingOfAnAncestor(up1, up2) || SiblingOfAnAncestor(up2, up1)) return TBloodRelation::UncleAunt;
+  return TBloodRelation::None;
 }

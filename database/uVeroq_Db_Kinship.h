@@ -78,15 +78,19 @@ void GetChildrenWithoutFather(const QString& MotherId, TSet& Table);
 
 // ---- Siblings and descendants ----
 
-// Appends the names of the other children of the person's parents, in Display_Order: full siblings;
-// all the father's children when the mother is nobody ("0", "-1", blank) or the global parent; all
-// the mother's when the father is. Nothing when both parents are. Verbose.
+// In the sibling lists and the kinship tests below, a parent id that is nobody ("0", "-1", blank),
+// the global parent or a section (a place in the tree, not a parent) is no known parent: nobody is
+// a sibling through it. The three lists together name each other child of the parents once.
+//
+// Appends the names of the other children of the person's parents, in Display_Order: those of the
+// same father and mother; all the father's children when the mother is not known; all the
+// mother's when the father is not. Nothing when neither is known. Verbose.
 void GetSiblingNames(const QString& PersonId, QStringList& List);
-// Appends the plain names of the father's children by other mothers (null mothers included), by
-// Order_By_Father; nothing when the father id is "0", "-1" or empty. Verbose.
+// Appends the plain names of the father's children by another mother or none, by Order_By_Father;
+// nothing unless both the father and the mother are known (GetSiblingNames lists them all then).
+// Verbose.
 void GetPaternalHalfSiblingNames(const QString& PersonId, QStringList& List);
-// Appends the lineage names of the mother's children by other fathers, by Order_By_Mother; nothing
-// when the mother id is "0", "-1" or empty. Verbose.
+// The mirror on the mother's side, with lineage names, by Order_By_Mother. Verbose.
 void GetMaternalHalfSiblingNames(const QString& PersonId, QStringList& List);
 // Appends every descendant along Father_Id, depth first, each level by Order_By_Father; the person
 // himself is not in the list, and nobody is listed twice.
@@ -102,10 +106,19 @@ int CountAllDescendants(const QString& PersonId);
 
 // ---- Same-parent tests ----
 
-// True when the two share a real father or mother ("0" and the global parent are none). A person
-// compared with himself, or with an id without a row, gives true exactly when he has a real parent.
+// True when the two share a known father or mother. A person compared with himself, or with an id
+// without a row, gives true exactly when he has a known parent.
 bool HaveCommonParent(const QString& PersonId1, const QString& PersonId2);
-// Same father, not empty, "0", "-1" or the global parent.
+// The same known father; the same known mother.
 bool HaveSameFather(const QString& PersonId1, const QString& PersonId2);
-// Same mother, not empty, "0" or the global parent ("-1" counts as a mother here).
 bool HaveSameMother(const QString& PersonId1, const QString& PersonId2);
+
+// ---- Blood relations ----
+
+// The nearest blood relation of two persons along known parents (sections and the global parent
+// are none) other than sharing a parent: one is the other's parent; one is the other's ancestor two
+// or more generations up; or one is a brother or sister (full or half) of one of the other's
+// ancestors above his parents (an uncle or aunt, great-uncle or great-aunt...). Reads one
+// generation of ancestors per statement, so a parent cycle ends the walk.
+enum class TBloodRelation { None, ParentChild, AncestorDescendant, UncleAunt };
+TBloodRelation BloodRelation(const QString& PersonId1, const QString& PersonId2);

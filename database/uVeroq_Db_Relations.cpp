@@ -236,12 +236,28 @@ bool DeleteMarriage(const QString& PersonId1, const QString& PersonId2) {
 
 // ---- Milk siblings ----
 
-bool AreMilkSiblings(const QString& PersonId1, const QString& PersonId2) {
+bool HasMilkSiblingRow(const QString& PersonId1, const QString& PersonId2) {
   return RelationJoins(rtMilkSiblings, PersonId1, PersonId2);
 }
 
+bool AreMilkSiblings(const QString& PersonId1, const QString& PersonId2) {
+  if (!CanRelate(PersonId1, PersonId2)) return false;
+  // A milk-sibling row; or ?1 was nursed by ?2's mother or by a woman who also nursed ?2; or ?2
+  // was nursed by ?1's mother. Each part reads a few rows through the person-id indexes.
+  return dm.HasRows(
+      QStringLiteral(
+          "SELECT 1 FROM ftRelation WHERE relation_type = ?3 AND ((person_id_1 = ?1 AND person_id_2 = ?2) OR "
+          "(person_id_1 = ?2 AND person_id_2 = ?1)) "
+          "UNION ALL SELECT 1 FROM ftRelation n WHERE n.relation_type = ?4 AND n.person_id_2 = ?1 AND "
+          "(n.person_id_1 = (SELECT Mother_Id FROM ftPerson WHERE Person_Id = ?2) OR EXISTS (SELECT 1 FROM "
+          "ftRelation o WHERE o.relation_type = ?4 AND o.person_id_2 = ?2 AND o.person_id_1 = n.person_id_1)) "
+          "UNION ALL SELECT 1 FROM ftRelation n WHERE n.relation_type = ?4 AND n.person_id_2 = ?2 AND "
+          "n.person_id_1 = (SELECT Mother_Id FROM ftPerson WHERE Person_Id = ?1) LIMIT 1"),
+      {TrimText(PersonId1), TrimText(PersonId2), int(rtMilkSiblings), int(rtMilkMother)});
+}
+
 bool AddMilkSiblings(const QString& PersonId1, const QString& PersonId2) {
-  if (!CanRelate(PersonId1, PersonId2) || AreMilkSiblings(PersonId1, PersonId2)) return false;
+  if (!CanRelate(PersonId1, PersonId2) || HasMilkSiblingRow(PersonId1, PersonId2)) return false;
   return InsertRelation(rtMilkSiblings, PersonId1, PersonId2);
 }
 

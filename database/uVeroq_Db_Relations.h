@@ -85,8 +85,15 @@ bool DeleteMarriage(const QString& PersonId1, const QString& PersonId2);
 
 // ---- Milk siblings ----
 
+// True when the two are milk siblings: a milk-sibling row joins them, or one was nursed (a
+// milk-mother row) by the other's mother, or both were nursed by the same woman, whenever the
+// children were born. False for the same person twice and for ids that cannot be related.
 bool AreMilkSiblings(const QString& PersonId1, const QString& PersonId2);
-// Records the two as milk siblings, in the given order. Same refusals as AddMarriage.
+// True when a milk-sibling row joins the two, in either order (the rows that AddMilkSiblings
+// writes and GetMilkSiblingIds lists).
+bool HasMilkSiblingRow(const QString& PersonId1, const QString& PersonId2);
+// Records the two as milk siblings, in the given order. Same refusals as AddMarriage; nothing
+// either when a milk-sibling row joins them already.
 bool AddMilkSiblings(const QString& PersonId1, const QString& PersonId2);
 // The person's milk siblings: column 0 of every data row holds the other person's id.
 void GetMilkSiblingIds(const QString& PersonId, TSet& Table);

@@ -5,10 +5,12 @@
 
 #include "database/uVeroq_Db_Kinship.h"
 #include "database/uVeroq_Db_Names.h"
-#include "database/uVeroq_Db_Relations.h"
+#include "foundation/uLocal.h"
 
-const QString PaternalHalfSiblingSuffix = QString::fromUtf8(" .الأب.");
-const QString MaternalHalfSiblingSuffix = QString::fromUtf8(" .الأم.");
+using Tr::_;
+
+QString PaternalHalfSiblingSuffix() { return QStringLiteral(" ") + _("(by the father)"); }
+QString MaternalHalfSiblingSuffix() { return QStringLiteral(" ") + _("(by the mother)"); }
 
 namespace {
 
@@ -20,24 +22,19 @@ void AddNodes(QList<TLineageNode>& Nodes, int Parent, const QStringList& Texts, 
   for (const QString& text : Texts) Nodes.append({text + Suffix, Parent, false});
 }
 
-// The person's full siblings, then the half-siblings on the sides whose parent is not the global
-// parent, all under Parent. A person without a real parent (only "0", "-1" or the global parent)
-// has no known siblings: everyone else outside the tree would be listed otherwise.
+// The person's full siblings, then the half-siblings by the father and by the mother, all under
+// Parent. Siblings are only those through a known parent: a section, the global parent, "0" and
+// "-1" join nobody (each child of the parents is listed once, uVeroq_Db_Kinship.h).
 void AddSiblings(QList<TLineageNode>& Nodes, int Parent, const QString& PersonId) {
-  if (!IsRelatablePerson(GetFatherId(PersonId)) && !IsRelatablePerson(GetMotherId(PersonId))) return;
   QStringList names;
   GetSiblingNames(PersonId, names);
   AddNodes(Nodes, Parent, names);
-  if (!IsGlobalParentId(GetFatherId(PersonId))) {
-    names.clear();
-    GetPaternalHalfSiblingNames(PersonId, names);
-    AddNodes(Nodes, Parent, names, PaternalHalfSiblingSuffix);
-  }
-  if (!IsGlobalParentId(GetMotherId(PersonId))) {
-    names.clear();
-    GetMaternalHalfSiblingNames(PersonId, names);
-    AddNodes(Nodes, Parent, names, MaternalHalfSiblingSuffix);
-  }
+  names.clear();
+  GetPaternalHalfSiblingNames(PersonId, names);
+  AddNodes(Nodes, Parent, names, PaternalHalfSiblingSuffix());
+  names.clear();
+  GetMaternalHalfSiblingNames(PersonId, names);
+  AddNodes(Nodes, Parent, names, MaternalHalfSiblingSuffix());
 }
 
 }  // namespace

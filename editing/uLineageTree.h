@@ -14,9 +14,9 @@ struct TLineageNode {
   bool Bold = false;   // the person himself
 };
 
-// The suffixes that mark half-siblings by the father and by the mother.
-extern const QString PaternalHalfSiblingSuffix;
-extern const QString MaternalHalfSiblingSuffix;
+// The suffixes, in the program's language, that mark half-siblings by the father and by the mother.
+QString PaternalHalfSiblingSuffix();
+QString MaternalHalfSiblingSuffix();
 
 // The nodes in the order they are added, each after its parent. The chain's oldest entry is the
 // root and the person the deepest node of the chain; empty when the chain is empty.

@@ -42,7 +42,7 @@ TRelationWrite WriteMilkMother(const TRelationParty& A, const TRelationParty& B)
   GetChildrenOfMother(A.Id, children);
   for (qsizetype r = 1; r < children.size(); ++r) {
     const QString child = children.at(r).value(0);
-    if (SamePersonId(child, B.Id) || AreMilkSiblings(B.Id, child)) continue;
+    if (SamePersonId(child, B.Id) || HasMilkSiblingRow(B.Id, child)) continue;
     if (!AddMilkSiblings(B.Id, child)) return NotSaved();
   }
   return transaction.Commit() ? TRelationWrite{true, {}} : NotSaved();
@@ -107,6 +107,17 @@ QStringList ExistingRelations(const TRelationParty& A, const TRelationParty& B) 
   if (SamePersonId(B.FatherId, A.Id) || SamePersonId(B.MotherId, A.Id) || SamePersonId(A.FatherId, B.Id) ||
       SamePersonId(A.MotherId, B.Id))
     add(TranslateInContext("%* and %* have a parent/child relationship", "relationships_dialog"));
+  // Farther blood relations, along known parents only (the parent link above is told already).
+  switch (BloodRelation(A.Id, B.Id)) {
+    case TBloodRelation::AncestorDescendant:
+      add(TranslateInContext("%* and %* have an ancestor/descendant relationship", "relationships_dialog"));
+      break;
+    case TBloodRelation::UncleAunt:
+      add(TranslateInContext("%* and %* have an uncle or aunt relationship", "relationships_dialog"));
+      break;
+    case TBloodRelation::None:
+    case TBloodRelation::ParentChild: break;
+  }
   return lines;
 }
 

@@ -38,7 +38,8 @@ struct TRelationChoices {
 TRelationChoices AllowedChoices(const QString& GenderA, bool SectionA, const QString& GenderB, bool SectionB);
 
 // One translated line for each relationship that already joins the two (siblings, breastfeeding
-// siblings, a breastfeeding mother, parent and child), their given names inserted. Empty when none.
+// siblings, a breastfeeding mother, parent and child, ancestor and descendant, uncle or aunt),
+// their given names inserted. Empty when none.
 QStringList ExistingRelations(const TRelationParty& A, const TRelationParty& B);
 
 // The translated source of the label between the two names, e.g. "is a breastfeeding mother of";

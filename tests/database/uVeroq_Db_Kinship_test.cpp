@@ -5,6 +5,7 @@
 
 #include "database/dmADO.h"
 #include "database/uVeroq_Db_Lists.h"
+#include "database/uVeroq_Db_Names.h"
 #include "database/uVeroq_Db_Person.h"
 #include "tests/database/FamilyFixture.h"
 
@@ -189,6 +190,108 @@ TEST_F(KinshipTest, SiblingsAndHalfSiblings) {
   EXPECT_EQ(list, QStringList());
 }
 
+// Where one parent is not known, all the known parent's other children are siblings and none of
+// them a half-sibling: the three lists together name each other child of the parents once.
+TEST_F(KinshipTest, EachChildOfTheParentsIsListedOnceWhenAParentIsNotKnown) {
+  const QString khalid = InsertRawPerson({"person_name", "father_id", "mother_id", "order_by_father", "display_order"},
+                                         {"Khalid", Ids.Father, "0", 4, 4});
+  const QString laila = InsertRawPerson({"person_name", "father_id", "order_by_father", "display_order"},
+                                        {"Laila", Ids.Father, 5, 5});
+  const QString hind = InsertRawPerson({"person_name", "father_id", "mother_id", "order_by_mother", "display_order"},
+                                       {"Hind", "0", Ids.Wife1, 3, 6});
+  ASSERT_FALSE(khalid.isEmpty() || laila.isEmpty() || hind.isEmpty());  // Laila's mother is null
+  const struct {
+    QString Person;
+    QStringList Siblings, ByFather, ByMother;
+  } cases[] = {
+      {khalid, {"Ali", "Sara", "Omar", "Laila"}, {}, {}},
+      {Ids.Child1, {"Sara"}, {"Omar", "Khalid", "Laila"}, {GetLineageName(hind)}},
+      {hind, {"Ali", "Sara"}, {}, {}},
+  };
+  for (const auto& c : cases) {
+    QStringList siblings, byFather, byMother;
+    GetSiblingNames(c.Person, siblings);
+    GetPaternalHalfSiblingNames(c.Person, byFather);
+    GetMaternalHalfSiblingNames(c.Person, byMother);
+    EXPECT_EQ(siblings, c.Siblings) << c.Siblings.join(',').toStdString();
+    EXPECT_EQ(byFather, c.ByFather) << c.Siblings.join(',').toStdString();
+    EXPECT_EQ(byMother, c.ByMother) << c.Siblings.join(',').toStdString();
+  }
+}
+
+// A section and the root "-1" are places in the tree, not parents: founders under one section, and
+// persons at the top of the tree, are not siblings.
+TEST_F(KinshipTest, ASectionAndTheRootAreNoParent) {
+  const QString founder = InsertRawPerson({"person_name", "father_id", "mother_id", "gender"},
+                                          {"Hamad", Ids.Section, "0", "m"});
+  const QString founderWoman = InsertRawPerson({"person_name", "father_id", "mother_id", "gender"},
+                                               {"Salma", Ids.Section, "0", "f"});
+  const QString top = InsertRawPerson({"person_name", "father_id", "mother_id", "gender"}, {"Top", "-1", "-1", "m"});
+  ASSERT_FALSE(founder.isEmpty() || founderWoman.isEmpty() || top.isEmpty());
+  Set(Ids.Grandfather, "mother_id", QStringLiteral("-1"));
+  EXPECT_FALSE(HaveCommonParent(Ids.Grandfather, founder));
+  EXPECT_FALSE(HaveCommonParent(founderWoman, Ids.Grandfather));
+  EXPECT_FALSE(HaveCommonParent(Ids.Section, top));  // both under "-1"
+  EXPECT_FALSE(HaveCommonParent(founder, founder));
+  EXPECT_FALSE(HaveSameFather(Ids.Grandfather, founder));
+  EXPECT_FALSE(HaveSameMother(Ids.Grandfather, top));  // both "-1"
+  QStringList list;
+  for (const QString& id : {Ids.Grandfather, founder, top}) {
+    GetSiblingNames(id, list);
+    GetPaternalHalfSiblingNames(id, list);
+    GetMaternalHalfSiblingNames(id, list);
+  }
+  EXPECT_EQ(list, QStringList());
+  // A real parent still joins his children.
+  EXPECT_TRUE(HaveCommonParent(Ids.Child1, Ids.Child3));
+  EXPECT_TRUE(HaveSameFather(Ids.Child1, Ids.Child3));
+}
+
+TEST_F(KinshipTest, BloodRelationsAlongKnownParents) {
+  using B = TBloodRelation;
+  const QString uncle = InsertRawPerson({"person_name", "father_id", "mother_id", "gender"},
+                                        {"Khalid", Ids.Grandfather, "0", "m"});
+  const QString cousin = InsertRawPerson({"person_name", "father_id", "mother_id", "gender"}, {"Zaid", uncle, "0", "m"});
+  const QString founder = InsertRawPerson({"person_name", "father_id", "mother_id", "gender"},
+                                          {"Hamad", Ids.Section, "0", "m"});
+  // Sara's daughter, by a husband outside the tree: the great-uncle is reached through her mother.
+  const QString grandniece = InsertRawPerson({"person_name", "father_id", "mother_id", "gender"},
+                                             {"Mona", "0", Ids.Child2, "f"});
+  ASSERT_FALSE(uncle.isEmpty() || cousin.isEmpty() || founder.isEmpty() || grandniece.isEmpty());
+  const struct {
+    QString A, B;
+    TBloodRelation Expected;
+  } cases[] = {
+      {Ids.Grandfather, Ids.Child2, B::AncestorDescendant},  // grandfather and granddaughter
+      {Ids.Child2, Ids.Grandfather, B::AncestorDescendant},
+      {Ids.Grandfather, grandniece, B::AncestorDescendant},
+      {Ids.Father, Ids.Child2, B::ParentChild},
+      {Ids.Wife1, grandniece, B::AncestorDescendant},        // through the mothers
+      {uncle, Ids.Child2, B::UncleAunt},
+      {Ids.Child2, uncle, B::UncleAunt},
+      {uncle, grandniece, B::UncleAunt},                     // great-uncle
+      {Ids.Child1, grandniece, B::UncleAunt},                // uncle through his sister
+      {cousin, Ids.Child2, B::None},                         // cousins
+      {founder, Ids.Child2, B::None},                        // only the section above both
+      {Ids.Section, Ids.Child2, B::None},                    // a section is nobody's ancestor here
+      {Ids.Wife2, Ids.Child1, B::None},                      // the father's other wife
+      {Ids.Child2, Ids.Child2, B::None},
+      {QStringLiteral("0"), Ids.Child2, B::None},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(BloodRelation(c.A, c.B), c.Expected) << GetPersonName(c.A).toStdString() << " / "
+                                                    << GetPersonName(c.B).toStdString();
+
+  const QStringList line = AddFatherChain(8);  // seven generations between the first and the last
+  ASSERT_EQ(line.size(), 8);
+  EXPECT_EQ(BloodRelation(line.first(), line.last()), B::AncestorDescendant);
+  EXPECT_EQ(BloodRelation(line.last(), line.first()), B::AncestorDescendant);
+  TCycleIds cycle;
+  ASSERT_TRUE(AddCycleFixture(cycle));
+  EXPECT_EQ(BloodRelation(cycle.D, Ids.Child1), B::None);  // a cycle in the data ends the walk
+  EXPECT_EQ(BloodRelation(cycle.A, cycle.B), B::ParentChild);
+}
+
 TEST_F(KinshipTest, DescendantIdsDepthFirstInFathersOrder) {
   QStringList ids;
   GetDescendantIds(Ids.Section, ids);
@@ -270,9 +373,6 @@ TEST_F(KinshipTest, CommonParentTests) {
   EXPECT_TRUE(HaveSameMother(Ids.Child1, Ids.Child2));
   EXPECT_FALSE(HaveSameMother(Ids.Child1, Ids.Child3));
   EXPECT_FALSE(HaveSameMother(Ids.Father, Ids.Grandfather));  // "0"
-  Set(Ids.Child1, "mother_id", QStringLiteral("-1"));
-  Set(Ids.Child3, "mother_id", QStringLiteral("-1"));
-  EXPECT_TRUE(HaveSameMother(Ids.Child1, Ids.Child3));  // "-1" counts as a mother here
 }
 
 TEST_F(KinshipTest, AncestryAcrossFathersAndMothers) {

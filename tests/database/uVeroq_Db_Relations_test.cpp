@@ -128,7 +128,43 @@ TEST_F(RelationsTest, MilkRowsNeverCountAsMarriagesAndTheOtherWayRound) {
   ASSERT_TRUE(AddMarriage(Ids.Child1, Ids.MilkDaughter));
   EXPECT_TRUE(DeleteMilkSiblings(Ids.MilkDaughter, Ids.Child1));
   EXPECT_TRUE(AreMarried(Ids.Child1, Ids.MilkDaughter));
-  EXPECT_FALSE(AreMilkSiblings(Ids.Child1, Ids.MilkDaughter));
+  EXPECT_FALSE(HasMilkSiblingRow(Ids.Child1, Ids.MilkDaughter));
+}
+
+// Milk siblings follow from the nursing rows alone: a child nursed by a woman and each of her
+// children, born before or after, and two children nursed by the same woman.
+TEST_F(RelationsTest, MilkSiblingsFollowFromTheNursingRows) {
+  ASSERT_TRUE(DeleteMilkSiblings(Ids.Child1, Ids.MilkDaughter));  // only Huda's nursing of Ali is left
+  const QString later = InsertRawPerson({"person_name", "father_id", "mother_id", "gender"},
+                                        {"Laila", "0", Ids.MilkMother, "f"});
+  const QString other = InsertRawPerson({"person_name", "father_id", "mother_id", "gender"}, {"Yasir", "-1", "0", "m"});
+  ASSERT_FALSE(later.isEmpty() || other.isEmpty());
+  ASSERT_TRUE(AddMilkMother(Ids.MilkMother, other));
+  const struct {
+    QString A, B;
+    bool Expected;
+  } cases[] = {
+      {Ids.Child1, Ids.MilkDaughter, true},  // her daughter
+      {Ids.MilkDaughter, Ids.Child1, true},
+      {later, Ids.Child1, true},             // born after the nursing
+      {Ids.Child1, other, true},             // nursed by the same woman
+      {other, Ids.Child1, true},
+      {other, later, true},
+      {Ids.Child1, Ids.MilkMother, false},   // the nursing woman herself
+      {Ids.Child2, Ids.MilkDaughter, false}, // Ali's sister was not nursed
+      {Ids.Child1, Ids.Child1, false},
+      {Ids.Child1, QStringLiteral("0"), false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(AreMilkSiblings(c.A, c.B), c.Expected)
+        << GetPersonName(c.A).toStdString() << " / " << GetPersonName(c.B).toStdString();
+  // Only the rows written are listed, and a row can still be written for a derived pair.
+  TSet table;
+  GetMilkSiblingIds(Ids.Child1, table);
+  EXPECT_TRUE(Column0(table).isEmpty());
+  EXPECT_FALSE(HasMilkSiblingRow(Ids.Child1, other));
+  EXPECT_TRUE(AddMilkSiblings(Ids.Child1, other));
+  EXPECT_TRUE(HasMilkSiblingRow(other, Ids.Child1));
 }
 
 TEST_F(RelationsTest, MilkSiblingsAndMilkMothersListTheOtherPerson) {

@@ -60,13 +60,24 @@ class RelationDialogTest : public FamilyTreeTest {
 TEST_F(RelationDialogTest, ExistingRelationshipsBlockEveryChoice) {
   // A name that looks like a format is inserted as it is.
   SetPersonColumn(Ids.Child1, "person_name", "A%s|");
+  const QString uncle = InsertRawPerson({"person_name", "father_id", "mother_id", "gender"},
+                                        {"Khalid", Ids.Grandfather, "0", "m"});
+  const QString grandson = InsertRawPerson({"person_name", "father_id", "mother_id", "gender"},
+                                           {"Bakr", Ids.Child3, "0", "m"});
+  ASSERT_FALSE(uncle.isEmpty() || grandson.isEmpty());
+  ASSERT_TRUE(AddMilkMother(Ids.MilkMother, Ids.Child3));  // Huda nursed Omar: her daughter is his milk sister
   const struct {
     QString A, B, Line;
   } cases[] = {
       {Ids.Child1, Ids.MilkDaughter, "A%s| and Nadia are breastfeeding siblings"},
+      {Ids.Child3, Ids.MilkDaughter, "Omar and Nadia are breastfeeding siblings"},
       {Ids.Child2, Ids.Child3, "Sara and Omar are siblings"},
       {Ids.MilkMother, Ids.Child1, "Huda and A%s| have a breastfeeding relationship"},
       {Ids.Child3, Ids.Father, "Omar and Ahmad have a parent/child relationship"},
+      {Ids.Grandfather, Ids.Child2, "Salim and Sara have an ancestor/descendant relationship"},
+      {grandson, Ids.Grandfather, "Bakr and Salim have an ancestor/descendant relationship"},
+      {uncle, Ids.Child2, "Khalid and Sara have an uncle or aunt relationship"},
+      {Ids.Child2, uncle, "Sara and Khalid have an uncle or aunt relationship"},
   };
   for (const auto& c : cases) {
     Prepare(c.A, c.B);
@@ -75,6 +86,27 @@ TEST_F(RelationDialogTest, ExistingRelationshipsBlockEveryChoice) {
     EXPECT_FALSE(Dialog.btOk->isEnabled());
     for (C choice : {C::FatherMother, C::SonDaughter, C::HusbandWife, C::FeederMother, C::MilkSibling})
       EXPECT_FALSE(Dialog.ChoiceButton(choice)->isEnabled());
+  }
+}
+
+// Two founders under one section, and two persons at the top of the tree, are not related: they may
+// marry.
+TEST_F(RelationDialogTest, FoundersUnderOneSectionMayMarry) {
+  const QString founder = InsertRawPerson({"person_name", "father_id", "mother_id", "gender"},
+                                          {"Salma", Ids.Section, "0", "f"});
+  const QString top = InsertRawPerson({"person_name", "father_id", "mother_id", "gender"}, {"Hind", "-1", "0", "f"});
+  const QString topMan = InsertRawPerson({"person_name", "father_id", "mother_id", "gender"}, {"Fahd", "-1", "0", "m"});
+  ASSERT_FALSE(founder.isEmpty() || top.isEmpty() || topMan.isEmpty());
+  for (const QString& woman : {founder, top}) {
+    const QString man = woman == founder ? Ids.Grandfather : topMan;
+    Prepare(man, woman);
+    EXPECT_EQ(Dialog.lstRelations->count(), 0);
+    EXPECT_TRUE(Dialog.btOk->isEnabled());
+    EXPECT_TRUE(Dialog.ChoiceButton(C::HusbandWife)->isEnabled());
+    Dialog.ChoiceButton(C::HusbandWife)->click();
+    Dialog.Confirm();
+    EXPECT_TRUE(Dialog.Confirmed);
+    EXPECT_TRUE(AreMarried(man, woman));
   }
 }
 
@@ -129,10 +161,14 @@ TEST_F(RelationDialogTest, AMarriageIsRecordedWithTheManAsHusband) {
 }
 
 TEST_F(RelationDialogTest, MakingAPersonHisOwnAncestorIsRefused) {
-  // Ali, the grandson of Salim, as Salim's father.
-  Choose(Ids.Child1, Ids.Grandfather, C::FatherMother);
-  EXPECT_FALSE(Dialog.Confirmed);
-  EXPECT_EQ(Recorder.Texts, QStringList({"This relationship would make a person his own ancestor."}));
+  // Ali, the grandson of Salim, as Salim's father: the dialog names their relation and offers
+  // nothing, and the write itself refuses too.
+  Prepare(Ids.Child1, Ids.Grandfather);
+  EXPECT_FALSE(Dialog.ChoiceButton(C::FatherMother)->isEnabled());
+  const TRelationWrite write =
+      WriteRelation(C::FatherMother, ReadRelationParty(Ids.Child1), ReadRelationParty(Ids.Grandfather), {});
+  EXPECT_FALSE(write.Written);
+  EXPECT_EQ(write.Error, "This relationship would make a person his own ancestor.");
   EXPECT_EQ(GetFatherId(Ids.Grandfather), Ids.Section);
 }
 

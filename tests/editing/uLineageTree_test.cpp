@@ -30,7 +30,7 @@ TEST_F(LineageTreeTest, FatherLineageFromTheOldestAncestorWithHalfSiblings) {
   ASSERT_FALSE(son.isEmpty());
   const QStringList shape = Shape(LineageTree(Ids.Child3, TLineageKind::FatherPath));
   EXPECT_EQ(shape, (QStringList{"^ > Clan", "Clan > Salim", "Salim > Ahmad", "Ahmad > Omar*", "Omar > Bakr",
-                                "Ahmad > Ali" + PaternalHalfSiblingSuffix, "Ahmad > Sara" + PaternalHalfSiblingSuffix}));
+                                "Ahmad > Ali (by the father)", "Ahmad > Sara (by the father)"}));
 }
 
 TEST_F(LineageTreeTest, MotherLineageShowsSiblingsUnderTheMother) {
@@ -38,7 +38,21 @@ TEST_F(LineageTreeTest, MotherLineageShowsSiblingsUnderTheMother) {
   const QString outside = GetPersonName(Ids.GlobalParent);
   EXPECT_EQ(Shape(LineageTree(Ids.Child1, TLineageKind::MotherPath)),
             (QStringList{"^ > " + outside, outside + " > Fatima", "Fatima > Ali*", "Fatima > Sara",
-                         "Fatima > Omar" + PaternalHalfSiblingSuffix}));
+                         "Fatima > Omar (by the father)"}));
+}
+
+// A founder under a section has no siblings through it, and a person whose mother is "0" sees each
+// of his father's other children once.
+TEST_F(LineageTreeTest, SiblingsOnlyThroughAKnownParentAndEachOnce) {
+  const QString founder = InsertRawPerson({QStringLiteral("person_name"), QStringLiteral("father_id"),
+                                           QStringLiteral("mother_id"), QStringLiteral("gender")},
+                                          {QStringLiteral("Hamad"), Ids.Section, QStringLiteral("0"), QStringLiteral("m")});
+  ASSERT_FALSE(founder.isEmpty());
+  EXPECT_EQ(Shape(LineageTree(Ids.Grandfather, TLineageKind::FatherPath)),
+            (QStringList{"^ > Clan", "Clan > Salim*", "Salim > Ahmad"}));
+  ASSERT_TRUE(SetPersonColumn(Ids.Child2, QStringLiteral("mother_id"), QStringLiteral("0")));
+  EXPECT_EQ(Shape(LineageTree(Ids.Child2, TLineageKind::FatherPath)),
+            (QStringList{"^ > Clan", "Clan > Salim", "Salim > Ahmad", "Ahmad > Sara*", "Ahmad > Ali", "Ahmad > Omar"}));
 }
 
 TEST_F(LineageTreeTest, APersonWithoutParentsIsTheRootAlone) {
@@ -49,4 +63,6 @@ TEST_F(LineageTreeTest, APersonWithoutParentsIsTheRootAlone) {
 TEST(LineageWindow, EveryChoiceIsInTheProgramsLanguage) {
   TfrmPersonPathTree window;
   EXPECT_EQ(window.rb_Mothers_Chain->text(), "Chain of Mothers");
+  EXPECT_EQ(PaternalHalfSiblingSuffix(), " (by the father)");
+  EXPECT_EQ(MaternalHalfSiblingSuffix(), " (by the mother)");
 }

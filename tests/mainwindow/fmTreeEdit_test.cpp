@@ -309,6 +309,22 @@ TEST_F(TreeEditTest, AttachingAFatherWhoDescendsFromThePersonIsRefused) {
   EXPECT_EQ(picker.Requests[0].WantedGender, QStringLiteral("m"));
 }
 
+// Another founder under the same section is no brother of Salim: he can be attached as his father.
+TEST_F(TreeEditTest, AFounderUnderTheSameSectionCanBeAttachedAsFather) {
+  const QString founder = InsertRawPerson({"father_id", "mother_id", "person_name", "gender"}, {Ids.Section, "0", "Hamad", "m"});
+  ASSERT_FALSE(founder.isEmpty());
+  Frame.LoadTree(true);
+  TFakePicker picker;
+  Coordinator().Picker = &picker;
+  picker.Result.Confirmed = true;
+  picker.Result.ResultId = founder;
+  TAnswerer yes;
+  Select(Ids.Grandfather);
+  Frame.AttachFather();
+  EXPECT_EQ(GetFatherId(Ids.Grandfather), founder);
+  EXPECT_FALSE(yes.Texts.contains("The selected father is a brother of at least one of targeted individuals."));
+}
+
 // Each add is one transaction: when a write after the new person's insert fails (his order, his
 // parents, his child's link to him, his notes), nothing of him stays and the failure is shown.
 TEST_F(TreeEditTest, AnAddWhoseLaterWriteFailsLeavesNoHalfPerson) {

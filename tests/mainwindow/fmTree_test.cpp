@@ -245,6 +245,30 @@ TEST_F(TreeFrameTest, CtrlDropOnASiblingIsRefused) {
   EXPECT_EQ(Recorder.Texts, QStringList({"Can't set other relationship. Have same parent."}));
 }
 
+// Founders under one section, and persons at the top of the tree, share no parent: a Ctrl drop
+// between them opens the relationship dialog.
+TEST_F(TreeFrameTest, CtrlDropBetweenFoundersOpensTheRelationDialog) {
+  struct TRecordingDialog : IRelationDialog {
+    QStringList Runs;
+    bool Run(const QString& PersonId1, const QString& PersonId2) override {
+      Runs << PersonId1 + QStringLiteral(" on ") + PersonId2;
+      return false;
+    }
+  } dialog;
+  Coordinator().RelationDialog = &dialog;
+  const QString founder = InsertRawPerson({"father_id", "mother_id", "person_name", "gender"}, {Ids.Section, "0", "Salma", "f"});
+  const QString top1 = InsertRawPerson({"father_id", "mother_id", "person_name", "gender"}, {"-1", "0", "Fahd", "m"});
+  const QString top2 = InsertRawPerson({"father_id", "mother_id", "person_name", "gender"}, {"-1", "-1", "Hind", "f"});
+  Frame.LoadTree(true);
+  for (const auto& [dragged, target] : {std::pair{Ids.Grandfather, founder}, std::pair{top1, top2}}) {
+    Frame.LocatePerson(target);
+    Frame.SetOtherRelation(dragged, Frame.FindNodeById(target));
+  }
+  Coordinator().RelationDialog = nullptr;
+  EXPECT_TRUE(Recorder.Texts.isEmpty());
+  EXPECT_EQ(dialog.Runs, QStringList({Ids.Grandfather + " on " + founder, top1 + " on " + top2}));
+}
+
 TEST_F(TreeFrameTest, ShiftDropReordersSiblings) {
   Frame.LocatePerson(Ids.Child3);
   TPersonTreeItem* father = Frame.FindNodeById(Ids.Father);
