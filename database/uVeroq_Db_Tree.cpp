@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QPoint>
+#include <QSet>
 #include <QTextEdit>
 #include <memory>
 #include <sqlite3.h>
@@ -30,6 +31,13 @@ namespace {
 std::unique_ptr<TTreeLock> OpenTreeLock;
 
 const QString CR = QStringLiteral("\r");
+
+// The tree files this program made (CreateTreeDatabase), by absolute path: until their header row
+// is written they are new trees, not damaged ones.
+QSet<QString>& MadeHere() {
+  static QSet<QString> made;
+  return made;
+}
 
 // The message text broken into lines of at most `width` characters at blanks.
 QString WrapLines(const QString& text, int width) {
@@ -186,7 +194,10 @@ bool CreateTreeDatabase(const QString& FileName, QString* error) {
   const bool ok = file.CreateDatabase(path, TreeApplicationId) && file.Connect(path) && CreateTreeSchema(file, &reason);
   if (!ok && reason.isEmpty()) reason = file.LastError;
   file.Disconnect();
-  if (ok) return true;
+  if (ok) {
+    MadeHere().insert(path);
+    return true;
+  }
   for (const QString& name : std::as_const(made)) QFile::remove(name);  // our own half-made files
   if (error) *error = SqliteCodeOf(reason) == SQLITE_FULL ? DiskFullText() : reason;
   return false;
@@ -343,6 +354,21 @@ bool OpenLockedTree(const QString& path, bool CheckWhole) {
   if (applicationId == 0 && !HasTreeColumns()) {
     ShowNotATreeFile(path);
     return false;
+  }
+  // Every tree has its header row from its first use on: a file without one was never finished (a
+  // new tree or an import cut short) and holds nothing to open, unless this program has just made
+  // it and writes its header next (InitNewTree).
+  if (!MadeHere().contains(path)) {
+    if (!dm.OpenQuery(query, QStringLiteral("SELECT 1 FROM ftTreeInfo LIMIT 1"))) {
+      ShowOpenFailure(path, dm.LastError);
+      return false;
+    }
+    const bool noHeader = query.Eof();
+    query.Close();
+    if (noHeader) {
+      ShowError(_("The tree file is damaged.") + QLatin1Char('|') + IsolateLeftToRight(path));
+      return false;
+    }
   }
   if (CheckWhole) ++WholeFileChecks;
   if (IsCutShort(path) || (CheckWhole && (!dm.OpenQuery(query, QStringLiteral("PRAGMA quick_check")) ||
@@ -523,7 +549,7 @@ bool EnsureGlobalParent() {
                        QString::fromUtf8("خارج الشجرة"), QStringLiteral("m"), 1, CurrentUserName,
                        CurrentStampText()}) == 1 &&
       dm.UpdateRecords(QStringLiteral("ftTreeInfo"), {QStringLiteral("Global_Parent_Id")}, {id},
-                       QStringLiteral("OID = 1")) >= 0 &&
+                       QStringLiteral("OID = 1")) == 1 &&
       transaction.Commit();
   if (ok) GlobalParentId = id;
   return ok;

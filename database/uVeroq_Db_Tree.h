@@ -43,6 +43,8 @@ bool InitNewTree(TTreeProperty& Prop);
 // A file cut short is always found damaged; the whole file is checked only when its lock file was
 // left behind (the program that had it open ended without closing it). Damage elsewhere in a tree
 // closed cleanly shows where it is met: the read or write that meets it fails with its message.
+// A file without its header row (ftTreeInfo) was never finished and is refused as damaged, unless
+// this program made it with CreateTreeDatabase (a new tree, whose header InitNewTree writes next).
 bool OpenTreeDatabase(const QString& FileName);
 // How many opens have checked the whole file since the program started.
 int WholeFileChecksRun();
@@ -78,7 +80,8 @@ bool SetLastId(const QString& PersonId);
 // The cached GlobalParentId unless it is blank or "0"; else the header's value, then cached.
 QString GetGlobalParentId();
 // Makes sure the pseudo-root row exists: a header without an id gets a new one; a missing row is
-// inserted as a section under the root ("-1"). False when a write failed (nothing written).
+// inserted as a section under the root ("-1"). False when a write failed or the tree has no header
+// row (nothing written).
 bool EnsureGlobalParent();
 // Writes the header row (inserting row 1 when missing), with the description editor's content as
 // its rich-text bytes when Prop.description_editor is set; then TreeName and OwnerName follow Prop.

@@ -320,15 +320,21 @@ void TCoordinator::EditTreeProperties() {
 
 namespace {
 
-// The new-tree dialog, proposing the tree name Proposed (when not empty), then the tree's folder and
-// empty file made: the file's path, or empty when the user cancelled or it could not be made (the
-// reason was shown).
-QString AskAndMakeNewTreeFile(QWidget* Owner, const QString& Proposed, TTreeProperty& Prop) {
+// The new-tree dialog, proposing the tree name Proposed (when not empty): false when the user
+// cancelled; else Prop holds the tree's name, owner, folder and file name.
+bool AskNewTree(QWidget* Owner, const QString& Proposed, TTreeProperty& Prop) {
   Tfrm_NewTree dialog(Owner);
   dialog.ProposedName = Proposed;
   dialog.exec();
-  if (!dialog.Accepted()) return QString();
+  if (!dialog.Accepted()) return false;
   Prop = dialog.Prop();
+  return true;
+}
+
+// The new-tree dialog, then the tree's folder and empty file made: the file's path, or empty when
+// the user cancelled or it could not be made (the reason was shown).
+QString AskAndMakeNewTreeFile(QWidget* Owner, TTreeProperty& Prop) {
+  if (!AskNewTree(Owner, QString(), Prop)) return QString();
   QString path;
   QString error;
   CreateTreeFolder(Prop, path, &error);
@@ -345,7 +351,7 @@ void TCoordinator::CreateNewTree() {
   // What the user typed in the open tree is settled before anything of the new tree is made.
   if (!SettlePendingEdits()) return;
   TTreeProperty prop;
-  const QString path = AskAndMakeNewTreeFile(FMain, QString(), prop);
+  const QString path = AskAndMakeNewTreeFile(FMain, prop);
   // A new tree that did not open holds nothing of the user's: it goes, so the name can be used again.
   if (!path.isEmpty() && !OpenTreeFile(path, true, prop)) RemoveNewTree(prop, path);
 }
@@ -388,9 +394,14 @@ void TCoordinator::ImportGedcomFile() {
   if (!ReadGedcomToImport(file, lists)) return;
   const QString fileTitle = QFileInfo(file).completeBaseName();
   TTreeProperty prop;
-  const QString path = AskAndMakeNewTreeFile(FMain, fileTitle, prop);
-  if (path.isEmpty()) return;
+  if (!AskNewTree(FMain, fileTitle, prop)) return;
+  // Written under a partial name and renamed when whole: an import cut short leaves no tree behind.
+  TGedcomTreeFile treeFile(prop);
   QString error;
+  if (!treeFile.Make(error)) {
+    ShowError(error);
+    return;
+  }
   TGedcomImportCounts counts;
   TGedcomWrite written = TGedcomWrite::Failed;
   {
@@ -409,14 +420,15 @@ void TCoordinator::ImportGedcomFile() {
       QCoreApplication::processEvents();
       return !progress.wasCanceled();
     };
-    written = WriteGedcomTree(lists, path, prop, fileTitle, tell, counts, error);
+    written = WriteGedcomTree(lists, treeFile.PartialPath(), prop, fileTitle, tell, counts, error);
   }
-  if (written != TGedcomWrite::Written) {
-    // A cancelled or failed import leaves no half-made tree behind; the open tree stays open.
-    RemoveNewTree(prop, path);
-    if (written == TGedcomWrite::Failed) ShowError(error);
+  // A cancelled or failed import leaves no half-made tree behind (treeFile removes it); the open
+  // tree stays open.
+  if (written == TGedcomWrite::Cancelled) return;
+  if (written == TGedcomWrite::Failed || !treeFile.Complete(error)) {
+    ShowError(error);
     return;
   }
   lists = TGedcomLists();  // the tree now holds them: the memory goes back before the tree opens
-  if (OpenTreeFile(path, false, prop)) ShowInfo(GedcomImportReport(counts));
+  if (OpenTreeFile(treeFile.FinalPath(), false, prop)) ShowInfo(GedcomImportReport(counts));
 }

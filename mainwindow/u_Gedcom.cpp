@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QHash>
 #include <QStringDecoder>
+#include <QVarLengthArray>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -167,11 +169,21 @@ int MonthNumber(QStringView token) {
   return 0;
 }
 
+// The first day of the Gregorian calendar, 15 October 1582, as a Julian Day number.
+constexpr qint64 GregorianReformDay = 2299161;
+
 qint64 JulianDayOfJulian(int year, int month, int day) {
   const int a = (14 - month) / 12;
   const qint64 y = qint64(year) + 4800 - a;
   const int m = month + 12 * a - 3;
   return day + (153 * m + 2) / 5 + 365 * y + y / 4 - 32083;
+}
+
+qint64 JulianDayOfGregorian(int year, int month, int day) {
+  const int a = (14 - month) / 12;
+  const qint64 y = qint64(year) + 4800 - a;
+  const int m = month + 12 * a - 3;
+  return day + (153 * m + 2) / 5 + 365 * y + y / 4 - y / 100 + y / 400 - 32045;
 }
 
 void GregorianOfJulianDay(qint64 jd, int& year, int& month, int& day) {
@@ -186,6 +198,23 @@ void GregorianOfJulianDay(qint64 jd, int& year, int& month, int& day) {
   year = int(100 * b + d - 4800 + m / 10);
 }
 
+void JulianOfJulianDay(qint64 jd, int& year, int& month, int& day) {
+  const qint64 c = jd + 32082;
+  const qint64 d = (4 * c + 3) / 1461;
+  const qint64 e = c - 1461 * d / 4;
+  const qint64 m = (5 * e + 2) / 153;
+  day = int(e - (153 * m + 2) / 5 + 1);
+  month = int(m + 3 - 12 * (m / 10));
+  year = int(d - 4800 + m / 10);
+}
+
+int DaysInMonth(int year, int month, bool gregorian) {
+  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month != 2) return days[month - 1];
+  const bool leap = year % 4 == 0 && (!gregorian || year % 100 != 0 || year % 400 == 0);
+  return leap ? 29 : 28;
+}
+
 bool IsNumberToken(QStringView token) {
   if (token.isEmpty()) return false;
   for (const QChar c : token)
@@ -193,12 +222,22 @@ bool IsNumberToken(QStringView token) {
   return true;
 }
 
-// A year token: digits, optionally a dual year "1750/51" (the year as written counts).
-int YearOfToken(QStringView token) {
+// A year token: digits, or a dual year "1745/46" (the old style's year, then the year from
+// January on, which is the one meant); `dual` tells which. 0 when the token is no year.
+int YearOfToken(QStringView token, bool& dual) {
   const qsizetype slash = token.indexOf(QLatin1Char('/'));
   const QStringView digits = slash < 0 ? token : token.left(slash);
+  dual = slash >= 0;
   if (!IsNumberToken(digits) || digits.size() > 4) return 0;
-  return digits.toInt();
+  const int year = digits.toInt();
+  if (!dual) return year;
+  const QStringView after = token.mid(slash + 1);
+  if (!IsNumberToken(after) || after.size() > 4) return 0;
+  int unit = 1;
+  for (qsizetype k = 0; k < after.size(); ++k) unit *= 10;
+  int next = year - year % unit + after.toInt();
+  if (next <= year) next += unit;
+  return next == year + 1 ? next : 0;
 }
 
 bool IsQualifier(QStringView token) {
@@ -276,8 +315,9 @@ class TGedcomReader {
       if (line.level != level + 1) continue;
       if (IsTag(line.tag, "DATE")) {
         event.dates.clear();
-        const int value = ParseGedcomDate(line.value.toString());
-        if (value != 0) event.dates.append({1, value, 0, 0});
+        const TGedcomDate date = ReadGedcomDate(line.value.toString());
+        if (date.value != 0) event.dates.append({1, date.value, 0, 0});
+        event.dateText = date.asWritten ? QString() : Trimmed(line.value);
         // The time of a change stamp stands under its DATE.
         const size_t dateEnd = EndOf(j);
         for (size_t k = j + 1; k < dateEnd; ++k)
@@ -382,7 +422,10 @@ class TGedcomReader {
         else if (IsTag(tag, "TITL")) person.data.title = value;
         else if (IsTag(tag, "OCCU")) person.data.occupation = value;
         else if (IsTag(tag, "ALIA")) person.data.alias = value;
-        else if (IsTag(tag, "FAMC")) person.famc = PointerXref(line.value);
+        else if (IsTag(tag, "FAMC")) {
+          person.famc = PointerXref(line.value);
+          if (!person.famc.isEmpty()) person.childLinks.append({person.famc, IsBirthLink(i)});
+        }
         else if (IsTag(tag, "FAMS")) person.fams = PointerXref(line.value);
         else if (!ReadNamePiece(tag, value, person.data, false)) {
           if (const TGEvent_Tags* row = FindEventTag(tag)) person.data.events.append(ReadEvent(i, *row));
@@ -401,6 +444,15 @@ class TGedcomReader {
     if (!notes.isEmpty()) PendingNotes.emplace_back(int(Lists.persons.size()), std::move(notes));
     Lists.personXrefs.append(person.xref);
     Lists.persons.append(std::move(person));
+  }
+
+  // True unless the FAMC line i carries a PEDI other than "birth".
+  bool IsBirthLink(size_t i) const {
+    const size_t end = EndOf(i);
+    for (size_t j = i + 1; j < end; ++j)
+      if (Record[j].level == Record[i].level + 1 && IsTag(Record[j].tag, "PEDI"))
+        return IsTag(TrimmedView(Record[j].value), "BIRTH");
+    return true;
   }
 
   // Name pieces: those under the primary NAME decide; level-1 ones (older files) fill what is empty.
@@ -451,23 +503,40 @@ class TGedcomReader {
       family.husband_id = PersonIdOf(family.husband_xref);
       family.wife_id = PersonIdOf(family.wife_xref);
     }
-    // The family of a child: its FAMC, else the first family that lists it by CHIL.
-    std::vector<int> childOf(size_t(Lists.persons.size()), -1);
+    // The family of a child: its first birth FAMC (no PEDI, or PEDI birth), else the first family
+    // that lists it by CHIL and that no FAMC of it names otherwise. Its other families (adoptive,
+    // foster...) give no parents and are counted.
+    std::vector<std::pair<int, int>> listed;  // person, family listing him by CHIL, in family order
     for (int f = 0; f < Lists.families.size(); ++f) {
       for (const QString& child : Lists.families.at(f).children) {
         const auto found = PersonIndex.constFind(UpperCaseText(child));
         if (found == PersonIndex.constEnd()) Warn(0, "A link names a record that is not in the file: %s", child);
-        else if (childOf[size_t(*found)] < 0) childOf[size_t(*found)] = f;
+        else listed.emplace_back(*found, f);
       }
     }
+    std::stable_sort(listed.begin(), listed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    auto next = listed.cbegin();
+    QVarLengthArray<int, 4> links, notBirth;
     for (qsizetype p = 0; p < Lists.persons.size(); ++p) {
       TGedPerson& person = Lists.persons[p];
-      int family = childOf[size_t(p)];
-      if (!person.famc.isEmpty()) {
-        const auto found = FamilyIndex.constFind(UpperCaseText(person.famc));
-        if (found != FamilyIndex.constEnd()) family = *found;
-        else Warn(0, "A link names a record that is not in the file: %s", person.famc);
+      links.clear();
+      notBirth.clear();
+      int family = -1;
+      for (const TGedChildLink& link : std::as_const(person.childLinks)) {
+        const auto found = FamilyIndex.constFind(UpperCaseText(link.xref));
+        if (found == FamilyIndex.constEnd()) {
+          Warn(0, "A link names a record that is not in the file: %s", link.xref);
+          continue;
+        }
+        if (!links.contains(*found)) links.append(*found);
+        if (!link.birth) notBirth.append(*found);
+        else if (family < 0) family = *found;
       }
+      for (; next != listed.cend() && next->first == p; ++next) {
+        if (!links.contains(next->second)) links.append(next->second);
+        if (family < 0 && !notBirth.contains(next->second)) family = next->second;
+      }
+      Lists.otherParentLinks += int(links.size()) - (family >= 0 ? 1 : 0);
       TSpouse parents;
       person.childFamily = family;
       if (family >= 0) {
@@ -553,21 +622,29 @@ bool ParseGedcomLine(QStringView text, TGedcomLine& line) {
   return true;
 }
 
-int ParseGedcomDate(const QString& input) {
-  QString text = UpperCaseText(TrimText(input));
+TGedcomDate ReadGedcomDate(const QString& input) {
+  const QString written = TrimText(input);
+  if (written.isEmpty()) return {};
+  QString text = UpperCaseText(written);
   // Calendar escape, or the calendar word that stands in its place.
-  enum class Calendar { Gregorian, Julian, Other } calendar = Calendar::Gregorian;
+  enum class Calendar { Unmarked, Gregorian, Julian, Other } calendar = Calendar::Unmarked;
   for (;;) {
     const qsizetype at = text.indexOf(QLatin1String("@#D"));
     if (at < 0) break;
     const qsizetype end = text.indexOf(QLatin1Char('@'), at + 3);
     const QString name = TrimText(text.mid(at + 3, end < 0 ? -1 : end - at - 3));
-    if (name == QLatin1String("JULIAN")) calendar = Calendar::Julian;
-    else if (name != QLatin1String("GREGORIAN")) calendar = Calendar::Other;
+    calendar = name == QLatin1String("JULIAN")      ? Calendar::Julian
+               : name == QLatin1String("GREGORIAN") ? Calendar::Gregorian
+                                                    : Calendar::Other;
     text.remove(at, end < 0 ? text.size() - at : end - at + 1);
   }
+  const TGedcomDate notAsWritten = {0, false};
+  bool qualified = false;  // about, before, after, a period, a range, interpreted from a phrase
   const qsizetype phrase = text.indexOf(QLatin1Char('('));
-  if (phrase >= 0) text.truncate(phrase);  // "INT 1900 (about then)" keeps its date; a phrase alone gives none
+  if (phrase >= 0) {  // "INT 1900 (about then)" keeps its date; a phrase alone gives none
+    text.truncate(phrase);
+    qualified = true;
+  }
   QStringList tokens = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
   for (QString& token : tokens)
     if (token.endsWith(QLatin1Char('.')) && token != QLatin1String("B.C.")) token.chop(1);
@@ -576,16 +653,18 @@ int ParseGedcomDate(const QString& input) {
   while (!tokens.isEmpty()) {
     const QString& token = tokens.front();
     if (token == QLatin1String("JULIAN")) calendar = Calendar::Julian;
+    else if (token == QLatin1String("GREGORIAN")) calendar = Calendar::Gregorian;
     else if (token == QLatin1String("HEBREW") || token == QLatin1String("FRENCH_R") || token.startsWith(u'_'))
       calendar = Calendar::Other;
-    else if (token != QLatin1String("GREGORIAN") && token != QLatin1String("TO") && !IsQualifier(token))
-      break;
+    else if (token == QLatin1String("TO") || IsQualifier(token)) qualified = true;
+    else break;
     tokens.removeFirst();
   }
-  if (calendar == Calendar::Other) return 0;
+  if (calendar == Calendar::Other) return notAsWritten;
   for (qsizetype k = 0; k < tokens.size(); ++k)
     if (tokens[k] == QLatin1String("TO") || tokens[k] == QLatin1String("AND") || tokens[k] == QLatin1String("-")) {
       tokens = tokens.mid(0, k);
+      qualified = true;
       break;
     }
   bool beforeEra = false;
@@ -595,27 +674,46 @@ int ParseGedcomDate(const QString& input) {
     tokens.removeLast();
   }
   int day = 0, month = 0, year = 0;
+  bool dual = false;
   if (tokens.size() == 1) {
-    year = YearOfToken(tokens[0]);
+    year = YearOfToken(tokens[0], dual);
   } else if (tokens.size() == 2) {
     month = MonthNumber(tokens[0]);
-    year = YearOfToken(tokens[1]);
-    if (month == 0) return 0;
+    year = YearOfToken(tokens[1], dual);
+    if (month == 0) return notAsWritten;
   } else if (tokens.size() == 3) {
-    if (!IsNumberToken(tokens[0]) || tokens[0].size() > 2) return 0;
+    if (!IsNumberToken(tokens[0]) || tokens[0].size() > 2) return notAsWritten;
     day = tokens[0].toInt();
     month = MonthNumber(tokens[1]);
-    year = YearOfToken(tokens[2]);
-    if (month == 0 || day < 1 || day > 31) return 0;
+    year = YearOfToken(tokens[2], dual);
+    if (month == 0) return notAsWritten;
   } else {
-    return 0;
+    return notAsWritten;
   }
-  if (year <= 0) return 0;
-  if (calendar == Calendar::Julian && !beforeEra && day > 0 && JulianDayOfJulian(year, month, day) >= 2299161)
-    GregorianOfJulianDay(JulianDayOfJulian(year, month, day), year, month, day);
+  if (year <= 0) return notAsWritten;
+  // An impossible day (30 FEB, 31 APR, day 0) keeps its month and year.
+  const bool gregorian = calendar == Calendar::Gregorian ||
+                         (calendar == Calendar::Unmarked && !beforeEra && year * 10000 + month * 100 + day >= 15821015);
+  const bool impossible = tokens.size() == 3 && (day < 1 || day > DaysInMonth(year, month, gregorian));
+  // The tree holds Gregorian dates, Julian ones before the reform: a date marked with the other
+  // calendar is converted when it names a day, and only approximate when it does not.
+  bool converted = false;
+  if (!beforeEra && calendar != Calendar::Unmarked) {
+    const bool julian = calendar == Calendar::Julian;
+    const int m = qMax(month, 1), d = qMax(day, 1);
+    const qint64 jd = julian ? JulianDayOfJulian(year, m, d) : JulianDayOfGregorian(year, m, d);
+    converted = julian == (jd >= GregorianReformDay);
+    if (converted && day > 0 && !impossible) {
+      if (julian) GregorianOfJulianDay(jd, year, month, day);
+      else JulianOfJulianDay(jd, year, month, day);
+    }
+  }
+  if (impossible || qualified) day = 0;
   const int value = year * 10000 + month * 100 + day;
-  return beforeEra ? -value : value;
+  return {beforeEra ? -value : value, !(qualified || dual || impossible || converted)};
 }
+
+int ParseGedcomDate(const QString& text) { return ReadGedcomDate(text).value; }
 
 bool IsEventTag(QStringView tag) { return FindEventTag(tag) != nullptr; }
 

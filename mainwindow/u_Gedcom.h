@@ -42,6 +42,7 @@ struct TPlace {
 struct TGEvent {
   QString name;  // the event table's name, or the tag when the table gives none
   TVeroq_Dates dates;
+  QString dateText;  // the DATE as written, when `dates` does not hold it as written (see ReadGedcomDate)
   QString time;
   TPlace place;
 };
@@ -66,11 +67,18 @@ struct TPerson_Data {
   TGEvents events;
 };
 
+// One FAMC link of an individual.
+struct TGedChildLink {
+  QString xref;       // the family
+  bool birth = true;  // its PEDI is "birth" or not given (not adopted, foster, sealing...)
+};
+
 struct TGedPerson {
   QString xref;  // without its at signs
   QString uid;   // _UID
   QString fams;  // family in which the person is a spouse (the last FAMS)
   QString famc;  // family in which the person is a child (the last FAMC)
+  QList<TGedChildLink> childLinks;  // every FAMC, in file order
   int childFamily = -1;  // index in the families of the family that gives the parents; -1 for none
   TPerson_Data data;
 };
@@ -110,12 +118,14 @@ struct TGedcomLists {
   TStringArray personXrefs;  // index for index with persons
   TStringArray familyXrefs;  // index for index with families
   QList<TGedcomWarning> warnings;
-  bool cutShort = false;  // the file ends before its trailer record (TRLR)
+  int otherParentLinks = 0;  // links of a child to families other than the one that gives the parents
+  bool cutShort = false;     // the file ends before its trailer record (TRLR)
 };
 
 // Records of texts and lists move by their bytes when their lists grow.
 Q_DECLARE_TYPEINFO(TVeroq_Date, Q_PRIMITIVE_TYPE);
 Q_DECLARE_TYPEINFO(TGEvent, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(TGedChildLink, Q_RELOCATABLE_TYPE);
 Q_DECLARE_TYPEINFO(TGedPerson, Q_RELOCATABLE_TYPE);
 Q_DECLARE_TYPEINFO(TGedFamily, Q_RELOCATABLE_TYPE);
 Q_DECLARE_TYPEINFO(TGedcomWarning, Q_RELOCATABLE_TYPE);
@@ -148,11 +158,23 @@ struct TGedcomLine {
 };
 bool ParseGedcomLine(QStringView text, TGedcomLine& line);
 
-// A GEDCOM date value as an integer date YYYYMMDD with 00 for parts not given; 0 for a date phrase,
-// an empty or unreadable value, or a calendar that has no integer form here (Hebrew, French
-// republican, Roman, unknown). Qualifiers give the date they qualify (the first date of a period or
-// range), before or after a calendar word; Julian dates after the calendar reform are converted to
-// the Gregorian calendar.
+// A GEDCOM date value as the tree can hold it: an integer date YYYYMMDD with 00 for parts not given,
+// and whether that is the date as written. The tree keeps one exact or partial date, so
+// - a qualified date (ABT, CAL, EST, BEF, AFT, INT, a period FROM..TO or a range BET..AND) keeps the
+//   month and year (or the year) of its first date;
+// - an impossible day (30 FEB, 31 APR, day 0) keeps its month and year;
+// - a dual year "1745/46" is the second year;
+// - a Julian date from the reform on is converted to the Gregorian calendar and a Gregorian one
+//   before it to the Julian calendar, as the tree holds old dates (a month or year alone stays);
+// - another calendar (Hebrew, French republican, unknown), a phrase alone or an unreadable value
+//   gives 0.
+// Each of these is not as written; an unmarked date and an empty value are.
+struct TGedcomDate {
+  int value = 0;  // negative before the era
+  bool asWritten = true;
+};
+TGedcomDate ReadGedcomDate(const QString& text);
+// ReadGedcomDate's value.
 int ParseGedcomDate(const QString& text);
 
 bool IsEventTag(QStringView tag);

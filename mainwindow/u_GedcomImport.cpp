@@ -10,6 +10,9 @@
 #include "foundation/QivUtil.h"
 #include "foundation/uLocal.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <QVariant>
@@ -91,6 +94,42 @@ int DropParentCycles(std::vector<int>& father, std::vector<int>& mother) {
   return dropped;
 }
 
+// The parents a family gives, as the tree holds a couple: the man is the husband and the father,
+// the woman the wife and the mother, whichever of HUSB and WIFE the file names them. Two partners
+// of one gender are no couple the tree can hold: the children keep the HUSB when both are men, the
+// WIFE when both are women.
+struct TCouple {
+  int man = -1;  // index in the persons, or -1
+  int woman = -1;
+  bool sameGender = false;
+};
+
+template <typename Index>
+std::vector<TCouple> FamilyCouples(const TGedcomLists& Lists, const QStringList& Genders, const Index& IndexOf) {
+  std::vector<TCouple> couples(size_t(Lists.families.size()));
+  for (qsizetype f = 0; f < Lists.families.size(); ++f) {
+    const int h = IndexOf(Lists.families.at(f).husband_id);
+    const int w = IndexOf(Lists.families.at(f).wife_id);
+    TCouple& c = couples[size_t(f)];
+    if (h >= 0 && w >= 0 && h != w) {
+      const bool husbandIsMan = Genders.at(h) != QLatin1String("f");
+      const bool wifeIsMan = Genders.at(w) == QLatin1String("m");
+      c.sameGender = husbandIsMan == wifeIsMan;
+      if (c.sameGender) {
+        if (husbandIsMan) c.man = h;
+        else c.woman = w;
+      } else {
+        c.man = husbandIsMan ? h : w;
+        c.woman = husbandIsMan ? w : h;
+      }
+    } else {
+      for (const int p : {h, w})
+        if (p >= 0) (Genders.at(p) == QLatin1String("f") ? c.woman : c.man) = p;
+    }
+  }
+  return couples;
+}
+
 QString GenderOfSex(const QString& sex) {
   if (sex == QLatin1String("m") || sex == QLatin1String("f")) return sex;
   return QString();
@@ -99,6 +138,19 @@ QString GenderOfSex(const QString& sex) {
 // A text column's value: NULL for an empty text, as the tree's own inserts leave unwritten columns.
 QVariant TextOrNull(const QString& text) { return text.isEmpty() ? QVariant() : QVariant(text); }
 QVariant DateOrNull(int ymd) { return ymd == 0 ? QVariant() : QVariant(ymd); }
+
+// The person's notes, then a line for the birth and the death date whose text the tree holds in
+// part or not at all (see ReadGedcomDate), so that nothing of the file's date is lost.
+QString NotesWithDates(const QString& note, const TGEvent* birth, const TGEvent* death) {
+  const bool birthNoted = birth && !birth->dateText.isEmpty();
+  const bool deathNoted = death && !death->dateText.isEmpty();
+  if (!birthNoted && !deathNoted) return note;
+  QStringList lines;
+  if (!note.isEmpty()) lines.append(note);
+  if (birthNoted) lines.append(SafeFormat(_("Birth in the GEDCOM file: %s"), {birth->dateText}));
+  if (deathNoted) lines.append(SafeFormat(_("Death in the GEDCOM file: %s"), {death->dateText}));
+  return lines.join(QLatin1String("\r\n"));
+}
 
 // The non-empty of the texts, joined by a blank.
 QString JoinedParts(const QStringList& parts) {
@@ -120,46 +172,60 @@ TGedcomPlacement PlaceGedcomPersons(const TGedcomLists& Lists, const QString& Gl
   for (qsizetype i = 0; i < n; ++i) indexOf.insert(Lists.persons.at(i).data.id, int(i));
   const auto index = [&indexOf](const QString& id) { return indexOf.value(id, -1); };
 
-  std::vector<int> father(size_t(n), -1), mother(size_t(n), -1);
-  for (qsizetype i = 0; i < n; ++i) {
-    father[size_t(i)] = index(Lists.persons.at(i).data.father_id);
-    mother[size_t(i)] = index(Lists.persons.at(i).data.mother_id);
-  }
-  counts.parentLinksLeftOut = DropParentCycles(father, mother);
-
   placement.genders.reserve(n);
   for (const TGedPerson& person : Lists.persons) {
     placement.genders.append(GenderOfSex(person.data.sex));
     counts.eventsLeftOut += EventsLeftOut(person.data.events, {EventNames().birth, EventNames().death});
+    if (const TGEvent* birth = FindEvent(person.data.events, EventNames().birth); birth && !birth->dateText.isEmpty())
+      ++counts.datesInNotes;
+    if (const TGEvent* death = FindEvent(person.data.events, EventNames().death); death && !death->dateText.isEmpty())
+      ++counts.datesInNotes;
   }
   for (const TGedFamily& family : Lists.families) {
     for (const auto& [id, gender] : {std::pair{family.husband_id, "m"}, std::pair{family.wife_id, "f"}})
       if (const int i = index(id); i >= 0 && placement.genders.at(i).isEmpty())
         placement.genders[i] = QLatin1String(gender);
   }
+  const std::vector<TCouple> couples = FamilyCouples(Lists, placement.genders, index);
+
+  std::vector<int> father(size_t(n), -1), mother(size_t(n), -1);
+  for (qsizetype i = 0; i < n; ++i) {
+    if (const int f = Lists.persons.at(i).childFamily; f >= 0 && f < Lists.families.size()) {
+      father[size_t(i)] = couples[size_t(f)].man;
+      mother[size_t(i)] = couples[size_t(f)].woman;
+    }
+  }
+  counts.parentLinksLeftOut = DropParentCycles(father, mother);
+  counts.otherParentLinks = Lists.otherParentLinks;
 
   // Marriages: one a couple, each spouse numbered in the order of the families.
   std::vector<bool> married(size_t(n), false);
-  QSet<qint64> couples;
+  QSet<qint64> coupled;
   std::vector<int> wivesOf(size_t(n), 0), husbandsOf(size_t(n), 0);
   counts.families = int(Lists.families.size());
-  for (const TGedFamily& family : Lists.families) {
-    const int husband = index(family.husband_id);
-    const int wife = index(family.wife_id);
-    if (husband < 0 || wife < 0 || husband == wife) {
+  for (qsizetype f = 0; f < Lists.families.size(); ++f) {
+    const TGedFamily& family = Lists.families.at(f);
+    const TCouple& c = couples[size_t(f)];
+    if (c.sameGender) {  // the tree records no such marriage
+      ++counts.sameGenderFamilies;
+      continue;
+    }
+    const int husband = c.man;
+    const int wife = c.woman;
+    if (husband < 0 || wife < 0) {
       ++counts.familiesWithoutCouple;
       continue;
     }
     const qint64 couple = qint64(husband) * n + wife;
-    if (couples.contains(couple)) {
+    if (coupled.contains(couple)) {
       ++counts.repeatedMarriages;
       continue;
     }
-    couples.insert(couple);
+    coupled.insert(couple);
     married[size_t(husband)] = married[size_t(wife)] = true;
     TGedcomPlacement::TMarriage marriage;
-    marriage.husbandId = family.husband_id;
-    marriage.wifeId = family.wife_id;
+    marriage.husbandId = Lists.persons.at(husband).data.id;
+    marriage.wifeId = Lists.persons.at(wife).data.id;
     marriage.husbandOrder = ++husbandsOf[size_t(wife)];
     marriage.wifeOrder = ++wivesOf[size_t(husband)];
     marriage.split = FindEvent(family.events, EventNames().divorce) != nullptr;
@@ -194,12 +260,12 @@ TGedcomPlacement PlaceGedcomPersons(const TGedcomLists& Lists, const QString& Gl
     const int f = father[size_t(i)];
     const int m = mother[size_t(i)];
     if (f >= 0)
-      placement.fatherIds.append(person.data.father_id);
+      placement.fatherIds.append(Lists.persons.at(f).data.id);
     else if (m >= 0 || (married[size_t(i)] && !headsLine[size_t(i)]))
       placement.fatherIds.append(GlobalParentId);
     else
       placement.fatherIds.append(sectionId(TrimText(person.data.surname)));
-    placement.motherIds.append(m >= 0 ? person.data.mother_id : QStringLiteral("0"));
+    placement.motherIds.append(m >= 0 ? Lists.persons.at(m).data.id : QStringLiteral("0"));
   }
   counts.sections = int(placement.sections.size());
 
@@ -311,7 +377,7 @@ class TGedcomTreeWriter {
                                placement.fatherOrders.at(i),
                                placement.motherOrders.at(i),
                                0,
-                               TextOrNull(data.note),
+                               TextOrNull(NotesWithDates(data.note, birth, death)),
                                TextOrNull(summary),
                                CurrentUserName,
                                FStamp};
@@ -417,6 +483,80 @@ TGedcomWrite WriteGedcomTree(const TGedcomLists& Lists, const QString& FileName,
   return TGedcomWrite::Written;
 }
 
+TGedcomTreeFile::TGedcomTreeFile(const TTreeProperty& Prop) : FProp(Prop), FPartialProp(Prop) {
+  FPartialProp.file_name = PartialName(Prop.file_name);
+  const QString folder = Prop.folder.isEmpty() ? Prop.path : Prop.path + QLatin1Char('/') + Prop.folder;
+  FFinalPath = QFileInfo(QDir(folder).filePath(Prop.file_name)).absoluteFilePath();
+}
+
+TGedcomTreeFile::~TGedcomTreeFile() {
+  if (FCompleted) return;
+  FLock.reset();  // its file goes first, so that the folder can go when nothing else is in it
+  RemoveNewTree(FPartialProp, FPartialPath);
+}
+
+QString TGedcomTreeFile::PartialName(const QString& FileName) {
+  return QLatin1Char('.') + FileName + QStringLiteral(".partial");
+}
+
+bool TGedcomTreeFile::TakeLock(QString& Error) {
+  auto lock = std::make_unique<TTreeLock>(FFinalPath);
+  switch (lock->Acquire()) {
+    case TTreeLock::TResult::Locked:
+      FLock = std::move(lock);
+      return true;
+    case TTreeLock::TResult::InUse:
+      Error = _("This tree is open in another window.") + QLatin1Char('|') + IsolateLeftToRight(FFinalPath);
+      return false;
+    case TTreeLock::TResult::ReadOnly:
+    case TTreeLock::TResult::Failed:
+      Error = TreeFileWriteFailureText(_("The new tree could not be created."), FFinalPath, QString());
+      return false;
+  }
+  return false;
+}
+
+bool TGedcomTreeFile::Make(QString& Error) {
+  Error.clear();
+  const QString partial = QFileInfo(FFinalPath).absolutePath() + QLatin1Char('/') + FPartialProp.file_name;
+  const bool folderExists = QFileInfo(FFinalPath).absoluteDir().exists();
+  if (folderExists) {
+    if (!TakeLock(Error)) return false;
+    // Left by an import that ended early: no one else writes it while the lock is ours.
+    QFile::remove(partial);
+    QFile::remove(partial + QStringLiteral("-journal"));
+  }
+  QString reason;
+  CreateTreeFolder(FPartialProp, FPartialPath, &reason);
+  if (FPartialPath.isEmpty()) {
+    Error = _("The new tree could not be created.") + (reason.isEmpty() ? QString() : QLatin1Char('|') + reason);
+    return false;
+  }
+  return folderExists || TakeLock(Error);
+}
+
+bool TGedcomTreeFile::Complete(QString& Error) {
+  Error.clear();
+  const QString headline = _("The GEDCOM file could not be imported.");
+  if (FPartialPath.isEmpty()) {
+    Error = headline;
+    return false;
+  }
+  // QFile::rename never replaces a file, even one made since the name was chosen.
+  if (QFileInfo::exists(FFinalPath)) {
+    Error = headline + QLatin1Char('|') + _("A file with this name exists already.") + QLatin1Char('\r') +
+            IsolateLeftToRight(FFinalPath);
+    return false;
+  }
+  if (!QFile::rename(FPartialPath, FFinalPath)) {
+    Error = TreeFileWriteFailureText(headline, FFinalPath, QString());
+    return false;
+  }
+  FCompleted = true;
+  FLock.reset();
+  return true;
+}
+
 QString GedcomImportReport(const TGedcomImportCounts& Counts) {
   const auto line = [](const QString& text, int count) { return SafeFormat(text, {QString::number(count)}); };
   const QStringList imported = {line(_("Persons: %d"), Counts.persons), line(_("Families: %d"), Counts.families),
@@ -427,7 +567,10 @@ QString GedcomImportReport(const TGedcomImportCounts& Counts) {
       {_("Events other than birth and death: %d"), Counts.eventsLeftOut},
       {_("Families without a husband and a wife: %d"), Counts.familiesWithoutCouple},
       {_("Families repeating a marriage: %d"), Counts.repeatedMarriages},
+      {_("Families whose spouses are of the same gender: %d"), Counts.sameGenderFamilies},
+      {_("Parent links other than birth: %d"), Counts.otherParentLinks},
       {_("Parent links that would make a person his own ancestor: %d"), Counts.parentLinksLeftOut},
+      {_("Dates not stored as written (kept in the notes): %d"), Counts.datesInNotes},
       {_("Problems found while reading the file: %d"), Counts.warnings}};
   QStringList leftOut;
   for (const auto& [text, count] : omissions)

@@ -8,12 +8,14 @@
 // (uVeroq_Forms.cpp) asks for the file and the tree's name, shows the progress and the outcome.
 
 #include "database/uFamilyGlobal.h"
+#include "database/uTreeFile.h"
 #include "mainwindow/u_Gedcom.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 // What an import made of a file and what it left out.
 struct TGedcomImportCounts {
@@ -25,7 +27,10 @@ struct TGedcomImportCounts {
   int familiesWithoutCouple = 0;  // family records without a husband and a wife: no marriage
   int repeatedMarriages = 0;      // further family records of a couple already married
   int eventsLeftOut = 0;          // events other than a person's birth and death (change stamps aside)
+  int sameGenderFamilies = 0;     // families whose two spouses are of one gender: no marriage
+  int otherParentLinks = 0;       // links of a child to a family other than his birth family
   int parentLinksLeftOut = 0;     // parent links that would make a person his own ancestor
+  int datesInNotes = 0;           // birth and death dates stored in part or not at all, their text in the notes
   int warnings = 0;               // the reader's warnings
 };
 
@@ -63,14 +68,53 @@ struct TGedcomPlacement {
 //   goes under the pseudo-root, as the tree places a new spouse from outside.
 // Parent links that would make a person his own ancestor are left out. Children take their birth
 // order from their family's CHIL order, numbered on across the parent's families in file order.
-// A family with a husband and a wife becomes one marriage a couple; a sex the file does not give
-// is taken from the person's part in a family.
+// A sex the file does not give is taken from the person's part in a family. A family with a man
+// and a woman becomes one marriage a couple, the man the husband whichever the file names HUSB;
+// a family whose two spouses are of one gender becomes no marriage, and its children keep the
+// father (two men) or the mother (two women).
 TGedcomPlacement PlaceGedcomPersons(const TGedcomLists& Lists, const QString& GlobalParentId,
                                     const QString& NamelessSection);
 
 // The Hijri date of a Gregorian integer date, as the dates frame converts it: a partial date gives
 // a partial Hijri date (day, and month, 00 where the Gregorian one has 00); 0 gives 0.
 int HijriOfGregorianYmd(int Ymd);
+
+// The new tree file of an import. The tree is written under a hidden partial name beside the final
+// one ("." + file name + ".partial": not a "*.vrq", so neither the open dialog nor the new-tree
+// dialog takes it for a tree) and renamed to the final name only when whole, so an import cut short
+// (a crash, a kill) never leaves a tree file that looks whole. The final name's lock file is held
+// from Make to Complete, so a partial file found under the lock was left by an import that ended
+// early and is removed.
+class TGedcomTreeFile {
+ public:
+  explicit TGedcomTreeFile(const TTreeProperty& Prop);  // Prop: the new-tree dialog's choice
+  // Unless completed: removes the partial file and the folders Make made (when empty).
+  ~TGedcomTreeFile();
+  TGedcomTreeFile(const TGedcomTreeFile&) = delete;
+  TGedcomTreeFile& operator=(const TGedcomTreeFile&) = delete;
+
+  // Takes the final name's lock, removes a partial file left there, makes the tree's folder, its
+  // photos folder and the partial tree file (CreateTreeFolder). False, with Error (a text to show),
+  // when the name is in use by another import or a folder or file cannot be made.
+  bool Make(QString& Error);
+  // Renames the partial file to the final name, never over a file, and releases the lock. False,
+  // with Error, when that fails (the partial file then goes with this object).
+  bool Complete(QString& Error);
+
+  const QString& PartialPath() const { return FPartialPath; }
+  const QString& FinalPath() const { return FFinalPath; }
+  static QString PartialName(const QString& FileName);  // the partial name of a tree file name
+
+ private:
+  bool TakeLock(QString& Error);
+
+  TTreeProperty FProp;
+  TTreeProperty FPartialProp;  // FProp with the partial file name
+  QString FFinalPath;
+  QString FPartialPath;  // set once the partial file is made
+  std::unique_ptr<TTreeLock> FLock;
+  bool FCompleted = false;
+};
 
 // Told, while writing, how many of the rows are written; returns false to cancel the import.
 using TGedcomProgress = std::function<bool(qsizetype Done, qsizetype Total)>;

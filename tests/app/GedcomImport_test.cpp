@@ -17,6 +17,7 @@
 #include "foundation/u_Options.h"
 #include "mainwindow/fFamilyMain.h"
 #include "mainwindow/fmTree.h"
+#include "mainwindow/uRecentTrees.h"
 #include "mainwindow/uVeroqSqlTree.h"
 #include "mainwindow/u_GedcomImport.h"
 #include "mainwindow/uVeroq_Forms.h"
@@ -26,8 +27,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
@@ -225,4 +228,58 @@ TEST_F(GedcomImport, AnImportTheDiskCannotHoldLeavesNoTreeAndTheOpenTreeOpen) {
   EXPECT_EQ(TreeFilePath, TreeFile);
   EXPECT_TRUE(QDir(disk.Folder()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
   EXPECT_TRUE(TestSupport::ClickPerson(*Main().TreeFrame, Ids.Child1));
+}
+
+// Killed in the middle of the writing, an import leaves only its partial file: no tree that looks
+// whole, and the name stays free. The next import under that name clears what was left and opens.
+TEST_F(GedcomImport, AnImportKilledWhileWritingLeavesNoTreeAndItsNameFree) {
+  const QString file = TestSupport::WriteFile(QStringLiteral("killed.ged"), ManyPersons(3000));
+  const QString location = TestSupport::HomeFolder() + QStringLiteral("/trees");
+  ASSERT_TRUE(QDir().mkpath(location));
+  QProcess child;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  const QString childHome = TestSupport::HomeFolder() + QStringLiteral("/child");
+  ASSERT_TRUE(QDir().mkpath(childHome));
+  environment.insert(QStringLiteral("VEROQ_HOME"), childHome);
+  child.setProcessEnvironment(environment);
+  child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  child.start(QStringLiteral(VEROQ_PROGRAM_CHILD), {QStringLiteral("import"), file, location});
+  ASSERT_TRUE(child.waitForStarted());
+  QStringList lines;
+  while (!lines.contains(QStringLiteral("WRITING")) && child.state() == QProcess::Running) {
+    if (!child.canReadLine() && !child.waitForReadyRead(60000)) break;
+    while (child.canReadLine()) lines << QString::fromUtf8(child.readLine()).trimmed();
+  }
+  child.kill();  // SIGKILL, in the middle of the writing
+  child.waitForFinished();
+  ASSERT_TRUE(lines.contains(QStringLiteral("WRITING"))) << qPrintable(lines.join(QLatin1Char('\n')));
+  const QString folder = location + QStringLiteral("/killed");
+  EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.vrq")}, QDir::Files), QStringList());
+  EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/.killed.vrq.partial")));
+
+  Options.LastCreatedLocation = location;
+  EXPECT_EQ(Import(file), QStringLiteral("killed"));
+  EXPECT_EQ(TreeFilePath, folder + QStringLiteral("/killed.vrq"));  // not killed-1
+  ASSERT_EQ(Boxes.size(), 1) << qPrintable(Boxes.join(QLatin1Char('/')));
+  EXPECT_TRUE(Boxes[0].contains(SafeFormat(_("Persons: %d"), {QStringLiteral("3000")}))) << qPrintable(Boxes[0]);
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+            QStringList({QStringLiteral(".killed.vrq.lock"), QStringLiteral("killed.vrq")}));
+}
+
+// A tree file left without its header row (an import or a new tree cut short by an older version)
+// is refused as damaged: nothing is written into it, it is not added to the recent trees, and the
+// open tree stays open.
+TEST_F(GedcomImport, ATreeFileWithoutItsHeaderIsRefused) {
+  // As another run of the program left it: made there, not here.
+  const QString made = TestSupport::HomeFolder() + QStringLiteral("/made.vrq");
+  const QString left = TestSupport::HomeFolder() + QStringLiteral("/left.vrq");
+  ASSERT_TRUE(CreateTreeDatabase(made));
+  ASSERT_TRUE(QFile::copy(made, left));
+  const QByteArray before = TestSupport::ReadFile(left);
+  EXPECT_FALSE(Coordinator().OpenTreeFile(left, false, TTreeProperty()));
+  EXPECT_EQ(Boxes, QStringList{_("The tree file is damaged.") + QLatin1Char('|') + IsolateLeftToRight(left)});
+  EXPECT_EQ(TestSupport::ReadFile(left), before);
+  EXPECT_EQ(TreeFilePath, TreeFile);
+  EXPECT_TRUE(TestSupport::ClickPerson(*Main().TreeFrame, Ids.Child1));
+  for (const TRecentTree& tree : RecentTrees().Items()) EXPECT_NE(QFileInfo(tree.Path).fileName(), QStringLiteral("left.vrq"));
 }

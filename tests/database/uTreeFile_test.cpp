@@ -75,9 +75,16 @@ void SetMode(const QString& path, mode_t mode) { ::chmod(QFile::encodeName(path)
 class TreeFileTest : public testing::Test {
  protected:
   void TearDown() override { CloseTreeDatabase(); }
-  QString NewTree(const QString& name = QStringLiteral("tree.vrq")) {
+  // A closed tree file with its header row and no persons; without the header when not Finished,
+  // as CreateTreeDatabase leaves it.
+  QString NewTree(const QString& name = QStringLiteral("tree.vrq"), bool Finished = true) {
     const QString path = TestSupport::HomeFolder() + QLatin1Char('/') + name;
     EXPECT_TRUE(CreateTreeDatabase(path));
+    if (Finished) {
+      Tdm file;
+      EXPECT_TRUE(file.Connect(path));
+      EXPECT_EQ(file.InsertRecord(QStringLiteral("ftTreeInfo"), {QStringLiteral("oid")}, {1}), 1);
+    }
     return path;
   }
   // A SQLite file of another program.
@@ -180,7 +187,7 @@ bool FillWithPersons(const QString& path) {
   const bool filled =
       dm.Connect(path) &&
       dm.ExecSql(QStringLiteral(
-          "INSERT INTO ftTreeInfo (oid) VALUES (1); WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n "
+          "INSERT OR IGNORE INTO ftTreeInfo (oid) VALUES (1); WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n "
           "WHERE x < 3000) INSERT INTO ftPerson (person_id, person_name) SELECT printf('{%08d}', x), 'name' FROM n"));
   dm.Disconnect();
   return filled;
@@ -309,7 +316,7 @@ TEST_F(TreeFileTest, RefusedFilesStayUnchanged) {
   const QString treePath = NewTree(QStringLiteral("whole.vrq"));
   ASSERT_TRUE(dm.Connect(treePath));
   ASSERT_TRUE(dm.ExecSql(QStringLiteral(
-      "INSERT INTO ftTreeInfo (oid) VALUES (1); WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n "
+      "INSERT OR IGNORE INTO ftTreeInfo (oid) VALUES (1); WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n "
       "WHERE x < 3000) INSERT INTO ftPerson (person_id, person_name) SELECT printf('{%08d}', x), 'name' FROM n")));
   dm.Disconnect();
   const QByteArray tree = TestSupport::ReadFile(treePath);
@@ -801,4 +808,47 @@ TEST_F(TreeFileTest, MaintenanceOnAFullDiskLeavesTheTreeWholeAndSaysSo) {
   EXPECT_EQ(TestSupport::ReadFile(path), before);
   EXPECT_EQ(dm.QueryToTable(allRows), rows);
   EXPECT_TRUE(dm.CheckIntegrity()) << dm.LastError.toStdString();
+}
+
+// A tree whose header row is missing was never finished (a new tree or an import cut short, with
+// or without the journal of its unfinished writing): it is refused as damaged and nothing of the
+// tree is written into it.
+TEST_F(TreeFileTest, ATreeWithoutItsHeaderRowIsRefused) {
+  // Files of another run of the program (copies): this one did not make them.
+  const QString made = NewTree(QStringLiteral("made.vrq"), false);
+  const QString empty = TestSupport::HomeFolder() + QStringLiteral("/empty.vrq");
+  ASSERT_TRUE(QFile::copy(made, empty));
+  // A writing cut short: the file and its journal as a crash leaves them, rows half written.
+  const QString cut = TestSupport::HomeFolder() + QStringLiteral("/cut.vrq");
+  {
+    const QString writing = NewTree(QStringLiteral("writing.vrq"), false);
+    Tdm writer;
+    ASSERT_TRUE(writer.Connect(writing));
+    ASSERT_TRUE(writer.ExecSql(QStringLiteral("PRAGMA cache_size = 1")));
+    ASSERT_TRUE(writer.ExecSql(QStringLiteral("BEGIN")));
+    ASSERT_EQ(writer.InsertRecord(QStringLiteral("ftTreeInfo"), {QStringLiteral("oid")}, {1}), 1);
+    for (int i = 0; i < 2000; ++i)
+      ASSERT_EQ(writer.InsertRecord(QStringLiteral("ftPerson"), {QStringLiteral("person_id"), QStringLiteral("notes")},
+                                    {QStringLiteral("{p%1}").arg(i), QString(100, QLatin1Char('n'))}), 1);
+    ASSERT_TRUE(QFileInfo::exists(writing + QStringLiteral("-journal")));
+    ASSERT_TRUE(QFile::copy(writing, cut));
+    ASSERT_TRUE(QFile::copy(writing + QStringLiteral("-journal"), cut + QStringLiteral("-journal")));
+    writer.ExecSql(QStringLiteral("ROLLBACK"));
+  }
+  for (const QString& path : {empty, cut}) {
+    SCOPED_TRACE(path.toStdString());
+    Messages.clear();
+    EXPECT_FALSE(OpenTreeDatabase(path));
+    EXPECT_FALSE(IsTreeOpen());
+    EXPECT_EQ(Messages, QStringList{QStringLiteral("The tree file is damaged.|") + IsolateLeftToRight(path)});
+    Tdm look;
+    ASSERT_TRUE(look.Connect(path));
+    EXPECT_EQ(look.QueryToTable(QStringLiteral("SELECT count(*) FROM ftPerson")).value(1).value(0), QStringLiteral("0"));
+    EXPECT_EQ(look.QueryToTable(QStringLiteral("SELECT count(*) FROM ftTreeInfo")).value(1).value(0), QStringLiteral("0"));
+  }
+  // A new tree this program made opens for its header to be written; the pseudo-root needs that
+  // header.
+  ASSERT_TRUE(OpenTreeDatabase(made));
+  EXPECT_FALSE(EnsureGlobalParent());
+  EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM ftPerson")), 0);
 }

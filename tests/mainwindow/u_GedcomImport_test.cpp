@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "database/dmADO.h"
 #include "database/uVeroq_Db.h"
@@ -207,6 +209,105 @@ TEST(GedcomPlacement, PersonsWithoutParentsGoWhereTheTreeReadsBest) {
   EXPECT_EQ(placement.counts.childrenLinked, 2);
 }
 
+// Each date form as the new tree stores it in both calendars, with the file's text in the notes
+// whenever the stored date is not the date as written.
+TEST_F(GedcomImportTest, DatesTheTreeCannotHoldAsWrittenKeepTheirTextInTheNotes) {
+  struct Case {
+    const char* date;
+    int gregorian;
+    bool noted;
+  } cases[] = {
+      {"12 MAR 1850", 18500312, false}, {"ABT 1850", 18500000, true}, {"EST 1850", 18500000, true},
+      {"CAL 1850", 18500000, true}, {"BEF 1970", 19700000, true}, {"AFT 12 MAR 1850", 18500300, true},
+      {"BET 1800 AND 1810", 18000000, true}, {"FROM 1850 TO 1860", 18500000, true},
+      {"11 FEB 1745/46", 17460211, true}, {"30 FEB 1900", 19000200, true}, {"31 APR 1901", 19010400, true},
+      {"@#DHEBREW@ 1 TSH 5780", 0, true}, {"@#DFRENCH R@ 1 VEND 1", 0, true}, {"(about the war)", 0, true},
+      {"INT 1900 (about then)", 19000000, true}, {"1 JAN 1500", 15000101, false},
+      {"@#DGREGORIAN@ 1 JAN 1500", 14991223, true},
+  };
+  QString body;
+  int n = 0;
+  for (const Case& c : cases)
+    body += QStringLiteral("0 @P%1@ INDI\n1 NAME P%1 /X/\n1 NOTE own note\n1 BIRT\n2 DATE %2\n").arg(++n).arg(QLatin1String(c.date));
+  body += QStringLiteral("0 @D@ INDI\n1 NAME D /X/\n1 DEAT\n2 DATE ABT 1900\n");
+  const TGedcomLists lists = ReadText(body);
+  const QString path = NewTreeFile();
+  TGedcomImportCounts counts;
+  QString error;
+  ASSERT_EQ(WriteGedcomTree(lists, path, Prop, QStringLiteral("f"), {}, counts, error), TGedcomWrite::Written);
+  ASSERT_TRUE(OpenTreeDatabase(path));
+  n = 0;
+  for (const Case& c : cases) {
+    TPerson person;
+    ReadPerson(IdOf(lists, qPrintable(QStringLiteral("P%1").arg(++n))), person);
+    EXPECT_EQ(person.date_of_birth_g, c.gregorian) << c.date;
+    EXPECT_EQ(person.date_of_birth_h, HijriOfGregorianYmd(c.gregorian)) << c.date;
+    if (c.gregorian % 100 == 0) {
+      EXPECT_EQ(person.date_of_birth_h % 100, 0) << c.date;  // no exact Hijri day either
+    }
+    const QString note = QStringLiteral("Birth in the GEDCOM file: ") + QLatin1String(c.date);
+    EXPECT_EQ(person.notes, c.noted ? QStringLiteral("own note\r\n") + note : QStringLiteral("own note")) << c.date;
+  }
+  TPerson died;
+  ReadPerson(IdOf(lists, "D"), died);
+  EXPECT_EQ(died.date_of_death_g, 19000000);
+  EXPECT_EQ(died.notes, QStringLiteral("Death in the GEDCOM file: ABT 1900"));
+  EXPECT_EQ(counts.datesInNotes, 16);
+  EXPECT_TRUE(GedcomImportReport(counts).contains(QStringLiteral("Dates not stored as written (kept in the notes): 16")));
+}
+
+// Couples as the tree holds them: the man is the husband whichever the file names HUSB; two men or
+// two women make no marriage, and the children keep the father, or the mother.
+//   F1: A and B, both men, child C;  F2: D and E, both women, child G;  F3: HUSB H a woman, WIFE K a man, child L
+TEST(GedcomPlacement, SpousesOfOneGenderMakeNoMarriage) {
+  const TGedcomLists lists = ReadText(QStringLiteral(
+      "0 @A@ INDI\n1 NAME A /X/\n1 SEX M\n0 @B@ INDI\n1 NAME B /X/\n1 SEX M\n0 @C@ INDI\n1 NAME C /X/\n"
+      "0 @D@ INDI\n1 NAME D /Y/\n1 SEX F\n0 @E@ INDI\n1 NAME E /Y/\n1 SEX F\n0 @G@ INDI\n1 NAME G /Y/\n"
+      "0 @H@ INDI\n1 NAME H /Z/\n1 SEX F\n0 @K@ INDI\n1 NAME K /Z/\n1 SEX M\n0 @L@ INDI\n1 NAME L /Z/\n"
+      "0 @F1@ FAM\n1 HUSB @A@\n1 WIFE @B@\n1 CHIL @C@\n0 @F2@ FAM\n1 HUSB @D@\n1 WIFE @E@\n1 CHIL @G@\n"
+      "0 @F3@ FAM\n1 HUSB @H@\n1 WIFE @K@\n1 CHIL @L@\n"));
+  const QString root = QStringLiteral("{ROOT}");
+  const TGedcomPlacement placement = PlaceGedcomPersons(lists, root, QStringLiteral("f"));
+  ASSERT_EQ(placement.marriages.size(), 1);
+  EXPECT_EQ(placement.marriages[0].husbandId, IdOf(lists, "K"));
+  EXPECT_EQ(placement.marriages[0].wifeId, IdOf(lists, "H"));
+  EXPECT_EQ(placement.counts.sameGenderFamilies, 2);
+  EXPECT_EQ(placement.counts.familiesWithoutCouple, 0);
+  const auto at = [&](const char* xref) { return lists.personXrefs.indexOf(QString::fromLatin1(xref)); };
+  const struct {
+    const char* xref;
+    QString father;
+    QString mother;
+  } cases[] = {{"C", IdOf(lists, "A"), "0"}, {"G", root, IdOf(lists, "E")}, {"L", IdOf(lists, "K"), IdOf(lists, "H")}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(placement.fatherIds.at(at(c.xref)), c.father) << c.xref;
+    EXPECT_EQ(placement.motherIds.at(at(c.xref)), c.mother) << c.xref;
+  }
+  EXPECT_EQ(placement.genders.at(at("H")), QStringLiteral("f"));
+  EXPECT_TRUE(GedcomImportReport(placement.counts).contains(QStringLiteral("Families whose spouses are of the same gender: 2")));
+}
+
+// A child adopted into a second family keeps his birth parents in the tree, and the report counts
+// the adoptive link.
+TEST_F(GedcomImportTest, AnAdoptedChildKeepsHisBirthParents) {
+  const TGedcomLists lists = ReadText(QStringLiteral(
+      "0 @F@ INDI\n1 NAME F /X/\n1 SEX M\n0 @M@ INDI\n1 NAME M /X/\n1 SEX F\n0 @A@ INDI\n1 NAME A /Y/\n1 SEX M\n"
+      "0 @C@ INDI\n1 NAME C /X/\n1 FAMC @F2@\n2 PEDI adopted\n1 FAMC @F1@\n2 PEDI birth\n"
+      "0 @F1@ FAM\n1 HUSB @F@\n1 WIFE @M@\n1 CHIL @C@\n0 @F2@ FAM\n1 HUSB @A@\n1 CHIL @C@\n"));
+  const QString path = NewTreeFile();
+  TGedcomImportCounts counts;
+  QString error;
+  ASSERT_EQ(WriteGedcomTree(lists, path, Prop, QStringLiteral("f"), {}, counts, error), TGedcomWrite::Written);
+  ASSERT_TRUE(OpenTreeDatabase(path));
+  TPerson child;
+  ReadPerson(IdOf(lists, "C"), child);
+  EXPECT_EQ(child.father_id, IdOf(lists, "F"));
+  EXPECT_EQ(child.mother_id, IdOf(lists, "M"));
+  EXPECT_EQ(child.order_by_father, 1);
+  EXPECT_EQ(counts.otherParentLinks, 1);
+  EXPECT_TRUE(GedcomImportReport(counts).contains(QStringLiteral("Parent links other than birth: 1")));
+}
+
 TEST(GedcomPlacement, LinksThatMakeAPersonHisOwnAncestorAreLeftOut) {
   // A is B's father and B is A's father; C is his own father.
   const TGedcomLists lists = ReadText(QStringLiteral(
@@ -234,8 +335,8 @@ TEST_F(GedcomImportTest, ACancelledOrFailedWriteLeavesNoRows) {
     const auto cancel = [&told](qsizetype, qsizetype) { return ++told > 1; };
     // Six persons and two marriages: told once, at the last row.
     EXPECT_EQ(WriteGedcomTree(lists, path, Prop, QStringLiteral("f"), cancel, counts, error), TGedcomWrite::Cancelled);
-    ASSERT_TRUE(OpenTreeDatabase(path));
-    EXPECT_EQ(dm.QueryToTable(QStringLiteral("SELECT oid FROM ftPerson")).size(), 1);  // the header row only
+    ASSERT_TRUE(OpenTreeDatabase(path));  // made by this program: its header would come next
+    EXPECT_EQ(dm.QueryToTable(QStringLiteral("SELECT oid FROM ftPerson")).size(), 1);  // the column names only
     CloseTreeDatabase();
     QFile::remove(path);
   }
@@ -250,4 +351,58 @@ TEST_F(GedcomImportTest, ACancelledOrFailedWriteLeavesNoRows) {
   QString error;
   EXPECT_EQ(WriteGedcomTree(many, path, Prop, QStringLiteral("f"), {}, counts, error), TGedcomWrite::Failed);
   EXPECT_TRUE(error.contains(QStringLiteral("The disk is full"))) << error.toStdString();
+}
+
+// The import's file: written under a hidden partial name, renamed only when whole; what an import
+// that ended early left under that name is cleared by the next one, and what a cancelled one made
+// goes with it.
+TEST(GedcomTreeFile, ThePartialFileBecomesTheTreeOnlyWhenComplete) {
+  TTreeProperty prop;
+  prop.path = TestSupport::HomeFolder();
+  prop.folder = QStringLiteral("آل سالم");
+  prop.file_name = QStringLiteral("آل سالم.vrq");
+  prop.tree_name = QStringLiteral("آل سالم");
+  const QString folder = prop.path + QLatin1Char('/') + prop.folder;
+  const QString partial = folder + QStringLiteral("/.آل سالم.vrq.partial");
+  {
+    TGedcomTreeFile file(prop);
+    QString error;
+    ASSERT_TRUE(file.Make(error)) << error.toStdString();
+    EXPECT_EQ(file.PartialPath(), partial);
+    EXPECT_EQ(file.FinalPath(), folder + QStringLiteral("/آل سالم.vrq"));
+    EXPECT_TRUE(QFileInfo::exists(partial));
+    EXPECT_FALSE(QFileInfo::exists(file.FinalPath()));
+    // A second import under the same name waits for none: the name is taken while this one writes.
+    TGedcomTreeFile second(prop);
+    EXPECT_FALSE(second.Make(error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("This tree is open in another window."))) << error.toStdString();
+  }
+  EXPECT_FALSE(QFileInfo::exists(folder));  // not completed: nothing is left
+
+  // What an import that ended early left: its partial file, journal and lock file (no process).
+  ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/photos")));
+  TestSupport::WriteFile(QStringLiteral("آل سالم/.آل سالم.vrq.partial"), "left");
+  TestSupport::WriteFile(QStringLiteral("آل سالم/.آل سالم.vrq.partial-journal"), "left");
+  TestSupport::WriteFile(QStringLiteral("آل سالم/.آل سالم.vrq.lock"), QByteArray());
+  TGedcomTreeFile file(prop);
+  QString error;
+  ASSERT_TRUE(file.Make(error)) << error.toStdString();
+  EXPECT_NE(TestSupport::ReadFile(partial), "left");
+  EXPECT_FALSE(QFileInfo::exists(partial + QStringLiteral("-journal")));
+  TGedcomImportCounts counts;
+  ASSERT_EQ(WriteGedcomTree(ReadText(QStringLiteral("0 @I1@ INDI\n1 NAME A\n")), file.PartialPath(), prop,
+                            QStringLiteral("f"), {}, counts, error),
+            TGedcomWrite::Written);
+  ASSERT_TRUE(file.Complete(error)) << error.toStdString();
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("آل سالم.vrq")});
+  ASSERT_TRUE(OpenTreeDatabase(file.FinalPath()));
+  EXPECT_EQ(GetTreeName(), prop.tree_name);
+  CloseTreeDatabase();
+
+  // A file made under the final name meanwhile is never replaced.
+  TGedcomTreeFile again(prop);
+  TestSupport::TMsgBoxRecorder recorder;
+  ASSERT_TRUE(again.Make(error)) << error.toStdString();
+  EXPECT_FALSE(again.Complete(error));
+  EXPECT_TRUE(error.contains(QStringLiteral("A file with this name exists already."))) << error.toStdString();
 }

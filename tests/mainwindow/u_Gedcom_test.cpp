@@ -61,22 +61,39 @@ TEST(GedcomLine, GrammarNotPositions) {
   }
 }
 
+// What the tree can hold of each date form, and whether that is the date as written: a qualified
+// or impossible date keeps its month and year, another calendar or a phrase gives nothing, a dual
+// year is the later year, and no date becomes another exact day.
 TEST(GedcomDate, Table) {
   struct Case {
     const char* text;
     int value;
+    bool asWritten;
   } cases[] = {
-      {"12 MAR 1850", 18500312}, {"JAN 1900", 19000100}, {"1900", 19000000}, {"ABT 1900", 19000000},
-      {"BEF 1900", 19000000},    {"AFT 3 feb 1901", 19010203}, {"CAL 1850", 18500000},
-      {"EST 1850", 18500000},    {"FROM 1900 TO 1910", 19000000}, {"TO 1910", 19100000},
-      {"BET 1 JAN 1900 AND 1905", 19000101}, {"INT 5 MAY 1890 (about then)", 18900505},
-      {"(sometime in spring)", 0}, {"", 0}, {"unknown", 0}, {"44 BC", -440000},
-      {"@#DGREGORIAN@ 1 JAN 1900", 19000101}, {"@#DJULIAN@ 1 JAN 1500", 15000101},
-      {"@#DJULIAN@ 1 JAN 1700", 17000111}, {"@#DJULIAN@ 1 MAR 1700", 17000312}, {"@#DJULIAN@ MAR 1700", 17000300},
-      {"@#DHEBREW@ 1 TSH 5780", 0}, {"@#DFRENCH R@ 1 VEND 1", 0}, {"1750/51", 17500000},
-      {"32 JAN 1900", 0}, {"12 FOO 1900", 0}, {"abt. 1900", 19000000},
+      {"12 MAR 1850", 18500312, true}, {"JAN 1900", 19000100, true}, {"1900", 19000000, true},
+      {"", 0, true}, {"44 BC", -440000, true}, {"abt. 1900", 19000000, false},
+      {"ABT 1850", 18500000, false}, {"EST 1850", 18500000, false}, {"CAL 1850", 18500000, false},
+      {"ABT 12 MAR 1850", 18500300, false}, {"BEF 1970", 19700000, false}, {"AFT 12 MAR 1850", 18500300, false},
+      {"BET 1800 AND 1810", 18000000, false}, {"FROM 1850 TO 1860", 18500000, false}, {"TO 1910", 19100000, false},
+      {"BET 1 JAN 1900 AND 1905", 19000100, false}, {"INT 5 MAY 1890 (about then)", 18900500, false},
+      {"(about the war)", 0, false}, {"unknown", 0, false}, {"12 FOO 1900", 0, false},
+      {"11 FEB 1745/46", 17460211, false}, {"1699/00", 17000000, false}, {"1750/53", 0, false},
+      {"30 FEB 1900", 19000200, false}, {"31 APR 1901", 19010400, false}, {"29 FEB 1900", 19000200, false},
+      {"29 FEB 2000", 20000229, true}, {"29 FEB 1500", 15000229, true}, {"32 JAN 1900", 19000100, false},
+      {"0 MAR 1900", 19000300, false},
+      // Old dates are Julian in the tree: a Gregorian one is converted, a Julian one after the reform too.
+      {"@#DGREGORIAN@ 1 JAN 1900", 19000101, true}, {"@#DGREGORIAN@ 1 JAN 1500", 14991223, false},
+      {"@#DGREGORIAN@ 15 OCT 1582", 15821015, true}, {"@#DGREGORIAN@ 14 OCT 1582", 15821004, false},
+      {"@#DGREGORIAN@ 1500", 15000000, false}, {"@#DJULIAN@ 1 JAN 1500", 15000101, true},
+      {"@#DJULIAN@ 1 JAN 1700", 17000111, false}, {"@#DJULIAN@ 1 MAR 1700", 17000312, false},
+      {"@#DJULIAN@ MAR 1700", 17000300, false}, {"@#DJULIAN@ 30 FEB 1700", 17000200, false},
+      {"@#DHEBREW@ 1 TSH 5780", 0, false}, {"@#DFRENCH R@ 1 VEND 1", 0, false},
   };
-  for (const Case& c : cases) EXPECT_EQ(ParseGedcomDate(QString::fromLatin1(c.text)), c.value) << c.text;
+  for (const Case& c : cases) {
+    const TGedcomDate date = ReadGedcomDate(QString::fromLatin1(c.text));
+    EXPECT_EQ(date.value, c.value) << c.text;
+    EXPECT_EQ(date.asWritten, c.asWritten) << c.text;
+  }
 }
 
 TEST(GedcomRecords, IndividualFields) {
@@ -445,6 +462,29 @@ TEST(GedcomEncoding, HeaderAndEvidence) {
   }
 }
 
+// The parents come from the first birth link (PEDI birth, or none), whichever order the file
+// gives; the other links are counted, a CHIL alone counting as a birth link.
+//   F1: H1 + W1, birth family of C1, C2 and C3;  F2: H2 + W2, adopts C1 and C2;  F3: H3 alone, fosters C3
+TEST(GedcomRecords, ParentsComeFromTheBirthFamily) {
+  const TGedcomLists lists = Parse(Lines({
+      "0 @H1@ INDI", "0 @W1@ INDI", "0 @H2@ INDI", "0 @W2@ INDI", "0 @H3@ INDI",
+      "0 @C1@ INDI", "1 FAMC @F1@", "2 PEDI birth", "1 FAMC @F2@", "2 PEDI adopted",
+      "0 @C2@ INDI", "1 FAMC @F2@", "2 PEDI Adopted", "1 FAMC @F1@",
+      "0 @C3@ INDI", "1 FAMC @F3@", "2 PEDI foster",
+      "0 @F1@ FAM", "1 HUSB @H1@", "1 WIFE @W1@", "1 CHIL @C1@", "1 CHIL @C2@", "1 CHIL @C3@",
+      "0 @F2@ FAM", "1 HUSB @H2@", "1 WIFE @W2@", "1 CHIL @C1@", "1 CHIL @C2@",
+      "0 @F3@ FAM", "1 HUSB @H3@", "1 CHIL @C3@", "0 TRLR"}));
+  ASSERT_EQ(lists.persons.size(), 8);
+  const auto id = [&](const char* xref) { return lists.persons.at(lists.personXrefs.indexOf(xref)).data.id; };
+  for (const char* child : {"C1", "C2", "C3"}) {
+    const TGedPerson& person = lists.persons.at(lists.personXrefs.indexOf(child));
+    EXPECT_EQ(person.data.father_id, id("H1")) << child;
+    EXPECT_EQ(person.data.mother_id, id("W1")) << child;
+    EXPECT_EQ(person.childFamily, 0) << child;
+  }
+  EXPECT_EQ(lists.otherParentLinks, 3);
+}
+
 TEST(GedcomRecords, ChildrenLinkedByChilAndFamcWins) {
   const TGedcomLists lists = Parse(Lines({
       "0 @I1@ INDI", "0 @I2@ INDI", "0 @I3@ INDI", "0 @I4@ INDI", "0 @I5@ INDI", "1 FAMC @F2@",
@@ -491,8 +531,8 @@ TEST(GedcomDate, Gedcom7CalendarAfterQualifier) {
     const char* text;
     int value;
   } cases[] = {
-      {"FROM GREGORIAN 730", 7300000},       {"ABT JULIAN 26 AUG 918", 9180826},
-      {"BEF JULIAN 1 MAR 1700", 17000312},   {"BET GREGORIAN 1 JAN 1900 AND GREGORIAN 1905", 19000101},
+      {"FROM GREGORIAN 730", 7300000},       {"ABT JULIAN 26 AUG 918", 9180800},
+      {"BEF JULIAN 1 MAR 1700", 17000300},   {"BET GREGORIAN 1 JAN 1900 AND GREGORIAN 1905", 19000100},
       {"AFT HEBREW 1 TSH 5780", 0},          {"TO FRENCH_R 1 VEND 1", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseGedcomDate(QString::fromLatin1(c.text)), c.value) << c.text;
