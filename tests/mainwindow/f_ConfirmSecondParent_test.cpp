@@ -38,11 +38,13 @@ TEST_F(SecondParentTest, ClosesItselfAfterTheIntervalCountedFromTheLastActivatio
   ForFather({Ids.Wife1});
   constexpr int interval = 60000;
   Dialog.SetCloseInterval(interval);
+  Dialog.Timer1.setTimerType(Qt::PreciseTimer);  // its remaining time read to the millisecond
   Dialog.show();
   ASSERT_TRUE(Dialog.Timer1.isActive());
-  ASSERT_TRUE(QTest::qWaitFor([this] { return Dialog.Timer1.remainingTime() < interval - 20; }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return Dialog.Timer1.remainingTime() < interval - 50; }, 10000));
+  const int remaining = Dialog.Timer1.remainingTime();
   Dialog.Activate();  // the user came back: the interval starts anew
-  EXPECT_GE(Dialog.Timer1.remainingTime(), interval - 20);
+  EXPECT_GT(Dialog.Timer1.remainingTime(), remaining);
   EXPECT_TRUE(Dialog.isVisible());
   Dialog.SetCloseInterval(1);
   Dialog.Activate();
