@@ -4,6 +4,8 @@
 //                                     its keys (Insert, a name typed, Return), printing
 //                                     "ACK <id> <name>" once the program shows each one stored, until
 //                                     it is killed or a message box comes up.
+//   program_child run [ARGUMENT]      runs the program as main() does, printing "SHOWN <name>" with
+//                                     the object name of each window once it is shown.
 // VEROQ_HOME must name the folder for the program's own files.
 #include "ProgramFixture.h"
 
@@ -14,6 +16,7 @@
 #include "mainwindow/fmTree.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <cstdio>
 
 namespace {
@@ -33,6 +36,25 @@ int EditUntilKilled(const QString& file, const QString& parentId) {
   return 1;
 }
 
+// Tells the parent process of each window that is shown.
+class TShownWindows : public QObject {
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+      std::printf("SHOWN %s\n", qPrintable(watched->objectName()));
+      std::fflush(stdout);
+    }
+    return false;
+  }
+};
+
+int RunAsMain(const QStringList& arguments) {
+  TShownWindows shown;
+  qApp->installEventFilter(&shown);
+  PrepareProgram();
+  return RunProgram(arguments);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -46,6 +68,8 @@ int main(int argc, char** argv) {
     return created ? 0 : 1;
   }
   if (args.size() == 4 && args[1] == QLatin1String("edit")) return EditUntilKilled(args[2], args[3]);
-  std::fprintf(stderr, "usage: program_child create FILE | edit FILE PERSON\n");
+  if (args.size() >= 2 && args.size() <= 3 && args[1] == QLatin1String("run"))
+    return RunAsMain(QStringList{args[0]} + args.mid(2));
+  std::fprintf(stderr, "usage: program_child create FILE | edit FILE PERSON | run [ARGUMENT]\n");
   return 2;
 }
