@@ -48,6 +48,7 @@ TEST(ProgramTermination, SigtermEndsTheProgramWhateverWindowShows) {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QStringLiteral(VEROQ_PROGRAM_CHILD), QStringList{QStringLiteral("run")} + c.arguments);
+    ASSERT_TRUE(child.waitForStarted());
     ASSERT_TRUE(WaitForWindow(child, c.window));
     ASSERT_FALSE(QFile::exists(options));
     ::kill(pid_t(child.processId()), SIGTERM);
