@@ -16,6 +16,8 @@
 #include "mainwindow/uVeroq_Forms.h"
 
 #include <QDebug>
+#include <QEvent>
+#include <QPointer>
 #include <exception>
 #include <memory>
 
@@ -50,14 +52,66 @@ void PrepareProgram() {
   InstallChartWindows();
 }
 
+namespace {
+
+// Ended by the session or `kill`, the program closes as its Exit command does, whatever window is
+// showing. Once the main loop runs, the main form closes at once. Before that, start-up is still
+// running (the start page, a message box): closing the main form there would leave start-up going
+// on, and the main loop after it, with no window. So the windows waiting for the user then close
+// as their close button closes them, and so does every one start-up shows after the signal;
+// start-up runs to its end, and the main form closes after it.
+class TExitOnSignal : public QObject {
+ public:
+  explicit TExitOnSignal(TfrmFamilyMain& mainForm) : FMainForm(mainForm) {}
+
+  void OnSignal() {
+    if (FStarted) {
+      FMainForm.close();
+      return;
+    }
+    if (!FRequested) qApp->installEventFilter(this);
+    FRequested = true;
+    QList<QPointer<QWidget>> modals;
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (window->isVisible() && window->isModal()) modals.append(window);
+    for (const QPointer<QWidget>& window : std::as_const(modals))
+      if (window) window->close();
+  }
+
+  // Start-up has ended: true when the program ends here, without its main loop.
+  bool EndsAfterStartup() {
+    FStarted = true;
+    if (!FRequested) return false;
+    qApp->removeEventFilter(this);
+    return FMainForm.close();
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+      auto* window = static_cast<QWidget*>(watched);
+      if (window->isWindow() && window->isModal())
+        QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
+    }
+    return false;
+  }
+
+ private:
+  TfrmFamilyMain& FMainForm;
+  bool FStarted = false;
+  bool FRequested = false;
+};
+
+}  // namespace
+
 int RunProgram(const QStringList& arguments) {
   int result = 0;
   {
     auto mainForm = std::make_unique<TfrmFamilyMain>();
-    // Ended by the session or `kill`, the program closes as its Exit command does.
-    const TTerminationSignals termination([&mainForm] { mainForm->close(); });
+    TExitOnSignal exitOnSignal(*mainForm);
+    const TTerminationSignals termination([&exitOnSignal] { exitOnSignal.OnSignal(); });
     RunStartup(*mainForm, arguments);
-    result = QApplication::exec();
+    if (!exitOnSignal.EndsAfterStartup()) result = QApplication::exec();
     mainForm->Shutdown();
   }
   SaveOptions();

@@ -4,10 +4,8 @@
 // beside an open tree that tells a second window or program that the tree is in use.
 // uVeroq_Db_Tree.cpp opens trees with these.
 
+#include <QDateTime>
 #include <QString>
-#include <memory>
-
-class QLockFile;
 
 enum class TTreeFileKind {
   Missing,         // no such file
@@ -31,13 +29,28 @@ bool IsDiskFull(const QString& path);
 // The hidden lock file of a tree: "." + the file name + ".lock", in the tree's folder.
 QString TreeLockFileName(const QString& treeFileName);
 
-// Holds the lock file of one tree while it lives. A lock left by a program that has ended (same
-// host, process gone) is taken over, and so is one that names no process (left empty by a program
-// that ended while creating it) when no process holds it; a lock held by a running process is
-// never broken.
+// Holds the lock file of one tree while it lives. The file names its holder as QLockFile writes it
+// (process id, program, computer name, machine id, boot id), and its holder keeps a native lock
+// (flock) on it. A lock that no process of this computer holds natively is stale when it names no
+// process (left empty by a program that ended while creating it) or a process of this computer
+// that has ended; a stale lock is taken over. A lock naming another computer is taken over only
+// through TakeOver, once the user has agreed. A lock file is removed only while it is held
+// natively and its path still names the very file examined, so that two programs meeting at one
+// stale lock never both take it, and the lock of a running program is never broken.
 class TTreeLock {
  public:
-  enum class TResult { Locked, InUse, ReadOnly, Failed };
+  enum class TResult {
+    Locked,
+    InUse,          // a running program holds the tree
+    OtherComputer,  // the lock names another computer; Owner() tells which and since when
+    ReadOnly,
+    Failed
+  };
+  // The holder named by the lock file met last.
+  struct TOwner {
+    QString HostName;  // the computer named in the lock file
+    QDateTime Taken;   // when the lock was taken: the lock file's modification time
+  };
 
   explicit TTreeLock(const QString& treeFileName);
   ~TTreeLock();  // releases the lock (removes the file) when held
@@ -47,9 +60,26 @@ class TTreeLock {
   // InUse when another process (or another lock in this one) holds the tree; ReadOnly when the
   // folder may not be written; Failed when the lock file cannot be written otherwise (a full disk).
   TResult Acquire();
+  // After OtherComputer, once the user agreed to open the tree anyway: removes that lock file,
+  // unless it has changed since or a process of this computer holds it meanwhile, and takes the
+  // lock. Another lock met instead gives its own result (OtherComputer again for a new one).
+  TResult TakeOver();
+  const TOwner& Owner() const { return FOwner; }
+  // Removes the lock file only when it is still the one this lock made.
   void Release();
-  bool IsHeld() const;
+  bool IsHeld() const { return FHandle >= 0; }
 
  private:
-  std::unique_ptr<QLockFile> FLock;
+  enum class TExamined { Removed, Gone, Young, InUse, OtherComputer, ReadOnly, Failed };
+  TResult Take(bool takeOverOtherComputer);
+  TExamined Examine(bool takeOverOtherComputer, bool waitedForName);
+  TResult Hold(int handle);
+
+  QString FFileName;
+  int FHandle = -1;  // the open lock file while held
+  TOwner FOwner;
+  // The lock file of another computer that the user was asked about, kept open so that no file
+  // made in its place can take its identity (device and inode) meanwhile.
+  int FOtherHandle = -1;
+  void ForgetOtherComputer();
 };

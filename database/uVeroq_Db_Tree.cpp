@@ -9,6 +9,7 @@
 #include "database/uVeroq_Db_Lists.h"
 #include "database/uVeroq_Db_Props.h"
 #include "database/uVeroq_Db_Schema.h"
+#include "foundation/uDateForms.h"
 #include "foundation/uLocal.h"
 #include "foundation/uMsgBox.h"
 #include "foundation/uRichText.h"
@@ -105,6 +106,25 @@ void ShowOpenFailure(const QString& path, const QString& reason,
 }
 
 void ShowTreeInUse(const QString& path) { ShowError(_("This tree is open in another window.") + QLatin1Char('|') + IsolateLeftToRight(path)); }
+
+// Asks whether to open a tree whose lock file names another computer, naming that computer and
+// when it took the tree; true when the user agrees.
+bool AskOpenTreeOfOtherComputer(const QString& path, const TTreeLock::TOwner& owner) {
+  const QDateTime taken = owner.Taken;
+  const TDateForms forms = LanguageDateForms();
+  const QString time = FormatDateParts(forms.DateTime,
+                                       {taken.date().year(), taken.date().month(), taken.date().day(),
+                                        taken.time().hour(), taken.time().minute(), taken.time().second()},
+                                       forms.Digits);
+  const QString text =
+      _("This tree may be open on another computer.") + QLatin1Char('|') +
+      SafeFormat(_("The computer %* took the tree on %*."), {IsolateLeftToRight(owner.HostName), time}) + CR +
+      _("If the tree is no longer open there (that computer ended without closing it, or the folder was copied "
+        "from it), you may open it here. If it is still open there, the changes made on one of the two computers "
+        "may be lost.") +
+      CR + IsolateLeftToRight(path) + CR + _("Open the tree anyway?");
+  return AskYesNoWarning(text, _("Confirm"), true) == IDYES;
+}
 
 void ShowNewerTreeFile(const QString& path) {
   ShowError(_("This tree file was made by a newer version of the program. Please update the program to open it.") +
@@ -276,22 +296,28 @@ int WholeFileChecks = 0;
 
 // The lock file that a program which ended with the tree open left beside it, read before this
 // program takes the lock over. A refused open puts it back, so that the next open checks the file
-// again.
+// again, unless another program has taken the lock meanwhile.
 class TLeftLock {
  public:
   explicit TLeftLock(const QString& treePath) : FFile(TreeLockFileName(treePath)) {
-    if (FFile.open(QIODevice::ReadOnly)) FBytes = FFile.readAll();
+    if (FFile.open(QIODevice::ReadOnly)) {
+      FBytes = FFile.readAll();
+      FTaken = FFile.fileTime(QFileDevice::FileModificationTime);
+    }
     FFile.close();
   }
   bool WasLeft() const { return !FBytes.isEmpty(); }
+  // With its time, which tells when the tree was taken.
   void PutBack() {
-    if (WasLeft() && FFile.open(QIODevice::WriteOnly | QIODevice::Truncate)) FFile.write(FBytes);
+    if (WasLeft() && FFile.open(QIODevice::WriteOnly | QIODevice::NewOnly) && FFile.write(FBytes) == FBytes.size())
+      FFile.setFileTime(FTaken, QFileDevice::FileModificationTime);
     FFile.close();
   }
 
  private:
   QFile FFile;
   QByteArray FBytes;
+  QDateTime FTaken;
 };
 
 // True when the file is shorter than its header says (a copy or a write cut short); reads the
@@ -420,10 +446,16 @@ bool OpenTreeDatabase(const QString& FileName) {
   // ended with the tree open, and only then is the whole file checked.
   TLeftLock leftLock(path);
   auto lock = std::make_unique<TTreeLock>(path);
-  switch (lock->Acquire()) {
+  TTreeLock::TResult locked = lock->Acquire();
+  while (locked == TTreeLock::TResult::OtherComputer) {
+    if (!AskOpenTreeOfOtherComputer(path, lock->Owner())) return false;
+    locked = lock->TakeOver();
+  }
+  switch (locked) {
     case TTreeLock::TResult::Locked:
       break;
     case TTreeLock::TResult::InUse:
+    case TTreeLock::TResult::OtherComputer:
       ShowTreeInUse(path);
       return false;
     case TTreeLock::TResult::ReadOnly:

@@ -7,6 +7,8 @@
 //   program_child import GED LOCATION starts the real program and imports GED into a new tree under
 //                                     LOCATION; once half of its rows are written it prints
 //                                     "WRITING" and waits there to be killed.
+//   program_child run [ARGUMENT]      runs the program as main() does, printing "SHOWN <name>" with
+//                                     the object name of each window once it is shown.
 // VEROQ_HOME must name the folder for the program's own files.
 #include "ProgramFixture.h"
 
@@ -21,6 +23,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -87,6 +90,23 @@ int ImportUntilKilled(const QString& gedcom, const QString& location) {
   program.MainForm().mnu_Import_Gedcom->trigger();
   for (const QString& text : std::as_const(boxes.Texts)) std::printf("BOX %s\n", qPrintable(text));
   return 1;
+// Tells the parent process of each window that is shown.
+class TShownWindows : public QObject {
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+      std::printf("SHOWN %s\n", qPrintable(watched->objectName()));
+      std::fflush(stdout);
+    }
+    return false;
+  }
+};
+
+int RunAsMain(const QStringList& arguments) {
+  TShownWindows shown;
+  qApp->installEventFilter(&shown);
+  PrepareProgram();
+  return RunProgram(arguments);
 }
 
 }  // namespace
@@ -103,6 +123,8 @@ int main(int argc, char** argv) {
   }
   if (args.size() == 4 && args[1] == QLatin1String("edit")) return EditUntilKilled(args[2], args[3]);
   if (args.size() == 4 && args[1] == QLatin1String("import")) return ImportUntilKilled(args[2], args[3]);
-  std::fprintf(stderr, "usage: program_child create FILE | edit FILE PERSON | import GED LOCATION\n");
+  if (args.size() >= 2 && args.size() <= 3 && args[1] == QLatin1String("run"))
+    return RunAsMain(QStringList{args[0]} + args.mid(2));
+  std::fprintf(stderr, "usage: program_child create FILE | edit FILE PERSON | import GED LOCATION | run [ARGUMENT]\n");
   return 2;
 }

@@ -25,6 +25,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -166,12 +168,55 @@ class THoldingProcess {
   QProcess FChild;
 };
 
-// Gives the file the modification time of an hour ago.
-bool MakeOld(const QString& path) {
+// Gives the file the modification time of `age` seconds ago (an hour unless told).
+bool MakeOld(const QString& path, qint64 age = 3600) {
   QFile file(path);
   return file.open(QIODevice::ReadWrite) &&
-         file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
+         file.setFileTime(QDateTime::currentDateTime().addSecs(-age), QFileDevice::FileModificationTime);
 }
+
+// A lock file as the program on the computer `host` writes it, taken `age` seconds ago.
+QString WriteLockOfOtherComputer(const QString& lockName, const QString& host, qint64 age) {
+  const QByteArray lines = "4242\nVeroq_Demo\n" + host.toUtf8() + "\n0123456789abcdef0123456789abcdef\n"
+                           "01234567-89ab-cdef-0123-456789abcdef\n";
+  const QString written = TestSupport::WriteFile(QFileInfo(lockName).fileName(), lines);
+  EXPECT_TRUE(MakeOld(written, age));
+  return written;
+}
+
+// This test binary run again with the child test that opens `path` once told to go, and holds the
+// tree (when it opened it) until Finish.
+class TRacingProcess {
+ public:
+  explicit TRacingProcess(const QString& path) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VEROQ_CHILD_RACE"), path);
+    FChild.setProcessEnvironment(env);
+    FChild.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=TreeFileChild.RaceForTree")});
+  }
+  ~TRacingProcess() { Finish(); }
+  TRacingProcess(const TRacingProcess&) = delete;
+  TRacingProcess& operator=(const TRacingProcess&) = delete;
+
+  // The next of the child's own lines (READY, OPENED or REFUSED); empty when it ended first.
+  QByteArray ReadLine() {
+    while (FChild.canReadLine() || FChild.waitForReadyRead(30000)) {
+      const QByteArray line = FChild.readLine().trimmed();
+      if (line == "READY" || line == "OPENED" || line == "REFUSED") return line;
+    }
+    return {};
+  }
+  void Go() { FChild.write("go\n"); }
+  qint64 Pid() const { return FChild.processId(); }
+  // Ends the child: it closes the tree when it holds it.
+  void Finish() {
+    FChild.closeWriteChannel();
+    FChild.waitForFinished(30000);
+  }
+
+ private:
+  QProcess FChild;
+};
 
 // The process named in a lock file; 0 when it names none.
 qint64 LockHolder(const QString& lockName) {
@@ -225,6 +270,22 @@ TEST(TreeFileChild, HoldUntilStopped) {
   }
   CloseTreeDatabase();
   if (lockFile >= 0) ::close(lockFile);
+}
+
+TEST(TreeFileChild, RaceForTree) {
+  const QString path = qEnvironmentVariable("VEROQ_CHILD_RACE");
+  if (path.isEmpty()) GTEST_SKIP() << "started by the second-process tests only";
+  SetMsgBoxAnswerer([](const TMsgBoxRequest&) { return IDOK; });
+  std::printf("READY\n");
+  std::fflush(stdout);
+  char go[8];
+  if (!std::fgets(go, sizeof go, stdin)) return;
+  std::printf(OpenTreeDatabase(path) ? "OPENED\n" : "REFUSED\n");
+  std::fflush(stdout);
+  while (std::getchar() != EOF) {
+  }
+  CloseTreeDatabase();
+  SetMsgBoxAnswerer({});
 }
 
 // The other side of the second-process tests: only runs when started by them.
@@ -661,6 +722,152 @@ TEST_F(TreeFileTest, ATreeHeldByAnotherRunningProgramIsRefused) {
     other.Stop();
     EXPECT_TRUE(OpenTreeDatabase(path));
     CloseTreeDatabase();
+  }
+}
+
+// Programs started together at a stale lock: one opens the tree, and its lock file stays on disk
+// until it closes the tree, however the others gave up.
+TEST_F(TreeFileTest, ProgramsRacingForAStaleLockLeaveOneHoldingTheTree) {
+  const QString path = NewTree();
+  const QString lockName = TreeLockFileName(path);
+  for (int round = 0; round < 8; ++round) {
+    SCOPED_TRACE(round);
+    if (round % 2 == 0)  // left empty long ago, or naming a process that has ended
+      ASSERT_TRUE(!TestSupport::WriteFile(QFileInfo(lockName).fileName(), {}).isEmpty() && MakeOld(lockName));
+    else
+      ASSERT_TRUE(LeaveOpenInEndedProcess(path));
+    std::vector<std::unique_ptr<TRacingProcess>> racers;
+    for (int i = 0; i < 4; ++i) racers.push_back(std::make_unique<TRacingProcess>(path));
+    for (auto& racer : racers) ASSERT_EQ(racer->ReadLine(), QByteArray("READY"));
+    for (auto& racer : racers) racer->Go();
+    TRacingProcess* winner = nullptr;
+    int opened = 0;
+    for (auto& racer : racers) {
+      const QByteArray result = racer->ReadLine();
+      ASSERT_TRUE(result == "OPENED" || result == "REFUSED") << result.toStdString();
+      if (result == "OPENED") {
+        ++opened;
+        winner = racer.get();
+      }
+    }
+    ASSERT_EQ(opened, 1);
+    for (auto& racer : racers)
+      if (racer.get() != winner) racer->Finish();
+    EXPECT_EQ(LockHolder(lockName), winner->Pid());
+    winner->Finish();
+    EXPECT_FALSE(QFile::exists(lockName));
+  }
+}
+
+// A lock file made anew by someone else (another computer that took the tree over) is not this
+// lock's to remove.
+TEST_F(TreeFileTest, ReleasingLeavesALockFileMadeByAnother) {
+  const QString path = NewTree();
+  const QString lockName = TreeLockFileName(path);
+  TTreeLock lock(path);
+  ASSERT_EQ(lock.Acquire(), TTreeLock::TResult::Locked);
+  ASSERT_TRUE(QFile::remove(lockName));
+  WriteLockOfOtherComputer(lockName, QStringLiteral("office-pc"), 0);
+  const QByteArray other = TestSupport::ReadFile(lockName);
+  lock.Release();
+  EXPECT_FALSE(lock.IsHeld());
+  EXPECT_EQ(TestSupport::ReadFile(lockName), other);
+}
+
+// A lock left by another computer (a folder copied after a crash, a synced folder): the user is
+// asked, with the computer and the time it took the tree; no keeps the tree refused and the lock
+// as it was, yes opens it, checked through, under this program's lock.
+TEST_F(TreeFileTest, ALockOfAnotherComputerIsTakenOverOnlyWhenTheUserAgrees) {
+  const QString path = NewTree();
+  const QString lockName = TreeLockFileName(path);
+  WriteLockOfOtherComputer(lockName, QStringLiteral("office-pc"), 30 * 86400);
+  const QByteArray lock = TestSupport::ReadFile(lockName);
+  const QDateTime taken = QFileInfo(lockName).lastModified();
+  const QString question = QStringLiteral("This tree may be open on another computer.|The computer ") +
+                           IsolateLeftToRight(QStringLiteral("office-pc")) + QStringLiteral(" took the tree on ") +
+                           taken.toString(QStringLiteral("dd-MM-yyyy HH:mm")) + QLatin1Char('.');
+  int answer = IDNO;
+  QList<TMsgBoxRequest> asked;
+  SetMsgBoxAnswerer([&](const TMsgBoxRequest& request) {
+    asked.append(request);
+    return request.Flags & MB_YESNO ? answer : IDOK;
+  });
+  EXPECT_FALSE(OpenTreeDatabase(path));
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_TRUE(asked.at(0).Text.startsWith(question)) << asked.at(0).Text.toStdString();
+  EXPECT_TRUE(asked.at(0).Text.contains(IsolateLeftToRight(path)));
+  EXPECT_TRUE(asked.at(0).Text.endsWith(QStringLiteral("Open the tree anyway?")));
+  EXPECT_EQ(asked.at(0).Flags & (MB_YESNO | MB_ICONWARNING), MB_YESNO | MB_ICONWARNING);
+  EXPECT_FALSE(IsTreeOpen());
+  EXPECT_EQ(TestSupport::ReadFile(lockName), lock);
+  EXPECT_EQ(QFileInfo(lockName).lastModified(), taken);
+
+  asked.clear();
+  answer = IDYES;
+  const int checks = WholeFileChecksRun();
+  EXPECT_TRUE(OpenTreeDatabase(path));
+  EXPECT_EQ(asked.size(), 1);
+  EXPECT_EQ(WholeFileChecksRun(), checks + 1);
+  EXPECT_EQ(LockHolder(lockName), QCoreApplication::applicationPid());
+  CloseTreeDatabase();
+  EXPECT_FALSE(QFile::exists(lockName));
+  SetMsgBoxAnswerer({});
+}
+
+// The yes removes only the lock the user was told of: one that took its place while the question
+// showed is asked about anew, or refuses the tree when a running program holds it, and stays.
+TEST_F(TreeFileTest, TakingOverRemovesOnlyTheLockTheUserWasAskedAbout) {
+  const QString path = NewTree();
+  const QString lockName = TreeLockFileName(path);
+  const QString office = QStringLiteral("office-pc");
+  const QString laptop = QStringLiteral("laptop");
+  std::unique_ptr<THoldingProcess> holder;
+  const struct {
+    const char* what;
+    std::function<void()> replace;  // while the first question shows
+    QStringList hostsAsked;
+    QStringList refusals;
+  } cases[] = {
+      {"by another computer's lock",
+       [&] {
+         QFile::remove(lockName);
+         WriteLockOfOtherComputer(lockName, laptop, 60);
+       },
+       {office, laptop},
+       {}},
+      {"by a running program's lock",
+       [&] {
+         QFile::remove(lockName);
+         holder = std::make_unique<THoldingProcess>(path, QStringLiteral("nameless"));
+         EXPECT_TRUE(holder->Holding);
+       },
+       {office},
+       {QStringLiteral("This tree is open in another window.|") + IsolateLeftToRight(path)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteLockOfOtherComputer(lockName, office, 86400);
+    QStringList hosts, refusals;
+    QByteArray replacement;
+    SetMsgBoxAnswerer([&](const TMsgBoxRequest& request) {
+      if (!(request.Flags & MB_YESNO)) {
+        refusals.append(request.Text);
+        return IDOK;
+      }
+      hosts.append(request.Text.contains(IsolateLeftToRight(laptop)) ? laptop : office);
+      if (hosts.size() > 1) return IDNO;
+      c.replace();
+      replacement = TestSupport::ReadFile(lockName);
+      return IDYES;
+    });
+    EXPECT_FALSE(OpenTreeDatabase(path));
+    SetMsgBoxAnswerer({});
+    EXPECT_EQ(hosts, c.hostsAsked);
+    EXPECT_EQ(refusals, c.refusals);
+    EXPECT_TRUE(QFile::exists(lockName));
+    EXPECT_EQ(TestSupport::ReadFile(lockName), replacement);
+    holder.reset();
+    QFile::remove(lockName);
   }
 }
 
