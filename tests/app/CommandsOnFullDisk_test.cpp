@@ -56,7 +56,7 @@ TEST(CommandsOnFullDisk, EveryCommandThatCannotStoreSaysWhy) {
        "The gender could not be changed.", "gender"},
       {"ToolbarSetMale", &TFamilyIds::Child2, [](TframTree& f) { Click(f.btSetAsMale); },
        "The gender could not be changed.", "gender"},
-      {"ToolbarSetSection", &TFamilyIds::Child1, [](TframTree& f) { Click(f.btSetAsSection); },
+      {"ToolbarSetSection", &TFamilyIds::Child3, [](TframTree& f) { Click(f.btSetAsSection); },
        "The group could not be changed.", "is_section"},
       {"ToolbarAddMale", &TFamilyIds::Child1, [](TframTree& f) { Click(f.btAddMale); }, "Can't add the person.",
        "person_name"},

@@ -118,8 +118,8 @@ class EditsKeptBase : public testing::Test {
   // Clicks the field and types Text over all it holds.
   static void Retype(QLineEdit* Field, const QString& Text) {
     TypeInto(Field, QString());
-    QTest::keyClick(Field, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(Field, Text);
+    Field->selectAll();
+    TestSupport::TypeText(Field, Text);
   }
   void Press(int Key, Qt::KeyboardModifiers Modifiers = {}) {
     Main().activateWindow();
@@ -600,6 +600,8 @@ TEST_F(EditsKept, DateBoxesReadEightDigitsAndKeepTheStoredDateForATextThatMakesN
   EXPECT_EQ(Column(Ids.Child1, "date_of_birth_h"), QStringLiteral("13690512"));
   EXPECT_EQ(Column(Ids.Child1, "place_of_birth"), QStringLiteral("Makkah"));
   EXPECT_EQ(dates->txtDate_of_Birth_H->text(), QStringLiteral("12-05-999999"));
+  // The tree is back on the person edited.
+  ASSERT_TRUE(TestSupport::WaitForState([this] { return Tree()->currentItem() == Main().TreeFrame->CurrentNode(); }));
 
   Retype(dates->txtDate_of_Birth_H, QStringLiteral("13-05-1369"));
   EXPECT_FALSE(dates->txtDate_of_Birth_H->property("unreadable").toBool());

@@ -41,6 +41,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -269,6 +270,24 @@ TEST_F(TreeCommandsTest, InsertUnderAManWithWivesOffersTheMother) {
   const QString child = Frame->LastAddedId;
   EXPECT_EQ(Column(child, "mother_id"), Ids.Wife2);
   EXPECT_EQ(Column(child, "order_by_father"), QStringLiteral("4"));
+}
+
+// With the name typed, the user goes to the dialog, moves down to the second wife and presses Enter:
+// she is the new son's mother.
+TEST_F(TreeCommandsTest, SecondParentDialogTakesTheWifeChosenWithDownAndEnter) {
+  Select(Ids.Father);
+  Press(Qt::Key_Insert);
+  Tfrm_ConfirmSecondParent& dialog = Frame->SecondParentDialog();
+  ASSERT_TRUE(dialog.isVisible());
+  FinishEdit(QStringLiteral("Bilal"));
+  const QString child = Frame->LastAddedId;
+  dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, TestSupport::kStateWaitMs));
+  dialog.gMates->setFocus();
+  QTest::keyClick(dialog.gMates, Qt::Key_Down);
+  QTest::keyClick(dialog.gMates, Qt::Key_Return);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(Column(child, "mother_id"), Ids.Wife2);
 }
 
 TEST_F(TreeCommandsTest, ShiftF4AddsADaughterAndCtrlInsertAddsNothing) {

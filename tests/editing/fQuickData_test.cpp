@@ -108,7 +108,9 @@ TEST_F(QuickDataTest, ClosingSavesWhileAutoSavingAndAsksOtherwise) {
     EXPECT_EQ(asked.size(), c.Asked ? 1 : 0);
     EXPECT_EQ(Briefing(Ids.Child1), QString::fromUtf8(c.Stored));
     EXPECT_EQ(editor.Session().Modified(), c.StaysOpen);  // nothing left over to write later
-    if (c.StaysOpen) EXPECT_EQ(editor.txtBriefing->toPlainText(), QStringLiteral("موجز"));
+    if (c.StaysOpen) {
+      EXPECT_EQ(editor.txtBriefing->toPlainText(), QStringLiteral("موجز"));
+    }
   }
 }
 
