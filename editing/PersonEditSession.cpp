@@ -33,7 +33,7 @@ bool PersonEditSession::Modified() const {
   return false;
 }
 
-bool PersonEditSession::SaveChanges() {
+bool PersonEditSession::SaveChanges(bool Explicit) {
   bool saved = true;
   QStringList written;
   for (IPersonEditPart* part : std::as_const(FParts)) {
@@ -42,7 +42,7 @@ bool PersonEditSession::SaveChanges() {
     if (!part->SavePart()) saved = false;
     if (!id.isEmpty() && !written.contains(id)) written.append(id);
   }
-  for (const QString& id : std::as_const(written)) Announce(id);
+  for (const QString& id : std::as_const(written)) Announce(id, Explicit);
   return saved;
 }
 
@@ -67,12 +67,13 @@ void PersonEditSession::DropChanges() {
     if (part->Modified()) part->LoadPart(QString());
 }
 
-void PersonEditSession::ReloadStored() {
+void PersonEditSession::ReloadStored(bool StoredWins) {
   for (IPersonEditPart* part : std::as_const(FParts))
-    if (FLoaded.contains(part)) part->ReloadStored();
+    if (FLoaded.contains(part)) part->ReloadStored(StoredWins);
 }
 
-void PersonEditSession::Announce(const QString& PersonId) {
+void PersonEditSession::Announce(const QString& PersonId, bool StoredWins) {
   for (PersonEditSession* other : Sessions())
-    if (other != this && TrimText(other->FPersonId) == PersonId) emit other->PersonChangedElsewhere(PersonId);
+    if (other != this && TrimText(other->FPersonId) == PersonId)
+      emit other->PersonChangedElsewhere(PersonId, StoredWins);
 }

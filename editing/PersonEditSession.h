@@ -4,7 +4,7 @@
 // dates, names, details); the session saves the changed ones, each under the id it was loaded for,
 // before the host moves to another person, when the host flushes, and tells every other session
 // which person was written, so a host showing that person takes the stored values of the fields it
-// holds no edits of. A move whose save fails does not happen: the host stays with the edits.
+// holds no edits of (and, after the user's Save, of the fields written, over edits of them). A move whose save fails does not happen: the host stays with the edits.
 
 #include "editing/uPersonEditPart.h"
 
@@ -27,8 +27,10 @@ class PersonEditSession : public QObject {
   QString PersonId() const { return FPersonId; }
   bool Modified() const;
   // Saves every changed part under the person it was loaded for; false when a part could not save
-  // (that part keeps its edits). Announces each person written.
-  bool SaveChanges();
+  // (that part keeps its edits). Announces each person written: the values of an Explicit save (the
+  // user's Save command) replace the other hosts' pending edits of the same fields, those of a save
+  // on the way elsewhere (moving on, before a command) leave them pending.
+  bool SaveChanges(bool Explicit = false);
   // Saves the changes, then makes PersonId the session's person (the host loads the parts). When a
   // save fails the session stays with its person and its edits, and returns false.
   bool SwitchTo(const QString& PersonId);
@@ -39,16 +41,17 @@ class PersonEditSession : public QObject {
   bool IsLoaded(IPersonEditPart* Part) const { return FLoaded.contains(Part); }
   // Blanks every part holding edits, so the next save writes nothing of them.
   void DropChanges();
-  // Another host wrote the session's person: every loaded part takes the stored values of the fields
-  // it holds no edits of.
-  void ReloadStored();
+  // The session's person was written elsewhere: every loaded part takes the stored values of the
+  // fields it holds no edits of, and with StoredWins those of the fields written since (part's
+  // ReloadStored).
+  void ReloadStored(bool StoredWins);
 
  signals:
-  // Another session wrote the person this session shows.
-  void PersonChangedElsewhere(const QString& PersonId);
+  // Another session wrote the person this session shows; StoredWins: by the user's Save command.
+  void PersonChangedElsewhere(const QString& PersonId, bool StoredWins);
 
  private:
-  void Announce(const QString& PersonId);
+  void Announce(const QString& PersonId, bool StoredWins);
 
   QList<IPersonEditPart*> FParts;
   QString FPersonId;

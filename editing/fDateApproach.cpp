@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 
 #include "controls/WubControls.h"
+#include "database/uVeroq_Db_Tree.h"
+#include "foundation/QivUtil.h"
 #include "foundation/uLocal.h"
 #include "foundation/uMsgBox.h"
 
@@ -28,6 +30,21 @@ QLabel* PlainLabel(QWidget* parent, const char* name) {
 
 // A key the number edits refuse: Backspace, and any printable character but a digit. Control keys
 // (Delete, the arrows, Ctrl shortcuts) pass.
+// An integer date as the question shows it: day-month-year, the era and the calendar where needed.
+QString QuestionDateText(int Ymd, bool Hijri) {
+  QString text = YmdToText(qAbs(Ymd), QLatin1Char('-'));
+  if (Ymd < 0) text += QLatin1Char(' ') + (Hijri ? _("B.h") : _("B.c"));
+  if (Hijri) text += QStringLiteral(" (") + _("Hijri") + QLatin1Char(')');
+  return IsolateLeftToRight(text);
+}
+
+// An exact date stored gives way to the estimate only when the user agrees.
+bool AskReplaceStoredDate(bool Death, int Stored, int Estimate, bool Hijri) {
+  const QString question = Death ? _("Replace the death date %* with %*?") : _("Replace the birth date %* with %*?");
+  return AskYesNo(SafeFormat(question, {QuestionDateText(Stored, Hijri), QuestionDateText(Estimate, Hijri)}),
+                  _("Date Calculator")) == IDYES;
+}
+
 bool RefusedKey(const QKeyEvent& key) {
   if (key.key() == Qt::Key_Backspace) return true;
   const QString text = key.text();
@@ -147,6 +164,8 @@ void TfrmDateApproach::Prepare() {
   btOk->setText(_("&OK"));
   btCancel->setText(_("&Cancel"));
   Confirmed = false;
+  // The numbers kept from the last use: the labels show what OK writes with them now.
+  RefreshLabels();
   txtYears->setFocus();
   QTextCursor cursor = txtYears->textCursor();
   cursor.movePosition(QTextCursor::End);
@@ -173,10 +192,11 @@ void TfrmDateApproach::Confirm() {
   Confirmed = true;
   ReadNumbers();
   if (!PersonId.isEmpty()) {
-    const TEstimateWrite written = WriteEstimatedDates(PersonId, Today(), BirthSpan(), DeathSpan());
+    const TEstimateWrite written =
+        WriteEstimatedDates(PersonId, Today(), BirthSpan(), DeathSpan(), AskReplaceStoredDate);
     if (written == TEstimateWrite::NoPerson || written == TEstimateWrite::Failed) {
       Confirmed = false;
-      ShowError(_("The dates could not be saved."));
+      ShowError(TreeWriteFailureText(_("The dates could not be saved.")));
     }
   }
   if (Confirmed)

@@ -40,13 +40,15 @@ class TfrmDateApproach : public QDialog {
   // The dates frame's use: the spans into the edits, shown modally without a person. Returns
   // Confirmed; the numbers are then in the fields above.
   bool AskSpans(const TAgeSpan& birth, const TAgeSpan& death);
-  // The tree's use: shown modally for the person; OK writes the estimated dates. True when the user
-  // confirmed and nothing failed (a failed write was reported to the user).
+  // The tree's use: shown modally for the person; OK writes the estimated dates, asking before an
+  // exact stored date is replaced. True when the user confirmed and nothing failed (a failed write
+  // was reported to the user).
   bool EditPersonDates(const QString& Id);
 
   // Puts the spans into the six edits as decimal texts; the labels follow.
   void SetSpans(const TAgeSpan& birth, const TAgeSpan& death);
-  // What showing does: the translated captions, Confirmed false, the focus to txtYears.
+  // What showing does: the translated captions, Confirmed false, the labels refreshed for the
+  // numbers kept from the last use, the focus to txtYears.
   void Prepare();
   // The estimate labels from the edits (labels are cleared only when the dialog closes).
   void RefreshLabels();

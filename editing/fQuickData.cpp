@@ -14,6 +14,7 @@
 #include "editing/uStayOnTop.h"
 #include "foundation/QivUtil.h"
 #include "foundation/uLocal.h"
+#include "foundation/uMsgBox.h"
 #include "foundation/u_Localize.h"
 #include "mainwindow/fFamilyMain.h"
 #include "mainwindow/uOwnedWindows.h"
@@ -75,7 +76,8 @@ TfrmQuiqkData::TfrmQuiqkData(QWidget* parent) : QWidget(parent, Qt::Tool) {
   for (IPersonEditPart* part :
        std::initializer_list<IPersonEditPart*>{FTexts, framDates, fram_Names, fram_Details, framMateChild})
     FSession.AddPart(part);
-  connect(&FSession, &PersonEditSession::PersonChangedElsewhere, this, &TfrmQuiqkData::ReloadAfterWriteElsewhere);
+  connect(&FSession, &PersonEditSession::PersonChangedElsewhere, this,
+          [this](const QString&, bool StoredWins) { ReloadAfterWriteElsewhere(StoredWins); });
   connect(PageControl1, &QTabWidget::currentChanged, this, &TfrmQuiqkData::LoadTab);
   connect(chkSynchronize, &QCheckBox::toggled, this, [this](bool on) { Synchronize = on; });
   connect(chkAutoSave, &QCheckBox::toggled, this, [this](bool on) { AutoSave = on; });
@@ -178,13 +180,20 @@ void TfrmQuiqkData::showEvent(QShowEvent* event) {
 }
 
 void TfrmQuiqkData::closeEvent(QCloseEvent* event) {
-  // Edits that cannot be stored keep the window open with them (the user was told why).
-  if (!FlushPendingEdits()) {
+  // Without instant saving the user says whether the edits are saved or given up; edits that cannot
+  // be stored keep the window open with them (the user was told why).
+  bool kept = false;
+  if (HoldsUnsavedEdits()) {
+    const int answer = AskSaveQuickDataEdits();
+    kept = answer != IDNO && (answer != IDYES || !SavePersonQuick());
+  } else {
+    kept = !FlushPendingEdits();
+  }
+  if (kept) {
     event->ignore();
     return;
   }
-  // Without instant saving what was not saved is dropped, so no edit outlives the window (or the
-  // tree it was made in).
+  // What is left unsaved is dropped, so no edit outlives the window (or the tree it was made in).
   FSession.DropChanges();
   QWidget::closeEvent(event);
 }
@@ -240,17 +249,17 @@ void TfrmQuiqkData::LoadTab(int Index) {
   }
 }
 
-void TfrmQuiqkData::ReloadAfterWriteElsewhere() {
+void TfrmQuiqkData::ReloadAfterWriteElsewhere(bool StoredWins) {
   ReadPerson(FPersonId, FPerson);
   lblName->setText(GetLineageName(FPersonId));
   fram_Names->SetPerson(FPerson);
   framDates->SetPerson(FPerson);
-  FSession.ReloadStored();
+  FSession.ReloadStored(StoredWins);
 }
 
 // ---- Saving ----
 
-bool TfrmQuiqkData::SavePersonQuick() { return FSession.SaveChanges(); }
+bool TfrmQuiqkData::SavePersonQuick() { return FSession.SaveChanges(true); }
 
 bool TfrmQuiqkData::FlushPendingEdits() { return !AutoSave || FSession.SaveChanges(); }
 
@@ -260,7 +269,8 @@ void TfrmQuiqkData::DiscardPendingEdits() {
 }
 
 void TfrmQuiqkData::ReloadPerson(const QString& PersonId) {
-  if (!TrimText(FPersonId).isEmpty() && SamePersonId(PersonId, FPersonId)) ReloadAfterWriteElsewhere();
+  // A tree command is the user's later action: what it stored replaces an edit of the same field.
+  if (!TrimText(FPersonId).isEmpty() && SamePersonId(PersonId, FPersonId)) ReloadAfterWriteElsewhere(true);
 }
 
 void TfrmQuiqkData::RefreshHeader() {
@@ -288,6 +298,8 @@ class TQuickDataWindow : public IQuickData {
   void LoadPersonQuick(const QString& PersonId) override { Editor().LoadPersonQuick(PersonId); }
   void ShowFor(const QString& PersonId) override { Editor().ShowFor(PersonId); }
   bool FlushPendingEdits() override { return !FMade || FMade->FlushPendingEdits(); }
+  bool HoldsUnsavedEdits() const override { return FMade && FMade->HoldsUnsavedEdits(); }
+  bool SaveEdits() override { return !FMade || FMade->SaveEdits(); }
   void DiscardPendingEdits() override {
     if (FMade) FMade->DiscardPendingEdits();
   }

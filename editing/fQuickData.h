@@ -7,7 +7,8 @@
 // person; the others are read when their tab is first shown.
 //
 // With `AutoSave` on, moving to another person and closing the window save the pending edits;
-// with it off they are written only by the Save command and dropped otherwise. With `Synchronize`
+// with it off they are written only by the Save command and dropped when the editor moves to
+// another person; closing the window, the tree or the program asks first (AskSaveQuickDataEdits). With `Synchronize`
 // on, the window follows the person selected in the tree (Coordinator().RefreshQuickData).
 
 #include "database/uFamilyGlobal.h"
@@ -47,6 +48,8 @@ class TfrmQuiqkData : public QWidget, public IQuickData {
   void ShowFor(const QString& PersonId) override;
   // Saves the pending edits when auto-saving; true when nothing failed.
   bool FlushPendingEdits() override;
+  bool HoldsUnsavedEdits() const override { return !AutoSave && FSession.Modified(); }
+  bool SaveEdits() override { return SavePersonQuick(); }
   // Drops the edits and reads the person shown again.
   void DiscardPendingEdits() override;
   void ReloadPerson(const QString& PersonId) override;
@@ -94,7 +97,7 @@ class TfrmQuiqkData : public QWidget, public IQuickData {
   void ApplyStayOnTop();
   void Fill();
   void LoadTab(int Index);
-  void ReloadAfterWriteElsewhere();
+  void ReloadAfterWriteElsewhere(bool StoredWins);
 
   QString FPersonId;
   TPerson FPerson;

@@ -41,18 +41,20 @@ void TQuickTexts::LoadPart(const QString& PersonId) {
   FBookmark->setPlainText(bookmark);
   FFilling = false;
   FBriefingChanged = FNotesChanged = FBookmarkChanged = false;
+  FStoredBriefing = text.briefing;
+  FStoredNotes = text.notes;
+  FStoredBookmark = bookmark;
 }
 
-void TQuickTexts::ReloadStored() {
+void TQuickTexts::ReloadStored(bool StoredWins) {
   TPersonText text;
   if (TrimText(FPersonId).isEmpty() || !ReadPersonText(FPersonId, text)) return;
   QString bookmark;
   GetPersonBookmarkNotes(FPersonId, bookmark);
   FFilling = true;
-  for (const auto& [memo, changed, stored] : {std::tuple{FBriefing, FBriefingChanged, text.briefing},
-                                              std::tuple{FNotes, FNotesChanged, text.notes},
-                                              std::tuple{FBookmark, FBookmarkChanged, bookmark}})
-    if (!changed && memo->toPlainText() != stored) memo->setPlainText(stored);
+  ReloadMemo(FBriefing, FBriefingChanged, FStoredBriefing, text.briefing, StoredWins);
+  ReloadMemo(FNotes, FNotesChanged, FStoredNotes, text.notes, StoredWins);
+  ReloadMemo(FBookmark, FBookmarkChanged, FStoredBookmark, bookmark, StoredWins);
   FFilling = false;
 }
 
@@ -75,6 +77,10 @@ bool TQuickTexts::SaveTexts() {
     return false;
   }
   FBriefingChanged = FNotesChanged = false;
+  TPersonText written;
+  ReadPersonText(FPersonId, written);
+  FStoredBriefing = written.briefing;
+  FStoredNotes = written.notes;
   return true;
 }
 
@@ -88,6 +94,8 @@ bool TQuickTexts::SaveBookmark() {
     return false;
   }
   FBookmarkChanged = false;
+  FStoredBookmark.clear();
+  GetPersonBookmarkNotes(FPersonId, FStoredBookmark);
   return true;
 }
 

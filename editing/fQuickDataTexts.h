@@ -25,7 +25,7 @@ class TQuickTexts : public QObject, public IPersonEditPart {
   // left blank deletes the person's bookmark; any other text is stored as typed. A failed write is
   // reported and that memo keeps its edit.
   bool SavePart() override;
-  void ReloadStored() override;
+  void ReloadStored(bool StoredWins) override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -42,4 +42,7 @@ class TQuickTexts : public QObject, public IPersonEditPart {
   bool FNotesChanged = false;
   bool FBookmarkChanged = false;
   bool FFilling = false;
+  QString FStoredBriefing;  // the stored texts as the part last read or wrote them
+  QString FStoredNotes;
+  QString FStoredBookmark;
 };

@@ -81,7 +81,8 @@ TframDataSheet::TframDataSheet(QWidget* parent) : QWidget(parent) {
 
   for (IPersonEditPart* part : std::initializer_list<IPersonEditPart*>{FTexts, FPictures, framDates, fram_Names, fram_Details})
     FSession.AddPart(part);
-  connect(&FSession, &PersonEditSession::PersonChangedElsewhere, this, &TframDataSheet::ReloadStored);
+  connect(&FSession, &PersonEditSession::PersonChangedElsewhere, this,
+          [this](const QString&, bool StoredWins) { ReloadStored(StoredWins); });
   FPictures->OnPictureChanged = [this] {
     ShowHeaderPicture();
     if (IsOpen(TSheetSection::Pictures)) img_Person->SetImage(FPictures->DisplayImage());
@@ -212,17 +213,17 @@ void TframDataSheet::LoadPersonSheet() {
   }
   // The edits still held are stored first; when that fails they stay, and the rest is read again.
   if (!FSession.SaveChanges()) {
-    ReloadStored();
+    ReloadStored(false);
     return;
   }
   ReadPersonIntoSections();
 }
 
-void TframDataSheet::ReloadStored() {
+void TframDataSheet::ReloadStored(bool StoredWins) {
   ReadPersonFull(FPersonId, FPerson);
   fram_Names->SetPerson(FPerson);
   framDates->SetPerson(FPerson);
-  FSession.ReloadStored();
+  FSession.ReloadStored(StoredWins);
   FillHeader();
   FillOverview();
 }

@@ -126,8 +126,8 @@ class TframDataSheet : public QWidget, public IPersonSheet {
   // Reads FPersonId into the header and every open section.
   void ReadPersonIntoSections();
   // Reads the person again into every field that holds no edits (another host wrote him, or
-  // storing failed).
-  void ReloadStored();
+  // storing failed); with StoredWins also into those written since (the user's Save elsewhere).
+  void ReloadStored(bool StoredWins);
   void LoadSection(TSheetSection Which);
   bool IsOpen(TSheetSection Which) const;
   void FillHeader();

@@ -291,7 +291,7 @@ TPPicture TframDataSheetPictures::FieldsIntoPicture() const {
   return picture;
 }
 
-void TframDataSheetPictures::ReloadStored() {
+void TframDataSheetPictures::ReloadStored(bool) {
   if (!FFieldsChanged) LoadPart(FPersonId);
 }
 

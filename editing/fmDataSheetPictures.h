@@ -61,7 +61,7 @@ class TframDataSheetPictures : public QWidget, public IPersonEditPart {
   // and the edits stay.
   bool SavePart() override;
   // Reads the person again unless the picture's fields hold edits.
-  void ReloadStored() override;
+  void ReloadStored(bool StoredWins) override;
 
   // Resets and fills the section from the sheet's full read of the person (picture and options),
   // without reading them again.

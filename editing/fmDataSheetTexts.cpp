@@ -26,6 +26,12 @@ bool WriteEditedPersonText(const QString& PersonId, const QString* Notes, const 
   return WritePersonText(PersonId, text);
 }
 
+void ReloadMemo(QPlainTextEdit* Memo, bool& Changed, QString& Before, const QString& Stored, bool StoredWins) {
+  if (StoredWins && Stored != Before) Changed = false;
+  if (!Changed && Memo->toPlainText() != Stored) Memo->setPlainText(Stored);
+  Before = Stored;
+}
+
 TSheetTexts::TSheetTexts(QPlainTextEdit* Notes, QPlainTextEdit* Briefing, QObject* parent)
     : QObject(parent), FNotes(Notes), FBriefing(Briefing) {
   const auto watch = [this](QPlainTextEdit* memo, bool& changed) {
@@ -47,14 +53,16 @@ void TSheetTexts::LoadPart(const QString& PersonId) {
   FBriefing->setPlainText(text.briefing);
   FFilling = false;
   FNotesChanged = FBriefingChanged = false;
+  FStoredNotes = text.notes;
+  FStoredBriefing = text.briefing;
 }
 
-void TSheetTexts::ReloadStored() {
+void TSheetTexts::ReloadStored(bool StoredWins) {
   TPersonText text;
   if (TrimText(FPersonId).isEmpty() || !ReadPersonText(FPersonId, text)) return;
   FFilling = true;
-  if (!FNotesChanged && FNotes->toPlainText() != text.notes) FNotes->setPlainText(text.notes);
-  if (!FBriefingChanged && FBriefing->toPlainText() != text.briefing) FBriefing->setPlainText(text.briefing);
+  ReloadMemo(FNotes, FNotesChanged, FStoredNotes, text.notes, StoredWins);
+  ReloadMemo(FBriefing, FBriefingChanged, FStoredBriefing, text.briefing, StoredWins);
   FFilling = false;
 }
 
@@ -73,6 +81,10 @@ bool TSheetTexts::SavePart() {
     return false;
   }
   FNotesChanged = FBriefingChanged = false;
+  TPersonText written;
+  ReadPersonText(FPersonId, written);
+  FStoredNotes = written.notes;
+  FStoredBriefing = written.briefing;
   return true;
 }
 

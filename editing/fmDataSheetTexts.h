@@ -16,6 +16,11 @@ int MemoFontSizeAfterWheel(int PointSize, int Delta);
 // Writes the texts given, trimmed, over the person's stored ones; a null text keeps the stored one.
 // False when the write failed.
 bool WriteEditedPersonText(const QString& PersonId, const QString* Notes, const QString* Briefing);
+// A memo read again after another window wrote its person (the caller keeps its change events
+// quiet): an unedited memo shows the stored text; with StoredWins so does one whose text was stored
+// since its last read or write (Before), over an edit of it (the later action wins). Before becomes
+// Stored.
+void ReloadMemo(QPlainTextEdit* Memo, bool& Changed, QString& Before, const QString& Stored, bool StoredWins);
 
 class TSheetTexts : public QObject, public IPersonEditPart {
   Q_OBJECT
@@ -29,7 +34,7 @@ class TSheetTexts : public QObject, public IPersonEditPart {
   bool Modified() const override { return FNotesChanged || FBriefingChanged; }
   // A failed write is reported and the edits stay.
   bool SavePart() override;
-  void ReloadStored() override;
+  void ReloadStored(bool StoredWins) override;
   // Empties both memos (no person).
   void Clear();
 
@@ -43,4 +48,6 @@ class TSheetTexts : public QObject, public IPersonEditPart {
   bool FNotesChanged = false;
   bool FBriefingChanged = false;
   bool FFilling = false;
+  QString FStoredNotes;  // the stored texts as the part last read or wrote them
+  QString FStoredBriefing;
 };

@@ -283,19 +283,20 @@ void TframDates::LoadPart(const QString& PersonId) {
   FPerson.person_id = PersonId;
   Fill();
   FLoaded = ShownFields();
+  FStored = TrimText(PersonId).isEmpty() ? TDateFields() : StoredDateFields(FPerson);
   FChanged = false;
 }
 
-void TframDates::ReloadStored() {
+void TframDates::ReloadStored(bool StoredWins) {
   TPerson stored;
   if (TrimText(FPersonId).isEmpty()) return;
   ReadPerson(FPersonId, stored);
   if (TrimText(stored.person_id).isEmpty()) return;
   const bool pending = ShowStoredKeepingEdits(
-      StoredDateFields(stored), FLoaded, [this] { return ShownFields(); },
+      StoredDateFields(stored), FStored, FLoaded, StoredWins, [this] { return ShownFields(); },
       [this](const TDateFields& fields) { ShowFields(fields); }, TakeEditedDates);
   if (stored.is_dead) pnlDeathData->setVisible(true);
-  FChanged = FChanged && pending;
+  FChanged = FChanged && (pending || !UnreadableDateRows().isEmpty());
 }
 
 void TframDates::Fill() {
@@ -305,8 +306,10 @@ void TframDates::Fill() {
     label->hide();
   }
   for (QLineEdit* edit : {txtDate_of_Birth_G, txtDate_of_Birth_H, txtDate_of_Death_G, txtDate_of_Death_H,
-                          txtPlace_of_Birth, txtPlace_of_Dead})
+                          txtPlace_of_Birth, txtPlace_of_Dead}) {
     edit->clear();
+    edit->setModified(false);
+  }
   for (QCheckBox* box : {chkNegativ_BG, chkNegativ_BH, chkNegativ_DG, chkNegativ_DH, chkIsDead})
     box->setChecked(false);
   lbl_Error->clear();
@@ -354,7 +357,40 @@ TLifeDates TframDates::FieldDates(bool WithEraBoxes) const {
   return dates;
 }
 
+QList<TframDates::TDateRow> TframDates::DateRows() const {
+  return {{txtDate_of_Birth_G, &TPersonDates::date_of_birth_g, false},
+          {txtDate_of_Birth_H, &TPersonDates::date_of_birth_h, true},
+          {txtDate_of_Death_G, &TPersonDates::date_of_death_g, false},
+          {txtDate_of_Death_H, &TPersonDates::date_of_death_h, true}};
+}
+
+// Only what the user typed counts: a stored value the frame shows is never refused.
+QList<TframDates::TDateRow> TframDates::UnreadableDateRows() const {
+  QList<TDateRow> rows;
+  for (const TDateRow& row : DateRows())
+    if (row.Field->isModified() && !ReadDateField(row.Field->text(), row.Hijri).Valid) rows.append(row);
+  return rows;
+}
+
+QList<QLineEdit*> TframDates::UnreadableDateFields() const {
+  QList<QLineEdit*> fields;
+  for (const TDateRow& row : UnreadableDateRows()) fields.append(row.Field);
+  return fields;
+}
+
+void TframDates::MarkUnreadableFields() {
+  const QList<QLineEdit*> unreadable = UnreadableDateFields();
+  for (const TDateRow& row : DateRows()) {
+    const bool marked = unreadable.contains(row.Field);
+    if (row.Field->property("unreadable").toBool() == marked) continue;
+    row.Field->setProperty("unreadable", marked);
+    row.Field->setStyleSheet(marked ? QStringLiteral("QLineEdit { background-color: #ffd7d7; }") : QString());
+    row.Field->setToolTip(marked ? _("Type the date as day-month-year, for example 25-03-1950.") : QString());
+  }
+}
+
 void TframDates::UpdateAgeTexts() {
+  MarkUnreadableFields();
   for (QLabel* label : {lblBirthSince, lblDeathSince, lbllived}) label->clear();
   // The conflict test reads the Gregorian and Hijri fields alike (TextToYmd), boxes ignored.
   TLifeDates plain;
@@ -392,7 +428,12 @@ void TframDates::ConvertDate(bool Death, bool ToHijri) {
                             : (ToHijri ? txtDate_of_Birth_H : txtDate_of_Birth_G);
   QCheckBox* targetBox = Death ? (ToHijri ? chkNegativ_DH : chkNegativ_DG) : (ToHijri ? chkNegativ_BH : chkNegativ_BG);
   const TFieldConversion conversion = ConvertDateField(source->text(), sourceBox->isChecked(), ToHijri);
-  if (!conversion.Valid) return;
+  if (!conversion.Valid) {
+    if (!TrimText(source->text()).isEmpty())
+      ShowWarning(SafeFormat(_("The date %* cannot be read."), {IsolateLeftToRight(TrimText(source->text()))}) +
+                  QLatin1Char('|') + _("Type the date as day-month-year, for example 25-03-1950."));
+    return;
+  }
   if (AskOkCancel(conversion.Question, conversion.Caption) != IDOK) return;
   target->setText(conversion.FieldText);
   targetBox->setChecked(conversion.BeforeEra);
@@ -444,27 +485,44 @@ bool TframDates::SavePart() {
   plain.BirthH = TextToYmd(txtDate_of_Birth_H->text());
   plain.DeathH = TextToYmd(txtDate_of_Death_H->text());
   const bool conflict = FindDateConflict(plain) != TDateConflict::None;
+  const QList<TDateRow> unreadable = UnreadableDateRows();
   // Only the fields the user changed are written, over what is stored now: another window may have
   // stored the others since the load.
   TPerson stored;
   ReadPerson(FPersonId, stored);
   const bool read = !TrimText(stored.person_id).isEmpty();
   const TDateFields edited = ShownFields();
-  TDateFields written = StoredDateFields(stored);
+  const TDateFields before = StoredDateFields(stored);
+  TDateFields written = before;
   if (conflict) TakeEditedPlaces(written, FLoaded, edited);  // the dates stay pending
   else TakeEditedDates(written, FLoaded, edited);
+  // A box that makes no date keeps the date stored.
+  for (const TDateRow& row : unreadable) written.dates.*row.Column = before.dates.*row.Column;
   if (!read || !WritePersonDates(WithDateFields(stored, written))) {
     if (conflict) ShowWarning(QString::fromUtf8(kDateConflictWarning));
     ShowError(TreeWriteFailureText(_("The dates could not be saved.")));
     return false;
   }
+  FStored = written;
   if (conflict) {
     TakeEditedPlaces(FLoaded, FLoaded, edited);
     ShowWarning(QString::fromUtf8(kDateConflictWarning));
     return false;
   }
-  ShowFields(written);
-  FLoaded = ShownFields();
+  // What was typed into such a box stays there, pending, for the user to correct.
+  TDateFields shown = written;
+  for (const TDateRow& row : unreadable) shown.dates.*row.Column = edited.dates.*row.Column;
+  ShowFields(shown);
+  TDateFields loaded = ShownFields();
+  for (const TDateRow& row : unreadable) loaded.dates.*row.Column = FLoaded.dates.*row.Column;
+  FLoaded = loaded;
+  if (!unreadable.isEmpty()) {
+    ShowWarning(SafeFormat(_("The date %* cannot be read."),
+                           {IsolateLeftToRight(TrimText(unreadable.first().Field->text()))}) +
+                QLatin1Char('|') + _("It was not saved: the date stored before is kept.") + QLatin1Char('\r') +
+                _("Type the date as day-month-year, for example 25-03-1950."));
+    return false;
+  }
   FChanged = false;
   return true;
 }

@@ -11,6 +11,7 @@
 #include "editing/uPersonEditPart.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -48,12 +49,16 @@ class TframDates : public QWidget, public IPersonEditPart {
   bool Modified() const override { return FChanged; }
   // Writes the changed fields over the stored ones in one write. With the birth after the death only
   // the places and the deceased flag are written, the warning is shown and the dates stay pending
-  // (false).
+  // (false). A date box the user typed something into that makes no date (ReadDateField) keeps the
+  // stored date: the rest is written, the box stays marked with what was typed, pending, and the
+  // user is told (false).
   bool SavePart() override;
-  void ReloadStored() override;
+  void ReloadStored(bool StoredWins) override;
 
   // Recomputes the age texts, the conflict warning and the deceased flag from the fields.
   void UpdateAgeTexts();
+  // The date boxes whose typed text makes no date; UpdateAgeTexts marks them.
+  QList<QLineEdit*> UnreadableDateFields() const;
   const TAgeTexts& AgeTexts() const { return FAges; }
   // The four conversion buttons: birth or death, into Hijri or into Gregorian.
   void ConvertDate(bool Death, bool ToHijri);
@@ -98,6 +103,15 @@ class TframDates : public QWidget, public IPersonEditPart {
   TDateFields ShownFields() const;
   void ShowFields(const TDateFields& Fields);
   TLifeDates FieldDates(bool WithEraBoxes) const;
+  // The four date boxes with the column each holds and whether it is read as Hijri.
+  struct TDateRow {
+    QLineEdit* Field;
+    int TPersonDates::*Column;
+    bool Hijri;
+  };
+  QList<TDateRow> DateRows() const;
+  QList<TDateRow> UnreadableDateRows() const;
+  void MarkUnreadableFields();
   void MarkChanged();
   bool IsDateField(QObject* Object) const;
 
@@ -105,6 +119,7 @@ class TframDates : public QWidget, public IPersonEditPart {
   TPerson FPerson;
   TAgeTexts FAges;
   TDateFields FLoaded;  // ShownFields() as the load or the last save left them
+  TDateFields FStored;  // the stored fields as the frame last read or wrote them
   QDate FToday;
   bool FChanged = false;
   bool FFilling = false;

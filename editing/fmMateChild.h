@@ -27,7 +27,7 @@ class TframMateChild : public QWidget, public IPersonEditPart {
   QString LoadedPersonId() const override { return FPersonId; }
   bool Modified() const override { return false; }
   bool SavePart() override { return true; }
-  void ReloadStored() override { LoadPart(FPersonId); }
+  void ReloadStored(bool) override { LoadPart(FPersonId); }
 
   // Set by the quick data editor for its own instance: clicks then do not move that editor.
   void SetInQuickEditor(bool value) { FInQuickEditor = value; }

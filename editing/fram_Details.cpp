@@ -198,14 +198,15 @@ void Tfram_Details::LoadPart(const QString& PersonId) {
   FAccountsShown = false;
   ShowDetails(details);
   FLoaded = Details();
+  FStored = details;
   FChanged = false;
 }
 
-void Tfram_Details::ReloadStored() {
+void Tfram_Details::ReloadStored(bool StoredWins) {
   TPerson_Details stored;
   if (TrimText(FPersonId).isEmpty() || !ReadPersonDetails(FPersonId, stored)) return;
   const bool pending = ShowStoredKeepingEdits(
-      stored, FLoaded, [this] { return Details(); }, [this](const TPerson_Details& details) { ShowDetails(details); },
+      stored, FStored, FLoaded, StoredWins, [this] { return Details(); }, [this](const TPerson_Details& details) { ShowDetails(details); },
       TakeEditedDetails);
   FChanged = FChanged && pending;
 }
@@ -309,6 +310,7 @@ bool Tfram_Details::SavePart() {
   }
   ShowDetails(details);
   FLoaded = Details();
+  FStored = details;
   Coordinator().RefreshMainTreeNode(FPersonId);
   FChanged = false;
   return true;

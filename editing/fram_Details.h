@@ -28,7 +28,7 @@ class Tfram_Details : public QWidget, public IPersonEditPart {
   // Writes the details row and refreshes the person's node in the main tree. A failed write is
   // reported in the message box and the edits stay (Modified() stays true).
   bool SavePart() override;
-  void ReloadStored() override;
+  void ReloadStored(bool StoredWins) override;
 
   // The details as the controls hold them now (what SavePart would write).
   TPerson_Details Details() const;
@@ -79,6 +79,7 @@ class Tfram_Details : public QWidget, public IPersonEditPart {
 
   QString FPersonId;
   TPerson_Details FLoaded;  // Details() as the load or the last save left the controls
+  TPerson_Details FStored;  // the stored details as the frame last read or wrote them
   bool FAccountsShown = false;  // the accounts grid was filled since the load
   bool FChanged = false;
   bool FFilling = false;

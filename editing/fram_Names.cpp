@@ -164,14 +164,15 @@ void Tfram_Names::LoadPart(const QString& PersonId) {
   if (!TrimText(FPersonId).isEmpty()) ReadPersonNames(FPersonId, names);
   ShowNames(names);
   FLoaded = Names();
+  FStored = names;
   FChanged = false;
 }
 
-void Tfram_Names::ReloadStored() {
+void Tfram_Names::ReloadStored(bool StoredWins) {
   TPersonNames stored;
   if (TrimText(FPersonId).isEmpty() || !ReadPersonNames(FPersonId, stored)) return;
   const bool pending = ShowStoredKeepingEdits(
-      stored, FLoaded, [this] { return Names(); }, [this](const TPersonNames& names) { ShowNames(names); },
+      stored, FStored, FLoaded, StoredWins, [this] { return Names(); }, [this](const TPersonNames& names) { ShowNames(names); },
       TakeEditedNames);
   FChanged = FChanged && pending;
 }
@@ -233,6 +234,7 @@ bool Tfram_Names::SavePart() {
   }
   ShowNames(names);
   FLoaded = Names();
+  FStored = names;
   Coordinator().RefreshMainTreeNode(FPersonId);
   FChanged = false;
   return true;

@@ -36,7 +36,7 @@ class Tfram_Names : public QWidget, public IPersonEditPart {
   // A blank given name is stored as "<>"; then the changed names are written and the main tree's
   // node shows the new name. A failed write is reported with its reason and the edits stay.
   bool SavePart() override;
-  void ReloadStored() override;
+  void ReloadStored(bool StoredWins) override;
 
   // The names as the controls hold them (what SavePart writes, but for the "<>" rule).
   TPersonNames Names() const;
@@ -64,6 +64,7 @@ class Tfram_Names : public QWidget, public IPersonEditPart {
   QString FPersonId;
   TPerson FPerson;
   TPersonNames FLoaded;  // Names() as the load or the last save left the boxes
+  TPersonNames FStored;  // the stored names as the frame last read or wrote them
   bool FChanged = false;
   bool FFilling = false;
   QLabel* lblPerson_Name = nullptr;

@@ -9,16 +9,23 @@
 
 using Tr::_;
 
+TDateFieldReading ReadDateField(const QString& FieldText, bool Hijri) {
+  if (TrimText(FieldText).isEmpty()) return {};
+  const int ymd = Hijri ? TextToYmdLoose(FieldText) : TextToYmd(FieldText);
+  const int year = ymd / 10000;
+  const int month = ymd / 100 % 100;
+  const int day = ymd % 100;
+  if (year < 1 || month > 12 || day > 31) return {false, 0};
+  return {true, ymd};
+}
+
 TFieldConversion ConvertDateField(const QString& FieldText, bool BeforeEra, bool ToHijri) {
   TFieldConversion result;
-  QString text = TrimText(NormalizeDigits(FieldText));
-  if (text.isEmpty()) return result;
-  // Saving reads any separator between the parts; so does the conversion.
-  for (const QChar separator : {u'/', u'.', u'\\'}) text.replace(separator, u'-');
-  int year = 0;
-  int month = 0;
-  int day = 0;
-  SplitDateText(text, year, month, day);
+  const TDateFieldReading reading = ReadDateField(FieldText, !ToHijri);
+  if (!reading.Valid || reading.Ymd == 0) return result;
+  int year = reading.Ymd / 10000;
+  const int month = reading.Ymd / 100 % 100;
+  const int day = reading.Ymd % 100;
   if (BeforeEra) year = -year;
   MultiDate date;
   if (ToHijri) {

@@ -23,6 +23,30 @@ constexpr int kSpanSearchDays = 7;
 
 int YmdOf(const QDate& day) { return DateToYmd(DateTimeFromQDate(day)); }
 
+// A date with its day and its month given.
+bool IsExactYmd(int Ymd) { return Ymd != 0 && qAbs(Ymd) % 100 != 0 && qAbs(Ymd) / 100 % 100 != 0; }
+
+// One event's two dates in a person record.
+struct TEventDates {
+  int TPerson::*Gregorian;
+  int TPerson::*Hijri;
+};
+constexpr TEventDates kBirthDates{&TPerson::date_of_birth_g, &TPerson::date_of_birth_h};
+constexpr TEventDates kDeathDates{&TPerson::date_of_death_g, &TPerson::date_of_death_h};
+
+// True when the estimate may be written over the event's dates: it changes nothing, the stored date
+// is not exact, or MayReplace agrees to replace it.
+bool TakesEstimate(const TPerson& Stored, const TPerson& Estimated, TEventDates Event, bool Death,
+                   const TMayReplaceDate& MayReplace) {
+  const int storedG = Stored.*Event.Gregorian;
+  const int storedH = Stored.*Event.Hijri;
+  if (Estimated.*Event.Gregorian == storedG && Estimated.*Event.Hijri == storedH) return true;
+  const bool hijri = storedG == 0;
+  const int stored = hijri ? storedH : storedG;
+  if (!IsExactYmd(stored)) return true;
+  return MayReplace && MayReplace(Death, stored, hijri ? Estimated.*Event.Hijri : Estimated.*Event.Gregorian, hijri);
+}
+
 }  // namespace
 
 TAgeSpan SpanBetween(int From, int To) {
@@ -108,11 +132,24 @@ bool ApplyEstimatedDates(const QDate& today, const TAgeSpan& birth, const TAgeSp
 }
 
 TEstimateWrite WriteEstimatedDates(const QString& PersonId, const QDate& today, const TAgeSpan& birth,
-                                   const TAgeSpan& death) {
+                                   const TAgeSpan& death, const TMayReplaceDate& MayReplace) {
   if (!AsksForDate(birth) && !AsksForDate(death)) return TEstimateWrite::Nothing;
   TPerson person;
   ReadPerson(PersonId, person);
   if (person.person_id.isEmpty()) return TEstimateWrite::NoPerson;
-  if (!ApplyEstimatedDates(today, birth, death, person)) return TEstimateWrite::Nothing;
+  TPerson estimated = person;
+  if (!ApplyEstimatedDates(today, birth, death, estimated)) return TEstimateWrite::Nothing;
+  const bool birthTaken = AsksForDate(birth) && TakesEstimate(person, estimated, kBirthDates, false, MayReplace);
+  const bool deathTaken = AsksForDate(death) && TakesEstimate(person, estimated, kDeathDates, true, MayReplace);
+  if (!birthTaken && !deathTaken) return TEstimateWrite::Nothing;
+  const auto take = [&](TEventDates Event) {
+    person.*Event.Gregorian = estimated.*Event.Gregorian;
+    person.*Event.Hijri = estimated.*Event.Hijri;
+  };
+  if (birthTaken) take(kBirthDates);
+  if (deathTaken) {
+    take(kDeathDates);
+    person.is_dead = true;
+  }
   return WritePersonDates(person) ? TEstimateWrite::Written : TEstimateWrite::Failed;
 }

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 
 struct TPerson;
 
@@ -61,6 +62,12 @@ enum class TEstimateWrite {
   NoPerson,  // the person has no row in the open tree
   Failed     // the database refused the write; the row is as it was
 };
-// Reads the person, applies the estimate and writes the person's dates with WritePersonDates.
+// Asked before an exact stored date (day and month given) of the birth or the death (Death) gives way
+// to another estimate: Stored and Estimate are the Gregorian dates, or the Hijri ones (Hijri) when no
+// Gregorian date is stored. True replaces the event's dates; false keeps them as stored.
+using TMayReplaceDate = std::function<bool(bool Death, int Stored, int Estimate, bool Hijri)>;
+// Reads the person, applies the estimate and writes the person's dates with WritePersonDates. An
+// event whose exact stored date MayReplace refuses (or that it is not given for) keeps its dates;
+// Nothing when no date is left to change.
 TEstimateWrite WriteEstimatedDates(const QString& PersonId, const QDate& today, const TAgeSpan& birth,
-                                   const TAgeSpan& death);
+                                   const TAgeSpan& death, const TMayReplaceDate& MayReplace = {});

@@ -3,7 +3,8 @@
 // a person, knows whether the user changed it since, and saves under the id it was loaded for, so
 // that a host switching persons never writes one person's edits onto another. Two hosts may show
 // the same person: a part writes only the fields the user changed over the values stored now, and
-// takes the stored values of every other field when the other host wrote the person.
+// when the other host wrote the person it shows every field the user did not change as stored; a
+// field the user's own Save command (or a tree command) stored since replaces an edit of it too.
 
 #include <QString>
 
@@ -19,9 +20,11 @@ class IPersonEditPart {
   // clears Modified(). Without changes it writes nothing and returns true; false when a write failed
   // (the user was told why, the edits stay).
   virtual bool SavePart() = 0;
-  // The person was written elsewhere: shows the stored value of every field the user did not change
-  // since the load; the fields the user changed keep what was typed and stay pending.
-  virtual void ReloadStored() = 0;
+  // The person was written elsewhere: every field the user did not change shows the stored value;
+  // with StoredWins (the write was the user's explicit action), so does every field written since
+  // the part's last read or write, whose edit is dropped: the later action wins. The other fields
+  // the user changed keep what was typed and stay pending.
+  virtual void ReloadStored(bool StoredWins) = 0;
 };
 
 // Copies into Target each of the Fields in which Edited differs from Loaded: with Loaded the values
@@ -33,16 +36,26 @@ void TakeEditedFields(Record& Target, const Record& Loaded, const Record& Edited
 
 // A reload that keeps the user's edits: Shown() gives the record the controls show, Show(R) puts R
 // into them and Take(Target, Loaded, Edited) is a TakeEditedFields over the part's fields. The
-// controls get Stored but for the fields changed since the load (Loaded), which keep what was
-// typed; Loaded then holds the shown values of the others. True while an edit is still pending.
+// fields changed since the load (Loaded) keep what was typed and the rest show Stored, but with
+// StoredWins a field stored since StoredBefore (the stored record as the part last read or wrote
+// it) shows the stored value, also when the user had changed it: the later write wins and the older
+// text is not written back. Loaded then holds the shown values but for the edits still pending, and
+// StoredBefore Stored. True while an edit is still pending.
 template <typename Record, typename ShownFn, typename ShowFn, typename TakeFn>
-bool ShowStoredKeepingEdits(const Record& Stored, Record& Loaded, ShownFn Shown, ShowFn Show, TakeFn Take) {
-  const Record edited = Shown();
+bool ShowStoredKeepingEdits(const Record& Stored, Record& StoredBefore, Record& Loaded, bool StoredWins,
+                            ShownFn Shown, ShowFn Show, TakeFn Take) {
+  Record edited = Shown();
+  Record base = Loaded;
+  if (StoredWins) {  // a field stored since counts as unedited, with the stored value on both sides
+    Take(edited, StoredBefore, Stored);
+    Take(base, StoredBefore, Stored);
+  }
   Record merged = Stored;
-  Take(merged, Loaded, edited);
+  Take(merged, base, edited);
   Show(merged);
   Record loaded = Shown();
-  Take(loaded, edited, Loaded);
+  Take(loaded, edited, base);
   Loaded = loaded;
+  StoredBefore = Stored;
   return !(Shown() == Loaded);
 }

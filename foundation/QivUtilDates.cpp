@@ -2,6 +2,7 @@
 // reading from typed day-month-year texts (Latin, Arabic-Indic or Persian digits), the elapsed time
 // between two of them and the date-time reading and SQL literal text.
 #include <QDate>
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/QivUtil.h"
@@ -39,7 +40,10 @@ QString PadPart(const QString& part) {
 // Reads a day-month-year text from its end; `loose` keeps every digit of the year and leaves
 // months above 12 and days above 31 as typed.
 int ReadYmdText(const QString& typed, bool loose) {
-  const QString text = NormalizeDigits(TrimText(typed));
+  QString text = NormalizeDigits(TrimText(typed));
+  // Eight digits typed without separators are the day, the month and the year (01021950).
+  if (text.size() == 8 && std::all_of(text.cbegin(), text.cend(), IsAsciiDigit))
+    text = text.left(2) + QLatin1Char('-') + text.mid(2, 2) + QLatin1Char('-') + text.mid(4);
   // Start of the run of digits that ends just before `end`.
   auto runStart = [&text](qsizetype end) {
     while (end > 0 && IsAsciiDigit(text.at(end - 1))) --end;

@@ -10,6 +10,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -35,12 +36,14 @@ Tfrm_ConfirmSecondParent::Tfrm_ConfirmSecondParent(QWidget* parent)
   gMates->SetAutoRowNumber(true);
   column->addWidget(gMates, 1);
   auto* buttons = new QHBoxLayout;
+  // Enter takes the spouse chosen, also from the grid; Escape closes without one.
+  gMates->installEventFilter(this);
   btOk = new QPushButton(this);
   btOk->setObjectName(QStringLiteral("btOk"));
-  btOk->setAutoDefault(false);
+  btOk->setDefault(true);
   btCancel = new QPushButton(this);
   btCancel->setObjectName(QStringLiteral("btCancel"));
-  btCancel->setDefault(true);  // Enter and Escape both cancel
+  btCancel->setAutoDefault(false);
   buttons->addStretch();
   buttons->addWidget(btOk);
   buttons->addWidget(btCancel);
@@ -76,6 +79,22 @@ void Tfrm_ConfirmSecondParent::hideEvent(QHideEvent* event) {
 void Tfrm_ConfirmSecondParent::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) Activate();
   QDialog::changeEvent(event);
+}
+
+bool Tfrm_ConfirmSecondParent::eventFilter(QObject* watched, QEvent* event) {
+  // The grid takes every key for itself; these two belong to the dialog's buttons.
+  if (watched == gMates && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      btOk->click();
+      return true;
+    }
+    if (key == Qt::Key_Escape) {
+      btCancel->click();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void Tfrm_ConfirmSecondParent::Activate() {

@@ -2,7 +2,8 @@
 // The second-parent dialog Tfrm_ConfirmSecondParent: after a child was added under a parent who
 // has spouses, it lists those spouses so the user can pick the child's other parent. It is shown
 // without waiting, stays on top, and closes itself when left alone: a single-shot timer runs from
-// each showing and each activation and is stopped while the dialog is hidden.
+// each showing and each activation and is stopped while the dialog is hidden. OK is the default
+// button: Enter takes the spouse chosen, Escape closes without one.
 
 #include "database/uFamilyGlobal.h"
 
@@ -44,4 +45,5 @@ class Tfrm_ConfirmSecondParent : public QDialog {
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
   void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 };

@@ -41,6 +41,18 @@ constexpr quint32 ScanCodeDigit1 = 10;  // 1 .. 9 follow, then 0
 constexpr quint32 ScanCodeD = 40;
 constexpr quint32 ScanCodeApostrophe = 48;
 
+// A tree command whose write failed: the headline and why (a full disk, a read-only file...).
+void ShowWriteFailure(const QString& Headline) { ShowError(TreeWriteFailureText(Headline)); }
+
+// The person becomes Gender ("m" or "f"), the parents of his children change sides when the gender
+// changes, and he is no group: all of it or nothing. False when it could not be stored.
+bool StoreGenderChange(const QString& PersonId, bool GenderChanges, const QString& Gender) {
+  TTransaction change(dm);
+  return change.IsActive() &&
+         (!GenderChanges || (SetGender(PersonId, Gender) && SwitchChildrenParents(PersonId))) &&
+         SetIsSection(PersonId, false) && change.Commit();
+}
+
 // The marriage rows of the parent as the second-parent dialog offers them.
 void RebuildMateStatus(const TPersonNode& Parent) {
   MateStatus.Clear();
@@ -292,7 +304,7 @@ bool TframTree::DeletePersonNode(TPersonTreeItem* Node, bool Confirm) {
   {
     TTransaction transaction(dm);
     if (!ClearChildrenFather(id) || !ClearChildrenMother(id) || !DeletePerson(id) || !transaction.Commit()) {
-      ShowError(_("Can't delete this person."));
+      ShowWriteFailure(_("Can't delete this person."));
       return false;
     }
   }
@@ -359,7 +371,8 @@ void TframTree::RenameCurrentNode() {
 void TframTree::SetAsMale(TPersonTreeItem* Node) {
   if (FReadOnly || !Node || !Node->HasPerson() || trv->IsGlobalParent(Node)) return;
   TPersonNode& n = Node->Node();
-  if (!IsMale(n.gender)) {
+  const bool changes = !IsMale(n.gender);
+  if (changes) {
     if (CountChildrenWithOtherFather(n.person_id) > 0) {
       ShowWarning(_("Can't change this person to a father. there are children already attached to other father."));
       return;
@@ -367,10 +380,11 @@ void TframTree::SetAsMale(TPersonTreeItem* Node) {
     if (CountChildren(n.person_id) > 0 &&
         AskYesNo(_("This will change children attachment to a father..|Continue?"), _("Change to Father")) != IDYES)
       return;
-    if (!SetGender(n.person_id, QStringLiteral("m"))) return;
-    SwitchChildrenParents(n.person_id);
   }
-  SetIsSection(n.person_id, false);
+  if (!StoreGenderChange(n.person_id, changes, QStringLiteral("m"))) {
+    ShowWriteFailure(_("The gender could not be changed."));
+    return;
+  }
   trv->RefreshAppearance(Node);
   if (Node->isExpanded()) trv->ReloadChildren(Node);
   Changed = true;
@@ -383,7 +397,8 @@ void TframTree::SetAsFemale(TPersonTreeItem* Node) {
     ShowError(_("Can't change Group to female."));
     return;
   }
-  if (NormalizedGender(n.gender) != QLatin1String("f")) {
+  const bool changes = NormalizedGender(n.gender) != QLatin1String("f");
+  if (changes) {
     if (CountChildrenWithOtherMother(n.person_id) > 0) {
       ShowError(_("Can't change this person to a mother. there are children already attached to other mother."));
       return;
@@ -391,10 +406,11 @@ void TframTree::SetAsFemale(TPersonTreeItem* Node) {
     if (CountChildren(n.person_id) > 0 &&
         AskYesNo(_("This will change children attachment to a mother..|Continue?"), _("Change to Mother")) != IDYES)
       return;
-    if (!SetGender(n.person_id, QStringLiteral("f"))) return;
-    SwitchChildrenParents(n.person_id);
   }
-  SetIsSection(n.person_id, false);
+  if (!StoreGenderChange(n.person_id, changes, QStringLiteral("f"))) {
+    ShowWriteFailure(_("The gender could not be changed."));
+    return;
+  }
   trv->RefreshAppearance(Node);
   if (Node->isExpanded()) trv->ReloadChildren(Node);
   Changed = true;
@@ -412,7 +428,10 @@ void TframTree::SetAsSection(TPersonTreeItem* Node) {
     ShowError(_("This person has a marriage or breastfeeding relationship. Can't change to a group."));
     return;
   }
-  if (!SetIsSection(n.person_id, !n.is_section)) return;
+  if (!SetIsSection(n.person_id, !n.is_section)) {
+    ShowWriteFailure(_("The group could not be changed."));
+    return;
+  }
   trv->RefreshAppearance(Node);
   Changed = true;
 }
@@ -420,7 +439,10 @@ void TframTree::SetAsSection(TPersonTreeItem* Node) {
 void TframTree::ToggleIsDead(TPersonTreeItem* Node) {
   if (FReadOnly || !Node || !Node->HasPerson() || trv->IsGlobalParent(Node)) return;
   TPersonNode& n = Node->Node();
-  if (!SetIsDead(n.person_id, n.is_dead ? 0 : 1)) return;
+  if (!SetIsDead(n.person_id, n.is_dead ? 0 : 1)) {
+    ShowWriteFailure(_("The deceased mark could not be saved."));
+    return;
+  }
   n.is_dead = !n.is_dead;
   trv->viewport()->update();
   Changed = true;
@@ -430,7 +452,10 @@ void TframTree::SetNodeOrder(TPersonTreeItem* Node, int Order) {
   if (FReadOnly || !Node || !Node->HasPerson()) return;
   auto* parent = TPersonTreeView::ItemOf(Node->parent());
   if (!parent || !parent->HasPerson()) return;
-  SetSiblingOrder(Node->Node().person_id, IsMale(parent->Node().gender) ? QStringLiteral("m") : QStringLiteral("f"),
-                  Order);
+  const QString id = Node->Node().person_id;
+  if (!(IsMale(parent->Node().gender) ? SetOrderByFather(id, Order) : SetOrderByMother(id, Order))) {
+    ShowWriteFailure(_("The birth order could not be saved."));
+    return;
+  }
   Changed = true;
 }

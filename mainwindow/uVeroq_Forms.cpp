@@ -165,8 +165,27 @@ bool TCoordinator::FlushPendingEdits() {
   return sheetSaved && quickSaved;
 }
 
+int AskSaveQuickDataEdits() {
+  return AskYesNoCancel(_("The Data Card holds changes that were not saved.") + QLatin1Char('|') +
+                            _("Choose Yes to save them, No to discard them, or Cancel to go back to them."),
+                        _("Please confirm"));
+}
+
 bool TCoordinator::SettlePendingEdits() {
-  while (!FlushPendingEdits()) {
+  // What the quick editor keeps for its Save command is the user's to save or to give up.
+  bool saveHeld = false;
+  if (QuickData && QuickData->HoldsUnsavedEdits()) {
+    switch (AskSaveQuickDataEdits()) {
+      case IDYES: saveHeld = true; break;
+      case IDNO: QuickData->DiscardPendingEdits(); break;
+      default: return false;
+    }
+  }
+  const auto save = [this, saveHeld] {
+    const bool flushed = FlushPendingEdits();
+    return (!saveHeld || QuickData->SaveEdits()) && flushed;
+  };
+  while (!save()) {
     QString text = TreeWriteFailureText(_("The changes you typed could not be saved."));
     text += (text.contains(QLatin1Char('|')) ? QStringLiteral("\r") : QStringLiteral("|")) +
             _("Choose Yes to try saving them again, No to discard them, or Cancel to go back to them.");

@@ -47,11 +47,18 @@ class IQuickData {
   virtual bool Synchronized() const = 0;
   virtual void LoadPersonQuick(const QString& PersonId) = 0;  // saves the previous person when auto-saving
   virtual void ShowFor(const QString& PersonId) = 0;
+  // Saves the pending edits when auto-saving; edits held for the Save command stay (true).
   virtual bool FlushPendingEdits() = 0;
+  // True when it holds edits that only its Save command stores (instant saving off).
+  virtual bool HoldsUnsavedEdits() const = 0;
+  // The Save command: stores every pending edit; false when one could not be stored (the user was
+  // told why, the edits stay).
+  virtual bool SaveEdits() = 0;
   // Drops the pending edits: the person shown is read again from the tree.
   virtual void DiscardPendingEdits() = 0;
-  // The person's stored data changed elsewhere: when the editor shows him, it reads again what it
-  // holds no edits of.
+  // A tree command changed the person's stored data: when the editor shows him, it reads again what
+  // it holds no edits of, and what the command wrote over an edit of the same field (the later
+  // action wins).
   virtual void ReloadPerson(const QString& PersonId) = 0;
   // The header names the person shown as stored now; nothing else is read or saved.
   virtual void RefreshHeader() = 0;
@@ -184,9 +191,11 @@ class TCoordinator {
   QString CurrentSheetPersonId() const;
   // Saves the data sheet's and the quick editor's pending edits; false when either could not save.
   bool FlushPendingEdits();
-  // Before the open tree is closed or replaced: stores the pending edits; when they cannot be
-  // stored, asks the user to try again, to discard them or to cancel. False only when the user
-  // cancelled: the edits stay pending in their boxes and the caller must close nothing.
+  // Before the open tree is closed or replaced and before the program ends: asks whether to save the
+  // quick editor's edits held for its Save command (AskSaveQuickDataEdits), then stores the pending
+  // edits; when they cannot be stored, asks the user to try again, to discard them or to cancel.
+  // False only when the user cancelled: the edits stay pending in their boxes and the caller must
+  // close nothing.
   bool SettlePendingEdits();
 
   // ---- Tree life cycle ----
@@ -218,6 +227,10 @@ class TCoordinator {
 
 // The program's one coordinator.
 TCoordinator& Coordinator();
+
+// Asks whether the edits the quick editor holds for its Save command are saved: IDYES to save them,
+// IDNO to discard them, anything else to go back to them.
+int AskSaveQuickDataEdits();
 
 // What the start-up opens first: the tree named by the first argument (when it is not blank, also
 // when it cannot be opened), else the last tree when the option asks for it and its file exists,

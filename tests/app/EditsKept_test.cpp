@@ -19,6 +19,7 @@
 #include "editing/fmDataSheetPictures.h"
 #include "editing/fmDates.h"
 #include "editing/fram_Names.h"
+#include "editing/uCalendarFields.h"
 #include "foundation/QivUtil.h"
 #include "foundation/uLocal.h"
 #include "foundation/uMsgBox.h"
@@ -114,6 +115,12 @@ class EditsKeptBase : public testing::Test {
   }
   // Clicks the field and types Text where the focus then is.
   static void TypeInto(QLineEdit* Field, const QString& Text) { ASSERT_TRUE(TestSupport::TypeIntoField(Field, Text)); }
+  // Clicks the field and types Text over all it holds.
+  static void Retype(QLineEdit* Field, const QString& Text) {
+    TypeInto(Field, QString());
+    Field->selectAll();
+    TestSupport::TypeText(Field, Text);
+  }
   void Press(int Key, Qt::KeyboardModifiers Modifiers = {}) {
     Main().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Main(), TestSupport::kStateWaitMs));
@@ -519,6 +526,115 @@ TEST_F(EditsKeptTwoEditors, QuickEditorSaveAfterARenameKeepsTheNewName) {
   QTest::mouseClick(quick.btSave, Qt::LeftButton);
   EXPECT_EQ(Column(Ids.Child2, "person_name"), QStringLiteral("Salma"));
   EXPECT_EQ(Column(Ids.Child2, "nickname"), QStringLiteral("Umm Ali"));
+}
+
+// The same box edited in both editors: the card's Save stores its text, the sheet's box then shows
+// it, and moving on does not write the sheet's older text back.
+struct TSameFieldCase {
+  const char* Name;
+  const char* Column;
+  bool DatesTab;  // the box is on the dates frame (the sheet's Dates section, the card's Dates tab)
+  QLineEdit* (*Box)(TframDates*, Tfram_Names*);
+};
+
+void PrintTo(const TSameFieldCase& Case, std::ostream* os) { *os << Case.Name; }
+
+class EditsKeptSameField : public EditsKeptTwoEditors {};
+
+TEST_F(EditsKeptSameField, TheCardsSaveWinsOverTheSheetsOlderEditOfTheSameBox) {
+  const TSameFieldCase cases[] = {
+      {"OtherName", "other_name", false, [](TframDates*, Tfram_Names* names) { return names->txtOther_Name; }},
+      {"BirthPlace", "place_of_birth", true, [](TframDates* dates, Tfram_Names*) { return dates->txtPlace_of_Birth; }},
+  };
+  Start();
+  TfrmQuiqkData* quick = nullptr;
+  for (const TSameFieldCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Select(Ids.Child3);
+    if (!quick) quick = &OpenQuickEditor();
+    if (c.DatesTab) {
+      OpenSection(Sheet()->Section(TSheetSection::Dates));
+      ShowTab(quick->PageControl1, quick->tabDates);
+    }
+    QLineEdit* sheetBox = c.Box(Sheet()->Dates(), Sheet()->Names());
+    Retype(sheetBox, QStringLiteral("أبو محمد"));
+    Retype(c.Box(quick->Dates(), quick->Names()), QStringLiteral("الشيخ"));
+    QTest::mouseClick(quick->btSave, Qt::LeftButton);
+    EXPECT_EQ(Column(Ids.Child3, c.Column), QStringLiteral("الشيخ"));
+    EXPECT_EQ(sheetBox->text(), QStringLiteral("الشيخ"));
+    Select(Ids.Father);
+    EXPECT_EQ(Column(Ids.Child3, c.Column), QStringLiteral("الشيخ"));
+  }
+  EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(QLatin1Char('/')).toStdString();
+}
+
+// ---- What a date box accepts ----
+
+// Eight digits typed without separators are the day, the month and the year. A text that makes no
+// date (a Hijri year too long to be read) keeps the stored date: the box is marked with the text
+// still in it, the user is told and stays on the person until it is corrected.
+TEST_F(EditsKept, DateBoxesReadEightDigitsAndKeepTheStoredDateForATextThatMakesNoDate) {
+  Start();
+  Select(Ids.Child1);
+  OpenSection(Sheet()->Section(TSheetSection::Dates));
+  TframDates* dates = Sheet()->Dates();
+  TypeInto(dates->txtDate_of_Birth_G, QStringLiteral("01021950"));
+  TypeInto(dates->txtDate_of_Birth_H, QStringLiteral("12-05-1369"));
+  Select(Ids.Father);
+  EXPECT_EQ(Column(Ids.Child1, "date_of_birth_g"), QStringLiteral("19500201"));
+  EXPECT_EQ(Column(Ids.Child1, "date_of_birth_h"), QStringLiteral("13690512"));
+  Select(Ids.Child1);
+  EXPECT_EQ(dates->txtDate_of_Birth_G->text(), QStringLiteral("01-02-1950"));
+  EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(QLatin1Char('/')).toStdString();
+
+  Retype(dates->txtDate_of_Birth_H, QStringLiteral("12-05-999999"));
+  TypeInto(dates->txtPlace_of_Birth, QStringLiteral("Makkah"));
+  EXPECT_TRUE(dates->txtDate_of_Birth_H->property("unreadable").toBool());
+  EXPECT_FALSE(dates->txtDate_of_Birth_G->property("unreadable").toBool());
+  ClickRow(Ids.Father);
+  ASSERT_EQ(Boxes.size(), 1);
+  EXPECT_TRUE(Boxes.first().startsWith(SafeFormat(_("The date %* cannot be read."),
+                                                  {IsolateLeftToRight(QStringLiteral("12-05-999999"))})))
+      << Boxes.first().toStdString();
+  EXPECT_EQ(Coordinator().CurrentSheetPersonId(), Ids.Child1);
+  EXPECT_EQ(Column(Ids.Child1, "date_of_birth_h"), QStringLiteral("13690512"));
+  EXPECT_EQ(Column(Ids.Child1, "place_of_birth"), QStringLiteral("Makkah"));
+  EXPECT_EQ(dates->txtDate_of_Birth_H->text(), QStringLiteral("12-05-999999"));
+  // The tree is back on the person edited.
+  ASSERT_TRUE(TestSupport::WaitForState([this] { return Tree()->currentItem() == Main().TreeFrame->CurrentNode(); }));
+
+  Retype(dates->txtDate_of_Birth_H, QStringLiteral("13-05-1369"));
+  EXPECT_FALSE(dates->txtDate_of_Birth_H->property("unreadable").toBool());
+  Select(Ids.Father);
+  EXPECT_EQ(Boxes.size(), 1);
+  EXPECT_EQ(Column(Ids.Child1, "date_of_birth_h"), QStringLiteral("13690513"));
+}
+
+// The convert button converts eight digits as the date they are; a text that makes no date is not
+// converted, and the user is told why.
+TEST_F(EditsKept, ConvertButtonConvertsOnlyADate) {
+  Start();
+  QStringList asked;
+  SetMsgBoxAnswerer([&asked](const TMsgBoxRequest& request) {
+    asked << request.Text;
+    return (request.Flags & MB_OKCANCEL) ? IDOK : IDYES;
+  });
+  Select(Ids.Child1);
+  OpenSection(Sheet()->Section(TSheetSection::Dates));
+  TframDates* dates = Sheet()->Dates();
+  TypeInto(dates->txtDate_of_Birth_G, QStringLiteral("15031940"));
+  QTest::mouseClick(dates->bt_Birth_G_to_H, Qt::LeftButton);
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_TRUE(asked.first().startsWith(_("Hijri Date") + QStringLiteral(":|"))) << asked.first().toStdString();
+  const QString converted = ConvertDateField(QStringLiteral("15-03-1940"), false, true).FieldText;
+  EXPECT_EQ(dates->txtDate_of_Birth_H->text(), converted);
+
+  Retype(dates->txtDate_of_Birth_G, QStringLiteral("abc"));
+  QTest::mouseClick(dates->bt_Birth_G_to_H, Qt::LeftButton);
+  ASSERT_EQ(asked.size(), 2);
+  EXPECT_EQ(asked.last(), SafeFormat(_("The date %* cannot be read."), {IsolateLeftToRight(QStringLiteral("abc"))}) +
+                              QLatin1Char('|') + _("Type the date as day-month-year, for example 25-03-1950."));
+  EXPECT_EQ(dates->txtDate_of_Birth_H->text(), converted);
 }
 
 // ---- A save that fails ----

@@ -10,8 +10,10 @@
 #include "database/dmADO.h"
 #include "database/uTreeFile.h"
 #include "database/uVeroq_Db_Tree.h"
+#include "editing/fQuickData.h"
 #include "editing/fmDataSheet.h"
 #include "editing/fram_Names.h"
+#include "foundation/QivUtil.h"
 #include "foundation/uLocal.h"
 #include "foundation/uMsgBox.h"
 #include "foundation/u_Options.h"
@@ -22,12 +24,14 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 #include <functional>
 #include <memory>
 
@@ -185,5 +189,120 @@ const TCloseCase CloseCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Exit, TreeClosingExit, testing::ValuesIn(CloseCases),
                          [](const testing::TestParamInfo<TCloseCase>& info) { return std::string(info.param.Name); });
+
+// ---- The Data Card without instant saving ----
+
+// The file dialog gives the file a test names.
+class TFileAnswer : public IFileDialogs {
+ public:
+  explicit TFileAnswer(const QString& File) : FFile(File) { SetFileDialogs(this); }
+  ~TFileAnswer() override { SetFileDialogs(nullptr); }
+  QString OpenFileName(const QString&, const QString&) override { return FFile; }
+  QString SaveFileName(const QString&, const QString&) override { return {}; }
+
+ private:
+  QString FFile;
+};
+
+// A way of leaving the Data Card with a cognomen typed and not saved: its Close button, the window
+// manager's close (Alt+F4), File > Open, File > New, or closing the program.
+struct TCardLeaveCase {
+  const char* Name;
+  bool ClosesCard;  // only the card closes, the tree stays open
+  std::function<void(class TreeClosingCard&)> Leave;
+};
+
+void PrintTo(const TCardLeaveCase& Case, std::ostream* os) { *os << Case.Name; }
+
+class TreeClosingCard : public TreeClosing, public testing::WithParamInterface<TCardLeaveCase> {
+ public:
+  using TreeClosing::Main;
+  using TreeClosing::NewTreeIn;
+  // The card on Ali with instant saving unticked and a cognomen typed in it.
+  void TypeInCardWithoutInstantSave() {
+    Main().mnu_Show_QuickData->trigger();
+    Card = &frmQuiqkData();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Card, TestSupport::kStateWaitMs));
+    QTest::mouseClick(Card->chkAutoSave, Qt::LeftButton, {}, Card->chkAutoSave->rect().center());
+    ASSERT_FALSE(Card->AutoSave);
+    ASSERT_TRUE(TestSupport::TypeIntoField(Card->Names()->txtCognomen, QStringLiteral("Card")));
+  }
+  // Another tree the File > Open case opens.
+  QString OtherTree;
+  TfrmQuiqkData* Card = nullptr;
+  bool Saving = false;  // the user answers Yes: the command then goes on
+};
+
+const TCardLeaveCase CardLeaveCases[] = {
+    {"CloseButton", true, [](TreeClosingCard& t) { QTest::mouseClick(t.Card->btClose, Qt::LeftButton); }},
+    {"WindowManagerClose", true, [](TreeClosingCard& t) { t.Card->windowHandle()->close(); }},
+    {"FileOpen", false,
+     [](TreeClosingCard& t) {
+       TFileAnswer answer(t.OtherTree);
+       t.Main().mnu_OpenTreeDb->trigger();
+     }},
+    {"FileNew", false,
+     [](TreeClosingCard& t) {
+       const QString location = TestSupport::HomeFolder() + QStringLiteral("/new");
+       QDir().mkpath(location);
+       if (t.Saving) t.NewTreeIn(location);
+       else t.Main().mnu_New->trigger();
+     }},
+    {"ProgramClose", false, [](TreeClosingCard& t) { t.Main().close(); }},
+};
+
+// Each way asks Save / Discard / Cancel. Cancel leaves everything as it was: the typed text in the
+// card, nothing stored, the card and the tree open. Yes stores the text before the card or the tree
+// closes.
+TEST_P(TreeClosingCard, UnsavedEditIsAskedAboutAndCancelKeepsIt) {
+  TFamilyIds other;
+  OtherTree = TestSupport::HomeFolder() + QStringLiteral("/other.vrq");
+  ASSERT_TRUE(CreateFamilyTree(OtherTree, other));
+  CloseTreeDatabase();
+  Start(TestSupport::HomeFolder());
+  TypeInCardWithoutInstantSave();
+  const QString question = _("The Data Card holds changes that were not saved.") + QLatin1Char('|') +
+                           _("Choose Yes to save them, No to discard them, or Cancel to go back to them.");
+
+  Answer = [] { return IDCANCEL; };
+  GetParam().Leave(*this);
+  ASSERT_EQ(Questions, 1) << Boxes.join(QLatin1Char('/')).toStdString();
+  EXPECT_EQ(Boxes.last(), question);
+  EXPECT_TRUE(Card->isVisible());
+  EXPECT_TRUE(Main().isVisible());
+  EXPECT_EQ(TreeFilePath, TreeFile);
+  EXPECT_EQ(Card->Names()->txtCognomen->text(), QStringLiteral("Card"));
+  EXPECT_EQ(PersonColumn(Ids.Child1, QStringLiteral("cognomen")).toString(), QString());
+
+  Answer = [] { return IDYES; };
+  Saving = true;
+  GetParam().Leave(*this);
+  EXPECT_EQ(Questions, 2);
+  EXPECT_FALSE(Card->isVisible());
+  if (GetParam().ClosesCard) {
+    EXPECT_EQ(TreeFilePath, TreeFile);
+    EXPECT_EQ(PersonColumn(Ids.Child1, QStringLiteral("cognomen")).toString(), QStringLiteral("Card"));
+  }
+  Program.reset();
+  EXPECT_EQ(Questions, 2) << "nothing is left to ask about";
+  EXPECT_EQ(StoredCognomen(), QStringLiteral("Card"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Leave, TreeClosingCard, testing::ValuesIn(CardLeaveCases),
+                         [](const testing::TestParamInfo<TCardLeaveCase>& info) { return std::string(info.param.Name); });
+
+// No drops what the card held: the tree closes as asked, the card shows nothing of it, and the file
+// keeps what was stored.
+TEST_F(TreeClosingCard, DiscardDropsTheEditAndClosesTheTree) {
+  Start(TestSupport::HomeFolder());
+  TypeInCardWithoutInstantSave();
+  Answer = [] { return IDNO; };
+  Main().close();
+  EXPECT_EQ(Questions, 1);
+  EXPECT_FALSE(Main().isVisible());
+  EXPECT_TRUE(TreeFilePath.isEmpty());
+  Program.reset();
+  EXPECT_EQ(StoredCognomen(), QString());
+}
 
 }  // namespace

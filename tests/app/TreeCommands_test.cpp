@@ -14,9 +14,12 @@
 #include "database/uVeroq_Db_Tree.h"
 #include "editing/fAddChildren.h"
 #include "editing/fAddPerson.h"
+#include "editing/fDateApproach.h"
 #include "editing/fNoteEditor.h"
 #include "editing/fTreeDialog.h"
 #include "editing/fmDataSheet.h"
+#include "editing/uDateEstimate.h"
+#include "foundation/QivUtil.h"
 #include "foundation/uLocal.h"
 #include "foundation/uMsgBox.h"
 #include "mainwindow/fAddChain.h"
@@ -38,6 +41,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -268,6 +272,24 @@ TEST_F(TreeCommandsTest, InsertUnderAManWithWivesOffersTheMother) {
   EXPECT_EQ(Column(child, "order_by_father"), QStringLiteral("4"));
 }
 
+// With the name typed, the user goes to the dialog, moves down to the second wife and presses Enter:
+// she is the new son's mother.
+TEST_F(TreeCommandsTest, SecondParentDialogTakesTheWifeChosenWithDownAndEnter) {
+  Select(Ids.Father);
+  Press(Qt::Key_Insert);
+  Tfrm_ConfirmSecondParent& dialog = Frame->SecondParentDialog();
+  ASSERT_TRUE(dialog.isVisible());
+  FinishEdit(QStringLiteral("Bilal"));
+  const QString child = Frame->LastAddedId;
+  dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, TestSupport::kStateWaitMs));
+  dialog.gMates->setFocus();
+  QTest::keyClick(dialog.gMates, Qt::Key_Down);
+  QTest::keyClick(dialog.gMates, Qt::Key_Return);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(Column(child, "mother_id"), Ids.Wife2);
+}
+
 TEST_F(TreeCommandsTest, ShiftF4AddsADaughterAndCtrlInsertAddsNothing) {
   Select(Ids.Child1);
   Press(Qt::Key_Insert, Qt::ControlModifier);
@@ -355,6 +377,46 @@ TEST_F(TreeCommandsTest, CtrlDOpensTheDateCalculator) {
   });
   Press(Qt::Key_D, Qt::ControlModifier);
   EXPECT_TRUE(WaitFor([&] { return shown; }));
+}
+
+// The calculator keeps its numbers from one person to the next and shows, as it comes up, the
+// estimate OK writes with them; an exact birth date stored is replaced only when the user says so.
+TEST_F(TreeCommandsTest, CtrlDShowsTheEstimateItWritesAndAsksBeforeReplacingAnExactDate) {
+  ASSERT_TRUE(SetPersonColumn(Ids.Child2, QStringLiteral("date_of_birth_g"), 19900101));
+  const QDate estimated = DayOfSpan(QDate::currentDate(), {30, 0, 0});
+  const QString estimate = QString::number(EstimatedYmds(estimated).Gregorian);
+  Select(Ids.Child3);
+  OnModal([](QWidget* modal) {
+    auto* calculator = As<TfrmDateApproach>(modal);
+    ASSERT_TRUE(calculator);
+    QTest::keyClicks(calculator->txtYears, QStringLiteral("30"));
+    QTest::keyClick(calculator->txtYears, Qt::Key_Return);
+  });
+  Press(Qt::Key_D, Qt::ControlModifier);
+  ASSERT_TRUE(WaitFor([this] { return Answers.empty() && !QApplication::activeModalWidget(); }));
+  EXPECT_EQ(Column(Ids.Child3, "date_of_birth_g"), estimate);
+  EXPECT_TRUE(Boxes.isEmpty()) << "Omar had no birth date";
+
+  const QString question =
+      SafeFormat(_("Replace the birth date %* with %*?"),
+                 {IsolateLeftToRight(QStringLiteral("01-01-1990")), IsolateLeftToRight(YmdToText(estimate.toInt(), QLatin1Char('-')))});
+  for (const int answer : {IDNO, IDYES}) {
+    Select(Ids.Child2);
+    QString shown;
+    OnModal([&shown](QWidget* modal) {
+      auto* calculator = As<TfrmDateApproach>(modal);
+      ASSERT_TRUE(calculator);
+      shown = calculator->lbl_Birth_G->text();
+      QTest::keyClick(calculator->txtYears, Qt::Key_Return);
+    });
+    Boxes.clear();
+    BoxAnswers = {answer};
+    Press(Qt::Key_D, Qt::ControlModifier);
+    ASSERT_TRUE(WaitFor([this] { return Answers.empty() && !QApplication::activeModalWidget(); }));
+    EXPECT_EQ(shown, EstimateGregorianText(estimated));
+    EXPECT_EQ(Boxes, QStringList{question});
+    EXPECT_EQ(Column(Ids.Child2, "date_of_birth_g"), answer == IDYES ? estimate : QStringLiteral("19900101"));
+  }
 }
 
 TEST_F(TreeCommandsTest, F8AddsANewWife) {

@@ -12,6 +12,7 @@
 #include "editing/fmDates.h"
 #include "editing/fmMateChild.h"
 #include "editing/fram_Names.h"
+#include "foundation/uMsgBox.h"
 #include "tests/database/FamilyFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -73,18 +74,43 @@ TEST_F(QuickDataTest, MovingOnSavesTheEditsOnlyWhileAutoSaving) {
   }
 }
 
-TEST_F(QuickDataTest, ClosingSavesOnlyWhileAutoSaving) {
-  for (const bool autoSave : {true, false}) {
-    SCOPED_TRACE(autoSave ? "auto save" : "no auto save");
+// Closing stores the edits while auto-saving; without it the user is asked: Yes stores them, No
+// drops them, Cancel keeps the window open with them.
+TEST_F(QuickDataTest, ClosingSavesWhileAutoSavingAndAsksOtherwise) {
+  struct TCase {
+    bool AutoSave;
+    int Answer;
+    bool Asked;
+    bool StaysOpen;
+    const char* Stored;
+  };
+  const TCase cases[] = {{true, IDCANCEL, false, false, "موجز"},
+                         {false, IDYES, true, false, "موجز"},
+                         {false, IDNO, true, false, ""},
+                         {false, IDCANCEL, true, true, ""}};
+  int answer = 0;
+  QStringList asked;
+  SetMsgBoxAnswerer([&](const TMsgBoxRequest& request) {
+    asked << request.Text;
+    return answer;
+  });
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.AutoSave << " " << c.Answer);
     WritePersonText(Ids.Child1, TPersonText{});
+    answer = c.Answer;
+    asked.clear();
     TfrmQuiqkData editor;
-    editor.chkAutoSave->setChecked(autoSave);
+    editor.chkAutoSave->setChecked(c.AutoSave);
     editor.ShowFor(Ids.Child1);
     editor.txtBriefing->setPlainText(QStringLiteral("موجز"));
     editor.btClose->click();
-    EXPECT_FALSE(editor.isVisible());
-    EXPECT_EQ(Briefing(Ids.Child1), autoSave ? QStringLiteral("موجز") : QString());
-    EXPECT_FALSE(editor.Session().Modified());  // nothing left over to write later
+    EXPECT_EQ(editor.isVisible(), c.StaysOpen);
+    EXPECT_EQ(asked.size(), c.Asked ? 1 : 0);
+    EXPECT_EQ(Briefing(Ids.Child1), QString::fromUtf8(c.Stored));
+    EXPECT_EQ(editor.Session().Modified(), c.StaysOpen);  // nothing left over to write later
+    if (c.StaysOpen) {
+      EXPECT_EQ(editor.txtBriefing->toPlainText(), QStringLiteral("موجز"));
+    }
   }
 }
 
@@ -186,6 +212,24 @@ TEST_F(QuickDataTest, EditorAndSheetKeepEachOthersWrites) {
   ASSERT_TRUE(sheet.FlushPendingEdits());
   EXPECT_EQ(Notes(Ids.Child1), QStringLiteral("ملاحظة ثانية"));
   EXPECT_EQ(Briefing(Ids.Child1), QStringLiteral("موجز ثالث"));
+}
+
+// A memo edited in both hosts: the one saved first wins; the other shows it and does not write its
+// older text back, while its edits of other memos stay.
+TEST_F(QuickDataTest, AMemoStoredByOneHostReplacesTheOthersEditOfIt) {
+  TframDataSheet sheet;
+  sheet.ShowPersonSheet(Ids.Child1);
+  TfrmQuiqkData editor;
+  editor.LoadPersonQuick(Ids.Child1);
+  sheet.txtNotes->setPlainText(QStringLiteral("ملاحظة الورقة"));
+  sheet.txtBriefing->setPlainText(QStringLiteral("موجز الورقة"));
+  editor.txtNotes->setPlainText(QStringLiteral("ملاحظة البطاقة"));
+  ASSERT_TRUE(editor.SavePersonQuick());
+  EXPECT_EQ(sheet.txtNotes->toPlainText(), QStringLiteral("ملاحظة البطاقة"));
+  EXPECT_EQ(sheet.txtBriefing->toPlainText(), QStringLiteral("موجز الورقة"));
+  ASSERT_TRUE(sheet.FlushPendingEdits());
+  EXPECT_EQ(Notes(Ids.Child1), QStringLiteral("ملاحظة البطاقة"));
+  EXPECT_EQ(Briefing(Ids.Child1), QStringLiteral("موجز الورقة"));
 }
 
 TEST_F(QuickDataTest, RefreshFollowsTheTreeOnlyWhileShownAndSynchronized) {

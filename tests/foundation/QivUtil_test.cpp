@@ -108,6 +108,9 @@ TEST(QivUtilDates, TextToYmdReadsFromTheEnd) {
       {"", 0, 0},
       {"abc", 0, 0},
       {"1-1-99999999999", 99990101, 0},  // a loose year too long to convert
+      {"01021950", 19500201, 19500201},  // eight digits are the day, the month and the year
+      {"\u0660\u0661\u0660\u0669\u0661\u0664\u0664\u0665", 14450901, 14450901},
+      {"0102195", 1020000, 1021950000},  // seven digits are still a year
   };
   for (const Case& c : cases) {
     const QString text = QString::fromUtf8(c.Text);

@@ -3,10 +3,12 @@
 
 #include "controls/wubGrid.h"
 #include "database/uVeroq_Db_Kinship.h"
+#include "database/uVeroq_Db_Person.h"
 #include "tests/database/FamilyFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -51,6 +53,32 @@ TEST_F(SecondParentTest, ClosesItselfAfterTheIntervalCountedFromTheLastActivatio
   EXPECT_TRUE(QTest::qWaitFor([this] { return !Dialog.isVisible(); }, 10000));
   EXPECT_FALSE(Dialog.Timer1.isActive());
   EXPECT_EQ(GetMotherId(Ids.Child3), Ids.Wife2);  // closing by the timer writes nothing
+}
+
+// In the grid, where the dialog has the focus, Down picks the next wife and Enter takes her as OK
+// does; Escape closes it without a mother.
+TEST_F(SecondParentTest, EnterInTheGridTakesTheChosenWifeAndEscapeNone) {
+  struct TCase {
+    Qt::Key Key;
+    QString TFamilyIds::*Mother;
+  };
+  for (const TCase& c : {TCase{Qt::Key_Return, &TFamilyIds::Wife2}, TCase{Qt::Key_Enter, &TFamilyIds::Wife2},
+                         TCase{Qt::Key_Escape, &TFamilyIds::Wife1}}) {
+    SCOPED_TRACE(c.Key);
+    SetMother(Ids.Child3, Ids.Wife1);
+    ASSERT_EQ(GetMotherId(Ids.Child3), Ids.Wife1);
+    ForFather({Ids.Wife1, Ids.Wife2});
+    Dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Dialog));
+    EXPECT_TRUE(Dialog.btOk->isDefault());
+    EXPECT_FALSE(Dialog.btCancel->isDefault());
+    Dialog.gMates->setFocus();
+    QTest::keyClick(Dialog.gMates, Qt::Key_Down);
+    ASSERT_EQ(Dialog.gMates->Row(), 2);
+    QTest::keyClick(Dialog.gMates, c.Key);
+    EXPECT_FALSE(Dialog.isVisible());
+    EXPECT_EQ(GetMotherId(Ids.Child3), Ids.*c.Mother);
+  }
 }
 
 }  // namespace
