@@ -53,6 +53,27 @@ TEST_F(DataSheetTest, NotesOfTheShownPersonAreSavedBeforeTheNextLoads) {
   EXPECT_TRUE(Recorder.Texts.isEmpty());
 }
 
+// The notes and summary memos lay their text out from the reading side of the language.
+TEST_F(DataSheetTest, MemosStartTheirLinesOnTheReadingSide) {
+  for (const Qt::LayoutDirection direction : {Qt::RightToLeft, Qt::LeftToRight}) {
+    SCOPED_TRACE(direction == Qt::RightToLeft ? "right to left" : "left to right");
+    QWidget window;
+    window.setLayoutDirection(direction);
+    auto* sheet = new TframDataSheet(&window);
+    sheet->ShowPersonSheet(Ids.Child1);
+    for (QPlainTextEdit* memo : {sheet->txtNotes, sheet->txtBriefing}) {
+      memo->setParent(&window);  // as wide as asked, outside its collapsed section
+      memo->setGeometry(0, 0, 400, 120);
+      memo->setPlainText(QStringLiteral("ملاحظة"));
+      memo->show();
+      QTextCursor start(memo->document());
+      const int x = memo->cursorRect(start).center().x();
+      if (direction == Qt::RightToLeft) EXPECT_GT(x, 300) << memo->objectName().toStdString();
+      else EXPECT_LT(x, 100) << memo->objectName().toStdString();
+    }
+  }
+}
+
 TEST_F(DataSheetTest, FlushSavesEveryChangedPartUnderItsPerson) {
   TframDataSheet sheet;
   sheet.Section(TSheetSection::Dates)->SetCollapse(false);
