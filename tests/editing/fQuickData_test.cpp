@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTest>
 
 namespace {
 
@@ -73,19 +74,23 @@ TEST_F(QuickDataTest, MovingOnSavesTheEditsOnlyWhileAutoSaving) {
   }
 }
 
+// Closed by its button or by Esc in a box.
 TEST_F(QuickDataTest, ClosingSavesOnlyWhileAutoSaving) {
-  for (const bool autoSave : {true, false}) {
-    SCOPED_TRACE(autoSave ? "auto save" : "no auto save");
-    WritePersonText(Ids.Child1, TPersonText{});
-    TfrmQuiqkData editor;
-    editor.chkAutoSave->setChecked(autoSave);
-    editor.ShowFor(Ids.Child1);
-    editor.txtBriefing->setPlainText(QStringLiteral("موجز"));
-    editor.btClose->click();
-    EXPECT_FALSE(editor.isVisible());
-    EXPECT_EQ(Briefing(Ids.Child1), autoSave ? QStringLiteral("موجز") : QString());
-    EXPECT_FALSE(editor.Session().Modified());  // nothing left over to write later
-  }
+  for (const bool escape : {false, true})
+    for (const bool autoSave : {true, false}) {
+      SCOPED_TRACE(autoSave ? "auto save" : "no auto save");
+      SCOPED_TRACE(escape ? "Esc" : "close button");
+      WritePersonText(Ids.Child1, TPersonText{});
+      TfrmQuiqkData editor;
+      editor.chkAutoSave->setChecked(autoSave);
+      editor.ShowFor(Ids.Child1);
+      editor.txtBriefing->setPlainText(QStringLiteral("موجز"));
+      if (escape) QTest::keyClick(editor.txtBriefing, Qt::Key_Escape);
+      else editor.btClose->click();
+      EXPECT_FALSE(editor.isVisible());
+      EXPECT_EQ(Briefing(Ids.Child1), autoSave ? QStringLiteral("موجز") : QString());
+      EXPECT_FALSE(editor.Session().Modified());  // nothing left over to write later
+    }
 }
 
 TEST_F(QuickDataTest, SwitchingTheTreeSavesIntoTheTreeTheEditsBelongTo) {
