@@ -656,7 +656,9 @@ TEST(WubGridPrintLPaper, EveryRowIsPrintedOnceOnThePageItWasGiven) {
       for (auto it = id.globalMatch(pages[page - 1]); it.hasNext();) onPage.append(it.next().captured(1).toInt());
       const TRowsRange rows = print.PageRows(page);
       QList<int> expected;
-      for (int row = rows.FirstRow; row <= rows.LastRow; ++row) expected.append(row);
+      // The id column is the first: the pages across of the same rows hold the other columns.
+      const bool firstAcross = (page - 1) % print.ColumnPageCount() == 0;
+      for (int row = rows.FirstRow; firstAcross && row <= rows.LastRow; ++row) expected.append(row);
       std::sort(onPage.begin(), onPage.end());
       EXPECT_EQ(onPage, expected) << "page " << page;
       for (const int row : onPage) EXPECT_FALSE(seen.contains(row)) << row;
