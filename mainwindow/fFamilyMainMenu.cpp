@@ -161,7 +161,7 @@ void TfrmFamilyMain::CreateMenus() {
 void TfrmFamilyMain::TranslateTexts() {
   const QString more = QStringLiteral("..");
   Coordinator().UpdateMainCaption();
-  mnu_File->setTitle(_("&File"));
+  mnu_File->setTitle(TranslateInContext(QStringLiteral("&File"), QStringLiteral("main_menu")));
   mnu_New->setText(_("New") + more);
   mnu_OpenTreeDb->setText(_("&Open") + more);
   mnu_SaveAs_TreeDb->setText(_("Save &As") + more);
@@ -182,16 +182,16 @@ void TfrmFamilyMain::TranslateTexts() {
   mnu_Show_TreeWindow->setText(_("Tree Window"));
   mnu_Show_QuickData->setText(_("Data Card"));
   mnu_Show_QuickInfo->setText(_("Quick Info Card"));
-  mnu_Tools->setTitle(_("&Tools"));
+  mnu_Tools->setTitle(TranslateInContext(QStringLiteral("&Tools"), QStringLiteral("main_menu")));
   mnu_DataCheck->setTitle(_("Data Integrity and Maintenance"));
   mnu_Parent_Contradiction->setText(_("Parental Contradiction"));
   mnu_ShowLastUpdate->setText(_("Entry Transactions"));
   mnu_Compact->setText(_("Data File Maintainance"));
   mnu_Options->setText(_("Options") + more);
   mnu_Import_Gedcom->setText(_("Import GEDCOM File") + more);
-  mnu_Reports->setTitle(_("&Reports"));
+  mnu_Reports->setTitle(TranslateInContext(QStringLiteral("&Reports"), QStringLiteral("main_menu")));
   mnu_Reports_Show->setText(_("Browse Reports") + more);
-  mnu_Help->setTitle(_("&Help"));
+  mnu_Help->setTitle(TranslateInContext(QStringLiteral("&Help"), QStringLiteral("main_menu")));
   mnu_Check_Update->setText(_("Check for Updates") + more);
   mnu_Help_GetStarted->setText(_("Starting Using Talmir Veroq"));
   mnu_Help_keys->setText(_("Short-cut Keys Guide"));
