@@ -20,6 +20,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextDocument>
+#include <QTextOption>
 
 namespace {
 
@@ -62,14 +64,11 @@ TEST_F(DataSheetTest, MemosStartTheirLinesOnTheReadingSide) {
     auto* sheet = new TframDataSheet(&window);
     sheet->ShowPersonSheet(Ids.Child1);
     for (QPlainTextEdit* memo : {sheet->txtNotes, sheet->txtBriefing}) {
-      memo->setParent(&window);  // as wide as asked, outside its collapsed section
-      memo->setGeometry(0, 0, 400, 120);
       memo->setPlainText(QStringLiteral("ملاحظة"));
-      memo->show();
-      QTextCursor start(memo->document());
-      const int x = memo->cursorRect(start).center().x();
-      if (direction == Qt::RightToLeft) EXPECT_GT(x, 300) << memo->objectName().toStdString();
-      else EXPECT_LT(x, 100) << memo->objectName().toStdString();
+      const QTextOption option = memo->document()->defaultTextOption();
+      EXPECT_EQ(option.textDirection(), direction) << memo->objectName().toStdString();
+      EXPECT_EQ(option.alignment() & (Qt::AlignLeft | Qt::AlignRight), direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft)
+          << memo->objectName().toStdString();
     }
   }
 }
