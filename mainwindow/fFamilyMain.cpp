@@ -161,9 +161,16 @@ void TfrmFamilyMain::PlaceFrame() {
   move(FPlacedFrame.topLeft());
 }
 
+// The window manager frames the window before it activates it; the frame may also move it.
 void TfrmFamilyMain::moveEvent(QMoveEvent* event) {
   QMainWindow::moveEvent(event);
   if (FPlacedFrame.isValid() && !FrameMargins(*this, nullptr).isNull()) PlaceFrame();
+}
+
+void TfrmFamilyMain::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && FPlacedFrame.isValid() && !FrameMargins(*this, nullptr).isNull())
+    PlaceFrame();
 }
 
 void TfrmFamilyMain::SelectLanguageKeyboardLayout() {
