@@ -203,33 +203,49 @@ QRectF TWubGridPrintL::MarginRect(double scaleX, double scaleY) const {
 
 bool TWubGridPrintL::RightToLeftGrid() const { return FGrid && FGrid->RightToLeft(); }
 
-QList<TColumnSlot> TWubGridPrintL::ColumnSlots(const QRectF& margin) const {
-  QList<TColumnSlot> columns;
-  if (!FGrid) return columns;
+QList<QList<TColumnSlot>> TWubGridPrintL::ColumnPages(const QRectF& margin) const {
+  QList<QList<TColumnSlot>> pages;
+  if (!FGrid) return pages;
   const double left = margin.left();
   const double right = margin.right();
+  QList<TColumnSlot> page;
   double x1 = left;
   for (int col = FGrid->FixedCols(); col < FGrid->ColCount(); ++col) {
     const int width = FGrid->ColWidths(col);
     if (width <= 5) continue;
-    if (x1 >= right) break;
-    columns.append({col, x1, std::min(x1 + width, right)});
+    if (!page.isEmpty() && x1 + width > right) {
+      pages.append(page);
+      page.clear();
+      x1 = left;
+    }
+    page.append({col, x1, std::min(x1 + width, right)});
     x1 += width;
   }
-  if (RightToLeftGrid()) {
-    for (TColumnSlot& slot : columns) slot = {slot.Col, left + right - slot.X2, left + right - slot.X1};
-  }
-  return columns;
+  if (!page.isEmpty()) pages.append(page);
+  if (RightToLeftGrid())
+    for (QList<TColumnSlot>& columns : pages)
+      for (TColumnSlot& slot : columns) slot = {slot.Col, left + right - slot.X2, left + right - slot.X1};
+  return pages;
 }
 
-TPageFrame TWubGridPrintL::PageFrame(const QSizeF& logicalPage) const {
+QList<TColumnSlot> TWubGridPrintL::ColumnSlots(const QRectF& margin, int across) const {
+  return ColumnPages(margin).value(across);
+}
+
+int TWubGridPrintL::ColumnPagesWithin(const QRectF& margin) const {
+  return std::max(1, int(ColumnPages(margin).size()));
+}
+
+TPageFrame TWubGridPrintL::PageFrame(const QSizeF& logicalPage, int across) const {
   TPageFrame frame;
   frame.Margin = QRectF(QPointF(Margins.Left, Margins.Top),
                         QPointF(logicalPage.width() - Margins.Right, logicalPage.height() - Margins.Bottom));
-  frame.Slots = ColumnSlots(frame.Margin);
+  const QList<QList<TColumnSlot>> pages = ColumnPages(frame.Margin);
+  frame.Slots = pages.value(across);
+  for (const QList<TColumnSlot>& page : pages) frame.RowSlots += page;
   frame.HeaderRowTop =
       frame.Margin.top() + Header.Height() + Title.Height() + TextUpper.Height() + 3 * BandSpacing;
-  frame.HeaderRowHeight = MeasureHeaderHeight(frame.Slots);
+  frame.HeaderRowHeight = MeasureHeaderHeight(frame.RowSlots);
   frame.DataTop = frame.HeaderRowTop + frame.HeaderRowHeight + HeaderGap;
   frame.DataBottom =
       frame.Margin.bottom() - Footer.Height() - TextLower.Height() - 2 * BandSpacing;
@@ -323,11 +339,14 @@ void TWubGridPrintL::BuildPages(const QSizeF& printedPage) {
   FRowsPerPage = 0;
   FMeasuredLayout = true;
   FPageCount = 1;
+  FColumnPages = 1;
   FCurrentPage = 1;
   if (!FGrid) return;
   const TPageFrame frame = PageFrame(FLayoutPage);
   if (Options.testFlag(goAdjustRowHeight)) Paginate(frame);
   else PaginateFixedHeight(frame);
+  FColumnPages = ColumnPagesWithin(frame.Margin);
+  FPageCount *= FColumnPages;
 }
 
 // Rows are placed from the data top; a row that would cross the data bottom starts the next page
@@ -340,7 +359,7 @@ void TWubGridPrintL::Paginate(const TPageFrame& frame) {
   int first = 1;
   double y = frame.DataTop;
   for (int row = 1; row <= lastRow; ++row) {
-    const double height = RowHeight(row, frame.Slots, font, line);
+    const double height = RowHeight(row, frame.RowSlots, font, line);
     if (row > first && y + height > frame.DataBottom) {
       FRanges.append({first, row - 1});
       first = row;
@@ -372,6 +391,7 @@ void TWubGridPrintL::SetCurrentPage(int page) { FCurrentPage = std::clamp(page, 
 
 TRowsRange TWubGridPrintL::PageRows(int page) const {
   if (page < 1 || page > FPageCount) return {};
+  page = (page - 1) / FColumnPages + 1;  // the pages across show the same rows
   if (FMeasuredLayout) return page <= FRanges.size() ? FRanges[page - 1] : TRowsRange{};
   const int first = (page - 1) * FRowsPerPage + 1;
   return {first, std::min(first + FRowsPerPage - 1, FGrid ? FGrid->RowCount() - 1 : 0)};

@@ -192,7 +192,8 @@ struct TColumnSlot {
 // Where the parts of a page lie, in logical units.
 struct TPageFrame {
   QRectF Margin;              // the page inside its margins
-  QList<TColumnSlot> Slots;   // the printed columns
+  QList<TColumnSlot> Slots;   // the printed columns of this page
+  QList<TColumnSlot> RowSlots;  // every printed column as wide as printed: rows measure alike across
   double HeaderRowTop = 0;    // the grid's column header row
   double HeaderRowHeight = 0;
   double DataTop = 0;         // the first data row
@@ -266,14 +267,17 @@ class TWubGridPrintL {
   // The printed page at screen resolution (the printer's paint rectangle / (dpi / 96)).
   QSizeF PrintedPageSize() const;
   // Paginates for the printer's page, or for `printedPage` (screen pixels at zoom 1): measured rows
-  // with goAdjustRowHeight, else fixed-height rows. Always at least one page; the current page
-  // becomes 1. Without a grid: one page without rows.
+  // with goAdjustRowHeight, else fixed-height rows. Columns that do not fit beside the others go
+  // to the next page across: each range of rows is printed on ColumnPageCount pages, one after
+  // the other. Always at least one page; the current page becomes 1. Without a grid: one page
+  // without rows.
   void BuildPages();
   void BuildPages(const QSizeF& printedPage);
   int PageCount() const { return FPageCount; }
+  int ColumnPageCount() const { return FColumnPages; }  // pages across for each range of rows
   int CurrentPage() const { return FCurrentPage; }
   void SetCurrentPage(int page);  // held to 1..PageCount
-  // The grid rows of the current page, or of `page`.
+  // The grid rows of the current page, or of `page` (the same on the pages across).
   TRowsRange PageRows() const { return PageRows(FCurrentPage); }
   TRowsRange PageRows(int page) const;
   int RowsPerPage() const { return FRowsPerPage; }  // of the fixed-height layout
@@ -286,11 +290,16 @@ class TWubGridPrintL {
   // ---- Measuring (shared by pagination and drawing) ----
   void SetTextMeasurer(std::shared_ptr<const IPrintTextMeasurer> measurer);  // nullptr: Qt's
   const IPrintTextMeasurer& TextMeasurer() const { return *FMeasurer; }
-  TPageFrame PageFrame(const QSizeF& logicalPage) const;
-  // The printed columns within the margin rectangle: every column from FixedCols wider than 5,
-  // placed side by side from the reading start (neighbours share their edge), the one crossing the
-  // far margin cut there, the ones beyond it left out. Mirrored for a right-to-left grid.
-  QList<TColumnSlot> ColumnSlots(const QRectF& margin) const;
+  // The frame of the page `across` (from 0) of a range of rows.
+  TPageFrame PageFrame(const QSizeF& logicalPage, int across = 0) const;
+  // The printed columns: every column from FixedCols wider than 5, shared out over pages across,
+  // each page taking the columns that fit side by side within the margin rectangle from the
+  // reading start (neighbours share their edge); a column wider than the margin rectangle stands
+  // alone on its page, cut at the far margin. Mirrored for a right-to-left grid. Columns of the
+  // page `across` (from 0); none beyond the last page.
+  QList<TColumnSlot> ColumnSlots(const QRectF& margin, int across = 0) const;
+  // How many pages across the printed columns take (at least 1).
+  int ColumnPagesWithin(const QRectF& margin) const;
   // A data row's height on the page: with goAdjustRowHeight the tallest word-wrapped cell text
   // (at least one line), else one line; plus the cell padding.
   double MeasureRowHeight(int row, const QList<TColumnSlot>& columns) const;
@@ -322,6 +331,9 @@ class TWubGridPrintL {
   QString SectionText(const TSection& section) const;
 
  private:
+  // The printed columns, as ColumnSlots places them, for every page across.
+  QList<QList<TColumnSlot>> ColumnPages(const QRectF& margin) const;
+  int AcrossOf(int page) const { return (page - 1) % FColumnPages; }
   void Paginate(const TPageFrame& frame);
   void PaginateFixedHeight(const TPageFrame& frame);
   double LineHeight(const QFont& font) const;  // one line of "w"
@@ -343,6 +355,7 @@ class TWubGridPrintL {
   // Pagination
   QSizeF FLayoutPage;
   int FPageCount = 1;
+  int FColumnPages = 1;
   int FCurrentPage = 1;
   int FRowsPerPage = 0;        // fixed-height layout
   bool FMeasuredLayout = false;  // the pages are FRanges (else FRowsPerPage each)

@@ -152,7 +152,7 @@ void TWubGridPrintL::RenderPage(QPainter& canvas, double zoom) {
   canvas.save();
   canvas.scale(FScaleX * zoom, FScaleY * zoom);
   canvas.setBrush(Qt::NoBrush);
-  const TPageFrame frame = PageFrame(page);
+  const TPageFrame frame = PageFrame(page, AcrossOf(FCurrentPage));
   DrawBands(canvas, frame.Margin);
   DrawTitle(canvas, frame.Margin);
   DrawTexts(canvas, frame.Margin);
@@ -303,7 +303,7 @@ void TWubGridPrintL::DrawDataRows(QPainter& canvas, const TPageFrame& frame, dou
   const TRowsRange rows = PageRows();
   double y = frame.DataTop;
   for (int row = rows.FirstRow; row <= rows.LastRow; ++row) {
-    const double height = RowHeight(row, frame.Slots, font, line);
+    const double height = RowHeight(row, frame.RowSlots, font, line);
     const bool cut = y + height > frame.DataBottom;
     if (cut) {
       canvas.save();

@@ -610,8 +610,9 @@ void TWubGrid::DrawHeaderBack(QPainter& canvas, const QRect& rect, bool highligh
 void TWubGrid::DrawRowHeader(QPainter& canvas, int col, int row, const QRect& rect) {
   DrawHeaderBack(canvas, rect, row == FModel->Row() && row >= FModel->FixedRows());
   QString text = FModel->Cells(col, row);
+  // The blank row an empty list keeps under its header is no entry: it carries no number.
   if (col == 0 && row >= FModel->FixedRows() && FModel->AutoRowNumber)
-    text = QString::number(row - FModel->FixedRows() + 1);
+    text = FModel->OnlyBlankDataRow() ? QString() : QString::number(row - FModel->FixedRows() + 1);
   canvas.setFont(RowHeaderFont);
   canvas.setPen(QColor(0, 0, 0));
   const unsigned rtl = FModel->RightToLeft() ? unsigned(tfRtlReading) : 0u;

@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -177,6 +178,14 @@ void TfrmQuiqkData::showEvent(QShowEvent* event) {
   if (event->spontaneous()) return;
   TranslateForm();
   ApplyStayOnTop();
+}
+
+void TfrmQuiqkData::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void TfrmQuiqkData::closeEvent(QCloseEvent* event) {

@@ -88,6 +88,8 @@ class TfrmQuiqkData : public QWidget, public IQuickData {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // Esc that no control of the window took closes it, as its close button does.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void BuildHeader();

@@ -4,11 +4,13 @@
 #include "controls/ElidedLabel.h"
 #include "foundation/QivUtil.h"
 #include "foundation/uLocal.h"
+#include "foundation/u_Localize.h"
 #include "mainwindow/fFamilyMain.h"
 
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
@@ -103,6 +105,14 @@ TfrmQuickInfo::TfrmQuickInfo(QWidget* parent)
   for (QWidget* part : std::initializer_list<QWidget*>{Shape1, lblName, lblMother, lblMotherName, lblMate, lblMateName,
                                                        sbMates->viewport()})
     part->installEventFilter(this);
+  // The card takes no focus: Esc reaches it as a key its owner window left unhandled.
+  if (parent) parent->installEventFilter(this);
+  // Its captions and the person's lines are read again in a new language.
+  AddLanguageListener(this, [this] {
+    if (!isVisible()) return;
+    SetCaptions();
+    if (!TrimText(FPersonId).isEmpty()) Coordinator().RefreshQuickInfoCard(FPersonId);
+  });
   SetCaptions();
 }
 
@@ -116,6 +126,7 @@ void TfrmQuickInfo::SetCaptions() {
 }
 
 void TfrmQuickInfo::ShowInfo(const TQuickInfo& Info) {
+  FPersonId = Info.PersonId;
   lblName->setText(Info.Name);
   lblMother->setText(Info.MotherCaption);
   lblMotherName->setText(Info.MotherName);
@@ -127,6 +138,7 @@ void TfrmQuickInfo::ShowInfo(const TQuickInfo& Info) {
 }
 
 void TfrmQuickInfo::ClearInfo() {
+  FPersonId.clear();
   for (QLabel* label : {lblName, lblMother, lblMotherName, lblMate, lblMateName}) label->clear();
 }
 
@@ -145,6 +157,16 @@ void TfrmQuickInfo::PlaceOnScreen() {
 
 bool TfrmQuickInfo::eventFilter(QObject* watched, QEvent* event) {
   const auto type = event->type();
+  if (watched == parent()) {
+    if (type == QEvent::KeyPress && isVisible()) {
+      auto* key = static_cast<QKeyEvent*>(event);
+      if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+        close();
+        return true;
+      }
+    }
+    return QWidget::eventFilter(watched, event);
+  }
   if (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {

@@ -3,7 +3,7 @@
 // window showing a person's lineage name, mother and spouses (filled by
 // Coordinator().RefreshQuickInfoCard). It never takes the focus: it is a tool window that does not
 // accept focus and shows without activating. The user moves it by dragging its body and closes it
-// with the close mark.
+// with the close mark, or with Esc in its owner window when no control there takes the key.
 
 #include "mainwindow/uVeroq_Forms.h"
 
@@ -48,6 +48,7 @@ class TfrmQuickInfo : public QWidget, public IQuickInfoCard {
   void SetCaptions();
   void PlaceOnScreen();
 
+  QString FPersonId;  // whose lines the card shows
   QPoint FDragOffset;  // where a drag grabbed the card, when the window system cannot move it
   bool FDragging = false;
 };

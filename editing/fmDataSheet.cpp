@@ -4,6 +4,7 @@
 
 #include "controls/CollapsePanel.h"
 #include "controls/ElidedLabel.h"
+#include "controls/WubControls.h"
 #include "database/uVeroq_Db_Kinship.h"
 #include "database/uVeroq_Db_Names.h"
 #include "database/uVeroq_Db_Person.h"
@@ -140,7 +141,8 @@ void TframDataSheet::BuildHeader(QVBoxLayout* Column) {
 }
 
 QPlainTextEdit* TframDataSheet::NewMemo(const char* Name) {
-  auto* memo = new QPlainTextEdit;
+  // Laid out and aligned on the reading side of the language, as the program's other memos.
+  auto* memo = new TWubMemo;
   memo->setObjectName(QString::fromLatin1(Name));
   memo->setMinimumHeight(110);
   return memo;

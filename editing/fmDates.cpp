@@ -261,6 +261,7 @@ void TframDates::TranslateFrame() {
   lbl_Month->setText(_("Month"));
   lbl_Year->setText(_("Year"));
   AlignDateColumns();
+  UpdateAgeTexts();  // the age texts under the dates, in the new language
 }
 
 // The death rows line up under the birth rows: both grids get the widest caption and era box.

@@ -16,6 +16,7 @@
 #include "mainwindow/fmTreeFind.h"
 #include "mainwindow/uFileAssociation.h"
 #include "mainwindow/uVeroq_Forms.h"
+#include "mainwindow/uWindowFrame.h"
 #include "mainwindow/u_Reports.h"
 #include "mainwindow/u_Update.h"
 
@@ -134,15 +135,42 @@ void TfrmFamilyMain::showEvent(QShowEvent* event) {
   CascadeLeft = 0;
   CascadeTop = 0;
   UpdateMenuState();
-  // The screen's width right of the quick info card, from the top down to 50 pixels above the bottom.
+  // The frame takes the screen's width right of the quick info card, from the top down to 50 pixels
+  // above the bottom.
   if (const QScreen* shown = screen()) {
     const QRect area = shown->availableGeometry();
     const int left = (Coordinator().QuickInfo ? Coordinator().QuickInfo->Width() : 0) + 5;
-    setGeometry(area.left() + left, area.top() + 1, area.width() - left, area.height() - 50);
+    FPlacedFrame = QRect(area.left() + left, area.top() + 1, area.width() - left, area.height() - 50);
+    PlaceFrame();
   }
   TranslateTexts();
   ApplyTreeFontSize();
   ShowUpdateAvailability();
+}
+
+void TfrmFamilyMain::PlaceFrame() {
+  const QMargins margins = FrameMargins(*this, nullptr);
+  if (!margins.isNull()) {
+    SetFrameGeometry(*this, FPlacedFrame, margins);
+    FPlacedFrame = QRect();
+    return;
+  }
+  // A move places the frame's corner (the inside of the window lands below the title bar); the
+  // size is the frame's until the window manager tells its thickness (moveEvent).
+  resize(FPlacedFrame.size());
+  move(FPlacedFrame.topLeft());
+}
+
+// The window manager frames the window before it activates it; the frame may also move it.
+void TfrmFamilyMain::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  if (FPlacedFrame.isValid() && !FrameMargins(*this, nullptr).isNull()) PlaceFrame();
+}
+
+void TfrmFamilyMain::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && FPlacedFrame.isValid() && !FrameMargins(*this, nullptr).isNull())
+    PlaceFrame();
 }
 
 void TfrmFamilyMain::SelectLanguageKeyboardLayout() {

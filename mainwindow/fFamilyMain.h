@@ -124,9 +124,14 @@ class TfrmFamilyMain : public QMainWindow {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Puts the window's frame, title bar included, on FPlacedFrame: at once when the window manager
+  // has framed the window, else by its top-left corner now and its size once the frame is known.
+  void PlaceFrame();
   void CreateMenus();
   void CreateQuickList();
   void ConnectTreeFrame();
@@ -143,4 +148,5 @@ class TfrmFamilyMain : public QMainWindow {
   TUpdateCheck* FUpdateCheck = nullptr;
   bool FShownOnce = false;
   bool FShutDown = false;
+  QRect FPlacedFrame;  // where the first show puts the frame, while its size waits for the frame
 };

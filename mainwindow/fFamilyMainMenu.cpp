@@ -58,6 +58,14 @@ QAction* TfrmFamilyMain::AddToolAction(QMenu* menu, const char* name, int window
 void TfrmFamilyMain::CreateMenus() {
   QMenuBar* bar = menuBar();
   bar->setObjectName(QStringLiteral("MainMenu1"));
+  // F10 takes the keyboard to the menu bar: it opens the first menu, and the arrows go on from there.
+  auto* menuBarKey = new QAction(this);
+  menuBarKey->setObjectName(QStringLiteral("actMenuBarKey"));
+  menuBarKey->setShortcut(QKeySequence(Qt::Key_F10));
+  addAction(menuBarKey);
+  connect(menuBarKey, &QAction::triggered, this, [bar] {
+    if (!bar->actions().isEmpty()) bar->setActiveAction(bar->actions().constFirst());
+  });
 
   mnu_File = NewMenu(bar, "mnu_File");
   mnu_New = NewAction(mnu_File, "mnu_New");
@@ -153,7 +161,7 @@ void TfrmFamilyMain::CreateMenus() {
 void TfrmFamilyMain::TranslateTexts() {
   const QString more = QStringLiteral("..");
   Coordinator().UpdateMainCaption();
-  mnu_File->setTitle(_("File"));
+  mnu_File->setTitle(TranslateInContext(QStringLiteral("&File"), QStringLiteral("main_menu")));
   mnu_New->setText(_("New") + more);
   mnu_OpenTreeDb->setText(_("&Open") + more);
   mnu_SaveAs_TreeDb->setText(_("Save &As") + more);
@@ -174,16 +182,16 @@ void TfrmFamilyMain::TranslateTexts() {
   mnu_Show_TreeWindow->setText(_("Tree Window"));
   mnu_Show_QuickData->setText(_("Data Card"));
   mnu_Show_QuickInfo->setText(_("Quick Info Card"));
-  mnu_Tools->setTitle(_("Tools"));
+  mnu_Tools->setTitle(TranslateInContext(QStringLiteral("&Tools"), QStringLiteral("main_menu")));
   mnu_DataCheck->setTitle(_("Data Integrity and Maintenance"));
   mnu_Parent_Contradiction->setText(_("Parental Contradiction"));
   mnu_ShowLastUpdate->setText(_("Entry Transactions"));
   mnu_Compact->setText(_("Data File Maintainance"));
   mnu_Options->setText(_("Options") + more);
   mnu_Import_Gedcom->setText(_("Import GEDCOM File") + more);
-  mnu_Reports->setTitle(_("Reports"));
+  mnu_Reports->setTitle(TranslateInContext(QStringLiteral("&Reports"), QStringLiteral("main_menu")));
   mnu_Reports_Show->setText(_("Browse Reports") + more);
-  mnu_Help->setTitle(_("Help"));
+  mnu_Help->setTitle(TranslateInContext(QStringLiteral("&Help"), QStringLiteral("main_menu")));
   mnu_Check_Update->setText(_("Check for Updates") + more);
   mnu_Help_GetStarted->setText(_("Starting Using Talmir Veroq"));
   mnu_Help_keys->setText(_("Short-cut Keys Guide"));

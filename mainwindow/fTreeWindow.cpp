@@ -11,6 +11,7 @@
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -106,6 +107,14 @@ void TfrmTreeWindow::showEvent(QShowEvent* event) {
   }
   TreeFrame->SetReadOnly(false);
   QWidget::showEvent(event);
+}
+
+void TfrmTreeWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void TfrmTreeWindow::closeEvent(QCloseEvent* event) {

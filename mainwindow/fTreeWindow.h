@@ -33,6 +33,8 @@ class TfrmTreeWindow : public QWidget {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // Esc that no control of the window took closes it, as its close button does.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   // The window's frame 10 pixels below and right of the cascade position (CascadeLeft, CascadeTop),

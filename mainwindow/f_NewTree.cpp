@@ -183,6 +183,8 @@ void Tfrm_NewTree::TranslateTexts() {
   bt_Brows->setText(_(QStringLiteral("&Browse")) + QStringLiteral(".."));
   btOk->setText(_(QStringLiteral("&OK")));
   btCancel->setText(_(QStringLiteral("&Cancel")));
+  // OK waits for both names: an empty box says so.
+  for (TWubEdit* box : {txtTreeName, txtOwnerName}) box->SetTextHint(_(QStringLiteral("Required to create the tree")));
   // Paths read left to right unless the language file says otherwise.
   const auto direction = [](const QString& key) {
     return IsRightToLeftText(GetTextOrientation(key)) ? Qt::RightToLeft : Qt::LeftToRight;

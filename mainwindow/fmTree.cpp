@@ -223,6 +223,7 @@ void TframTree::TranslateFrame() {
   const QSignalBlocker blocker(bt_RTL);
   bt_RTL->setChecked(rtl);
   SetTreeMirrored(rtl);
+  RefreshHeader();  // its "Mother" caption
 }
 
 // ---- State ----

@@ -7,7 +7,9 @@
 #include "controls/CollapsePanel.h"
 #include "controls/wubGrid.h"
 #include "database/uVeroq_Db_Tree.h"
+#include "editing/fQuickInfo.h"
 #include "editing/fmDataSheet.h"
+#include "editing/fmDates.h"
 #include "foundation/uLocal.h"
 #include "foundation/u_Localize.h"
 #include "mainwindow/fFamilyMain.h"
@@ -197,6 +199,34 @@ TEST_F(LanguageSwitchTest, OpenWindowsFollowTheSwitch) {
     for (const QString& text : std::as_const(texts)) EXPECT_FALSE(HasArabicLetters(text)) << text.toStdString();
     EXPECT_EQ(window->layoutDirection(), Qt::LeftToRight);
   }
+}
+
+// The texts of the person shown during the switch, before any other person is shown: the tree
+// header's mother line, the age text under the dates and the quick info card's lines.
+TEST_F(LanguageSwitchTest, TheShownPersonsTextsFollowTheSwitchAtOnce) {
+  auto program = Start();
+  ASSERT_TRUE(SetPersonColumn(Ids.Child1, QStringLiteral("date_of_birth_g"), 19900101));
+  ASSERT_TRUE(ShowPerson(*program, Ids.Child1));
+  program->MainForm().findChild<QAction*>(QStringLiteral("mnu_Show_QuickInfo"))->trigger();
+  TfrmQuickInfo* card = nullptr;
+  ASSERT_TRUE(TestSupport::WaitForState([&] {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (widget->objectName() == QLatin1String("frmQuickInfo") && widget->isVisible())
+        card = qobject_cast<TfrmQuickInfo*>(widget);
+    return card != nullptr;
+  }));
+  QLabel* mother = program->MainForm().TreeFrame->lblMotherName;
+  QLabel* age = Sheet().Dates()->lblBirthSince;
+  ASSERT_TRUE(HasArabicLetters(mother->text()));
+  ASSERT_TRUE(HasArabicLetters(age->text()));
+  ASSERT_TRUE(HasArabicLetters(card->lblMother->text()));
+
+  ASSERT_TRUE(ChooseLanguage(*program, QStringLiteral("english.local")));
+  EXPECT_TRUE(mother->text().startsWith(QStringLiteral("Mother"))) << mother->text().toStdString();
+  EXPECT_FALSE(age->text().isEmpty());
+  EXPECT_FALSE(HasArabicLetters(age->text())) << age->text().toStdString();
+  EXPECT_EQ(card->lblMother->text(), QStringLiteral("Mother:"));
+  EXPECT_FALSE(card->lblMotherName->text().isEmpty());
 }
 
 }  // namespace

@@ -230,7 +230,8 @@ TEST(MainMenu, MainWindowFillsTheScreenBesideTheQuickInfoCard) {
   if (QGuiApplication::platformName() == QLatin1String("offscreen"))
     GTEST_SKIP() << "the offscreen platform moves windows by frame margins of its own";
   const int left = (Coordinator().QuickInfo ? Coordinator().QuickInfo->Width() : 0) + 5;
-  EXPECT_EQ(program.MainForm().geometry(),
+  // The frame, title bar included (placed under a window manager: WindowPlacement_test).
+  EXPECT_EQ(program.MainForm().frameGeometry(),
             QRect(screen.left() + left, screen.top() + 1, screen.width() - left, screen.height() - 50));
 }
 

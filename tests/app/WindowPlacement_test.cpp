@@ -1,7 +1,8 @@
-// Where the windows open as the window manager frames them, in Arabic and in English: the help
-// panel centred on the main window and wholly on the screen; the chart window beside the main
-// window's tree and each further chart window and tree window 10 pixels below the last, title bar
-// on the screen. openbox is started on the test's display when no window manager runs there.
+// Where the windows open as the window manager frames them, in Arabic and in English: the main
+// window with its title bar on the screen; the help panel centred on the main window and wholly on
+// the screen; the chart window beside the main window's tree and each further chart window and
+// tree window 10 pixels below the last, title bar on the screen. openbox is started on the test's
+// display when no window manager runs there.
 #include "ProgramFixture.h"
 
 #include "../database/FamilyFixture.h"
@@ -16,6 +17,7 @@
 #include "mainwindow/fTreeWindow.h"
 #include "mainwindow/fmTree.h"
 #include "mainwindow/uVeroqSqlTree.h"
+#include "mainwindow/uVeroq_Forms.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +114,22 @@ class WindowPlacement : public testing::Test {
  private:
   TOptions FSavedOptions = Options;
 };
+
+TEST_F(WindowPlacement, TheMainWindowOpensWithItsTitleBarOnTheScreen) {
+  for (const char* language : {"arabic.local", "english.local"}) {
+    SCOPED_TRACE(language);
+    Start(language);
+    // The frame, title bar included, right of the quick info card and down to 50 pixels above the
+    // bottom of the screen.
+    const QRect area = Available();
+    const int left = (Coordinator().QuickInfo ? Coordinator().QuickInfo->Width() : 0) + 5;
+    const QRect expected(area.left() + left, area.top() + 1, area.width() - left, area.height() - 50);
+    const QRect frame = Frame(Main());
+    EXPECT_EQ(Text(frame), Text(expected));
+    EXPECT_TRUE(area.contains(frame)) << Text(frame);
+    EXPECT_GT(Main().geometry().top(), frame.top());  // a title bar above the inside
+  }
+}
 
 TEST_F(WindowPlacement, TheHelpPanelOpensCentredOnTheMainWindowAndWhollyOnTheScreen) {
   for (const char* language : {"arabic.local", "english.local"}) {

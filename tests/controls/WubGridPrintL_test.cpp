@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QDir>
 #include <QImage>
+#include <QMap>
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -260,29 +261,33 @@ TEST(WubGridPrintLParts, OrientationIsSetOnThePrinter) {
 
 // ---- Columns and cells ----
 
-TEST(WubGridPrintLColumns, NarrowColumnsAreLeftOutAndTheFarMarginCuts) {
+TEST(WubGridPrintLColumns, ColumnsThatDoNotFitGoWholeToThePageAcross) {
   TWubGrid grid;
-  grid.SetColCount(6);
-  grid.SetColumnWidths({35, 100, 5, 0, 150, 100});
+  grid.SetColCount(7);
+  grid.SetColumnWidths({35, 100, 5, 0, 150, 40, 300});
   TWubGridPrintL print;
   print.SetGrid(&grid);
   const QRectF margin(QPointF(50, 0), QPointF(250, 500));
-  QList<TColumnSlot> columns = print.ColumnSlots(margin);
-  ASSERT_EQ(columns.size(), 2);
-  EXPECT_EQ(columns[0].Col, 1);
-  EXPECT_DOUBLE_EQ(columns[0].X1, 50);
-  EXPECT_DOUBLE_EQ(columns[0].X2, 150);
-  EXPECT_EQ(columns[1].Col, 4);  // 5 pixels wide and hidden columns skipped
-  EXPECT_DOUBLE_EQ(columns[1].X1, 150);
-  EXPECT_DOUBLE_EQ(columns[1].X2, 250);  // cut at the margin; column 5 starts beyond it
-
-  grid.SetRightToLeft(true);
-  columns = print.ColumnSlots(margin);
-  ASSERT_EQ(columns.size(), 2);
-  EXPECT_DOUBLE_EQ(columns[0].X1, 150);
-  EXPECT_DOUBLE_EQ(columns[0].X2, 250);
-  EXPECT_DOUBLE_EQ(columns[1].X1, 50);
-  EXPECT_DOUBLE_EQ(columns[1].X2, 150);
+  // Narrow and hidden columns are left out; a column wider than the page is cut at its far margin.
+  const struct {
+    bool RightToLeft;
+    QList<QList<QList<double>>> Pages;  // per page across: column, X1, X2
+  } cases[] = {
+      {false, {{{1, 50, 150}}, {{4, 50, 200}, {5, 200, 240}}, {{6, 50, 250}}}},
+      {true, {{{1, 150, 250}}, {{4, 100, 250}, {5, 60, 100}}, {{6, 50, 250}}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.RightToLeft);
+    grid.SetRightToLeft(c.RightToLeft);
+    ASSERT_EQ(print.ColumnPagesWithin(margin), c.Pages.size());
+    for (int across = 0; across < c.Pages.size(); ++across) {
+      QList<QList<double>> placed;
+      for (const TColumnSlot& slot : print.ColumnSlots(margin, across))
+        placed.append({double(slot.Col), slot.X1, slot.X2});
+      EXPECT_EQ(placed, c.Pages[across]) << "page across " << across;
+    }
+    EXPECT_TRUE(print.ColumnSlots(margin, int(c.Pages.size())).isEmpty());
+  }
 }
 
 TEST(WubGridPrintLColumns, TrueCellsPrintAsYes) {
@@ -495,6 +500,51 @@ TEST(WubGridPrintLRender, EveryCellOfThePageGoesThroughOnDrawCell) {
   EXPECT_DOUBLE_EQ(f.print.ScaleX(), 1.0);
 }
 
+// Three 150-pixel columns on a 400-pixel page: every range of rows is printed on two pages, the
+// third column whole on the second, with the same rows and header height on both.
+TEST(WubGridPrintLRender, ColumnsBeyondThePageWidthArePrintedWholeOnThePageAcross) {
+  for (const bool rightToLeft : {false, true}) {
+    SCOPED_TRACE(rightToLeft);
+    TGridFixture f(Repeat(1, 13));
+    f.grid.SetColCount(4);
+    f.grid.SetColumnWidths({20, 150, 150, 150});
+    f.grid.SetColumnCaptions({QString(), u"Name"_qs, u"Notes"_qs, u"Family Nickname"_qs});
+    f.grid.SetCells(3, 5, u"line\nline\nline"_qs);  // on the page across: its row is as high everywhere
+    f.grid.SetRightToLeft(rightToLeft);
+    f.Paginate();
+    EXPECT_EQ(f.print.ColumnPageCount(), 2);
+    ASSERT_EQ(f.print.PageCount() % 2, 0);
+    ASSERT_GE(f.print.PageCount(), 4);
+    QImage image(400, 400, QImage::Format_RGB32);
+    image.setDotsPerMeterX(3780);
+    image.setDotsPerMeterY(3780);
+    QMap<int, QList<int>> headers;  // page: the columns of its header row
+    QMap<int, QMap<int, QRectF>> rowRects;  // page: row: its cells' rectangle (top and height)
+    for (int page = 1; page <= f.print.PageCount(); ++page) {
+      f.print.SetCurrentPage(page);
+      f.print.OnDrawCell = [&](QPainter&, TCell& cell, int row, int col, double, bool&) {
+        if (row == 0) {
+          headers[page].append(col);
+          EXPECT_DOUBLE_EQ(cell.Rect.width(), 150) << "page " << page << " column " << col;
+          EXPECT_GE(cell.Rect.left(), 0);
+          EXPECT_LE(cell.Rect.right(), 400);
+        }
+        rowRects[page][row] = QRectF(0, cell.Rect.top(), 1, cell.Rect.height());
+      };
+      QPainter painter(&image);
+      f.print.RenderPage(painter, 1.0);
+    }
+    for (int page = 1; page <= f.print.PageCount(); page += 2) {
+      EXPECT_EQ(headers[page], (QList<int>{1, 2})) << page;
+      EXPECT_EQ(headers[page + 1], (QList<int>{3})) << page + 1;
+      EXPECT_EQ(f.print.PageRows(page).FirstRow, f.print.PageRows(page + 1).FirstRow);
+      EXPECT_EQ(f.print.PageRows(page).LastRow, f.print.PageRows(page + 1).LastRow);
+      EXPECT_EQ(rowRects[page], rowRects[page + 1]) << page;
+    }
+    EXPECT_EQ(f.print.PageRows(f.print.PageCount()).LastRow, 13);
+  }
+}
+
 // ---- Whole documents on paper ----
 
 namespace {
@@ -606,7 +656,9 @@ TEST(WubGridPrintLPaper, EveryRowIsPrintedOnceOnThePageItWasGiven) {
       for (auto it = id.globalMatch(pages[page - 1]); it.hasNext();) onPage.append(it.next().captured(1).toInt());
       const TRowsRange rows = print.PageRows(page);
       QList<int> expected;
-      for (int row = rows.FirstRow; row <= rows.LastRow; ++row) expected.append(row);
+      // The id column is the first: the pages across of the same rows hold the other columns.
+      const bool firstAcross = (page - 1) % print.ColumnPageCount() == 0;
+      for (int row = rows.FirstRow; firstAcross && row <= rows.LastRow; ++row) expected.append(row);
       std::sort(onPage.begin(), onPage.end());
       EXPECT_EQ(onPage, expected) << "page " << page;
       for (const int row : onPage) EXPECT_FALSE(seen.contains(row)) << row;

@@ -258,7 +258,7 @@ TEST(TWubGrid, HeadersTakeTheWidthAndHeightTheirCaptionsNeed) {
   }
 }
 
-TEST(TWubGrid, AnEmptyListShowsItsHeaderAlone) {
+TEST(TWubGrid, AnEmptyListShowsItsHeaderAloneOrAnUnnumberedBlankRow) {
   const struct {
     const char* Case;
     bool Editable;
@@ -266,11 +266,12 @@ TEST(TWubGrid, AnEmptyListShowsItsHeaderAlone) {
     const char* Text;
     int Key;
     bool RowShown;
-  } cases[] = {{"empty list", false, false, "", 0, false},
-               {"editable empty row", true, false, "", 0, true},
-               {"kept empty row", false, true, "", 0, true},
-               {"one row with text", false, false, "Ali", 0, true},
-               {"one row with a key", false, false, "", 7, true}};
+    bool Numbered;
+  } cases[] = {{"empty list", false, false, "", 0, false, false},
+               {"editable empty row", true, false, "", 0, true, false},
+               {"kept empty row", false, true, "", 0, true, false},
+               {"one row with text", false, false, "Ali", 0, true, true},
+               {"one row with a key", false, false, "", 7, true, true}};
   for (const auto& c : cases) {
     TWubGrid grid;
     grid.resize(300, 150);
@@ -292,7 +293,15 @@ TEST(TWubGrid, AnEmptyListShowsItsHeaderAlone) {
           if (picture.pixelColor(x, y) != window) return false;
       return true;
     };
-    EXPECT_EQ(!blank(grid.CellRect(0, 1)), c.RowShown) << c.Case;  // the row number
+    // The row number (black text inside the cell's shaded edges): a blank row that keeps an empty
+    // list's header in place is not numbered.
+    const auto inked = [&](const QRect& rect) {
+      for (int y = rect.top() + 3; y < rect.bottom() - 2; ++y)
+        for (int x = rect.left() + 3; x < rect.right() - 2; ++x)
+          if (picture.pixelColor(x, y).lightness() < 80) return true;
+      return false;
+    };
+    EXPECT_EQ(inked(grid.CellRect(0, 1)), c.Numbered) << c.Case;
     EXPECT_EQ(!blank(grid.CellRect(1, 1)), c.RowShown) << c.Case;
     EXPECT_FALSE(blank(grid.CellRect(1, 0))) << c.Case;  // the header
   }

@@ -20,6 +20,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextDocument>
+#include <QTextOption>
 
 namespace {
 
@@ -51,6 +53,24 @@ TEST_F(DataSheetTest, NotesOfTheShownPersonAreSavedBeforeTheNextLoads) {
   sheet.ShowPersonSheet(Ids.Child3);
   EXPECT_EQ(Stamp(Ids.Child2), QStringLiteral("2001-01-01 00:00:00"));
   EXPECT_TRUE(Recorder.Texts.isEmpty());
+}
+
+// The notes and summary memos lay their text out from the reading side of the language.
+TEST_F(DataSheetTest, MemosStartTheirLinesOnTheReadingSide) {
+  for (const Qt::LayoutDirection direction : {Qt::RightToLeft, Qt::LeftToRight}) {
+    SCOPED_TRACE(direction == Qt::RightToLeft ? "right to left" : "left to right");
+    QWidget window;
+    window.setLayoutDirection(direction);
+    auto* sheet = new TframDataSheet(&window);
+    sheet->ShowPersonSheet(Ids.Child1);
+    for (QPlainTextEdit* memo : {sheet->txtNotes, sheet->txtBriefing}) {
+      memo->setPlainText(QStringLiteral("ملاحظة"));
+      const QTextOption option = memo->document()->defaultTextOption();
+      EXPECT_EQ(option.textDirection(), direction) << memo->objectName().toStdString();
+      EXPECT_EQ(option.alignment() & (Qt::AlignLeft | Qt::AlignRight), direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft)
+          << memo->objectName().toStdString();
+    }
+  }
 }
 
 TEST_F(DataSheetTest, FlushSavesEveryChangedPartUnderItsPerson) {

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTest>
 
 namespace {
 
@@ -74,8 +75,8 @@ TEST_F(QuickDataTest, MovingOnSavesTheEditsOnlyWhileAutoSaving) {
   }
 }
 
-// Closing stores the edits while auto-saving; without it the user is asked: Yes stores them, No
-// drops them, Cancel keeps the window open with them.
+// Closing (by its button or by Esc in a box) stores the edits while auto-saving; without it the
+// user is asked: Yes stores them, No drops them, Cancel keeps the window open with them.
 TEST_F(QuickDataTest, ClosingSavesWhileAutoSavingAndAsksOtherwise) {
   struct TCase {
     bool AutoSave;
@@ -94,8 +95,8 @@ TEST_F(QuickDataTest, ClosingSavesWhileAutoSavingAndAsksOtherwise) {
     asked << request.Text;
     return answer;
   });
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.AutoSave << " " << c.Answer);
+  for (const bool escape : {false, true}) for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.AutoSave << " " << c.Answer << (escape ? " Esc" : " close button"));
     WritePersonText(Ids.Child1, TPersonText{});
     answer = c.Answer;
     asked.clear();
@@ -103,7 +104,8 @@ TEST_F(QuickDataTest, ClosingSavesWhileAutoSavingAndAsksOtherwise) {
     editor.chkAutoSave->setChecked(c.AutoSave);
     editor.ShowFor(Ids.Child1);
     editor.txtBriefing->setPlainText(QStringLiteral("موجز"));
-    editor.btClose->click();
+    if (escape) QTest::keyClick(editor.txtBriefing, Qt::Key_Escape);
+    else editor.btClose->click();
     EXPECT_EQ(editor.isVisible(), c.StaysOpen);
     EXPECT_EQ(asked.size(), c.Asked ? 1 : 0);
     EXPECT_EQ(Briefing(Ids.Child1), QString::fromUtf8(c.Stored));

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
 
@@ -69,6 +70,24 @@ TEST_F(QuickInfoTest, DraggingTheBodyMovesTheCardAndTheMarkClosesIt) {
   EXPECT_EQ(Card.pos(), start + QPoint(40, 20));
   Card.Image1->click();
   EXPECT_FALSE(Card.IsShown());
+}
+
+// The card takes no focus: Esc pressed in its owner window closes it; other keys do not.
+TEST_F(QuickInfoTest, EscInTheOwnerWindowClosesTheCard) {
+  QWidget owner;
+  auto* box = new QLineEdit(&owner);
+  TfrmQuickInfo card(&owner);
+  owner.show();
+  card.show();
+  QTest::keyClick(box, Qt::Key_A);
+  EXPECT_TRUE(card.isVisible());
+  QTest::keyClick(box, Qt::Key_Escape, Qt::ControlModifier);
+  EXPECT_TRUE(card.isVisible());
+  QTest::keyClick(box, Qt::Key_Escape);
+  EXPECT_FALSE(card.isVisible());
+  EXPECT_TRUE(owner.isVisible());
+  QTest::keyClick(&owner, Qt::Key_Escape);  // once closed, nothing more
+  EXPECT_TRUE(owner.isVisible());
 }
 
 TEST_F(QuickInfoTest, ALongMotherNameIsCutToTheCard) {

@@ -162,6 +162,10 @@ TEST(LanguageFiles, EnglishCorrectsMisspelledSources) {
       {"Dose Not Contain", "Does Not Contain"},
       {"Lees Than", "Less Than"},
       {"Lees Than or Equal To", "Less Than or Equal To"},
+      {"%s dose not contain", "%s does not contain"},
+      {"%s is contains", "%s contains"},
+      {"&Ok", "&OK"},
+      {"Ok", "&OK"},  // the same key: the buttons read OK with its accelerator, as in Persian and Urdu
       {"Hasbund and wife Can't have the same gender.", "Husband and wife can't have the same gender."},
       {"Can't set the maariage relationship.", "Can't set the marriage relationship."},
       {"Mariiage relationship between %* and %* %*", "Marriage relationship between %s and %s %s"},  // %* read as %s

@@ -80,7 +80,7 @@ TEST(fMsgLayout, LeftToRightLanguageWrapsLongTextsInAReadingWidth) {
   ASSERT_TRUE(LoadLocalization(BuiltinLanguageResource(QStringLiteral("english.local"))));
   const auto english = PreparedBox(MB_ICONERROR, QStringLiteral("x|") + text);
   EXPECT_EQ(english->layoutDirection(), Qt::LeftToRight);
-  EXPECT_EQ(english->findChild<QPushButton*>("btOk")->text(), "Ok");
+  EXPECT_EQ(english->findChild<QPushButton*>("btOk")->text(), "&OK");
   EXPECT_LE(english->width(), 640);
   EXPECT_GT(english->height(), 140 + QFontMetricsF(MsgBodyFont(MB_ICONERROR)).height());
   ASSERT_TRUE(LoadLocalization(BuiltinLanguageResource(QStringLiteral("arabic.local"))));

@@ -331,7 +331,7 @@ TEST_F(uMsgBoxShow, ReadingDirectionAndCaptionsFollowTheLoadedLanguage) {
       {"urdu.local", QStringLiteral("خرابی"), 0x180010, 0x180024, QStringLiteral("&ٹھیک ہے"), QStringLiteral("&ہاں"),
        QStringLiteral("&نہیں"), QStringLiteral("&منسوخ کریں"),
        {{0x06C1, IDYES}, {0x0646, IDNO}, {0x0645, IDCANCEL}, {Qt::Key_Y, IDYES}}},
-      {"english.local", QStringLiteral("Error"), 0x10, 0x24, QStringLiteral("Ok"), QStringLiteral("&Yes"),
+      {"english.local", QStringLiteral("Error"), 0x10, 0x24, QStringLiteral("&OK"), QStringLiteral("&Yes"),
        QStringLiteral("&No"), QStringLiteral("Cancel"), {{Qt::Key_Y, IDYES}, {Qt::Key_N, IDNO}}},
   };
   for (const TCase& c : cases) {

@@ -161,6 +161,9 @@ TEST_F(NewTreeTest, OkNeedsTreeNameAndOwner) {
   Tfrm_NewTree dialog;
   dialog.Prepare();
   EXPECT_FALSE(dialog.btOk->isEnabled());  // the default owner is empty
+  // The empty boxes say why OK waits.
+  for (const TWubEdit* box : {dialog.txtOwnerName, dialog.txtTreeName})
+    EXPECT_EQ(box->TextHint(), QStringLiteral("Required to create the tree")) << box->objectName().toStdString();
   TypeInto(dialog.txtOwnerName, "Ali");
   EXPECT_TRUE(dialog.btOk->isEnabled());
   dialog.txtTreeName->SetText("  ");

@@ -258,6 +258,22 @@ TEST_F(MainWindowTest, BraceIdAndEnterOpensATreeWindowThatCascades) {
   EXPECT_EQ(Coordinator().OpenTreeWindow(QString())->pos(), QPoint(110, 60));
 }
 
+// Esc in the tree or the find box of a tree window closes the window, as its close button does.
+TEST_F(MainWindowTest, EscClosesATreeWindow) {
+  Main.show();
+  ASSERT_TRUE(Coordinator().OpenTreeFile(FirstFile, false, TTreeProperty()));
+  for (const bool inTree : {true, false}) {
+    SCOPED_TRACE(inTree ? "tree" : "find box");
+    TfrmTreeWindow* window = Coordinator().OpenTreeWindow(Ids.Child1);
+    ASSERT_TRUE(window);
+    QWidget* target = inTree ? static_cast<QWidget*>(window->TreeFrame->trv) : window->FindBox->txtFind;
+    QTest::keyClick(target, Qt::Key_Escape, Qt::ShiftModifier);
+    EXPECT_TRUE(window->isVisible());
+    QTest::keyClick(target, Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+  }
+}
+
 TEST_F(MainWindowTest, QuickInfoNamesTheSpouses) {
   ASSERT_TRUE(OpenTreeDatabase(FirstFile));
   EXPECT_EQ(QuickInfoOf(Ids.Father).MateCaption, "Wives:");
