@@ -16,10 +16,19 @@
 #include "mainwindow/uVeroq_Forms.h"
 
 #include <QDebug>
+#include <QIcon>
+#include <QSize>
 #include <exception>
 #include <memory>
 
 using Tr::_;
+
+QIcon ProgramIcon() {
+  QIcon icon;
+  for (const int size : {16, 24, 32, 48, 64, 128, 256})
+    icon.addFile(QStringLiteral(":/window_icon/hicolor/%1x%1/apps/veroq.png").arg(size), QSize(size, size));
+  return icon;
+}
 
 bool TVeroqApplication::notify(QObject* receiver, QEvent* event) {
   try {
@@ -36,6 +45,7 @@ bool TVeroqApplication::notify(QObject* receiver, QEvent* event) {
 
 void PrepareProgram() {
   QApplication::setApplicationName(QStringLiteral("Veroq_Demo"));
+  QApplication::setWindowIcon(ProgramIcon());
   InstallJoinedMnemonicStyle();
   AppPaths::EnsureFolders();
   CreateAppFolders();
