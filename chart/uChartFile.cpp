@@ -321,9 +321,21 @@ bool OpenChartFile(TChart& Chart, QWidget*) {
   return ReadChartFile(Chart, path);
 }
 
+QString ChartProposedName(const TChart& Chart) {
+  if (!Chart.FileName.isEmpty()) return ExtractFileBaseName(Chart.FileName);
+  if (Chart.Persons.isEmpty()) return QString();
+  const TPersonObject& first = Chart.Persons.first();
+  const QString name = TrimText(first.ExpandedName).isEmpty() ? first.PersonName : first.ExpandedName;
+  return TrimText(MakeValidFileName(TrimText(name)));
+}
+
 bool SaveChartAs(TChart& Chart, QWidget*) {
-  const QString proposed = Chart.FileName.isEmpty() ? QStringLiteral("Chart1.chart") : Chart.FileName;
-  QString path = BrowseSaveFile(proposed, ChartFilter());
+  QString proposed = Chart.FileName;
+  if (proposed.isEmpty()) {
+    proposed = ChartProposedName(Chart);
+    proposed = (proposed.isEmpty() ? QStringLiteral("Chart1") : proposed) + QStringLiteral(".chart");
+  }
+  QString path = BrowseExportFile(proposed, ChartFilter(), TreeFilePath);
   if (path.isEmpty()) return false;
   if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".chart");
   if (!WriteChartFile(Chart, path)) return false;
