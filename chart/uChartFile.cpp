@@ -3,6 +3,7 @@
 #include "chart/uChartFile.h"
 
 #include "database/uFamilyGlobal.h"
+#include "database/uVeroq_Db_Names.h"
 #include "database/uVeroq_Db_Tree.h"
 #include "foundation/QivUtil.h"
 #include "foundation/uLocal.h"
@@ -324,9 +325,12 @@ bool OpenChartFile(TChart& Chart, QWidget*) {
 QString ChartProposedName(const TChart& Chart) {
   if (!Chart.FileName.isEmpty()) return ExtractFileBaseName(Chart.FileName);
   if (Chart.Persons.isEmpty()) return QString();
+  // The lineage name, as lists and captions name him (the chart's full name counts the pseudo-root
+  // "outside the tree" as a father); his given name when the open tree does not know him.
   const TPersonObject& first = Chart.Persons.first();
-  const QString name = TrimText(first.ExpandedName).isEmpty() ? first.PersonName : first.ExpandedName;
-  return TrimText(MakeValidFileName(TrimText(name)));
+  QString name = TrimText(GetLineageName(first.PersonId));
+  if (name.isEmpty()) name = TrimText(first.PersonName);
+  return TrimText(MakeValidFileName(name));
 }
 
 bool SaveChartAs(TChart& Chart, QWidget*) {

@@ -37,7 +37,7 @@ bool ReadChartFile(TChart& Chart, const QString& Path, const TChartTreeInfo& Tre
 bool OpenChartFile(TChart& Chart, QWidget* Parent);
 
 // The name the chart's saves propose, without folder and extension: its file's once saved, else the
-// full name of the person the chart was made for (its first box), else empty.
+// lineage name of the person the chart was made for (its first box), else empty.
 QString ChartProposedName(const TChart& Chart);
 
 // The save dialog (BrowseExportFile: the chart's folder once saved, else the last export folder or

@@ -54,8 +54,8 @@ class TUpdateCheck : public QObject {
   // published; false (at once) when not connected or already checked, or when the check failed.
   void CheckForUpdateSilently(std::function<void(bool newer)> done);
   // The Help menu's check: an information box for no connection and for an up-to-date program, an
-  // error box with the address and the reason for a failed check; a newer version goes to
-  // ShowUpdateDialog.
+  // error box with the address and, on the next line, the reason for a failed check; a newer
+  // version goes to ShowUpdateDialog.
   void CheckForUpdate();
   bool UpdateChecked() const { return FUpdateChecked; }
   // True when the published version is newer than this program's.

@@ -415,8 +415,7 @@ TEST_F(ChartFileDialogsTest, SaveAsProposesThePersonsNameAndAddsTheExtension) {
   c.Chart.Modified = true;
   Dialogs.Answer.clear();
   EXPECT_FALSE(SaveChartAs(c.Chart, nullptr));
-  const QString name = TrimText(c.Chart.Persons.first().ExpandedName);
-  ASSERT_FALSE(name.isEmpty());
+  const QString name = QStringLiteral("Ali");  // no tree open: his given name
   EXPECT_EQ(ChartProposedName(c.Chart), name);
   EXPECT_EQ(Dialogs.Start, QDir::homePath() + u'/' + name + QStringLiteral(".chart"));
   TCoupleChart empty;

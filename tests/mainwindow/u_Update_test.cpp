@@ -197,7 +197,7 @@ TEST_F(UpdateCheckTest, ManualCheckMessages) {
       {"200 OK", "nothing", "", "The server's answer is not an update text."},
       {"404 Not Found", "Veroq\nv=2\nc=0\n", "", "The server answered with status 404 Not Found."},
   };
-  const QString failed = QStringLiteral("Failed to check for update.|") + IsolateLeftToRight(UpdateTextAddress()) + u'|';
+  const QString failed = QStringLiteral("Failed to check for update.|") + IsolateLeftToRight(UpdateTextAddress()) + u'\n';
   for (const Case& c : cases) {
     TestSupport::TMsgBoxRecorder boxes;
     FDialogs.clear();
