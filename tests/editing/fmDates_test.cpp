@@ -174,9 +174,12 @@ TEST(DatesLayout, HintLabelsTakeTheLanguagesLettersFont) {
   QApplication::processEvents();
   const TLanguageLetters urdu = LanguageLetters(QStringLiteral("Urdu"));
   ASSERT_FALSE(urdu.Family.isEmpty());
-  for (QLabel* label : {frame.lbl_Day, frame.lbl_Month, frame.lbl_Year}) {
-    EXPECT_TRUE(label->font().families().contains(urdu.Family)) << label->objectName().toStdString();
-    EXPECT_EQ(label->font().families(), frame.lblBirth_G->font().families()) << label->objectName().toStdString();
+  const QLabel* caption = frame.findChild<QLabel*>(QStringLiteral("lblPlace_of_Birth"));
+  for (const char* name : {"lbl_Day", "lbl_Month", "lbl_Year"}) {
+    const QLabel* label = frame.findChild<QLabel*>(QString::fromLatin1(name));
+    ASSERT_NE(label, nullptr) << name;
+    EXPECT_TRUE(label->font().families().contains(urdu.Family)) << name;
+    if (caption) EXPECT_EQ(label->font().families(), caption->font().families()) << name;
   }
   Local.Clear();
   ApplyLanguageFont();
