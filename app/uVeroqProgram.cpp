@@ -17,11 +17,20 @@
 
 #include <QDebug>
 #include <QEvent>
+#include <QIcon>
 #include <QPointer>
+#include <QSize>
 #include <exception>
 #include <memory>
 
 using Tr::_;
+
+QIcon ProgramIcon() {
+  QIcon icon;
+  for (const int size : {16, 24, 32, 48, 64, 128, 256})
+    icon.addFile(QStringLiteral(":/window_icon/hicolor/%1x%1/apps/veroq.png").arg(size), QSize(size, size));
+  return icon;
+}
 
 bool TVeroqApplication::notify(QObject* receiver, QEvent* event) {
   try {
@@ -38,6 +47,7 @@ bool TVeroqApplication::notify(QObject* receiver, QEvent* event) {
 
 void PrepareProgram() {
   QApplication::setApplicationName(QStringLiteral("Veroq_Demo"));
+  QApplication::setWindowIcon(ProgramIcon());
   InstallJoinedMnemonicStyle();
   AppPaths::EnsureFolders();
   CreateAppFolders();

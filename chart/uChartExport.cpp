@@ -4,7 +4,9 @@
 #include "chart/uChartCanvasEmf.h"
 #include "chart/uChartCanvasQt.h"
 #include "chart/uChartGif.h"
+#include "chart/uChartFile.h"
 #include "chart/uChartPaint.h"
+#include "database/uFamilyGlobal.h"
 #include "foundation/QivUtil.h"
 #include "foundation/uLocal.h"
 #include "foundation/uMsgBox.h"
@@ -262,7 +264,7 @@ bool SaveImageAs(TChart& Chart, QWidget*) {
                          _(QStringLiteral("JPEG Image File")) + QStringLiteral("|*.jpg|") +
                          _(QStringLiteral("Bitmaps")) + QStringLiteral("|*.bmp|") + _(QStringLiteral("Metafile")) +
                          QStringLiteral("|*.emf");
-  const QString path = WithExtension(BrowseSaveFile(ExtractFileBaseName(Chart.FileName), filter), QStringLiteral(".jpg"));
+  const QString path = WithExtension(BrowseExportFile(ChartProposedName(Chart), filter, TreeFilePath), QStringLiteral(".jpg"));
   if (path.isEmpty()) return false;
   const QString extension = u'.' + QFileInfo(path).suffix();
   if (extension.compare(QLatin1String(".emf"), Qt::CaseInsensitive) == 0) return ExportMetafile(Chart, path);
@@ -271,7 +273,7 @@ bool SaveImageAs(TChart& Chart, QWidget*) {
 
 bool SavePdfAs(TChart& Chart, QWidget*) {
   const QString filter = _(QStringLiteral("Acrobat PDF file")) + QStringLiteral("|*.pdf");
-  const QString path = WithExtension(BrowseSaveFile(ExtractFileBaseName(Chart.FileName), filter), QStringLiteral(".pdf"));
+  const QString path = WithExtension(BrowseExportFile(ChartProposedName(Chart), filter, TreeFilePath), QStringLiteral(".pdf"));
   if (path.isEmpty() || !ExportPdf(Chart, path)) return false;
   QDesktopServices::openUrl(QUrl::fromLocalFile(path));
   return true;

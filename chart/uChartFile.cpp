@@ -3,6 +3,7 @@
 #include "chart/uChartFile.h"
 
 #include "database/uFamilyGlobal.h"
+#include "database/uVeroq_Db_Names.h"
 #include "database/uVeroq_Db_Tree.h"
 #include "foundation/QivUtil.h"
 #include "foundation/uLocal.h"
@@ -321,9 +322,24 @@ bool OpenChartFile(TChart& Chart, QWidget*) {
   return ReadChartFile(Chart, path);
 }
 
+QString ChartProposedName(const TChart& Chart) {
+  if (!Chart.FileName.isEmpty()) return ExtractFileBaseName(Chart.FileName);
+  if (Chart.Persons.isEmpty()) return QString();
+  // The lineage name, as lists and captions name him (the chart's full name counts the pseudo-root
+  // "outside the tree" as a father); his given name when the open tree does not know him.
+  const TPersonObject& first = Chart.Persons.first();
+  QString name = TrimText(GetLineageName(first.PersonId));
+  if (name.isEmpty()) name = TrimText(first.PersonName);
+  return TrimText(MakeValidFileName(name));
+}
+
 bool SaveChartAs(TChart& Chart, QWidget*) {
-  const QString proposed = Chart.FileName.isEmpty() ? QStringLiteral("Chart1.chart") : Chart.FileName;
-  QString path = BrowseSaveFile(proposed, ChartFilter());
+  QString proposed = Chart.FileName;
+  if (proposed.isEmpty()) {
+    proposed = ChartProposedName(Chart);
+    proposed = (proposed.isEmpty() ? QStringLiteral("Chart1") : proposed) + QStringLiteral(".chart");
+  }
+  QString path = BrowseExportFile(proposed, ChartFilter(), TreeFilePath);
   if (path.isEmpty()) return false;
   if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".chart");
   if (!WriteChartFile(Chart, path)) return false;

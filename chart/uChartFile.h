@@ -36,8 +36,13 @@ bool ReadChartFile(TChart& Chart, const QString& Path, const TChartTreeInfo& Tre
 // The open dialog (in the open tree's folder), then ReadChartFile. False when cancelled or failed.
 bool OpenChartFile(TChart& Chart, QWidget* Parent);
 
-// The save dialog (proposing FileName or "Chart1.chart"), then WriteChartFile; FileName := the
-// chosen path only when the write succeeded. False when cancelled or failed.
+// The name the chart's saves propose, without folder and extension: its file's once saved, else the
+// lineage name of the person the chart was made for (its first box), else empty.
+QString ChartProposedName(const TChart& Chart);
+
+// The save dialog (BrowseExportFile: the chart's folder once saved, else the last export folder or
+// the open tree's; proposing ChartProposedName or "Chart1", with ".chart"), then WriteChartFile;
+// FileName := the chosen path only when the write succeeded. False when cancelled or failed.
 bool SaveChartAs(TChart& Chart, QWidget* Parent);
 
 // WriteChartFile(FileName) when FileName is set, else SaveChartAs.

@@ -9,6 +9,10 @@ install(FILES "${VEROQ_RESOURCES}/mime/veroq.xml"
   DESTINATION "${CMAKE_INSTALL_DATADIR}/mime/packages")
 install(FILES "${VEROQ_RESOURCES}/icons/hicolor/scalable/apps/veroq.svg"
   DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps")
+foreach(_size 16 24 32 48 64 128 256)
+  install(FILES "${VEROQ_RESOURCES}/icons/hicolor/${_size}x${_size}/apps/veroq.png"
+    DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${_size}x${_size}/apps")
+endforeach()
 
 # The desktop entry names the program by its absolute installed path (the prefix is known only
 # when installing), so a prefix whose bin folder is not on PATH (/opt, a temporary folder) still

@@ -170,7 +170,11 @@ bool WriteWorkbook(const TWubGridModel& grid, const QString& path, const QString
         lxw_datetime date{year, month, day, 0, 0, 0};
         if (worksheet_write_datetime(sheet, sheetRow, sheetCol, &date, dateFormat) == LXW_NO_ERROR) continue;
       }
-      if (TrimText(text).isEmpty()) text = QStringLiteral(" ");
+      // A blank cell stays empty (formatted), so the spreadsheet counts and tests it as empty.
+      if (TrimText(text).isEmpty()) {
+        worksheet_write_blank(sheet, sheetRow, sheetCol, cellFormat);
+        continue;
+      }
       // Every cell is a string: "=..." never becomes a formula and "0501" keeps its zero.
       if (worksheet_write_string(sheet, sheetRow, sheetCol, text.toUtf8().constData(), cellFormat) != LXW_NO_ERROR)
         break;  // an error ends this row only

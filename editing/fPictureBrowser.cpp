@@ -22,6 +22,7 @@
 
 #include "controls/WubControls.h"
 #include "controls/wubGrid.h"
+#include "database/uFamilyGlobal.h"
 #include "database/uVeroq_Db_Pictures.h"
 #include "foundation/QivUtil.h"
 #include "foundation/uLocal.h"
@@ -219,6 +220,14 @@ void TfrmImageBrows::TranslateTexts() {
   bt_Delete_Image->setText(_(QStringLiteral("Delete")));
   g->SetRightToLeft(Local.TargetLang.IsRTL);
   gImageStrip->SetRightToLeft(Local.TargetLang.IsRTL);
+  CaptionPersonsList();
+}
+
+// The persons list's header and its first row, which stands for every person.
+void TfrmImageBrows::CaptionPersonsList() {
+  if (g->RowCount() < kFirstPersonRow) return;
+  g->SetCells(kNameCol, 0, _(QStringLiteral("Name")));
+  g->SetCells(kNameCol, 1, _(QStringLiteral("All")));
 }
 
 // ---- Showing and closing ----
@@ -279,6 +288,7 @@ void TfrmImageBrows::FillPersonsList() {
     g->SetCells(kIdCol, kFirstPersonRow + i, persons.at(i).person_id);
   }
   g->SetColumnWidths({12, kNameWidth, -1, -1});
+  CaptionPersonsList();
   model.EndUpdate();
   g->SetCurrentCell(kNameCol, 1);
   FFilling = false;
@@ -444,10 +454,11 @@ void TfrmImageBrows::SaveImage() {
   QString name = FShownRow >= kFirstPersonRow ? TrimText(g->Cells(kNameCol, FShownRow)) : QString();
   const int index = FStripIndex.value(PictureId, -1);
   if (name.isEmpty() && index >= 0) name = FStripPictures.at(index).person_name;
-  QString file = BrowseSaveFile(name + QStringLiteral(".jpg"),
+  QString file = BrowseExportFile(TrimText(MakeValidFileName(name)) + QStringLiteral(".jpg"),
                                 _(QStringLiteral("Pictures")) + QStringLiteral("|*.png;*.jpg|") +
                                     _(QStringLiteral("Portable Network Graphics")) + QStringLiteral("|*.png|") +
-                                    _(QStringLiteral("JPEG Image File")) + QStringLiteral("|*.jpg"));
+                                    _(QStringLiteral("JPEG Image File")) + QStringLiteral("|*.jpg"),
+                                TreeFilePath);
   if (TrimText(file).isEmpty()) return;
   if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".jpg");
   SaveImageAs(file);

@@ -35,7 +35,7 @@ class TfrmImageBrows : public QWidget {
 
   // ---- What the controls do (public for tests) ----
   void FillPersonsList();  // also the refresh button
-  // Row 1 (empty) shows every picture of the tree; a person's row that person's pictures.
+  // Row 1 ("All") shows every picture of the tree; a person's row that person's pictures.
   void SelectPersonRow(int row);
   void ShowPersonPictures(const QString& Id);
   void LayoutStrip();                  // columns for the strip's width, filled row by row
@@ -71,6 +71,7 @@ class TfrmImageBrows : public QWidget {
 
   void BuildControls();
   void TranslateTexts();
+  void CaptionPersonsList();
   void FitOnScreen();
   void DrawLargePicture();  // the picture fitted into the control's size, kept at the centre
   void DrawStripCell(QPainter& canvas, int col, int row, const QRect& rect);

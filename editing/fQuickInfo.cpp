@@ -121,12 +121,15 @@ TfrmQuickInfo::~TfrmQuickInfo() {
 }
 
 void TfrmQuickInfo::SetCaptions() {
+  // The window manager's task bar and window list name the card by its menu command.
+  setWindowTitle(_("Quick Info Card"));
   lblMother->setText(_("Mother") + QLatin1Char(':'));
   lblMate->setText(_("Spouse") + QLatin1Char(':'));
 }
 
 void TfrmQuickInfo::ShowInfo(const TQuickInfo& Info) {
   FPersonId = Info.PersonId;
+  setWindowTitle(_("Quick Info Card"));  // in the language of the texts shown
   lblName->setText(Info.Name);
   lblMother->setText(Info.MotherCaption);
   lblMotherName->setText(Info.MotherName);

@@ -178,6 +178,7 @@ void TfrmTreeDialog::CreateBookmarkTab() {
 TPickResult TfrmTreeDialog::Pick(const TPickRequest& Request) {
   setWindowTitle(Request.Caption);
   WantedGender = Request.WantedGender;
+  ExcludedIds = Request.ExcludedIds;
   btOk->show();
   TreeFrame->trv->setSelectionMode(Request.MultiSelect ? QAbstractItemView::ExtendedSelection
                                                        : QAbstractItemView::SingleSelection);
@@ -255,6 +256,11 @@ void TfrmTreeDialog::FillList() {
   QStringList names;
   QStringList ids;
   ListPersonFullNames(names, ids, WantedGender);
+  for (const QString& excluded : ExcludedIds)
+    for (qsizetype i = ids.indexOf(TrimText(excluded)); i >= 0; i = ids.indexOf(TrimText(excluded))) {
+      ids.removeAt(i);
+      names.removeAt(i);
+    }
   TWubGridModel& model = g->Model();
   model.BeginUpdate();
   ResetGrid(*g, 3);

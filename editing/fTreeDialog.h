@@ -33,7 +33,8 @@ class TfrmTreeDialog : public QDialog, public IPersonPicker {
   // What showing does: captions, the cascade position, the tree (built for the open tree, read-only),
   // cleared results, the filled list and bookmarks, the tree tab. showEvent runs it; tests call it.
   void Prepare();
-  // Fills the list tab with the persons of WantedGender (everyone when it is empty).
+  // Fills the list tab with the persons of WantedGender (everyone when it is empty), but those of
+  // ExcludedIds.
   void FillList();
   // Fills the bookmarks tab; the name column shows each person's lineage name.
   void FillBookmarks();
@@ -48,6 +49,7 @@ class TfrmTreeDialog : public QDialog, public IPersonPicker {
   TPickResult Result() const;
 
   QString WantedGender;  // "m" or "f" restricts the list tab; empty lists everyone
+  QStringList ExcludedIds;  // left out of the list tab
   QString SelectedId;
   QStringList SelectedIds;
   QString ResultId;

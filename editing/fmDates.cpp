@@ -162,8 +162,12 @@ void TframDates::BuildControls() {
   lbl_Day = new QLabel(hint);
   lbl_Month = new QLabel(hint);
   lbl_Year = new QLabel(hint);
+  // Grey through the palette: a style sheet would give the labels a font of its own, without the
+  // font that draws the loaded language's letters joined.
+  QPalette grey = palette();
+  grey.setColor(QPalette::WindowText, QColor(0x70, 0x70, 0x70));
   for (QLabel* label : {lbl_Day, lbl_Month, lbl_Year}) {
-    label->setStyleSheet(QStringLiteral("color: #707070"));
+    label->setPalette(grey);
     parts->addWidget(label);
   }
   parts->addStretch();

@@ -53,13 +53,17 @@ QString SinceText(const TAgeSpan& Span, const TSinceText (&Texts)[3], bool Femin
   return SafeFormat(format, Counts(Span));
 }
 
+// "Lived" and the counts that are not zero, each joined to the one before it as the language
+// joins two counts ("5 years and 2 months").
 QString LivedText(const TAgeSpan& Span, bool Feminine) {
-  QString text = TranslateFor(QStringLiteral("Lived"), Feminine);
+  const QString joint = TranslateInContext(QStringLiteral("%s %s"), QStringLiteral("lived"));
   const QStringList counts = Counts(Span);
   const int parts[3] = {Span.Years, Span.Months, Span.Days};
+  QString lived;
   for (int i = 0; i < 3; ++i)
-    if (parts[i] > 0) text += QLatin1Char(' ') + counts.at(i);
-  return text;
+    if (parts[i] > 0) lived = lived.isEmpty() ? counts.at(i) : SafeFormat(joint, {lived, counts.at(i)});
+  const QString text = TranslateFor(QStringLiteral("Lived"), Feminine);
+  return lived.isEmpty() ? text : text + QLatin1Char(' ') + lived;
 }
 
 }  // namespace

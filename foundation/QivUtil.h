@@ -187,6 +187,11 @@ void ShowFileNameLeftToRight(QLineEdit& box);
 QString BrowseOpenFile(const QString& filter, const QString& initialFolder);
 // Starts in the current directory, with `fileName` preset when it is not blank.
 QString BrowseSaveFile(const QString& fileName, const QString& filter);
+// The save dialog of an export (chart, picture, PDF, spreadsheet): starts in the folder of the last
+// export saved in this run (Options.ExportFolder), else in the folder of `nearFile` (the open tree),
+// else in the home folder, the first of them that exists, with `fileName` preset (a name with a
+// folder of its own starts there). The chosen file's folder is kept for the next export.
+QString BrowseExportFile(const QString& fileName, const QString& filter, const QString& nearFile);
 
 // ---- Drawing and user interface ----
 

@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QHeaderView>
@@ -205,6 +206,21 @@ QString BrowseSaveFile(const QString& fileName, const QString& filter) {
   const QString name = TrimText(fileName);
   const QString startPath = name.isEmpty() ? QDir::currentPath() : QDir::current().absoluteFilePath(name);
   return FileDialogs().SaveFileName(startPath, ConvertFilterToQt(filter));
+}
+
+QString BrowseExportFile(const QString& fileName, const QString& filter, const QString& nearFile) {
+  QString folder = QDir::homePath();
+  const QString nearFolder = TrimText(nearFile).isEmpty() ? QString() : QFileInfo(nearFile).absolutePath();
+  for (const QString& candidate : {Options.ExportFolder, nearFolder})
+    if (!candidate.isEmpty() && QFileInfo(candidate).isDir()) {
+      folder = candidate;
+      break;
+    }
+  const QString name = TrimText(fileName);
+  const QString startPath = name.isEmpty() ? folder : QDir(folder).absoluteFilePath(name);
+  const QString chosen = FileDialogs().SaveFileName(startPath, ConvertFilterToQt(filter));
+  if (!TrimText(chosen).isEmpty()) Options.ExportFolder = QFileInfo(chosen).absolutePath();
+  return chosen;
 }
 
 QRect FitRect(const QRect& bounds, const QRect& source) {

@@ -26,6 +26,9 @@ struct TOptions {
   // The size the user left the last file dialog at; 0 until a file dialog was shown.
   int FileDialogWidth = 0;
   int FileDialogHeight = 0;
+  // The folder the last export (chart, picture, PDF, spreadsheet) was saved to in this run; not
+  // stored, so each run starts at the open tree's folder.
+  QString ExportFolder;
   QList<TSection_Display> SectionDisplay;
   // The featured person of the name search: the search word that puts him first and the text shown
   // for him in the result list. Empty features nobody.

@@ -108,6 +108,8 @@ Tfrm_About::Tfrm_About(QWidget* parent) : QDialog(parent) {
 }
 
 void Tfrm_About::Prepare() {
+  // Borderless, the box is still named in the window manager's task bar and window list.
+  setWindowTitle(_(QStringLiteral("About Talmir Veroq")));
   bt_Ok->setText(_(QStringLiteral("&OK")));
   lbl_App_Name->setText(_(QStringLiteral("Talmir Veroq")));
   lbl_Version->setText(_(QStringLiteral("Version")) + u' ' + AppVersion());

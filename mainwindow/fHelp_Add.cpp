@@ -130,6 +130,8 @@ Tfrm_Help_Add::Tfrm_Help_Add(QWidget* parent) : QWidget(parent) {
 }
 
 void Tfrm_Help_Add::TranslateTexts() {
+  // Borderless, the panel is still named in the window manager's task bar and window list.
+  setWindowTitle(_(QStringLiteral("Data Entry Basics")));
   lbl_Close->setText(StripAmpersands(_(QStringLiteral("Close"))));
   lbl_Edit->setText(_(QStringLiteral("Add individual and edit its name")));
   lbl_Move->setText(_(QStringLiteral("Reattach individual")));

@@ -4,6 +4,7 @@
 
 #include "controls/WubPanel.h"
 #include "controls/wubGrid.h"
+#include "database/uFamilyGlobal.h"
 #include "foundation/QivUtil.h"
 #include "foundation/uLocal.h"
 #include "foundation/uMsgBox.h"
@@ -351,7 +352,8 @@ void Tfrm_Reports::SelectAllClicked() {
 
 void Tfrm_Reports::SaveAsExcel() {
   THourglass hourglass;
-  const QString file = BrowseSaveFile(G->Model().Caption + QStringLiteral(".xlsx"), QStringLiteral("*.xlsx|*.xlsx"));
+  const QString file = BrowseExportFile(TrimText(MakeValidFileName(G->Model().Caption)) + QStringLiteral(".xlsx"),
+                                        QStringLiteral("*.xlsx|*.xlsx"), TreeFilePath);
   if (TrimText(file).isEmpty()) return;
   const TGridFileResult result = G->ExportToExcel(file, G->Model().Caption, true, _(QStringLiteral("Talmir Veroq")));
   if (!result.Ok) ShowError(result.Error);

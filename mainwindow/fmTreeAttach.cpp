@@ -149,6 +149,7 @@ void TframTree::AttachChildren() {
   TPickRequest request;
   request.Caption = _("Attach Children");
   request.MultiSelect = true;
+  request.ExcludedIds = {n.person_id};
   const TPickResult picked = picker->Pick(request);
   QStringList ids;
   for (const QString& id : picked.SelectedIds)
@@ -201,11 +202,12 @@ void TframTree::AttachParent(bool Father) {
   TPickRequest request;
   request.Caption = Father ? _("Select Father") : _("Select Mother");
   request.WantedGender = Father ? QStringLiteral("m") : QStringLiteral("f");
+  QStringList ids;
+  for (TPersonTreeItem* node : nodes) ids << node->Node().person_id;
+  request.ExcludedIds = ids;
   const TPickResult picked = picker->Pick(request);
   const QString chosen = PickedId(picked);
   if (!picked.Confirmed || chosen.isEmpty()) return;
-  QStringList ids;
-  for (TPersonTreeItem* node : nodes) ids << node->Node().person_id;
   Coordinator().FlushPendingEdits();
   if (chosen == QLatin1String("-1")) {
     if (!Father ||
@@ -224,6 +226,12 @@ void TframTree::AttachParent(bool Father) {
   const QString gender = picked.ResultGender.isEmpty() ? GetGender(chosen) : NormalizedGender(picked.ResultGender);
   if (gender != (Father ? QLatin1String("m") : QLatin1String("f"))) {
     ShowError(Father ? _("Father's gender must be male.") : _("Mother's gender must be female."));
+    return;
+  }
+  // The picker's tree still shows the persons themselves: one chosen as his own parent is refused
+  // as such, before the sibling test takes him for his own brother or sister.
+  if (ids.contains(chosen, Qt::CaseInsensitive)) {
+    ReportParentWrite(TParentWrite::Cycle);
     return;
   }
   if (HaveCommonParent(chosen, ids.first())) {

@@ -100,6 +100,7 @@ struct TPickRequest {
   QString Caption;
   QString WantedGender;  // "m" or "f" restricts the list tab to that gender; empty lists everyone
   bool MultiSelect = false;
+  QStringList ExcludedIds;  // persons the choice is for, never offered: no one is his own parent
 };
 struct TPickResult {
   bool Confirmed = false;

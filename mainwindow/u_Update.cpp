@@ -16,6 +16,9 @@
 #include "foundation/uMsgBox.h"
 #include "foundation/u_App.h"
 #include "foundation/u_Options.h"
+#include "platform/AddressText.h"
+
+#include <memory>
 
 using Tr::_;
 
@@ -30,10 +33,33 @@ bool IsVersionNumber(const QString& text) {
   return version.match(text).hasMatch();
 }
 
-TUpdateInfo Failed() {
+TUpdateInfo Failed(const QString& error) {
   TUpdateInfo info;
   info.failed = true;
+  info.error = error;
   return info;
+}
+
+QString NotAnUpdateText() { return _(QStringLiteral("The server's answer is not an update text.")); }
+
+// Why a finished transfer brought no update text; empty when it brought one.
+QString TransferError(const QNetworkReply& Reply, bool TooLarge, int TimeoutMs) {
+  if (TooLarge) return NotAnUpdateText();
+  const int status = Reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  if (status != 0 && (status < 200 || status > 299)) {
+    QString code = QString::number(status);
+    const QString reason =
+        ShortenedServerText(Reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
+    if (!reason.isEmpty()) code += u' ' + reason;
+    return SafeFormat(_(QStringLiteral("The server answered with status %s.")), {code});
+  }
+  // Qt ends a transfer silent for its transfer timeout as cancelled.
+  if (Reply.error() == QNetworkReply::OperationCanceledError)
+    return SafeFormat(_(QStringLiteral("The server did not answer within %d seconds.")),
+                      {QString::number((TimeoutMs + 999) / 1000)});
+  if (Reply.error() != QNetworkReply::NoError) return ShortenedServerText(Reply.errorString());
+  if (status == 0) return NotAnUpdateText();
+  return QString();
 }
 
 }  // namespace
@@ -47,15 +73,20 @@ TUpdateInfo ParseUpdateText(const QString& text) {
   QString body = text;
   if (body.startsWith(QChar(0xFEFF))) body.remove(0, 1);
   body = TrimText(body);
-  if (body.isEmpty() || !SameText(body.left(kProductWord.size()), kProductWord)) return Failed();
+  if (body.isEmpty() || !SameText(body.left(kProductWord.size()), kProductWord)) return Failed(NotAnUpdateText());
   const QStringList lines = body.split(QRegularExpression(QStringLiteral("\r?\n")));
-  if (lines.size() < 3) return Failed();
+  if (lines.size() < 3) return Failed(NotAnUpdateText());
 
   TUpdateInfo info;
   info.version = ValueOfKeyLine(lines[1]);
   bool criticalIsNumber = false;
   const int critical = ValueOfKeyLine(lines[2]).toInt(&criticalIsNumber);  // C locale
-  if (!IsVersionNumber(info.version) || !criticalIsNumber) return Failed();
+  if (!IsVersionNumber(info.version))
+    return Failed(SafeFormat(_(QStringLiteral("The version \"%s\" of the update text is not a version number.")),
+                             {ShortenedServerText(info.version)}));
+  if (!criticalIsNumber)
+    return Failed(SafeFormat(_(QStringLiteral("The critical value \"%s\" of the update text is not a whole number.")),
+                             {ShortenedServerText(ValueOfKeyLine(lines[2]))}));
   info.critical = critical > 0;
   bool inHistory = false;
   for (qsizetype i = 4; i < lines.size(); ++i) {
@@ -88,7 +119,7 @@ bool TUpdateCheck::IsNewer(const TUpdateInfo& Info) { return CompareVersions(App
 
 void TUpdateCheck::FetchUpdateInfo(std::function<void(const TUpdateInfo& Info)> done) {
   if (!IsConnected()) {
-    done(Failed());
+    done(Failed(_(QStringLiteral("Please check your Internet connection")) + u'.'));
     return;
   }
   if (FReply) {
@@ -105,19 +136,18 @@ void TUpdateCheck::FetchUpdateInfo(std::function<void(const TUpdateInfo& Info)> 
   request.setTransferTimeout(TimeoutMs);
   QNetworkReply* reply = FNetwork->get(request);
   FReply = reply;
-  connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64) {
-    if (received > kMaxTextSize) reply->abort();
+  auto tooLarge = std::make_shared<bool>(false);
+  connect(reply, &QNetworkReply::downloadProgress, this, [reply, tooLarge](qint64 received, qint64) {
+    if (received <= kMaxTextSize) return;
+    *tooLarge = true;
+    reply->abort();
   });
-  connect(reply, &QNetworkReply::finished, this, [this, reply, done = std::move(done)] {
+  connect(reply, &QNetworkReply::finished, this, [this, reply, tooLarge, done = std::move(done)] {
     FReply = nullptr;
     reply->deleteLater();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) {
-      done(Failed());
-      return;
-    }
     const QByteArray body = reply->readAll();
-    done(body.size() > kMaxTextSize ? Failed() : ParseUpdateText(QString::fromUtf8(body)));
+    const QString error = TransferError(*reply, *tooLarge || body.size() > kMaxTextSize, TimeoutMs);
+    done(error.isEmpty() ? ParseUpdateText(QString::fromUtf8(body)) : Failed(error));
   });
 }
 
@@ -137,7 +167,8 @@ void TUpdateCheck::CheckForUpdate() {
   }
   FetchUpdateInfo([this](const TUpdateInfo& Info) {
     if (Info.failed) {
-      ShowInfo(_(QStringLiteral("Failed to check for update")) + u'.');
+      ShowError(_(QStringLiteral("Failed to check for update")) + u'.' + u'|' +
+                IsolateLeftToRight(AddressWithoutUserInfo(TrimText(UpdateTextAddress()))) + u'\n' + Info.error);
       return;
     }
     FUpdateChecked = true;

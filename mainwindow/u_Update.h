@@ -21,12 +21,14 @@ struct TUpdateInfo {
   QString notes;     // one line per input line, each followed by CR LF
   QString history;   // the lines after the history heading, each followed by CR LF
   bool failed = false;  // not fetched, or not an update text
+  QString error;        // when failed: why, in the program's language (Qt's words for a network error)
 };
 
 // The trimmed text after the first "=" of the line; empty when it has none.
 QString ValueOfKeyLine(const QString& Line);
-// The update text parsed; failed for a blank text, one not starting with the product word, one of
-// fewer than three lines, or a version or critical value that is not a number.
+// The update text parsed; failed, with the reason in error, for a blank text, one not starting with
+// the product word, one of fewer than three lines, or a version or critical value that is not a
+// number.
 TUpdateInfo ParseUpdateText(const QString& text);
 // The published version as the update dialog shows it: a plain decimal number with two decimals,
 // a version of more parts as written.
@@ -43,15 +45,17 @@ class TUpdateCheck : public QObject {
   explicit TUpdateCheck(QObject* parent = nullptr);
   ~TUpdateCheck() override;
 
-  // Fetches and parses the update text and calls `done` with the result (failed without a
-  // connection, on any transfer error, a status outside 2xx, a body over 1 MiB or the timeout).
+  // Fetches and parses the update text and calls `done` with the result (failed, with the reason,
+  // without a connection, on any transfer error, a status outside 2xx, a body over 1 MiB or the
+  // timeout).
   // Never blocks; a fetch still under way is abandoned by a new one.
   void FetchUpdateInfo(std::function<void(const TUpdateInfo& Info)> done);
   // The main form's notice: at most one check per run. `done` gets true when a newer version is
   // published; false (at once) when not connected or already checked, or when the check failed.
   void CheckForUpdateSilently(std::function<void(bool newer)> done);
-  // The Help menu's check: information boxes for no connection, a failed check and an up-to-date
-  // program; a newer version goes to ShowUpdateDialog.
+  // The Help menu's check: an information box for no connection and for an up-to-date program, an
+  // error box with the address and, on the next line, the reason for a failed check; a newer
+  // version goes to ShowUpdateDialog.
   void CheckForUpdate();
   bool UpdateChecked() const { return FUpdateChecked; }
   // True when the published version is newer than this program's.

@@ -42,6 +42,9 @@ for language in arabic english; do
   done
 done
 [ -f "$share/icons/hicolor/scalable/apps/veroq.svg" ] || fail "icon not installed"
+for size in 16 32 48 256; do
+  [ -f "$share/icons/hicolor/${size}x${size}/apps/veroq.png" ] || fail "icon of $size pixels not installed"
+done
 [ -f "$share/mime/mime.cache" ] || fail "mime database of the prefix not updated"
 entry=$share/applications/veroq.desktop
 desktop-file-validate "$entry" || fail "desktop entry does not validate"
@@ -74,12 +77,16 @@ shown_window() {
   for id in $(xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p'); do
     if xprop -id "$id" _NET_WM_PID 2>/dev/null | grep -qx "_NET_WM_PID(CARDINAL) = $pid" &&
       xwininfo -id "$id" | grep -q 'Map State: IsViewable'; then
+      window=$id
       return 0
     fi
   done
   return 1
 }
+window=""
 wait_for shown_window || fail "the program shows no window"
+# The window carries the program's icon for the task bar and the window manager.
+xprop -id "$window" _NET_WM_ICON | head -n 1 | grep -q '^_NET_WM_ICON(CARDINAL) = ' || fail "the window has no icon"
 
 base=$XDG_DATA_HOME/veroq
 [ -f "$base/langs/arabic.local" ] || fail "the program's language files are not in $base/langs"

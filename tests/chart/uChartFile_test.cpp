@@ -6,6 +6,7 @@
 #include "database/uFamilyGlobal.h"
 #include "foundation/QivUtil.h"
 #include "foundation/uLocal.h"
+#include "foundation/u_Options.h"
 #include "tests/chart/ChartFakes.h"
 #include "tests/support/TestSupport.h"
 
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <array>
+#include <utility>
 
 using TestSupport::HomeFolder;
 using TestSupport::ReadFile;
@@ -404,12 +406,23 @@ struct ChartFileDialogsTest : ::testing::Test {
   ~ChartFileDialogsTest() override { SetFileDialogs(nullptr); }
 };
 
-TEST_F(ChartFileDialogsTest, SaveAsProposesChart1AndAddsTheExtension) {
+// A chart never saved proposes the name of its person (Chart1 when it has none), in the home folder
+// when no tree is open, never in the process's working folder.
+TEST_F(ChartFileDialogsTest, SaveAsProposesThePersonsNameAndAddsTheExtension) {
+  Options = TOptions();
+  const QString tree = std::exchange(TreeFilePath, QString());
   TCoupleChart c;
   c.Chart.Modified = true;
   Dialogs.Answer.clear();
   EXPECT_FALSE(SaveChartAs(c.Chart, nullptr));
-  EXPECT_TRUE(Dialogs.Start.endsWith(QStringLiteral("/Chart1.chart"))) << Dialogs.Start.toStdString();
+  const QString name = QStringLiteral("Ali");  // no tree open: his given name
+  EXPECT_EQ(ChartProposedName(c.Chart), name);
+  EXPECT_EQ(Dialogs.Start, QDir::homePath() + u'/' + name + QStringLiteral(".chart"));
+  TCoupleChart empty;
+  empty.Chart.Persons.clear();
+  EXPECT_FALSE(SaveChartAs(empty.Chart, nullptr));
+  EXPECT_EQ(Dialogs.Start, QDir::homePath() + QStringLiteral("/Chart1.chart"));
+  TreeFilePath = tree;
   // The pattern opens a left-to-right isolate so that it reads in order in a right-to-left dialog.
   EXPECT_EQ(Dialogs.Filter, QStringLiteral(u"Veroq Chart \u2066(*.chart)"));
   EXPECT_TRUE(c.Chart.FileName.isEmpty());

@@ -262,6 +262,10 @@ TEST(GridFilesExport, WorkbookLayout) {
   EXPECT_TRUE(sheet.contains(QStringLiteral("<c r=\"C4\" s=\"")) && sheet.contains(QStringLiteral("<v>44196</v>")));
   EXPECT_TRUE(sheet.contains(QStringLiteral("r=\"A8\"")));  // footer: RowCount + 5
   EXPECT_FALSE(sheet.contains(QStringLiteral("<f>")));
+  // The empty name of the second row is an empty cell, not a blank text.
+  EXPECT_TRUE(sheet.contains(QStringLiteral("<c r=\"B5\" s=\"")));
+  EXPECT_FALSE(sheet.contains(QStringLiteral("<t xml:space=\"preserve\"> </t>")));
+  EXPECT_FALSE(sheet.contains(QStringLiteral("<t> </t>")));
   for (const char* text : {"Title", "Name", "Ali", "=1+1", "0501", "Footer"})
     EXPECT_TRUE(strings.contains(QString::fromUtf8(text))) << text;
   EXPECT_FALSE(strings.contains(QStringLiteral("Hidden")));

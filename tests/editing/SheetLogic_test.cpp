@@ -71,7 +71,25 @@ TEST(SheetLogic, CountsTakeTheLanguagesPluralForms) {
   TestSupport::TBuiltinLanguage arabic(QStringLiteral("arabic.local"));
   const TAgeTexts texts = ComputeAgeTexts({20150310, 0, 20200512, 0}, true, kToday);
   EXPECT_EQ(texts.BornSince, QString::fromUtf8("وُلدت منذ 9 سنوات و3 أشهر و5 أيام"));
-  EXPECT_EQ(texts.Lived, QString::fromUtf8("العمر 5 سنوات 2 شهران 2 يومان"));
+  EXPECT_EQ(texts.Lived, QString::fromUtf8("العمر 5 سنوات و2 شهران و2 يومان"));
+}
+
+// The lifetime joins its counts as the other age texts of the language do, a count of zero left out.
+TEST(SheetLogic, LivedJoinsItsCountsInTheLanguage) {
+  struct TCase {
+    const char* Language;
+    int Death;
+    const char* Lived;
+  } cases[] = {
+      {"persian.local", 20000303, "طول عمر 50 سال و 2 روز"},
+      {"arabic.local", 20000303, "العمر 50 سنة و2 يومان"},
+      {"arabic.local", 19500401, "العمر 1 شهر"},
+      {"english.local", 20000303, "Lived 50 years 2 days"},
+  };
+  for (const TCase& c : cases) {
+    TestSupport::TBuiltinLanguage language(QString::fromLatin1(c.Language));
+    EXPECT_EQ(ComputeAgeTexts({19500301, 0, c.Death, 0}, false, kToday).Lived, QString::fromUtf8(c.Lived)) << c.Language;
+  }
 }
 
 TEST(SheetLogic, OnlyHijriBirthCountsToTodaysHijriDate) {

@@ -6,6 +6,7 @@
 #include "controls/wubGrid.h"
 #include "database/uVeroq_Db_Names.h"
 #include "database/uVeroq_Db_Pictures.h"
+#include "foundation/uLocal.h"
 #include "foundation/uMsgBox.h"
 #include "tests/database/FamilyFixture.h"
 #include "tests/support/SmallDisk.h"
@@ -28,6 +29,7 @@
 namespace {
 
 using TestSupport::WritePicture;
+using Tr::_;
 
 // ---- Window-free rules ----
 
@@ -175,6 +177,8 @@ TEST_F(PictureBrowserTest, PersonsListAndTheAllPicturesRow) {
   ShowBrowser();
   TWubGrid* grid = Browser.PersonsGrid();
   EXPECT_EQ(grid->RowCount(), 4);  // header, all persons, two persons
+  EXPECT_EQ(grid->Cells(1, 0), _(QStringLiteral("Name")));
+  EXPECT_EQ(grid->Cells(1, 1), _(QStringLiteral("All")));
   EXPECT_TRUE(grid->Cells(2, 1).isEmpty());
   EXPECT_TRUE(Browser.Bitmap().isNull());
   EXPECT_TRUE(Browser.StripPictures().isEmpty());

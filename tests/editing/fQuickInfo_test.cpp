@@ -32,6 +32,7 @@ TEST_F(QuickInfoTest, ShowsThePersonWhileShownAndEmptiesOnClear) {
   Coordinator().RefreshQuickInfoCard(Ids.Father);  // hidden: nothing is read
   EXPECT_TRUE(Card.lblName->text().isEmpty());
   Card.Show();
+  EXPECT_EQ(Card.windowTitle(), QStringLiteral("Quick Info Card"));  // named in the task bar
   EXPECT_EQ(Card.lblMother->text(), QStringLiteral("Mother:"));
   EXPECT_EQ(Card.lblMate->text(), QStringLiteral("Spouse:"));
   Coordinator().RefreshQuickInfoCard(Ids.Father);

@@ -130,6 +130,21 @@ TEST_F(PickerTest, TheListShowsTheWantedGenderOnlyAndGivesTheCurrentRow) {
   EXPECT_TRUE(Picker.ResultName.startsWith("Sara"));
 }
 
+// The persons a choice is for are not listed: a woman choosing her mother does not see herself.
+TEST_F(PickerTest, TheListLeavesOutThePersonsTheChoiceIsFor) {
+  Picker.WantedGender = "f";
+  Picker.ExcludedIds = {Ids.Child2, Ids.Wife2};
+  Picker.Prepare();
+  const QStringList listed = ListIds();
+  EXPECT_FALSE(listed.contains(Ids.Child2));
+  EXPECT_FALSE(listed.contains(Ids.Wife2));
+  EXPECT_TRUE(listed.contains(Ids.Wife1));
+  QStringList names, ids;
+  ListPersonFullNames(names, ids, "f");
+  for (int row = 1; row < Picker.g->RowCount(); ++row)  // each name stays with its id
+    EXPECT_EQ(Picker.g->Cells(2, row), names.at(ids.indexOf(Picker.g->Cells(1, row))));
+}
+
 TEST_F(PickerTest, FindInWholeNameDecidesWhetherTheMiddleOfANameCounts) {
   // "Salim" begins only his own full name and is the grandfather in Ali's, Sara's and Omar's.
   Picker.txtNameList->setText("Salim");

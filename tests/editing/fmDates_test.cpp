@@ -7,6 +7,9 @@
 #include "controls/WubControls.h"
 #include "editing/fDateApproach.h"
 #include "foundation/QivUtil.h"
+#include "foundation/uLanguageFont.h"
+#include "foundation/uLocal.h"
+#include "foundation/u_Localize.h"
 
 #include <gtest/gtest.h>
 
@@ -158,6 +161,29 @@ TEST(DatesLayout, HiddenDeathRowsLeaveNoRoomBetweenTheRowsShown) {
   const QRect age = PlaceIn(frame, frame.lblBirthSince);
   EXPECT_LE(age.top() - PlaceIn(frame, frame.bt_Calc_Date).bottom(), 8);
   EXPECT_LE(age.height(), frame.lblBirthSince->sizeHint().height());
+}
+
+// The hint's letters take the loaded language's letters font, as every other label does: Urdu's
+// "مہینہ" is drawn joined, also after a language switch with the frame already made.
+TEST(DatesLayout, HintLabelsTakeTheLanguagesLettersFont) {
+  TframDates frame;
+  frame.show();
+  QApplication::processEvents();
+  ASSERT_TRUE(LoadLanguage(BuiltinLanguageResource(QStringLiteral("urdu.local"))));
+  frame.TranslateFrame();
+  QApplication::processEvents();
+  const TLanguageLetters urdu = LanguageLetters(QStringLiteral("Urdu"));
+  ASSERT_FALSE(urdu.Family.isEmpty());
+  const QLabel* caption = frame.findChild<QLabel*>(QStringLiteral("lblPlace_of_Birth"));
+  for (const char* name : {"lbl_Day", "lbl_Month", "lbl_Year"}) {
+    const QLabel* label = frame.findChild<QLabel*>(QString::fromLatin1(name));
+    ASSERT_NE(label, nullptr) << name;
+    EXPECT_TRUE(label->font().families().contains(urdu.Family)) << name;
+    if (caption) EXPECT_EQ(label->font().families(), caption->font().families()) << name;
+  }
+  Local.Clear();
+  ApplyLanguageFont();
+  QApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include <limits>
 
 #include "foundation/Version.h"
+#include "foundation/u_Options.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -515,6 +516,31 @@ TEST_F(QivUtilDialogs, BrowseGoesThroughTheSeamAndKeepsTheCurrentDirectory) {
                                  "save", current,                 ""};              // blank name: folder only
   EXPECT_EQ(FDialogs.Calls, expected);
   EXPECT_EQ(QDir::currentPath(), current);
+}
+
+// An export's save dialog starts in the open tree's folder, then in the folder of the last export
+// saved in this run, whatever the process's working folder; a folder gone since counts as none.
+TEST_F(QivUtilDialogs, ExportsStartInTheTreesFolderThenInTheLastOneUsed) {
+  Options = TOptions();
+  const QString trees = TestSupport::HomeFolder() + "/trees";
+  const QString exports = TestSupport::HomeFolder() + "/exports";
+  ASSERT_TRUE(QDir().mkpath(trees) && QDir().mkpath(exports));
+  const QString tree = trees + "/family.vrq";
+  FDialogs.Answer.clear();  // cancelled: nothing is kept
+  BrowseExportFile(u"الجد عبدالله.png"_qs, "", tree);
+  FDialogs.Answer = exports + "/chart.pdf";
+  EXPECT_EQ(BrowseExportFile("report.xlsx", "", tree), exports + "/chart.pdf");
+  BrowseExportFile("next.pdf", "", tree);
+  BrowseExportFile(trees + "/saved.chart", "", tree);  // a name with its folder starts there
+  ASSERT_TRUE(QDir(exports).removeRecursively());
+  BrowseExportFile("again.pdf", "", tree);
+  Options.ExportFolder.clear();
+  BrowseExportFile("", "", "");  // no tree: the home folder
+  QStringList starts;
+  for (qsizetype i = 1; i < FDialogs.Calls.size(); i += 3) starts << FDialogs.Calls.at(i);
+  EXPECT_EQ(starts, (QStringList{trees + u"/الجد عبدالله.png"_qs, trees + "/report.xlsx", exports + "/next.pdf",
+                                 trees + "/saved.chart", trees + "/again.pdf", QDir::homePath()}));
+  Options = TOptions();
 }
 
 // ---- Drawing and cursor ----

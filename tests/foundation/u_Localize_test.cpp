@@ -129,7 +129,7 @@ TEST_F(u_LocalizeTest, ListLanguagesSortedWithUnknownNames) {
   ListLanguages(languages);
   QStringList names;
   for (const TLocal_Language& language : languages) names.append(language.Name + "/" + language.NativeName);
-  EXPECT_EQ(names, (QStringList{"<Unknown>/", "Arabic/العربية", "English/English", "Persian/فارسي", "Urdu/اُردُو"}));
+  EXPECT_EQ(names, (QStringList{"<Unknown>/", "Arabic/العربية", "English/English", "Persian/فارسی", "Urdu/اُردُو"}));
   EXPECT_EQ(languages.at(1).FileName, LangsFolder() + "/arabic.local");
 }
 

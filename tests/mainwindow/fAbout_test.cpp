@@ -24,6 +24,8 @@ TEST(About, VersionLineIsTheTranslatedWordAndTheProductVersion) {
   EXPECT_NE(_("Version"), "Version");
   EXPECT_EQ(about.lbl_Version->text(), _("Version") + " 1.0.10.0");
   EXPECT_EQ(about.lbl_App_Name->text(), _("Talmir Veroq"));
+  // Borderless, it is still named in the task bar: not by the program file's name.
+  EXPECT_EQ(about.windowTitle(), _("About Talmir Veroq"));
   EXPECT_FALSE(about.lbl_Date->text().isEmpty());
 }
 

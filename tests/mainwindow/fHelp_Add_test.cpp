@@ -15,6 +15,7 @@ TEST(HelpAdd, LinksSwitchPagesAndCloseThePanel) {
   Tfrm_Help_Add help;
   help.show();
   EXPECT_TRUE(help.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_EQ(help.windowTitle(), QStringLiteral("Data Entry Basics"));  // named in the task bar
   EXPECT_TRUE(help.pnl_Edit->isVisible());
   EXPECT_FALSE(help.pnl_Move->isVisible());
   QTest::mouseClick(help.lbl_Move, Qt::LeftButton);

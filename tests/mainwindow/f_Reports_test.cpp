@@ -14,6 +14,7 @@
 #include "database/uVeroq_Db_Tree.h"
 #include "foundation/QivUtil.h"
 #include "foundation/uLocal.h"
+#include "foundation/u_Options.h"
 #include "mainwindow/fFamilyMain.h"
 #include "mainwindow/f_Filter.h"
 #include "mainwindow/uVeroq_Forms.h"
@@ -24,6 +25,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -460,6 +462,7 @@ TEST_F(ReportsTest, ExportWritesTheDisplayTextsAsPlainStrings) {
   ASSERT_TRUE(SetPersonColumn(Ids.Child1, QStringLiteral("is_dead"), 1));
   Run(0);
   TSaveDialogs dialogs;
+  Options.ExportFolder.clear();  // no export yet: the tree's folder
   dialogs.Answer = HomeFolder() + QStringLiteral("/persons.xlsx");
   SetFileDialogs(&dialogs);
   QString opened;
@@ -470,7 +473,7 @@ TEST_F(ReportsTest, ExportWritesTheDisplayTextsAsPlainStrings) {
   Form->mnu_Save_As_Excel->trigger();
   SetShellOpener({});
   SetFileDialogs(nullptr);
-  EXPECT_TRUE(dialogs.Offered.endsWith(QStringLiteral("Person list.xlsx")));
+  EXPECT_EQ(dialogs.Offered, QFileInfo(TreeFilePath).absolutePath() + QStringLiteral("/Person list.xlsx"));
   ASSERT_EQ(opened, dialogs.Answer);
   const QString sheet = Unzipped(opened, QStringLiteral("xl/worksheets/sheet1.xml"));
   const QString strings = sheet + Unzipped(opened, QStringLiteral("xl/sharedStrings.xml"));

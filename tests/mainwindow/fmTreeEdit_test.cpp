@@ -325,6 +325,23 @@ TEST_F(TreeEditTest, AFounderUnderTheSameSectionCanBeAttachedAsFather) {
   EXPECT_FALSE(yes.Texts.contains("The selected father is a brother of at least one of targeted individuals."));
 }
 
+// The woman is not offered as her own mother; chosen in the picker's tree all the same, she is
+// refused as her own parent, not taken for her own sister.
+TEST_F(TreeEditTest, APersonIsNeverOfferedOrTakenAsHerOwnMother) {
+  TFakePicker picker;
+  Coordinator().Picker = &picker;
+  picker.Result.Confirmed = true;
+  picker.Result.ResultId = Ids.Child2;
+  TAnswerer yes;
+  const QString mother = GetMotherId(Ids.Child2);
+  Select(Ids.Child2);
+  Frame.AttachMother();
+  ASSERT_EQ(picker.Requests.size(), 1);
+  EXPECT_EQ(picker.Requests[0].ExcludedIds, QStringList{Ids.Child2});
+  EXPECT_EQ(GetMotherId(Ids.Child2), mother);
+  EXPECT_EQ(yes.Texts, QStringList{"A person cannot be attached under himself or one of his descendants."});
+}
+
 // Each add is one transaction: when a write after the new person's insert fails (his order, his
 // parents, his child's link to him, his notes), nothing of him stays and the failure is shown.
 TEST_F(TreeEditTest, AnAddWhoseLaterWriteFailsLeavesNoHalfPerson) {

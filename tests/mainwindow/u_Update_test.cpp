@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "foundation/uLocal.h"
 #include "foundation/u_Options.h"
 #include "tests/support/TestSupport.h"
 
@@ -178,28 +179,36 @@ TEST_F(UpdateCheckTest, SilentCheckShowsNothingOnFailure) {
   EXPECT_TRUE(boxes.Texts.isEmpty());
 }
 
+// A failed check names the address and says why, as the server's answer shows it.
 TEST_F(UpdateCheckTest, ManualCheckMessages) {
   struct Case {
+    const char* status;
     const char* body;
     const char* message;  // empty: the update dialog opens
+    const char* reason;   // a failed check: why
   };
   const Case cases[] = {
-      {"Veroq\nv=0\nc=0\n", "Application is up to date."},
-      {"Veroq\nv=1.0.10.0\nc=0\n", "Application is up to date."},
-      {"Veroq\nv=1.0.9.9\nc=0\n", "Application is up to date."},
-      {"Veroq\nv=1.0.10.1\nc=0\n", ""},  // a float conversion would read 0 here
-      {"Veroq\nv=1,5\nc=0\n", "Failed to check for update."},
-      {"nothing", "Failed to check for update."},
+      {"200 OK", "Veroq\nv=0\nc=0\n", "Application is up to date.", ""},
+      {"200 OK", "Veroq\nv=1.0.10.0\nc=0\n", "Application is up to date.", ""},
+      {"200 OK", "Veroq\nv=1.0.9.9\nc=0\n", "Application is up to date.", ""},
+      {"200 OK", "Veroq\nv=1.0.10.1\nc=0\n", "", ""},  // a float conversion would read 0 here
+      {"200 OK", "Veroq\nv=1,5\nc=0\n", "", "The version \"1,5\" of the update text is not a version number."},
+      {"200 OK", "Veroq\nv=2\nc=yes\n", "", "The critical value \"yes\" of the update text is not a whole number."},
+      {"200 OK", "nothing", "", "The server's answer is not an update text."},
+      {"404 Not Found", "Veroq\nv=2\nc=0\n", "", "The server answered with status 404 Not Found."},
   };
+  const QString failed = QStringLiteral("Failed to check for update.|") + IsolateLeftToRight(UpdateTextAddress()) + u'\n';
   for (const Case& c : cases) {
     TestSupport::TMsgBoxRecorder boxes;
     FDialogs.clear();
+    FServer.Status = c.status;
     FServer.Body = c.body;
     const int requests = FServer.Requests;
     FCheck.CheckForUpdate();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.Texts.isEmpty() || !FDialogs.isEmpty(); }, 5000)) << c.body;
     EXPECT_EQ(FServer.Requests, requests + 1);
-    if (*c.message) EXPECT_EQ(boxes.Texts, QStringList{c.message}) << c.body;
+    if (*c.reason) EXPECT_EQ(boxes.Texts, QStringList{failed + QString::fromUtf8(c.reason)}) << c.body;
+    else if (*c.message) EXPECT_EQ(boxes.Texts, QStringList{c.message}) << c.body;
     else EXPECT_EQ(FDialogs, QStringList{"1.0.10.1"}) << c.body;
   }
 }
