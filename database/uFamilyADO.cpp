@@ -134,7 +134,7 @@ struct TQuickPerson {
   QString person_id;  // empty once the row is gone
   QString person_name;
   QString father_id;
-  QString full_name;
+  QString full_name;  // read with every full name at the first QuickFullName (FullNamesRead)
   int father = -1;  // the index of the father's row (Find(father_id)) while the links are current
 };
 
@@ -180,6 +180,10 @@ struct TQuickAccess {
     person.full_name = FormatPersonNames(parts);
   }
   bool ReadAgain(const QSet<qint64>& oids);
+  // The full names are read only when one is first asked for, in one pass over the table: the
+  // reports that load the cache need the names and fathers alone.
+  bool FullNamesRead = false;
+  void ReadFullNames();
 
   // The father links follow Find(father_id); a load sets them as it reads, a partial reread leaves
   // them to be set again before they are followed.
@@ -230,7 +234,7 @@ bool TQuickAccess::ReadAgain(const QSet<qint64>& oids) {
     if (!query.Eof()) {
       row.present = true;
       row.fresh = {oid, query.AsText(1), query.AsText(3), query.AsText(2), QString()};
-      row.parts = QuickNameParts(query);
+      if (FullNamesRead) row.parts = QuickNameParts(query);
     }
     rows.push_back(std::move(row));
   }
@@ -253,6 +257,7 @@ bool TQuickAccess::ReadAgain(const QSet<qint64>& oids) {
     ById.insert(key, row.index);
     named.insert(row.index, std::move(row.parts));
   }
+  if (!FullNamesRead) return true;
   fathers.removeDuplicates();
   for (const QString& father : std::as_const(fathers)) {
     TQuery query;
@@ -265,6 +270,24 @@ bool TQuickAccess::ReadAgain(const QSet<qint64>& oids) {
   }
   for (auto it = named.begin(); it != named.end(); ++it) SetFullName(Persons[size_t(it.key())], it.value());
   return true;
+}
+
+void TQuickAccess::ReadFullNames() {
+  TQuery query;
+  if (!dm.OpenQuery(query, QuickColumns + QStringLiteral(" ORDER BY oid"))) return;
+  if (!LinksCurrent) LinkFathers();
+  // Both go in rising oid order: each row's entry is found by walking along the cache.
+  size_t next = 0;
+  for (; !query.Eof(); query.Next()) {
+    const qint64 oid = query.AsInt64(0);
+    while (next < Persons.size() && Persons[next].oid < oid) ++next;
+    if (next == Persons.size()) break;
+    TQuickPerson& person = Persons[next];
+    if (person.oid != oid || person.person_id.isEmpty()) continue;
+    TPersonNames parts = QuickNameParts(query, &person.person_name);
+    SetFullName(person, parts, Father(person));
+  }
+  FullNamesRead = !query.HasError();
 }
 
 TQuickAccess QuickAccess;
@@ -303,7 +326,7 @@ void LoadQuickAccess() {
   FreeQuickAccess();
   QuickChanges.Restart();
   TQuery query;
-  if (!dm.OpenQuery(query, QuickColumns + QStringLiteral(" ORDER BY oid"))) {
+  if (!dm.OpenQuery(query, QStringLiteral("SELECT oid, Person_Id, Father_Id, Person_Name FROM ftPerson ORDER BY oid"))) {
     QuickChanges.Stop();
     return;
   }
@@ -313,10 +336,9 @@ void LoadQuickAccess() {
     cache.Persons.reserve(size_t(count.AsInt64(0)));
     cache.ById.reserve(count.AsInt64(0));
   }
-  // A full name needs the father's name: it is built as soon as the father's row is in, which is
-  // nearly always at once (fathers are mostly entered before their children); the few others wait
-  // for the end of the table.
-  std::vector<std::pair<int, TPersonNames>> waiting;
+  // A father is nearly always in before his children (fathers are mostly entered first); the few
+  // others are found at the end of the table.
+  std::vector<int> waiting;
   // Siblings mostly follow each other: a row with the father id of the row before takes its text
   // and its father's row without reading or looking them up again.
   TRepeatedText fatherId;
@@ -343,9 +365,7 @@ void LoadQuickAccess() {
     added.father = lastFather;
     // One text for all siblings: the father's own when it is spelled the same.
     added.father_id = father && father_id == father->person_id ? father->person_id : father_id;
-    TPersonNames parts = QuickNameParts(query, &added.person_name);
-    if (father) TQuickAccess::SetFullName(added, parts, father);
-    else waiting.emplace_back(index, std::move(parts));
+    if (!father) waiting.push_back(index);
   }
   if (query.HasError()) {  // a half-read table is no cache
     QuickChanges.Stop();
@@ -353,11 +373,10 @@ void LoadQuickAccess() {
   }
   // A father read after his child is found once the whole table is in; ids are never taken twice,
   // so the fathers found while reading stay the ones Find gives.
-  for (auto& [index, parts] : waiting) {
+  for (const int index : waiting) {
     TQuickPerson& person = cache.Persons[size_t(index)];
     const TQuickPerson* father = cache.Find(person.father_id);
     person.father = father ? int(father - cache.Persons.data()) : -1;
-    TQuickAccess::SetFullName(person, parts, father);
   }
   cache.LinksCurrent = true;
   QuickAccess = std::move(cache);
@@ -383,6 +402,7 @@ QString QuickPersonName(const QString& PersonId) {
 }
 
 QString QuickFullName(const QString& PersonId) {
+  if (!QuickAccess.FullNamesRead && !QuickAccess.Persons.empty()) QuickAccess.ReadFullNames();
   const TQuickPerson* person = QuickAccess.Find(PersonId);
   return person ? person->full_name : QString();
 }
@@ -453,7 +473,7 @@ namespace {
 // bytes; a parent's row is looked up when a search first needs it (most rows it never needs).
 struct TSearchPerson {
   qint64 oid = 0;
-  size_t key_hash = 0;  // hash of the folded id (PersonIdKey)
+  quint32 key_hash = 0;  // hash of the folded id (PersonIdKey)
   quint32 id_at = 0;    // the id's bytes in the index's id bytes
   quint32 id_size = 0;
   quint32 father_at = 0;  // the folded father id in the index's key bytes
@@ -497,7 +517,7 @@ bool SameKey(QByteArrayView id, QByteArrayView key) {
   return true;
 }
 
-size_t KeyHash(QByteArrayView key) { return qHash(key); }
+quint32 KeyHash(QByteArrayView key) { return quint32(qHash(key)); }
 
 // Hash and equality of texts by their UTF-8, so a row's bytes find their text without a copy.
 struct TUtf8Hash {
@@ -552,7 +572,7 @@ class TNameIndex {
   void PlaceId(TSearchPerson& person, QByteArrayView id);
   int SlotOfOid(qint64 oid) const;
   // Slots by folded id.
-  int FindKey(QByteArrayView key, size_t hash) const;
+  int FindKey(QByteArrayView key, quint32 hash) const;
   bool PutKey(QByteArrayView key, int slot);  // true when it replaced the entry of an equal key
   void RemoveKey(int slot);
   void ReserveTable(size_t count);  // room for count entries
@@ -580,7 +600,7 @@ class TNameIndex {
   // Open addressing by key_hash, linear probing. An entry keeps the hash, so a probe reads the
   // row's id only when the hashes match.
   struct TEntry {
-    size_t hash = 0;
+    quint32 hash = 0;
     int slot = -1;  // -1: free
   };
   std::vector<TEntry> FTable;
@@ -656,7 +676,7 @@ int TNameIndex::SlotOfOid(qint64 oid) const {
   return FLaterOids.value(oid, -1);
 }
 
-int TNameIndex::FindKey(QByteArrayView key, size_t hash) const {
+int TNameIndex::FindKey(QByteArrayView key, quint32 hash) const {
   if (FTable.empty()) return -1;
   const size_t mask = FTable.size() - 1;
   for (size_t at = hash & mask;; at = (at + 1) & mask) {
@@ -683,7 +703,7 @@ void TNameIndex::ReserveTable(size_t count) {
 
 bool TNameIndex::PutKey(QByteArrayView key, int slot) {
   if ((FTableUsed + 1) * 2 > FTable.size()) ReserveTable(FTableUsed + 1);
-  const size_t hash = FSlots[size_t(slot)].key_hash;
+  const quint32 hash = FSlots[size_t(slot)].key_hash;
   const size_t mask = FTable.size() - 1;
   for (size_t at = hash & mask;; at = (at + 1) & mask) {
     TEntry& entry = FTable[at];

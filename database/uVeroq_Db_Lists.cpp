@@ -110,6 +110,22 @@ class TSortValues {
     return value;
   }
 
+  // A key of the value that sorts as Compare does except between values it gives equal keys: the
+  // storage class, then a text's or blob's first eight bytes (zeros after its end).
+  struct TLead {
+    quint64 Bytes = 0;
+    quint8 Rank = 0;
+    bool operator<(const TLead& Other) const { return Rank != Other.Rank ? Rank < Other.Rank : Bytes < Other.Bytes; }
+    bool operator==(const TLead& Other) const = default;
+  };
+  TLead Lead(const TValue& A) const {
+    TLead lead{0, quint8(Rank(A.Class))};
+    if (A.Class == Text || A.Class == Blob)
+      for (qint32 i = 0; i < 8; ++i)
+        lead.Bytes = lead.Bytes << 8 | (i < A.Bytes.Size ? uchar(FBytes.at(A.Bytes.Offset + i)) : 0u);
+    return lead;
+  }
+
   // <0, 0 or >0 as A sorts before, with or after B.
   int Compare(const TValue& A, const TValue& B) const {
     const int rankA = Rank(A.Class), rankB = Rank(B.Class);
@@ -349,20 +365,27 @@ void ListMarriages(TSet& Table, int LeadingCells) {
     ShowInfoLTR(dm.LastError);
     return;
   }
-  std::vector<int> order(keys.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = int(i);
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-    const TKey& x = keys[size_t(a)];
-    const TKey& y = keys[size_t(b)];
+  // Most names differ within their first bytes, which each entry carries, so most comparisons
+  // read no key; the row number last keeps rows of equal keys in row order.
+  struct TEntry {
+    TSortValues::TLead Lead;
+    int Row;
+  };
+  std::vector<TEntry> order(keys.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = {values.Lead(keys[i].Name), int(i)};
+  std::sort(order.begin(), order.end(), [&](const TEntry& a, const TEntry& b) {
+    if (!(a.Lead == b.Lead)) return a.Lead < b.Lead;
+    const TKey& x = keys[size_t(a.Row)];
+    const TKey& y = keys[size_t(b.Row)];
     int c = values.Compare(x.Name, y.Name);
     if (c == 0) c = values.Compare(x.Order1, y.Order1);
     if (c == 0) c = values.Compare(x.Order2, y.Order2);
     if (c == 0) c = values.Compare(x.Husband, y.Husband);
-    return c < 0;
+    return c != 0 ? c < 0 : a.Row < b.Row;
   });
   Table.reserve(rows.size() + 1);
   Table.append(names);
-  for (const int i : order) Table.append(std::move(rows[i]));
+  for (const TEntry& entry : order) Table.append(std::move(rows[entry.Row]));
 }
 
 // Only marriages are couples: a milk relation never counts as one.

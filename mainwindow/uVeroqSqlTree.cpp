@@ -13,6 +13,7 @@
 #include "foundation/u_Options.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDrag>
 #include <QDragMoveEvent>
 #include <QHash>
@@ -24,6 +25,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -525,8 +527,30 @@ void TPersonTreeView::FillPersonTree() {
 
 void TPersonTreeView::DeleteChildren(QTreeWidgetItem* Item) {
   if (auto* item = ItemOf(Item)) item->UnloadedChildren.clear();
+  if (Item->childCount() == 0) return;
+  TBuildingGuard guard(*this);
+  ForgetExpandedBelow(Item);
+  // The expanded rows above the item are forgotten while its children go, and expanded again after.
+  QList<QTreeWidgetItem*> above;
+  for (QTreeWidgetItem* parent = Item->parent(); parent; parent = parent->parent())
+    if (parent->isExpanded()) above << parent;
+  for (QTreeWidgetItem* parent : std::as_const(above)) parent->setExpanded(false);
   const QList<QTreeWidgetItem*> children = Item->takeChildren();
   qDeleteAll(children);
+  for (QTreeWidgetItem* parent : std::as_const(above)) parent->setExpanded(true);
+}
+
+void TPersonTreeView::ForgetExpandedBelow(QTreeWidgetItem* Item) {
+  // With a layout pending, a collapse or expand only changes the expanded state instead of
+  // searching the shown rows for the item; the removal that follows lays the rows out again anyway.
+  scheduleDelayedItemsLayout();
+  QList<QTreeWidgetItem*> pending;
+  for (int i = 0; i < Item->childCount(); ++i) pending << Item->child(i);
+  while (!pending.isEmpty()) {
+    QTreeWidgetItem* current = pending.takeLast();
+    if (current->isExpanded()) current->setExpanded(false);
+    for (int i = 0; i < current->childCount(); ++i) pending << current->child(i);
+  }
 }
 
 void TPersonTreeView::DeleteItem(QTreeWidgetItem* Item) {
@@ -682,6 +706,60 @@ QRegion TPersonTreeView::visualRegionForSelection(const QItemSelection& selectio
   const int width = viewport()->width();
   for (const QRect& rect : QTreeWidget::visualRegionForSelection(selection)) rows += QRect(0, rect.top(), width, rect.height());
   return rows;
+}
+
+void TPersonTreeView::drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const {
+  const int indent = indentation();
+  const QRect shown = rect & viewport()->rect();
+  if (indent <= 0 || shown == rect) {
+    QTreeWidget::drawBranches(painter, rect, index);
+    return;
+  }
+  QTreeWidgetItem* item = itemFromIndex(index);
+  const int cells = rect.width() / indent;  // the row's own cell, then one per ancestor outwards
+  if (!item || cells <= 0 || shown.isEmpty()) return;
+  const bool reverse = isRightToLeft();
+  // Cell k lies k cells away from the item: rightwards from the left edge when mirrored.
+  auto cellAt = [&](int k) {
+    return QRect(reverse ? rect.left() + k * indent : rect.right() + 1 - (k + 1) * indent, rect.top(), indent,
+                 rect.height());
+  };
+  const int nearEdge = reverse ? shown.left() - rect.left() : rect.right() - shown.right();
+  const int farEdge = reverse ? shown.right() - rect.left() : rect.right() - shown.left();
+  const int first = qBound(0, nearEdge / indent, cells - 1), last = qBound(0, farEdge / indent, cells - 1);
+
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  QStyle::State extra = QStyle::State_None;
+  if (isEnabled()) extra |= QStyle::State_Enabled;
+  if (hasFocus()) extra |= QStyle::State_Active;
+  if (selectionModel()->isSelected(index)) extra |= QStyle::State_Selected;
+  const QPoint mouse = viewport()->mapFromGlobal(QCursor::pos());
+  const bool hovered = viewport()->rect().contains(mouse) &&
+                       ((selectionBehavior() == SelectRows && option.showDecorationSelected &&
+                         indexAt(mouse).siblingAtColumn(0) == index.siblingAtColumn(0)) ||
+                        cellAt(0).contains(mouse));
+  const QPoint origin = painter->brushOrigin();
+  if (verticalScrollMode() == ScrollPerPixel) painter->setBrushOrigin(QPoint(0, verticalOffset()));
+  // Whether the item has a sibling after it.
+  auto moreSiblings = [&](QTreeWidgetItem* at) {
+    const QTreeWidgetItem* parent = at->parent() ? at->parent() : invisibleRootItem();
+    return indexFromItem(at).row() < parent->childCount() - 1;
+  };
+  QTreeWidgetItem* at = item;
+  for (int k = 0; k <= last && at; ++k, at = at->parent()) {
+    if (k < first) continue;
+    option.rect = cellAt(k);
+    option.state = extra | (moreSiblings(at) ? QStyle::State_Sibling : QStyle::State_None);
+    if (k == 0) {
+      option.state |= QStyle::State_Item;
+      if (model()->hasChildren(index)) option.state |= QStyle::State_Children;
+      if (isExpanded(index)) option.state |= QStyle::State_Open;
+    }
+    option.state.setFlag(QStyle::State_MouseOver, hovered);
+    style()->drawPrimitive(QStyle::PE_IndicatorBranch, &option, painter, this);
+  }
+  painter->setBrushOrigin(origin);
 }
 
 void TPersonTreeView::Expanded(QTreeWidgetItem* Item) {

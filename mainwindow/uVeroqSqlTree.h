@@ -245,6 +245,9 @@ class TPersonTreeView : public QTreeWidget {
   // Whole rows: the selection colour also fills the branch cell, which reading right to left lies
   // outside the rows' item rectangles, so a row that leaves the selection is repainted entirely.
   QRegion visualRegionForSelection(const QItemSelection& selection) const override;
+  // A deep row's indentation reaches far past the screen, with a branch cell for every ancestor:
+  // only the cells in sight are drawn (a row whose cells all show is drawn as the view draws it).
+  void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override;
 
  private:
   friend class TBuildingGuard;
@@ -262,6 +265,10 @@ class TPersonTreeView : public QTreeWidget {
   // Takes the item out of the view, then frees it: the view moves its current row and measures its
   // rows while the item is still whole, never while it is being destroyed.
   void DeleteItem(QTreeWidgetItem* Item);
+  // The view holds each expanded row as a persistent index, and every removal of rows walks each
+  // persistent index up to the root: forgetting the expanded rows under and above the item while
+  // its children go keeps the collapse in a long line from costing the square of its depth.
+  void ForgetExpandedBelow(QTreeWidgetItem* Item);
   // Items for the next Count read children of the item, attached in one step.
   void LoadNextChildren(TPersonTreeItem* Item, qsizetype Count);
   void LoadChildrenNearScreen();

@@ -332,6 +332,35 @@ int ExpandRow(TProgram& Program, const TRowOptions& Options) {
   return 0;
 }
 
+// F5 on the person shown with the whole line under him (F5 beforehand, untimed), until he is
+// collapsed and the program is quiet.
+int CollapseRow(TProgram& Program, const TRowOptions& Options) {
+  TframTree& frame = *Program.Main->TreeFrame;
+  ShowFirstLevels(*frame.trv);
+  const QString id = Options.Persons.value(0);
+  if (!frame.FindNodeById(id)) return Fail("the person to collapse is not shown");
+  if (!Settle()) return Fail("the program did not settle");
+  frame.trv->setCurrentItem(frame.FindNodeById(id));
+  frame.trv->setFocus();
+  QTest::keyClick(frame.trv, Qt::Key_F5);
+  int generations = 0;
+  if (!Settle([&] {
+        QTreeWidgetItem* shown = frame.FindNodeById(id);
+        generations = shown ? ShownGenerations(shown) : 0;
+        return shown && shown->isExpanded() && Expected(Options, generations);
+      }))
+    return Fail("F5 did not expand the person");
+  const auto ms = Timed([&] { QTest::keyClick(frame.trv, Qt::Key_F5); },
+                        [&] {
+                          QTreeWidgetItem* shown = frame.FindNodeById(id);
+                          return shown && !shown->isExpanded() && shown->childCount() == 0;
+                        });
+  if (!ms) return Fail("F5 did not collapse the person");
+  Print("generations", generations);
+  Print("ms", *ms);
+  return 0;
+}
+
 int LocateRow(const TRowOptions& Options, TframTree& Frame) {
   if (Options.Persons.isEmpty()) return Fail("no person to locate");
   const QString id = Options.Persons.first();
@@ -448,6 +477,7 @@ int RunRow(const TRowOptions& Options) {
   if (row == QLatin1String("click")) return ClickRow(program, Options);
   if (row == QLatin1String("import")) return ImportRow(main, Options);
   if (row == QLatin1String("expand")) return ExpandRow(program, Options);
+  if (row == QLatin1String("collapse")) return CollapseRow(program, Options);
   if (row == QLatin1String("locate")) return LocateRow(Options, *main.TreeFrame);
   return Fail("no such row");
 }

@@ -242,6 +242,16 @@ void BM_ExpandChain(benchmark::State& state, const TTreeOf& Tree) {
                          QString::number(kDeepTreeGenerations - 1)});
 }
 
+// F5 on the head of the deep tree's first chain shown whole, in a fresh program, until he is
+// collapsed.
+void BM_CollapseChain(benchmark::State& state, const TTreeOf& Tree) {
+  const TGeneratedTree* tree = TreeOrSkip(state, Tree);
+  if (!tree) return;
+  TimeRowProcess(state, {QStringLiteral("--row"), QStringLiteral("collapse"), QStringLiteral("--tree"), tree->FileName,
+                         QStringLiteral("--persons"), tree->PersonIds.first(), QStringLiteral("--expect"),
+                         QString::number(kDeepTreeGenerations - 1)});
+}
+
 // The person at depth 4,000 of the deep tree's first chain shown in the main tree of a fresh program.
 void BM_LocateDeep(benchmark::State& state, const TTreeOf& Tree) {
   const TGeneratedTree* tree = TreeOrSkip(state, Tree);
@@ -572,6 +582,7 @@ void Register(const std::string& Name, const std::string& Size, const TTreeOf& T
   const TTreeOf deep = []() -> const TGeneratedTree& { return CachedDeepTree(); };
   Register("BM_Startup", "deep", deep, 3, BM_Startup);
   Register("BM_ExpandChain", "deep", deep, 3, BM_ExpandChain);
+  Register("BM_CollapseChain", "deep", deep, 3, BM_CollapseChain);
   Register("BM_LocateDeep", "deep", deep, 3, BM_LocateDeep);
   Register("BM_NameSearch/first", "deep", deep, 3, BM_FirstNameSearch);
   const TTreeOf wide = []() -> const TGeneratedTree& { return CachedWideTree(); };

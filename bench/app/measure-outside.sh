@@ -2,7 +2,7 @@
 # Times the rows of the program bench from outside, as the user waits, with the stopwatch xw (real
 # XTest keys and clicks; the end of the program's CPU activity on all threads) on a copy of TREE, in
 # an Xvfb + openbox of its own with every data sheet section open. Prints xw's line for each row:
-# start-up, first and later name search, marriages window, reports window + person report (the two
+# start-up, first and later name search (with the hits the text names), marriages window, reports window + person report (the two
 # waits), recent entries, 20 clicks on persons of the tree (the first right after the start-up), F5
 # on the first person of the tree, exit. Run from the build's checkout:
 #   bench/app/measure-outside.sh TREE.vrq [DISPLAY_NUMBER]
@@ -42,6 +42,10 @@ menu() {
   sleep 0.3
 }
 
+# The persons the search text names, counted before the program takes the tree.
+hits=$(QT_QPA_PLATFORM=offscreen "$bench" --row count-hits --tree "$copy" | sed -n 's/^hits=//p')
+row hits "$hits"
+
 line=$("$xw" start 500 900 "$(basename "$copy")" -- "$demo" "$copy")
 row start "$line"
 pid=$(sed -n 's/^pid=\([0-9]*\).*/\1/p' <<<"$line")
@@ -57,9 +61,21 @@ xdotool windowactivate --sync "$main" mousemove 1497 215 click 1
 quiet
 row F5 "$("$xw" key "$pid" 300 600 F5)"
 
+# The search text is pasted: xdotool type drops Arabic letters. It is copied back out of the find
+# box and compared, so a figure never times another text.
+text="احمد ابراهيم"
 xdotool windowactivate --sync "$main" key ctrl+Down
-xdotool type --delay 30 "احمد ابراهيم"
+printf '%s' "$text" | xclip -selection clipboard
+xdotool key ctrl+v
 quiet
+printf '' | xclip -selection clipboard
+xdotool key ctrl+a ctrl+c
+sleep 0.3
+typed=$(xclip -selection clipboard -o 2>/dev/null || true)
+if [ "$typed" != "$text" ]; then
+  echo "the find box holds «$typed», not «$text»" >&2
+  exit 1
+fi
 row first-search "$("$xw" key "$pid" 300 600 Return)"
 xdotool key ctrl+Up
 quiet

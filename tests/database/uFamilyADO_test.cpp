@@ -109,6 +109,17 @@ TEST_F(QuickAccessTest, SharedColumnTextGivesEachRowItsTextAndSharesRepeats) {
   EXPECT_EQ(read[7], longText);
 }
 
+// The full names are read when one is first asked for: after changes refreshed before that, they
+// are those of the tree as it is then.
+TEST_F(QuickAccessTest, FullNamesReadAfterARefreshAreCurrent) {
+  LoadQuickAccess();
+  ASSERT_TRUE(SetPersonColumn(Ids.Father, QStringLiteral("person_name"), QStringLiteral("Ahmed")));
+  ASSERT_TRUE(SetPersonColumn(Ids.Child1, QStringLiteral("last_name"), QStringLiteral("Kareem")));
+  RefreshQuickAccess();
+  EXPECT_EQ(QuickFullName(Ids.Child1), QStringLiteral("Ali Ahmed Kareem"));
+  EXPECT_EQ(QuickFatherName(Ids.Child1), QStringLiteral("Ahmed"));
+}
+
 TEST_F(QuickAccessTest, RefreshShowsEveryChangeOfTheTree) {
   LoadQuickAccess();
   ASSERT_EQ(QuickFullName(Ids.Child1), QStringLiteral("Ali Ahmad Qasim"));
@@ -172,6 +183,12 @@ TEST_F(NameSearchTest, PassAFindsTheNameAlongTheFathers) {
   // Every word names the person or an ancestor: the first word decides.
   EXPECT_EQ(Find(QStringLiteral("Sara Salim")), QStringList{Ids.Child2});
   EXPECT_EQ(Find(QStringLiteral("Sara Qasim")), QStringList{Ids.Child2});
+  // A father whose row comes after his son's, named in another case.
+  const QStringList named = {QStringLiteral("person_id"), QStringLiteral("person_name"), QStringLiteral("father_id")};
+  ASSERT_FALSE(InsertRawPerson(named, {QStringLiteral("{kamal}"), QStringLiteral("Kamal"), QStringLiteral("{LATE}")}).isEmpty());
+  ASSERT_FALSE(InsertRawPerson(named, {QStringLiteral("{late}"), QStringLiteral("Badr"), Ids.Child1}).isEmpty());
+  EXPECT_EQ(Find(QStringLiteral("Kamal Badr Ali")), QStringList{QStringLiteral("{kamal}")});
+  EXPECT_EQ(Find(QStringLiteral("Badr Ali Ahmad")), QStringList{QStringLiteral("{late}")});
   // Persons in pass A were found, so pass B (Ahmad by his name) does not run.
   ASSERT_TRUE(SetPersonColumn(Ids.Child3, QStringLiteral("cognomen"), QStringLiteral("Ahmad")));
   EXPECT_EQ(Find(QStringLiteral("Ahmad")), QStringList{Ids.Child3});

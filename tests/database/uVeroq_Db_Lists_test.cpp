@@ -149,6 +149,11 @@ TEST_F(ListsTest, MarriagesInTheOrderOfTheStatementsSort) {
       {QStringLiteral("a"), 1, 1, "{c}", null}, {QString::fromUtf8("é"), 1, 1, "{c}", null},
       {QString::fromUtf8("\xef\xbc\xa1"), 1, 1, "{c}", null}, {QString::fromUtf8("\xf0\x9d\x92\x9c"), 1, 1, "{c}", null},
       {QString::fromUtf8("أحمد"), 1, 1, "{c}", null}, {QByteArray("a"), 1, 1, "{c}", null},
+      // Names alike in their first eight bytes and beyond.
+      {QStringLiteral("abcdefghj"), 1, 1, "{c}", null}, {QStringLiteral("abcdefgh"), 1, 1, "{c}", null},
+      {QStringLiteral("abcdefghi"), 1, 1, "{c}", null}, {QByteArray("abcdefgh"), 1, 1, "{c}", null},
+      {QString::fromUtf8("أحمد بن عمر"), 2, 1, "{c}", null}, {QString::fromUtf8("أحمد بن علي"), 2, 1, "{c}", null},
+      {QString::fromUtf8("أحمد بن علي"), 1, 1, "{c}", null},
   };
   for (const auto& row : rows)
     ASSERT_EQ(dm.InsertRecord(QStringLiteral("ftRelation"),

@@ -93,6 +93,26 @@ TEST_F(SqlTreeTest, CollapseDiscardsChildrenAndExpandReadsThemAgain) {
   EXPECT_EQ(father->childCount(), 4);
 }
 
+// A collapse inside an expanded line keeps the rows above it expanded and the current row, and
+// the rows under it expanded before are read again collapsed.
+TEST_F(SqlTreeTest, CollapseInsideALineKeepsTheRowsAboveExpanded) {
+  const QString grandson = InsertRawPerson({"father_id", "person_name"}, {Ids.Child1, "Grandson"});
+  TPersonTreeItem* father = FatherNode();
+  ASSERT_TRUE(father);
+  ASSERT_TRUE(Expanded(Ids.Child1));
+  ASSERT_TRUE(View.FindNodeById(grandson));
+  View.setCurrentItem(father);
+  father->setExpanded(false);
+  EXPECT_EQ(father->childCount(), 0);
+  EXPECT_EQ(View.currentItem(), father);
+  for (const QString& id : {Ids.Section, Ids.Grandfather}) EXPECT_TRUE(View.FindNodeById(id)->isExpanded());
+  EXPECT_TRUE(View.RootItem()->isExpanded());
+  father->setExpanded(true);
+  ASSERT_EQ(father->childCount(), 3);
+  EXPECT_FALSE(View.FindNodeById(Ids.Child1)->isExpanded());
+  EXPECT_EQ(View.FindNodeById(Ids.Child1)->childCount(), 0);
+}
+
 TEST_F(SqlTreeTest, RenameStoresTheCleanedNameAndShowsIt) {
   TPersonTreeItem* father = FatherNode();
   TPersonTreeItem* child = View.FindNodeById(Ids.Child1);
