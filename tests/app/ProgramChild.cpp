@@ -90,6 +90,8 @@ int ImportUntilKilled(const QString& gedcom, const QString& location) {
   program.MainForm().mnu_Import_Gedcom->trigger();
   for (const QString& text : std::as_const(boxes.Texts)) std::printf("BOX %s\n", qPrintable(text));
   return 1;
+}
+
 // Tells the parent process of each window that is shown.
 class TShownWindows : public QObject {
  protected:
