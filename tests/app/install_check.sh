@@ -86,7 +86,8 @@ shown_window() {
 window=""
 wait_for shown_window || fail "the program shows no window"
 # The window carries the program's icon for the task bar and the window manager.
-xprop -id "$window" _NET_WM_ICON | head -n 1 | grep -q '^_NET_WM_ICON(CARDINAL) = ' || fail "the window has no icon"
+has_icon() { xprop -id "$window" _NET_WM_ICON 2>/dev/null | head -n 1 | grep -q '^_NET_WM_ICON(CARDINAL) = '; }
+wait_for has_icon || fail "the window has no icon"
 
 base=$XDG_DATA_HOME/veroq
 [ -f "$base/langs/arabic.local" ] || fail "the program's language files are not in $base/langs"
