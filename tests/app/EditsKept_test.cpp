@@ -614,9 +614,10 @@ TEST_F(EditsKept, DateBoxesReadEightDigitsAndKeepTheStoredDateForATextThatMakesN
 // converted, and the user is told why.
 TEST_F(EditsKept, ConvertButtonConvertsOnlyADate) {
   Start();
-  QStringList asked;
-  SetMsgBoxAnswerer([&asked](const TMsgBoxRequest& request) {
-    asked << request.Text;
+  // Kept in the fixture: the answer also serves the boxes of the program's closing after the test.
+  Boxes.clear();
+  SetMsgBoxAnswerer([this](const TMsgBoxRequest& request) {
+    Boxes << request.Text;
     return (request.Flags & MB_OKCANCEL) ? IDOK : IDYES;
   });
   Select(Ids.Child1);
@@ -624,15 +625,15 @@ TEST_F(EditsKept, ConvertButtonConvertsOnlyADate) {
   TframDates* dates = Sheet()->Dates();
   TypeInto(dates->txtDate_of_Birth_G, QStringLiteral("15031940"));
   QTest::mouseClick(dates->bt_Birth_G_to_H, Qt::LeftButton);
-  ASSERT_EQ(asked.size(), 1);
-  EXPECT_TRUE(asked.first().startsWith(_("Hijri Date") + QStringLiteral(":|"))) << asked.first().toStdString();
+  ASSERT_EQ(Boxes.size(), 1);
+  EXPECT_TRUE(Boxes.first().startsWith(_("Hijri Date") + QStringLiteral(":|"))) << Boxes.first().toStdString();
   const QString converted = ConvertDateField(QStringLiteral("15-03-1940"), false, true).FieldText;
   EXPECT_EQ(dates->txtDate_of_Birth_H->text(), converted);
 
   Retype(dates->txtDate_of_Birth_G, QStringLiteral("abc"));
   QTest::mouseClick(dates->bt_Birth_G_to_H, Qt::LeftButton);
-  ASSERT_EQ(asked.size(), 2);
-  EXPECT_EQ(asked.last(), SafeFormat(_("The date %* cannot be read."), {IsolateLeftToRight(QStringLiteral("abc"))}) +
+  ASSERT_EQ(Boxes.size(), 2);
+  EXPECT_EQ(Boxes.last(), SafeFormat(_("The date %* cannot be read."), {IsolateLeftToRight(QStringLiteral("abc"))}) +
                               QLatin1Char('|') + _("Type the date as day-month-year, for example 25-03-1950."));
   EXPECT_EQ(dates->txtDate_of_Birth_H->text(), converted);
 }
