@@ -506,6 +506,7 @@ bool TGedcomTreeFile::TakeLock(QString& Error) {
       FLock = std::move(lock);
       return true;
     case TTreeLock::TResult::InUse:
+    case TTreeLock::TResult::OtherComputer:
       Error = _("This tree is open in another window.") + QLatin1Char('|') + IsolateLeftToRight(FFinalPath);
       return false;
     case TTreeLock::TResult::ReadOnly:

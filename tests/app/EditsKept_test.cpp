@@ -537,8 +537,6 @@ struct TSameFieldCase {
   QLineEdit* (*Box)(TframDates*, Tfram_Names*);
 };
 
-void PrintTo(const TSameFieldCase& Case, std::ostream* os) { *os << Case.Name; }
-
 class EditsKeptSameField : public EditsKeptTwoEditors {};
 
 TEST_F(EditsKeptSameField, TheCardsSaveWinsOverTheSheetsOlderEditOfTheSameBox) {

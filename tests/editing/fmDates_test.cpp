@@ -179,7 +179,9 @@ TEST(DatesLayout, HintLabelsTakeTheLanguagesLettersFont) {
     const QLabel* label = frame.findChild<QLabel*>(QString::fromLatin1(name));
     ASSERT_NE(label, nullptr) << name;
     EXPECT_TRUE(label->font().families().contains(urdu.Family)) << name;
-    if (caption) EXPECT_EQ(label->font().families(), caption->font().families()) << name;
+    if (caption) {
+      EXPECT_EQ(label->font().families(), caption->font().families()) << name;
+    }
   }
   Local.Clear();
   ApplyLanguageFont();
