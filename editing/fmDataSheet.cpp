@@ -36,6 +36,30 @@
 
 using Tr::_;
 
+namespace {
+
+// The sections' scroll box is never narrower than its widest section: the sheet scrolls up and
+// down only, and the main window's splitter cannot push fields out of sight.
+class TSectionsScrollBox : public QScrollArea {
+ public:
+  using QScrollArea::QScrollArea;
+  QSize minimumSizeHint() const override {
+    QSize size = QScrollArea::minimumSizeHint();
+    if (widget())
+      size.setWidth(widget()->minimumSizeHint().width() + verticalScrollBar()->sizeHint().width() + 2 * frameWidth());
+    return size;
+  }
+
+ protected:
+  // A section opened, closed or translated may change the widest one.
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
+    return QScrollArea::eventFilter(watched, event);
+  }
+};
+
+}  // namespace
+
 TframDataSheet::TframDataSheet(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("framDataSheet"));
   auto* column = new QVBoxLayout(this);
@@ -43,7 +67,7 @@ TframDataSheet::TframDataSheet(QWidget* parent) : QWidget(parent) {
   column->setSpacing(2);
   BuildHeader(column);
 
-  sbxSections = new QScrollArea(this);
+  sbxSections = new TSectionsScrollBox(this);
   sbxSections->setObjectName(QStringLiteral("sbxSections"));
   sbxSections->setWidgetResizable(true);
   sbxSections->setFrameShape(QFrame::NoFrame);

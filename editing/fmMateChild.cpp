@@ -14,6 +14,8 @@
 #include <QStyleOptionButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "controls/wubGrid.h"
 #include "database/dmADO.h"
 #include "database/uVeroq_Db.h"
@@ -73,6 +75,7 @@ void TframMateChild::BuildControls() {
   outer->setContentsMargins(4, 4, 4, 4);
 
   auto* parents = new QGridLayout;
+  FParents = parents;
   const auto parentRow = [&](int row, const char* label, const char* edit, const char* button, QLabel*& l,
                              QLineEdit*& e, QPushButton*& b) {
     l = new QLabel(this);
@@ -93,8 +96,10 @@ void TframMateChild::BuildControls() {
   connect(btDeleteFather, &QPushButton::clicked, this, [this] { DeleteFather(); });
   connect(btDeleteMother, &QPushButton::clicked, this, [this] { DeleteMother(); });
 
-  auto* lists = new QHBoxLayout;
-  outer->addLayout(lists, 1);
+  FLists = new QBoxLayout(QBoxLayout::LeftToRight);
+  outer->addLayout(FLists, 1);
+  // The frame's narrowest width is its own (minimumSizeHint), not the side by side one.
+  outer->setSizeConstraint(QLayout::SetNoConstraint);
 
   pnlMates = new QWidget(this);
   pnlMates->setObjectName(QStringLiteral("pnlMates"));
@@ -176,8 +181,32 @@ void TframMateChild::BuildControls() {
   connect(lstChildren, &QListView::doubleClicked, this,
           [this](const QModelIndex& index) { OpenPerson(FChildren->PersonIdAt(index.row())); });
 
-  lists->addWidget(pnlMates, 3);
-  lists->addWidget(pnlChildren, 2);
+  FLists->addWidget(pnlMates, 3);
+  FLists->addWidget(pnlChildren, 2);
+}
+
+bool TframMateChild::ListsSideBySide() const { return FLists->direction() == QBoxLayout::LeftToRight; }
+
+QSize TframMateChild::minimumSizeHint() const {
+  const QMargins margins = layout()->contentsMargins();
+  const int stacked = std::max({FParents->minimumSize().width(), pnlMates->minimumSizeHint().width(),
+                                pnlChildren->minimumSizeHint().width()});
+  return {stacked + margins.left() + margins.right(), layout()->totalMinimumSize().height()};
+}
+
+void TframMateChild::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  ArrangeLists(width());
+}
+
+void TframMateChild::ArrangeLists(int Width) {
+  const QMargins margins = layout()->contentsMargins();
+  const int sideBySide = margins.left() + pnlMates->minimumSizeHint().width() + FLists->spacing() +
+                         pnlChildren->minimumSizeHint().width() + margins.right();
+  const auto direction = Width >= sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+  if (FLists->direction() == direction) return;
+  FLists->setDirection(direction);
+  updateGeometry();  // the height the frame needs changed
 }
 
 void TframMateChild::TranslateFrame() {

@@ -4,6 +4,8 @@
 // false). Hosted by the data sheet and the quick data editor. Relatives are links: a click or a
 // hover shows the person in the quick info card (hover only when the person under the pointer
 // changes), a click also moves a synchronised quick editor, a double click opens a tree window.
+// The spouses and the children stand side by side when the frame is wide enough for both, else
+// the children below the spouses, so a narrow sheet needs no sideways scrolling.
 
 #include "database/uFamilyGlobal.h"
 #include "editing/uPersonEditPart.h"
@@ -11,7 +13,9 @@
 #include <QString>
 #include <QWidget>
 
+class QBoxLayout;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QListView;
 class QPushButton;
@@ -47,12 +51,19 @@ class TframMateChild : public QWidget, public IPersonEditPart {
   QListView* ChildrenList() const { return lstChildren; }
   // Texts and direction of the frame in the loaded language.
   void TranslateFrame();
+  // The spouses and the children side by side (else one above the other).
+  bool ListsSideBySide() const;
+  // As narrow as the parents' rows and the wider of the two lists stacked.
+  QSize minimumSizeHint() const override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void BuildControls();
+  // Side by side when Width holds both lists at their narrowest.
+  void ArrangeLists(int Width);
   void FillMates();
   // The spouse column's caption (wife or husband, one or many) and the divorced column's.
   void ShowMateCaptions();
@@ -77,6 +88,8 @@ class TframMateChild : public QWidget, public IPersonEditPart {
   int FMateCount = 0;
   QString FHoverId;
 
+  QLayout* FParents = nullptr;
+  QBoxLayout* FLists = nullptr;
   QLabel* lblFather = nullptr;
   QLabel* lblMother = nullptr;
   QLineEdit* txtFather = nullptr;

@@ -94,13 +94,17 @@ Tfram_Names::Tfram_Names(QWidget* parent) : QWidget(parent) {
   txtOrder_By_Mother = OrderEdit(this, "txtOrder_By_Mother");
   lblOrder_By_Father = new QLabel(this);
   lblOrder_By_Mother = new QLabel(this);
-  auto* orders = new QHBoxLayout;
-  orders->addWidget(txtOrder_By_Father);
-  orders->addSpacing(12);
-  orders->addWidget(lblOrder_By_Mother);
-  orders->addWidget(txtOrder_By_Mother);
-  grid->addWidget(lblOrder_By_Father, 8, 0);
-  grid->addLayout(orders, 8, 1);
+  // One row each, so the frame stays narrow enough for the sheet of a small window.
+  int row = 8;
+  for (const auto& [label, edit] : {std::pair{lblOrder_By_Father, txtOrder_By_Father},
+                                    std::pair{lblOrder_By_Mother, txtOrder_By_Mother}}) {
+    edit->setMaximumWidth(80);
+    auto* beside = new QHBoxLayout;  // the box stands beside its label in either direction
+    beside->addWidget(edit);
+    beside->addStretch();
+    grid->addWidget(label, row, 0);
+    grid->addLayout(beside, row++, 1);
+  }
   grid->setColumnStretch(1, 1);
 
   for (QLineEdit* edit : {txtPerson_Name, txtOther_Name, txtLast_Name, txtFamily_Name, txtFamily_Nickname,

@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QListWidget>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -377,6 +378,15 @@ void TCoordinator::CreateNewTree() {
 
 namespace {
 
+// How wide a window must be for the window manager to draw its title whole: the title in the
+// program's font, bold as title bars often are, beside the window's icon and its three buttons.
+int WidthForTitle(const QWidget& Window) {
+  constexpr int kIconAndButtons = 160;
+  QFont font = QApplication::font();
+  font.setBold(true);
+  return QFontMetrics(font).horizontalAdvance(Window.windowTitle()) + kIconAndButtons;
+}
+
 // Reads the GEDCOM file the user chose, with the hourglass; false, with the reason shown, when it
 // holds nothing to import, or when it ends early and the user does not want what was read.
 bool ReadGedcomToImport(const QString& File, TGedcomLists& Lists) {
@@ -430,8 +440,8 @@ void TCoordinator::ImportGedcomFile() {
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setMinimumDuration(0);
     progress.setAutoReset(false);
-    // Wide enough for its title in every language.
-    progress.resize(qMax(progress.sizeHint().width(), 420), progress.sizeHint().height());
+    // Wide enough for its title in every language (the dialog sizes itself to its label when shown).
+    progress.setMinimumWidth(qMax(progress.sizeHint().width(), WidthForTitle(progress)));
     progress.setValue(0);
     const auto tell = [&progress](qsizetype done, qsizetype total) {
       progress.setMaximum(int(total));

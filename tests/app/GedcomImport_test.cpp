@@ -11,6 +11,7 @@
 #include "../support/SmallDisk.h"
 #include "controls/WubControls.h"
 #include "database/uVeroq_Db_Tree.h"
+#include "foundation/AppPaths.h"
 #include "foundation/QivUtil.h"
 #include "foundation/uLocal.h"
 #include "foundation/uMsgBox.h"
@@ -29,10 +30,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <memory>
 
@@ -41,16 +44,20 @@ using Tr::_;
 
 namespace {
 
-// Clicks Cancel on the import's progress dialog as soon as it is shown.
+// Clicks Cancel on the import's progress dialog as soon as it is shown, noting its title and width.
 class TCancelImport final : public QObject {
  public:
   TCancelImport() { qApp->installEventFilter(this); }
   ~TCancelImport() override { qApp->removeEventFilter(this); }
   bool Clicked = false;
+  QString Title;
+  int Width = 0;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("dlgImportProgress") && !Clicked) {
+      Title = static_cast<QWidget*>(watched)->windowTitle();
+      Width = static_cast<QWidget*>(watched)->width();
       if (auto* button = static_cast<QWidget*>(watched)->findChild<QPushButton*>()) {
         Clicked = true;
         QTest::mouseClick(button, Qt::LeftButton);
@@ -214,6 +221,29 @@ TEST_F(GedcomImport, ACancelledImportLeavesNoTreeAndTheOpenTreeOpen) {
   EXPECT_TRUE(ImportedTreeFiles().isEmpty());
   EXPECT_FALSE(QFileInfo::exists(TestSupport::HomeFolder() + QStringLiteral("/family")));
   EXPECT_TRUE(TestSupport::ClickPerson(*Main().TreeFrame, Ids.Child1));  // the open tree still answers
+}
+
+// The window manager draws the title beside the window's icon and three buttons: the dialog leaves
+// them room beside the title in bold letters, in every language.
+TEST_F(GedcomImport, TheProgressDialogIsWideEnoughForItsTitle) {
+  const auto restoreOptions = qScopeGuard([saved = Options] { Options = saved; });
+  const QString file = TestSupport::WriteFile(QStringLiteral("family.ged"), GedcomFamilyFile());
+  for (const char* language : {"arabic.local", "english.local", "persian.local", "urdu.local"}) {
+    SCOPED_TRACE(language);
+    Program.reset();
+    Options.LanguageFile = AppPaths::LangsFolder() + QLatin1Char('/') + QLatin1String(language);
+    ASSERT_TRUE(SaveOptions());
+    Program = std::make_unique<TProgram>(QStringList{TreeFile});
+    TCancelImport cancel;
+    Import(file);
+    ASSERT_TRUE(cancel.Clicked);
+    EXPECT_EQ(cancel.Title, _("Import GEDCOM File"));
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const int buttons = 4 * 24;
+    EXPECT_GE(cancel.Width, QFontMetrics(bold).horizontalAdvance(cancel.Title) + buttons) << cancel.Width;
+  }
+  EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(QLatin1Char('/')).toStdString();
 }
 
 TEST_F(GedcomImport, AnImportTheDiskCannotHoldLeavesNoTreeAndTheOpenTreeOpen) {

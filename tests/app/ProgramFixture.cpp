@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QPointer>
+#include <QProcess>
 #include <QTimer>
 #include <QLineEdit>
 #include <QMenu>
@@ -115,6 +116,14 @@ void WhenPopup(std::function<void(QMenu*)> answer) {
       QStringLiteral("popup menu"), [answer](QWidget* menu) { answer(static_cast<QMenu*>(menu)); });
 }
 
+
+bool WaitForChildWindow(QProcess& child, const QByteArray& name) {
+  const QByteArray wanted = "SHOWN " + name;
+  while (child.state() == QProcess::Running && (child.canReadLine() || child.waitForReadyRead(kStateWaitMs)))
+    while (child.canReadLine())
+      if (child.readLine().trimmed() == wanted) return true;
+  return false;
+}
 
 bool ClickPerson(TframTree& frame, const QString& personId) {
   // A loaded row is clicked where it is: locating would already make him the current person.

@@ -10,6 +10,7 @@
 
 class QLineEdit;
 class QMenu;
+class QProcess;
 class QWidget;
 class TfrmFamilyMain;
 class TframTree;
@@ -48,6 +49,10 @@ bool WaitForCaptionEditorClosed(TframTree& frame);
 void WhenModal(const char* className, std::function<void(QWidget*)> answer);
 // The same for the popup menu that the running command opens.
 void WhenPopup(std::function<void(QMenu*)> answer);
+
+// Reads the output of a program_child run until it reports the window `name` shown ("SHOWN name");
+// false when the child ended first.
+bool WaitForChildWindow(QProcess& child, const QByteArray& name);
 
 // Clicks the person's row in the frame's tree as a user does (in the main tree that shows him on the
 // data sheet); false when he has no row.

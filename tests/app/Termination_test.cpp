@@ -13,19 +13,6 @@
 
 #include <csignal>
 
-namespace {
-
-// Reads the child's output until it reports the window `name` shown; false when it ended first.
-bool WaitForWindow(QProcess& child, const QByteArray& name) {
-  const QByteArray wanted = "SHOWN " + name;
-  while (child.state() == QProcess::Running && (child.canReadLine() || child.waitForReadyRead(TestSupport::kStateWaitMs)))
-    while (child.canReadLine())
-      if (child.readLine().trimmed() == wanted) return true;
-  return false;
-}
-
-}  // namespace
-
 TEST(ProgramTermination, SigtermEndsTheProgramWhateverWindowShows) {
   const QString home = TestSupport::HomeFolder();
   const QString options = home + QStringLiteral("/user/options.sml");
@@ -49,7 +36,7 @@ TEST(ProgramTermination, SigtermEndsTheProgramWhateverWindowShows) {
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QStringLiteral(VEROQ_PROGRAM_CHILD), QStringList{QStringLiteral("run")} + c.arguments);
     ASSERT_TRUE(child.waitForStarted());
-    ASSERT_TRUE(WaitForWindow(child, c.window));
+    ASSERT_TRUE(TestSupport::WaitForChildWindow(child, c.window));
     ASSERT_FALSE(QFile::exists(options));
     ::kill(pid_t(child.processId()), SIGTERM);
     const bool ended = child.waitForFinished(TestSupport::kStateWaitMs);

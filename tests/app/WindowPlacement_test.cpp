@@ -1,8 +1,8 @@
 // Where the windows open as the window manager frames them, in Arabic and in English: the main
-// window with its title bar on the screen; the help panel centred on the main window and wholly on
-// the screen; the chart window beside the main window's tree and each further chart window and
-// tree window 10 pixels below the last, title bar on the screen. openbox is started on the test's
-// display when no window manager runs there.
+// window with its title bar on the screen, also in a program scaled by two; the help panel centred
+// on the main window and wholly on the screen; the chart window beside the main window's tree and
+// each further chart window and tree window 10 pixels below the last, title bar on the screen.
+// openbox is started on the test's display when no window manager runs there.
 #include "ProgramFixture.h"
 
 #include "../database/FamilyFixture.h"
@@ -23,7 +23,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
 
@@ -128,6 +130,49 @@ TEST_F(WindowPlacement, TheMainWindowOpensWithItsTitleBarOnTheScreen) {
     EXPECT_EQ(Text(frame), Text(expected));
     EXPECT_TRUE(area.contains(frame)) << Text(frame);
     EXPECT_GT(Main().geometry().top(), frame.top());  // a title bar above the inside
+  }
+}
+
+// The program scaled by two (a screen of high density), in a process of its own: the frame, title
+// bar included, lies on the screen.
+TEST_F(WindowPlacement, AtScaleTwoTheMainWindowOpensWithItsFrameOnTheScreen) {
+  for (const char* language : {"arabic.local", "english.local"}) {
+    SCOPED_TRACE(language);
+    const QString file = TestSupport::HomeFolder() + QStringLiteral("/scaled-%1.vrq").arg(QLatin1String(language));
+    ASSERT_TRUE(CreateFamilyTree(file, Ids));
+    CloseTreeDatabase();
+    Options.LanguageFile = AppPaths::LangsFolder() + QLatin1Char('/') + QLatin1String(language);
+    ASSERT_TRUE(SaveOptions());
+    const QList<xcb_window_t> before = TestSupport::StackingOrder(Connection);
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QStringLiteral(VEROQ_PROGRAM_CHILD), {QStringLiteral("run"), file});
+    ASSERT_TRUE(child.waitForStarted());
+    const auto stop = qScopeGuard([&child] {
+      child.terminate();
+      if (!child.waitForFinished(TestSupport::kStateWaitMs)) child.kill();
+      child.waitForFinished();
+    });
+    ASSERT_TRUE(TestSupport::WaitForChildWindow(child, "frmFamilyMain"));
+    // The child's main window, once framed, with every request about it handled.
+    xcb_window_t window = 0;
+    ASSERT_TRUE(WaitForState([&] {
+      for (const xcb_window_t managed : TestSupport::StackingOrder(Connection))
+        if (!before.contains(managed) && !TestSupport::FrameRect(Connection, managed).isNull()) window = managed;
+      return window != 0;
+    }));
+    // The program puts its frame in place once the window manager has told it the frame's size.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();  // this process is not scaled
+    EXPECT_TRUE(WaitForState([&] {
+      return Manager->WaitUntilIdle() && screen.contains(TestSupport::FrameRect(Connection, window));
+    })) << Text(TestSupport::FrameRect(Connection, window)) << " on " << Text(screen);
+    const QRect frame = TestSupport::FrameRect(Connection, window);
+    const QRect inside = TestSupport::WindowRect(Connection, window);
+    EXPECT_GT(inside.top(), frame.top()) << Text(inside) << " in " << Text(frame);  // a title bar above the inside
+    EXPECT_GT(frame.width(), screen.width() / 2) << Text(frame);
   }
 }
 

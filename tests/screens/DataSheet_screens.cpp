@@ -1,6 +1,6 @@
 // The main window with the person data sheet beside the tree, every section open: a man with two
-// wives and children who has died, and a living woman who nursed a child; the dialog that adds a
-// net account.
+// wives and children who has died (also in windows of 1600x1000 and 800x600), and a living woman
+// who nursed a child; the dialog that adds a net account.
 #include "tests/screens/ScreenScenes.h"
 
 #include "controls/CollapsePanel.h"
@@ -51,6 +51,11 @@ VEROQ_SCREEN_SCENE("datasheet") {
     sheet->ShowPersonSheet(husband);
     context.Grab(&main, QStringLiteral("datasheet-husband"));
     context.Grab(sheet->Section(TSheetSection::Dates), QStringLiteral("datasheet-dates-dead"));
+    for (const QSize size : {QSize(1600, 1000), QSize(800, 600)}) {
+      main.resize(size);
+      context.Grab(&main, QStringLiteral("datasheet-husband-%1x%2").arg(size.width()).arg(size.height()));
+    }
+    main.resize(1200, 1400);
     const QString nurse = FirstId(QStringLiteral(
         "SELECT r.person_id_1 FROM ftRelation r WHERE r.relation_type = 2 LIMIT 1"));
     if (!nurse.isEmpty()) main.TreeFrame->LocatePerson(nurse);

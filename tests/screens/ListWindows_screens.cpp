@@ -1,6 +1,6 @@
 // Scenes of the list windows on a generated tree: the general search with results, the marriages,
 // the childless couples, the milk relations, the parent contradictions, the bookmarks and the
-// recent entries.
+// recent entries; and the milk relations, bookmarks and recent entries of a tree without any.
 #include "tests/screens/ScreenScenes.h"
 
 #include "controls/wubGrid.h"
@@ -61,5 +61,21 @@ VEROQ_SCREEN_SCENE("editing-list-windows") {
   for (QWidget* window : std::initializer_list<QWidget*>{&find, &marriages, &childless, &milk, &contradictions,
                                                           &bookmarks, &recent})
     window->hide();
+  CloseTreeDatabase();
+}
+
+VEROQ_SCREEN_SCENE("editing-list-windows-empty") {
+  // A tree just made: nobody marked, nursed or changed since his entry.
+  QTemporaryDir folder;
+  if (!GenerateTree(folder.path() + QStringLiteral("/family.vrq"), 30, 3)) return;
+  dm.ExecSql(QStringLiteral("DELETE FROM ftBookmark"));
+  dm.ExecSql(QStringLiteral("DELETE FROM ftRelation WHERE relation_type IN (1, 2)"));
+  TfrmRelationB milk;
+  context.Grab(&milk, QStringLiteral("list-milk-relations-empty"));
+  TfrmBookmark bookmarks;
+  context.Grab(&bookmarks, QStringLiteral("list-bookmarks-empty"));
+  TfrmLastUpdated recent;
+  context.Grab(&recent, QStringLiteral("list-recent-entries-empty"));
+  for (QWidget* window : std::initializer_list<QWidget*>{&milk, &bookmarks, &recent}) window->hide();
   CloseTreeDatabase();
 }
