@@ -489,6 +489,7 @@ TEST_F(ReportsTest, ExportWritesTheDisplayTextsAsPlainStrings) {
 }
 
 TEST_F(ReportsTest, PreviewShowsThePersonListWithDisplayTextsInLandscape) {
+  ASSERT_TRUE(SetPersonColumn(Ids.Child1, QStringLiteral("is_dead"), 1));
   Run(0);
   bool shown = false;
   QTimer::singleShot(0, [&] {
@@ -503,9 +504,11 @@ TEST_F(ReportsTest, PreviewShowsThePersonListWithDisplayTextsInLandscape) {
   EXPECT_EQ(Form->gPrint.Footer.Caption(), QStringLiteral("Talmr Verk"));
   EXPECT_EQ(Form->gPrint.Orientation(), poLandscape);
 
-  // Only the name and gender columns, so that both fit on the page.
+  // Only the name, gender and deceased columns, so that they fit on the page.
+  const QList<int> printed{ReportColumn(QStringLiteral("Name1")), ReportColumn(QStringLiteral("gender")),
+                           ReportColumn(QStringLiteral("is_dead"))};
   for (int col = 1; col < G().ColCount(); ++col)
-    if (col != ReportColumn(QStringLiteral("Name1")) && col != ReportColumn(QStringLiteral("gender"))) G().SetColWidths(col, -1);
+    if (!printed.contains(col)) G().SetColWidths(col, -1);
   TQtPrinterPort port;
   port.SetPrinterName(QString());
   port.SetResolution(150);
@@ -523,7 +526,7 @@ TEST_F(ReportsTest, PreviewShowsThePersonListWithDisplayTextsInLandscape) {
   pdftotext.start(QStringLiteral("pdftotext"), {port.OutputFileName(), QStringLiteral("-")});
   pdftotext.waitForFinished(60000);
   const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
-  for (const char* shownText : {"Person list", "Talmr Verk", "Sara", "Male", "Female"})
+  for (const char* shownText : {"Person list", "Talmr Verk", "Sara", "Male", "Female", "Yes", "No"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(shownText))) << shownText;
 }
 
