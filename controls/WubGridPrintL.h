@@ -379,7 +379,8 @@ QString BandTimeText(const QTime& time);
 
 // True when the font Qt matches for `font` has TrueType or OpenType outlines.
 bool IsTrueTypeFont(const QFont& font);
-// A font that is not TrueType, or is Tahoma, becomes Arial at rounded(1.1 × size).
+// The font completed from the application font where it leaves attributes unset (as a painter
+// completes it); then a font that is not TrueType, or is Tahoma, becomes Arial at rounded(1.1 × size).
 void FixPrintFont(QFont& font);
 // `font` (its screen size) for drawing on a device of `dotsPerInch` through a painter scaled by
 // dotsPerInch / 96: the same pixel size in logical units, unhinted, so text lays out alike on

@@ -10,6 +10,7 @@
 #include "foundation/uLocal.h"
 
 #include <QDate>
+#include <QGuiApplication>
 #include <QHash>
 #include <QLocale>
 #include <QPaintDevice>
@@ -93,6 +94,10 @@ bool IsTrueTypeFont(const QFont& font) {
 }
 
 void FixPrintFont(QFont& font) {
+  // What the font leaves unset (a copy of the application font made before a language switch
+  // leaves its families unset) comes from the application font now, as a painter would take it:
+  // measured and drawn text then use the same font.
+  font = font.resolve(QGuiApplication::font());
   if (IsTrueTypeFont(font) && !SameText(font.family(), u"Tahoma"_qs)) return;
   font.setFamily(u"Arial"_qs);
   if (font.pixelSize() > 0) font.setPixelSize(int(std::lrint(font.pixelSize() * 1.1)));

@@ -367,8 +367,13 @@ void Tfrm_Reports::PreviewClicked() {
   gPrint.SetActive(true);
 }
 
+// The report's own texts are made from the cell as stored: the kit has already printed "True" as
+// "Yes", which the Deceased column would read as not true.
 void Tfrm_Reports::PrintCell(TCell& Cell, int ARow, int ACol) const {
-  if (ARow > 0) Cell.Text = ReportDisplayText(ACol, Cell.Text);
+  if (ARow <= 0) return;
+  const QString stored = G->Cells(ACol, ARow);
+  const QString shown = ReportDisplayText(ACol, stored);
+  if (shown != stored) Cell.Text = shown;
 }
 
 void Tfrm_Reports::FilterToggled(bool Down) {

@@ -12,6 +12,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMap>
 #include <QPainter>
@@ -427,6 +428,52 @@ TEST(WubGridPrintLFonts, DeviceFontsKeepTheirSizeOnEveryTarget) {
     const QFontMetricsF metrics(DeviceFont(font, device.logicalDpiY()), &device);
     EXPECT_NEAR(metrics.boundingRect(QRectF(0, 0, 120, 1e6), Qt::TextWordWrap, text).height(), onScreen, 1e-6) << dpi;
   }
+}
+
+// A grid made before the application font changes (as a language switch changes it) keeps in its
+// header font a copy of the old application font, which leaves its attributes unset; a painter
+// completes them from the application font now. The header row is measured with that same font,
+// so an Urdu caption that wraps in a narrow column keeps both its lines, on screen and on paper.
+TEST(WubGridPrintLFonts, HeaderFontLeftUnsetIsMeasuredAsThePainterDrawsIt) {
+  const QFont original = QGuiApplication::font();
+  TWubGrid grid;
+  grid.ColHeaderFont = QFont();  // the application font as a form copies it at its creation
+  QGuiApplication::setFont(QFont(u"Noto Naskh Arabic"_qs, 13));
+  grid.SetColCount(3);
+  grid.SetRowCount(2);
+  grid.SetColumnWidths({20, 70, 120});
+  grid.SetColumnCaptions({QString(), u"پرانا خاندانی نام"_qs, u"نام"_qs});
+  grid.SetCells(2, 1, u"محمد"_qs);
+  grid.SetRightToLeft(true);
+  TWubGridPrintL print;
+  print.SetGrid(&grid);
+  print.Header.SetHeight(0);
+  print.Footer.SetHeight(0);
+  print.BuildPages(QSizeF(600, 400));
+  for (const int dpi : {96, 600}) {
+    SCOPED_TRACE(dpi);
+    QImage page(600 * dpi / 96, 400 * dpi / 96, QImage::Format_RGB32);
+    page.setDotsPerMeterX(qRound(dpi / 0.0254));
+    page.setDotsPerMeterY(qRound(dpi / 0.0254));
+    double rowHeight = 0;
+    double needed = 0;
+    double line = 0;
+    print.OnDrawCell = [&](QPainter& canvas, TCell& cell, int row, int col, double, bool&) {
+      if (row != 0 || col != 1) return;
+      canvas.save();
+      canvas.setFont(DeviceFont(cell.Font, canvas.device()->logicalDpiY()));
+      const QRectF text = cell.Rect.adjusted(1, 1, -1, -1);
+      needed = canvas.boundingRect(text, print.HeaderTextFlags(), u' ' + cell.Text).height();
+      line = canvas.boundingRect(text, print.HeaderTextFlags(), u"نام"_qs).height();
+      canvas.restore();
+      rowHeight = cell.Rect.height();
+    };
+    QPainter painter(&page);
+    print.RenderPage(painter, 1.0);
+    EXPECT_GE(needed, 1.9 * line);  // two lines at least
+    EXPECT_GE(rowHeight - 2 + 1e-6, needed);
+  }
+  QGuiApplication::setFont(original);
 }
 
 TEST(WubGridPrintLLines, DottedOnScreenSolidOnPaper) {

@@ -32,6 +32,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QPushButton>
 #include <QTest>
@@ -488,6 +489,7 @@ TEST_F(ReportsTest, ExportWritesTheDisplayTextsAsPlainStrings) {
 }
 
 TEST_F(ReportsTest, PreviewShowsThePersonListWithDisplayTextsInLandscape) {
+  ASSERT_TRUE(SetPersonColumn(Ids.Child1, QStringLiteral("is_dead"), 1));
   Run(0);
   bool shown = false;
   QTimer::singleShot(0, [&] {
@@ -502,9 +504,11 @@ TEST_F(ReportsTest, PreviewShowsThePersonListWithDisplayTextsInLandscape) {
   EXPECT_EQ(Form->gPrint.Footer.Caption(), QStringLiteral("Talmr Verk"));
   EXPECT_EQ(Form->gPrint.Orientation(), poLandscape);
 
-  // Only the name and gender columns, so that both fit on the page.
+  // Only the name, gender and deceased columns, so that they fit on the page.
+  const QList<int> printed{ReportColumn(QStringLiteral("Name1")), ReportColumn(QStringLiteral("gender")),
+                           ReportColumn(QStringLiteral("is_dead"))};
   for (int col = 1; col < G().ColCount(); ++col)
-    if (col != ReportColumn(QStringLiteral("Name1")) && col != ReportColumn(QStringLiteral("gender"))) G().SetColWidths(col, -1);
+    if (!printed.contains(col)) G().SetColWidths(col, -1);
   TQtPrinterPort port;
   port.SetPrinterName(QString());
   port.SetResolution(150);
@@ -522,7 +526,7 @@ TEST_F(ReportsTest, PreviewShowsThePersonListWithDisplayTextsInLandscape) {
   pdftotext.start(QStringLiteral("pdftotext"), {port.OutputFileName(), QStringLiteral("-")});
   pdftotext.waitForFinished(60000);
   const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
-  for (const char* shownText : {"Person list", "Talmr Verk", "Sara", "Male", "Female"})
+  for (const char* shownText : {"Person list", "Talmr Verk", "Sara", "Male", "Female", "Yes", "No"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(shownText))) << shownText;
 }
 
@@ -550,6 +554,85 @@ TEST_F(ReportsTest, EnglishPersonListCaptionsFitTheirColumnsOnScreenAndOnPaper) 
   QTimer::singleShot(0, [&] { Form->gPrint.PreviewWindow()->reject(); });
   Form->mnu_Preview->trigger();
   EXPECT_EQ(Form->gPrint.Footer.Caption(), QStringLiteral("Talmir Veroq"));
+}
+
+namespace {
+
+// A text as read back from a PDF and as shown, compared alike: letters in their base forms (the
+// PDF holds Arabic presentation forms and Latin ligatures), without direction marks, joiners and
+// white space (the reader puts blanks where glyphs of one word stand apart).
+QString Comparable(const QString& text) {
+  QString plain = text.normalized(QString::NormalizationForm_KC);
+  plain.remove(QRegularExpression(QStringLiteral("[\u200B-\u200F\u202A-\u202E\u2066-\u2069\\s]")));
+  return plain;
+}
+
+}  // namespace
+
+// Every column of the person list on screen is printed whole on some page, in each language, the
+// window having been made before the language was chosen (as after a switch in the program): each
+// caption is in the PDF, and each header row is as high as its captions laid out on the paper, the
+// one of a column the user narrowed until its caption takes two lines too.
+TEST_F(ReportsTest, EveryShownColumnIsPrintedWholeInEveryLanguage) {
+  for (const char* file : {"arabic.local", "english.local", "persian.local", "urdu.local"}) {
+    SCOPED_TRACE(file);
+    const TestSupport::TBuiltinLanguage language(QString::fromLatin1(file));
+    Run(0);
+    const int narrowed = ReportColumn(QStringLiteral("family_name"));
+    G().SetColWidths(narrowed, 60);
+    TWubGridPrintL& print = Form->gPrint;
+    TQtPrinterPort port;
+    port.SetPrinterName(QString());
+    port.SetResolution(150);
+    port.SetOutputFileName(HomeFolder() + QStringLiteral("/persons-%1.pdf").arg(QString::fromLatin1(file)));
+    port.SetOrientation(QPageLayout::Landscape);
+    SetPrinterPort(&port);
+    print.BuildPages();
+    const auto shown = print.OnDrawCell;
+    QStringList captions;   // of the header cells printed
+    double narrowedLines = 0;  // the narrowed caption's lines on paper
+    print.OnDrawCell = [&](QPainter& canvas, TCell& cell, int row, int col, double zoom, bool& draw) {
+      shown(canvas, cell, row, col, zoom, draw);
+      if (row != 0) return;
+      captions << cell.Text;
+      canvas.save();
+      canvas.setFont(DeviceFont(cell.Font, canvas.device()->logicalDpiY()));
+      const QRectF text = cell.Rect.adjusted(1, 1, -1, -1);
+      const double needed = canvas.boundingRect(text, print.HeaderTextFlags(), u' ' + cell.Text).height();
+      const int oneLine = print.HeaderTextFlags() & ~Qt::TextWordWrap;
+      if (col == narrowed) narrowedLines = needed / canvas.boundingRect(text, oneLine, u' ' + cell.Text).height();
+      canvas.restore();
+      EXPECT_GE(cell.Rect.height() - 2 + 1e-6, needed) << cell.Text.toStdString();
+    };
+    QPainter* canvas = port.BeginDoc();
+    ASSERT_NE(canvas, nullptr);
+    for (int page = 1; page <= print.PageCount(); ++page) {
+      if (page > 1) {
+        ASSERT_TRUE(port.NewPage());
+      }
+      print.SetCurrentPage(page);
+      print.RenderPage(*canvas, 1);
+    }
+    ASSERT_TRUE(port.EndDoc());
+    SetPrinterPort(nullptr);
+    print.OnDrawCell = shown;
+    EXPECT_GE(narrowedLines, 1.9);
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {port.OutputFileName(), QStringLiteral("-")});
+    pdftotext.waitForFinished(60000);
+    const QString text = Comparable(QString::fromUtf8(pdftotext.readAllStandardOutput()));
+    QStringList onScreen;
+    for (int col = G().FixedCols(); col < G().ColCount(); ++col) {
+      if (G().ColWidths(col) <= 5) continue;
+      const QString caption = TrimText(G().Cells(col, 0));
+      onScreen << caption;
+      // The narrowed caption's two lines stand among the other captions' line.
+      if (col != narrowed) {
+        EXPECT_TRUE(text.contains(Comparable(caption))) << caption.toStdString();
+      }
+    }
+    EXPECT_EQ(captions, onScreen);
+  }
 }
 
 // The reports window opened from the main form's menu, then another tree opened.
