@@ -548,7 +548,8 @@ void TNameRows::Refresh() {
   for (const qint64 oid : std::as_const(oids)) {
     const auto row = FRows.find(oid);
     if (row != FRows.end()) {
-      FIds.remove(IdIndexKey(row->second.id));
+      const QString key = IdIndexKey(row->second.id);
+      if (FIds.value(key) == oid) FIds.remove(key);
       FRows.erase(row);
     }
     // The id the row has now names it from now on (it may have been another row's, or nobody's).
@@ -578,7 +579,11 @@ const TNameRow* TNameRows::ById(const QString& id) {
   if (id.isEmpty()) return nullptr;
   const QString key = IdIndexKey(id);
   const auto known = FIds.constFind(key);
-  if (known != FIds.constEnd()) return *known ? &FRows.at(*known) : nullptr;
+  if (known != FIds.constEnd()) {
+    if (!*known) return nullptr;
+    const auto held = FRows.find(*known);
+    if (held != FRows.end()) return &held->second;
+  }
   const TNameRow* row = Read(FById, id);
   if (!row && (FById.HasError() || !FById.IsValid())) return nullptr;  // unknown, not absent
   FIds.insert(key, row ? row->oid : 0);
