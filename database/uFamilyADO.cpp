@@ -5,6 +5,7 @@
 #include "database/uFamilyGlobal.h"
 #include "database/uVeroq_Db_Lists.h"
 #include "database/uVeroq_Db_Person.h"
+#include "database/uVeroq_Db_Schema.h"
 #include "database/uVeroq_Db_Search.h"
 #include "foundation/u_Options.h"
 
@@ -13,9 +14,6 @@
 #include <QSet>
 #include <QStringView>
 #include <algorithm>
-#include <numeric>
-#include <string>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -467,467 +465,211 @@ TFeaturedPerson FeaturedPerson() {
 
 namespace {
 
-// One person row as the name search sees it. Its texts are numbers into the index's table of
-// distinct texts (0 is the empty text): the passes compare numbers, and equal names are held once.
-// The id is kept as the file's UTF-8 in the index's id bytes, the parents' ids folded in its key
-// bytes; a parent's row is looked up when a search first needs it (most rows it never needs).
-struct TSearchPerson {
+// One person row as the name search reads it.
+struct TNameRow {
   qint64 oid = 0;
-  quint32 key_hash = 0;  // hash of the folded id (PersonIdKey)
-  quint32 id_at = 0;    // the id's bytes in the index's id bytes
-  quint32 id_size = 0;
-  quint32 father_at = 0;  // the folded father id in the index's key bytes
-  quint32 father_size = 0;
-  quint32 mother_at = 0;
-  quint32 mother_size = 0;
-  int name = 0;
-  int other = 0;
-  int cognomen = 0;
-  int nickname = 0;
-  int last = 0;
-  mutable int father = -2;  // slot of the father's row; -1 when he has no row, -2 not looked up yet
-  mutable int mother = -2;
-  bool alive = true;  // false once the row is gone
-};
-constexpr int NotLookedUp = -2;
-
-// Key := the id as ids compare (PersonIdKey), in UTF-8; ASCII ids are folded without decoding.
-void FoldId(QByteArrayView id, QByteArray& key) {
-  for (const char c : id)
-    if (uchar(c) >= 0x80) {
-      key = PersonIdKey(QString::fromUtf8(id)).toUtf8();
-      return;
-    }
-  key.resize(id.size());
-  char* out = key.data();
-  for (const char c : id) *out++ = c >= 'a' && c <= 'z' ? char(c - 0x20) : c;
-}
-
-// True when the id folds to key.
-bool SameKey(QByteArrayView id, QByteArrayView key) {
-  for (const char c : id)
-    if (uchar(c) >= 0x80) {
-      QByteArray folded;
-      FoldId(id, folded);
-      return folded == key;
-    }
-  if (id.size() != key.size()) return false;
-  for (qsizetype i = 0; i < id.size(); ++i)
-    if ((id[i] >= 'a' && id[i] <= 'z' ? char(id[i] - 0x20) : id[i]) != key[i]) return false;
-  return true;
-}
-
-quint32 KeyHash(QByteArrayView key) { return quint32(qHash(key)); }
-
-// Hash and equality of texts by their UTF-8, so a row's bytes find their text without a copy.
-struct TUtf8Hash {
-  using is_transparent = void;
-  size_t operator()(std::string_view bytes) const { return std::hash<std::string_view>()(bytes); }
+  QString id;
+  QString father_id;
+  QString mother_id;
+  QString name;
+  QString other;
+  QString cognomen;
+  QString nickname;
+  QString last;
 };
 
-// The person table in memory, by name. A change log (TPersonChangeLog) of the rows whose search
-// columns change (rows added or removed, ids, parent links and name parts) lets a search read
-// again only those rows; other edits (dates, notes, stamps) log nothing.
-class TNameIndex {
+const QString NameRowColumns = QStringLiteral(
+    "SELECT oid, Person_Id, Father_Id, Mother_Id, Person_Name, Other_Name, Cognomen, Nickname, Last_Name "
+    "FROM ftPerson");
+
+TNameRow ReadNameRow(const TStatement& row) {
+  return {row.ColumnInt64(0), row.ColumnText(1), row.ColumnText(2), row.ColumnText(3), row.ColumnText(4),
+          row.ColumnText(5),  row.ColumnText(6), row.ColumnText(7), row.ColumnText(8)};
+}
+
+// The id as the file's id index compares it: ASCII letters without case, every other character as
+// it is.
+QString IdIndexKey(const QString& id) {
+  QString key = id;
+  for (QChar& c : key)
+    if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - 0x20);
+  return key;
+}
+
+// The rows the name search has read for the lines of its candidates, kept from search to search by
+// oid and by id. Before each search the change log of the rows' columns drops the rows changed
+// since, so a later search reads only those again; a new connection or many changes start it empty.
+class TNameRows {
  public:
-  // Brings the copy up to date with the open tree; false (and empty) when no tree is open or the
-  // table cannot be read.
-  bool Refresh();
-  const std::vector<TSearchPerson>& Slots() const { return FSlots; }
-  // The slots of the persons by name (code unit order), equal names in the order of their rows.
-  const std::vector<int>& Order() const { return FOrder; }
-  const QString& Text(int text) const { return FTexts.at(text); }
-  int TextCount() const { return int(FTexts.size()); }
-  int TextId(const QString& text) const { return FTextIds.value(text, -1); }  // -1: no row has it
-  // The slot of the row of the id (compared as ids compare); -1 when no row has it.
-  int IndexOf(const QString& id) const;
-  QString Id(int slot) const { return QString::fromUtf8(IdBytes(slot)); }
-  // The slot of the row of the person's father (mother); -1 when no row has the id he names.
-  int Father(int slot) const {
-    const TSearchPerson& person = FSlots[size_t(slot)];
-    return Parent(person.father, person.father_at, person.father_size);
+  // Before a search: drops the rows changed since the last one and prepares the reading.
+  void Refresh();
+  // After a search: gives the reading statements back.
+  void Release() {
+    FByOid = TStatement();
+    FById = TStatement();
   }
-  int Mother(int slot) const {
-    const TSearchPerson& person = FSlots[size_t(slot)];
-    return Parent(person.mother, person.mother_at, person.mother_size);
-  }
+  void Clear();
+  // The row oid; null when the table has none.
+  const TNameRow* ByOid(qint64 oid);
+  // The row whose id is Id as the file compares ids; null for an empty id or one no row has. Of rows
+  // sharing an id (a file without its id index) the last counts.
+  const TNameRow* ById(const QString& id);
 
  private:
-  // A row of SearchColumns: the person (id not yet placed) and the folded ids it names.
-  struct TRow {
-    TSearchPerson person;
-    QByteArray key, father, mother;
-  };
+  // The row of the statement bound to Key; null when there is none. Keeps it by oid.
+  const TNameRow* Read(TStatement& Statement, const QVariant& Key);
 
-  void Clear();
-  bool Load();
-  bool ReadAgain(const QSet<qint64>& oids);
-  void Read(const TStatement& statement, TRow& row);
-  int Intern(const QString& text);
-  int InternUtf8(QByteArrayView bytes);
-  QByteArrayView IdBytes(int slot) const {
-    const TSearchPerson& person = FSlots[size_t(slot)];
-    return QByteArrayView(FIdBytes.constData() + person.id_at, person.id_size);
-  }
-  void PlaceId(TSearchPerson& person, QByteArrayView id);
-  int SlotOfOid(qint64 oid) const;
-  // Slots by folded id.
-  int FindKey(QByteArrayView key, quint32 hash) const;
-  bool PutKey(QByteArrayView key, int slot);  // true when it replaced the entry of an equal key
-  void RemoveKey(int slot);
-  void ReserveTable(size_t count);  // room for count entries
-  // Link, looked up from the folded id at `at` when not yet.
-  int Parent(int& link, quint32 at, quint32 size) const;
-  // The folded parent id in the key bytes; a key equal to the one placed before shares its bytes.
-  void PlaceKey(const QByteArray& key, quint32& at, quint32& size);
-  void PlaceParents(TSearchPerson& person, const TRow& row) {
-    PlaceKey(row.father, person.father_at, person.father_size);
-    PlaceKey(row.mother, person.mother_at, person.mother_size);
-    person.father = person.mother = NotLookedUp;
-  }
-  void SortByName();
-  bool NameBefore(int a, int b) const {
-    const TSearchPerson& x = FSlots[size_t(a)];
-    const TSearchPerson& y = FSlots[size_t(b)];
-    return x.name == y.name ? x.oid < y.oid : FTexts.at(x.name) < FTexts.at(y.name);
-  }
-
-  std::vector<TSearchPerson> FSlots;  // a slot per row ever read; rows removed stay as dead slots
-  size_t FLoaded = 0;                 // the slots of the whole read, in rising oid order
-  QHash<qint64, int> FLaterOids;      // oid -> slot of the rows read since
-  std::vector<int> FOrder;
-  QByteArray FIdBytes;
-  // Open addressing by key_hash, linear probing. An entry keeps the hash, so a probe reads the
-  // row's id only when the hashes match.
-  struct TEntry {
-    quint32 hash = 0;
-    int slot = -1;  // -1: free
-  };
-  std::vector<TEntry> FTable;
-  size_t FTableUsed = 0;
-  QByteArray FKeyBytes;
-  quint32 FLastKeyAt = 0;  // the key placed last, in FKeyBytes
-  quint32 FLastKeySize = 0;
-  QList<QString> FTexts;
-  QHash<QString, int> FTextIds;
-  std::unordered_map<std::string, int, TUtf8Hash, std::equal_to<>> FTextBytes;  // UTF-8 -> text
+  std::unordered_map<qint64, TNameRow> FRows;
+  QHash<QString, qint64> FIds;  // IdIndexKey -> oid of its row; 0 when no row has the id
+  TStatement FByOid;
+  TStatement FById;
   TPersonChangeLog FChanges{"veroq_name_changes", {"oid", "person_id", "father_id", "mother_id", "person_name",
                                                    "other_name", "cognomen", "nickname", "last_name"}};
 };
 
-const QString SearchColumns = QStringLiteral(
-    "SELECT oid, Person_Id, Father_Id, Mother_Id, Person_Name, Other_Name, Cognomen, Nickname, Last_Name "
-    "FROM ftPerson");
+// Rows held at most; a cache grown past it starts empty again.
+constexpr size_t MaxNameRows = size_t(1) << 18;
 
-void TNameIndex::Clear() {
-  FSlots = {};
-  FLoaded = 0;
-  FLaterOids.clear();
-  FOrder = {};
-  FIdBytes = QByteArray();
-  FTable = {};
-  FTableUsed = 0;
-  FKeyBytes = QByteArray();
-  FLastKeyAt = 0;
-  FLastKeySize = 0;
-  FTexts = {QString()};
-  FTextIds = {{QString(), 0}};
-  FTextBytes = {};
-  FChanges.Stop();
+void TNameRows::Clear() {
+  FRows.clear();
+  FIds.clear();
 }
 
-int TNameIndex::Intern(const QString& text) {
-  if (text.isEmpty()) return 0;
-  const auto it = FTextIds.constFind(text);
-  if (it != FTextIds.constEnd()) return *it;
-  FTexts.append(text);
-  FTextIds.insert(text, int(FTexts.size() - 1));
-  return int(FTexts.size() - 1);
-}
-
-// The text of the bytes as Intern numbers it: bytes that decode alike share its number.
-int TNameIndex::InternUtf8(QByteArrayView bytes) {
-  if (bytes.isEmpty()) return 0;
-  const std::string_view view(bytes.data(), size_t(bytes.size()));
-  const auto it = FTextBytes.find(view);
-  if (it != FTextBytes.end()) return it->second;
-  const int text = Intern(QString::fromUtf8(bytes));
-  FTextBytes.emplace(std::string(view), text);
-  return text;
-}
-
-int TNameIndex::IndexOf(const QString& id) const {
-  QByteArray key;
-  FoldId(id.toUtf8(), key);
-  return key.isEmpty() ? -1 : FindKey(key, KeyHash(key));
-}
-
-void TNameIndex::PlaceId(TSearchPerson& person, QByteArrayView id) {
-  person.id_at = quint32(FIdBytes.size());
-  person.id_size = quint32(id.size());
-  FIdBytes.append(id);
-}
-
-int TNameIndex::SlotOfOid(qint64 oid) const {
-  const auto end = FSlots.begin() + qsizetype(FLoaded);
-  const auto it = std::lower_bound(FSlots.begin(), end, oid,
-                                   [](const TSearchPerson& person, qint64 value) { return person.oid < value; });
-  if (it != end && it->oid == oid) return int(it - FSlots.begin());
-  return FLaterOids.value(oid, -1);
-}
-
-int TNameIndex::FindKey(QByteArrayView key, quint32 hash) const {
-  if (FTable.empty()) return -1;
-  const size_t mask = FTable.size() - 1;
-  for (size_t at = hash & mask;; at = (at + 1) & mask) {
-    const TEntry& entry = FTable[at];
-    if (entry.slot < 0) return -1;
-    if (entry.hash == hash && SameKey(IdBytes(entry.slot), key)) return entry.slot;
-  }
-}
-
-void TNameIndex::ReserveTable(size_t count) {
-  size_t size = 1024;
-  while (size < count * 2) size *= 2;
-  if (size <= FTable.size()) return;
-  std::vector<TEntry> old = std::move(FTable);
-  FTable.assign(size, TEntry());
-  const size_t mask = size - 1;
-  for (const TEntry& entry : old) {
-    if (entry.slot < 0) continue;
-    size_t at = entry.hash & mask;
-    while (FTable[at].slot >= 0) at = (at + 1) & mask;
-    FTable[at] = entry;
-  }
-}
-
-bool TNameIndex::PutKey(QByteArrayView key, int slot) {
-  if ((FTableUsed + 1) * 2 > FTable.size()) ReserveTable(FTableUsed + 1);
-  const quint32 hash = FSlots[size_t(slot)].key_hash;
-  const size_t mask = FTable.size() - 1;
-  for (size_t at = hash & mask;; at = (at + 1) & mask) {
-    TEntry& entry = FTable[at];
-    if (entry.slot < 0) {
-      entry = {hash, slot};
-      ++FTableUsed;
-      return false;
-    }
-    if (entry.hash == hash && SameKey(IdBytes(entry.slot), key)) {
-      entry.slot = slot;
-      return true;
-    }
-  }
-}
-
-// Removes the entry of the slot (when it holds one), moving back the entries after it.
-void TNameIndex::RemoveKey(int slot) {
-  if (FTable.empty()) return;
-  const size_t mask = FTable.size() - 1;
-  size_t hole = FSlots[size_t(slot)].key_hash & mask;
-  while (FTable[hole].slot != slot) {
-    if (FTable[hole].slot < 0) return;
-    hole = (hole + 1) & mask;
-  }
-  for (size_t next = (hole + 1) & mask; FTable[next].slot >= 0; next = (next + 1) & mask) {
-    const size_t home = FTable[next].hash & mask;
-    // The entry moves into the hole unless its home lies cyclically in (hole, next].
-    const bool stays = hole <= next ? (home > hole && home <= next) : (home > hole || home <= next);
-    if (stays) continue;
-    FTable[hole] = FTable[next];
-    hole = next;
-  }
-  FTable[hole] = TEntry();
-  --FTableUsed;
-}
-
-int TNameIndex::Parent(int& link, quint32 at, quint32 size) const {
-  if (link == NotLookedUp) {
-    const QByteArrayView key(FKeyBytes.constData() + at, size);
-    link = key.isEmpty() ? -1 : FindKey(key, KeyHash(key));
-  }
-  return link;
-}
-
-void TNameIndex::PlaceKey(const QByteArray& key, quint32& at, quint32& size) {
-  if (key != QByteArrayView(FKeyBytes.constData() + FLastKeyAt, FLastKeySize)) {
-    FLastKeyAt = quint32(FKeyBytes.size());
-    FLastKeySize = quint32(key.size());
-    FKeyBytes.append(key);
-  }
-  at = FLastKeyAt;
-  size = quint32(key.size());
-}
-
-// From the current row of SearchColumns; the id is left to place.
-void TNameIndex::Read(const TStatement& statement, TRow& row) {
-  TSearchPerson& person = row.person;
-  person.oid = statement.ColumnInt64(0);
-  FoldId(statement.ColumnUtf8(1), row.key);
-  person.key_hash = KeyHash(row.key);
-  FoldId(statement.ColumnUtf8(2), row.father);
-  FoldId(statement.ColumnUtf8(3), row.mother);
-  person.name = InternUtf8(statement.ColumnUtf8(4));
-  person.other = InternUtf8(statement.ColumnUtf8(5));
-  person.cognomen = InternUtf8(statement.ColumnUtf8(6));
-  person.nickname = InternUtf8(statement.ColumnUtf8(7));
-  person.last = InternUtf8(statement.ColumnUtf8(8));
-  person.alive = true;
-}
-
-// Slots in name order: the distinct texts are ranked once, then the slots (in oid order) are
-// counted into their names' places, which keeps equal names in oid order.
-void TNameIndex::SortByName() {
-  const int texts = TextCount();
-  std::vector<int> byText(size_t(texts), 0);
-  std::iota(byText.begin(), byText.end(), 0);
-  std::sort(byText.begin(), byText.end(), [this](int a, int b) { return FTexts.at(a) < FTexts.at(b); });
-  std::vector<int> rank(size_t(texts), 0);
-  for (int k = 0; k < texts; ++k) rank[size_t(byText[size_t(k)])] = k;
-  std::vector<int> start(size_t(texts) + 1, 0);
-  for (const TSearchPerson& person : FSlots) ++start[size_t(rank[size_t(person.name)]) + 1];
-  for (int k = 0; k < texts; ++k) start[size_t(k) + 1] += start[size_t(k)];
-  FOrder.assign(FSlots.size(), 0);
-  for (size_t slot = 0; slot < FSlots.size(); ++slot)
-    FOrder[size_t(start[size_t(rank[size_t(FSlots[slot].name)])]++)] = int(slot);
-}
-
-bool TNameIndex::Load() {
-  Clear();
-  if (!dm.Connected()) return false;
-  FChanges.Restart();
-  const TSmallPageCache smallCache(dm);  // the read passes every page of the table once
-  TQuery query;
-  if (!dm.OpenAdoQuery(query, SearchColumns + QStringLiteral(" ORDER BY oid"))) {
-    Clear();
-    return false;
-  }
-  {
-    TQuery count;  // the highest oid bounds the rows
-    if (dm.OpenQuery(count, QStringLiteral("SELECT ifnull(max(oid), 0) FROM ftPerson"))) {
-      const size_t rows = size_t(qBound(qint64(0), count.AsInt64(0), qint64(1) << 26));
-      FSlots.reserve(rows);
-      FIdBytes.reserve(qsizetype(rows) * 38);
-      FKeyBytes.reserve(qsizetype(rows) * 76);
-      ReserveTable(rows);
-    }
-  }
-  const TStatement& statement = query.Statement();
-  TRow row;
-  for (; !query.Eof(); query.Next()) {
-    Read(statement, row);
-    const int slot = int(FSlots.size());
-    PlaceId(row.person, statement.ColumnUtf8(1));
-    PlaceParents(row.person, row);
-    FSlots.push_back(row.person);
-    PutKey(row.key, slot);  // ids are unique; of a damaged file's twins the last counts
-  }
-  if (query.HasError()) {
-    Clear();
-    return false;
-  }
-  FLoaded = FSlots.size();
-  SortByName();
-  return true;
-}
-
-// Reads the rows `oids` again (a row that is gone leaves a dead slot) and puts them in place.
-bool TNameIndex::ReadAgain(const QSet<qint64>& oids) {
-  struct TFresh {
-    qint64 oid = 0;
-    int slot = -1;  // -1: never read
-    bool present = false;
-    TRow row;
-    QByteArray id;
-  };
-  std::vector<TFresh> fresh;
-  fresh.reserve(size_t(oids.size()));
-  for (const qint64 oid : oids) {
-    TQuery query;
-    if (!dm.OpenQuery(query, SearchColumns + QStringLiteral(" WHERE oid = ?"), {oid})) return false;
-    TFresh entry;
-    entry.oid = oid;
-    entry.slot = SlotOfOid(oid);
-    if (!query.Eof()) {
-      entry.present = true;
-      Read(query.Statement(), entry.row);
-      entry.id = query.Statement().ColumnUtf8(1).toByteArray();
-    }
-    fresh.push_back(std::move(entry));
-  }
-  // First every row whose id leaves it (gone, or another id) leaves the id table, so ids may move
-  // between rows; a twin of such an id in a damaged file takes it.
-  bool idsMoved = false;
-  QSet<size_t> left;
-  for (const TFresh& entry : fresh)
-    if (entry.slot >= 0 && FSlots[size_t(entry.slot)].alive &&
-        (!entry.present || !SameKey(IdBytes(entry.slot), entry.row.key))) {
-      RemoveKey(entry.slot);
-      left.insert(FSlots[size_t(entry.slot)].key_hash);
-      FSlots[size_t(entry.slot)].alive = false;
-      idsMoved = true;
-    }
-  if (!left.isEmpty())
-    for (size_t slot = 0; slot < FSlots.size(); ++slot)
-      if (FSlots[slot].alive && left.contains(FSlots[slot].key_hash)) {
-        QByteArray key;
-        FoldId(IdBytes(int(slot)), key);
-        PutKey(key, int(slot));
-      }
-  std::vector<int> changed;
-  for (TFresh& entry : fresh) {
-    if (entry.slot >= 0) changed.push_back(entry.slot);
-    if (!entry.present) {
-      if (entry.slot >= 0) FSlots[size_t(entry.slot)].alive = false;
-      continue;
-    }
-    if (entry.slot < 0) {
-      entry.slot = int(FSlots.size());
-      FLaterOids.insert(entry.oid, entry.slot);
-      FSlots.emplace_back();
-      changed.push_back(entry.slot);
-    }
-    TSearchPerson person = entry.row.person;
-    PlaceId(person, entry.id);
-    PlaceParents(person, entry.row);
-    FSlots[size_t(entry.slot)] = person;
-    if (FindKey(entry.row.key, person.key_hash) < 0) {
-      PutKey(entry.row.key, entry.slot);
-      idsMoved = true;
-    }
-  }
-  // When ids came, went or moved, every link is looked up again from the ids rows name.
-  if (idsMoved)
-    for (const TSearchPerson& person : FSlots) person.father = person.mother = NotLookedUp;
-  // Out of the name order, and back in at their new places.
-  std::vector<char> moved(FSlots.size(), 0);
-  for (const int slot : changed) moved[size_t(slot)] = 1;
-  std::erase_if(FOrder, [&](int slot) { return moved[size_t(slot)] != 0; });
-  std::sort(changed.begin(), changed.end());
-  changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
-  for (const int slot : changed)
-    if (FSlots[size_t(slot)].alive)
-      FOrder.insert(std::upper_bound(FOrder.begin(), FOrder.end(), slot,
-                                     [this](int a, int b) { return NameBefore(a, b); }),
-                    slot);
-  return true;
-}
-
-bool TNameIndex::Refresh() {
-  if (!dm.Connected()) {
-    Clear();
-    return false;
-  }
+void TNameRows::Refresh() {
+  FByOid = dm.Prepare(NameRowColumns + QStringLiteral(" WHERE oid = ?"));
+  FById = dm.Prepare(NameRowColumns + QStringLiteral(" WHERE Person_Id = ? ORDER BY oid DESC LIMIT 1"));
   QSet<qint64> oids;
-  if (!FChanges.Changes(oids)) return Load();
-  if (oids.isEmpty()) return true;
-  if (TooManyChanges(oids.size(), FSlots.size()) || !ReadAgain(oids)) return Load();
+  if (!FChanges.Changes(oids) || TooManyChanges(oids.size(), FRows.size()) || FRows.size() > MaxNameRows) {
+    Clear();
+    FChanges.Restart();
+    return;
+  }
+  if (oids.isEmpty()) return;
+  for (const qint64 oid : std::as_const(oids)) {
+    const auto row = FRows.find(oid);
+    if (row != FRows.end()) {
+      const QString key = IdIndexKey(row->second.id);
+      if (FIds.value(key) == oid) FIds.remove(key);
+      FRows.erase(row);
+    }
+    // The id the row has now names it from now on (it may have been another row's, or nobody's).
+    TQuery query;
+    if (dm.OpenQuery(query, QStringLiteral("SELECT Person_Id FROM ftPerson WHERE oid = ?"), {oid}) && !query.Eof())
+      FIds.remove(IdIndexKey(query.AsText(0)));
+  }
+  FIds.removeIf([](const QHash<QString, qint64>::iterator it) { return it.value() == 0; });
   FChanges.Taken(oids);
-  return true;
 }
 
-TNameIndex& NameIndex() {
-  static TNameIndex index;
-  return index;
+const TNameRow* TNameRows::Read(TStatement& Statement, const QVariant& Key) {
+  Statement.Reset();
+  if (!Statement.Bind(1, Key) || !Statement.Step()) return nullptr;
+  const qint64 oid = Statement.ColumnInt64(0);
+  const TNameRow* row = &FRows.insert_or_assign(oid, ReadNameRow(Statement)).first->second;
+  Statement.Reset();
+  return row;
+}
+
+const TNameRow* TNameRows::ByOid(qint64 oid) {
+  const auto held = FRows.find(oid);
+  return held != FRows.end() ? &held->second : Read(FByOid, oid);
+}
+
+const TNameRow* TNameRows::ById(const QString& id) {
+  if (id.isEmpty()) return nullptr;
+  const QString key = IdIndexKey(id);
+  const auto known = FIds.constFind(key);
+  if (known != FIds.constEnd()) {
+    if (!*known) return nullptr;
+    const auto held = FRows.find(*known);
+    if (held != FRows.end()) return &held->second;
+  }
+  const TNameRow* row = Read(FById, id);
+  if (!row && (FById.HasError() || !FById.IsValid())) return nullptr;  // unknown, not absent
+  FIds.insert(key, row ? row->oid : 0);
+  return row;
+}
+
+TNameRows& NameRows() {
+  static TNameRows rows;
+  return rows;
+}
+
+// A row a pass takes: its oid, id and name.
+struct THit {
+  qint64 oid = 0;
+  QString id;
+  QString name;
+};
+
+// The order in which a pass takes its rows: by name (code unit order), equal names by oid.
+void SortByName(std::vector<THit>& hits) {
+  std::sort(hits.begin(), hits.end(),
+            [](const THit& a, const THit& b) { return a.name == b.name ? a.oid < b.oid : a.name < b.name; });
+}
+
+// The rows of a pass, read by the conditions that take them. Each condition is a SELECT of its own,
+// joined by UNION ALL, so each reads its own index of the tree file (the name index holds the id as
+// well, so rows taken by name are read from that index alone); without those indexes, one SELECT
+// of all conditions reads the table once.
+class TTakenRows {
+ public:
+  explicit TTakenRows(bool Indexed) : FIndexed(Indexed) {}
+  // Rows whose column holds one of Values exactly; an empty value takes an empty or missing text.
+  void Equals(const QString& Column, const QStringList& Values);
+  void Where(const QString& Condition, const TSqlParams& Params = {}) {
+    FConditions.append(Condition);
+    FParams.append(Params);
+  }
+  // Every row taken, each once, by name (code unit order) and equal names by oid; none when the
+  // reading fails.
+  std::vector<THit> Read() const;
+
+ private:
+  bool FIndexed;
+  QStringList FConditions;
+  QList<TSqlParams> FParams;
+};
+
+void TTakenRows::Equals(const QString& Column, const QStringList& Values) {
+  TSqlParams texts;
+  bool empty = false;
+  for (const QString& value : Values) {
+    if (value.isEmpty())
+      empty = true;
+    else if (!texts.contains(value))
+      texts.append(value);
+  }
+  if (!texts.isEmpty()) {
+    QString condition = Column + QStringLiteral(" IN (?") + QStringLiteral(", ?").repeated(texts.size() - 1) +
+                        QLatin1Char(')');
+    // The other name parts are indexed over the rows that have them.
+    if (Column != QLatin1String("Person_Name")) condition += QStringLiteral(" AND ") + Column + QStringLiteral(" > ''");
+    Where(condition, texts);
+  }
+  if (empty) Where(Column + QStringLiteral(" IS NULL OR ") + Column + QStringLiteral(" = ''"));
+}
+
+std::vector<THit> TTakenRows::Read() const {
+  std::vector<THit> hits;
+  if (FConditions.isEmpty()) return hits;
+  const QString select = QStringLiteral("SELECT oid, Person_Id, Person_Name FROM ftPerson WHERE ");
+  QString sql;
+  TSqlParams params;
+  for (qsizetype i = 0; i < FConditions.size(); ++i) {
+    if (i > 0) sql += FIndexed ? QStringLiteral(" UNION ALL ") : QStringLiteral(" OR ");
+    if (FIndexed || i == 0) sql += select;
+    sql += QLatin1Char('(') + FConditions.at(i) + QLatin1Char(')');
+    params += FParams.at(i);
+  }
+  TQuery query;
+  if (!dm.OpenQuery(query, sql, params)) return hits;
+  for (; !query.Eof(); query.Next()) hits.push_back({query.AsInt64(0), query.AsText(1), query.AsText(2)});
+  if (query.HasError()) return {};
+  SortByName(hits);
+  hits.erase(std::unique(hits.begin(), hits.end(), [](const THit& a, const THit& b) { return a.oid == b.oid; }),
+             hits.end());
+  return hits;
 }
 
 // The text without the characters up to U+0020 at both ends, without a copy.
@@ -939,155 +681,169 @@ QStringView TrimView(QStringView text) {
 }
 
 // True when P equals the trimmed join by blanks of the name and the first `depth` ancestor names.
-bool PhraseIsNameChain(const QString& P, const QString& name, const QString* const ancestors[3], int depth) {
+bool PhraseIsNameChain(const QString& P, const QString& name, const TNameRow* const ancestors[3], int depth) {
   QString joined = name;
-  for (int i = 0; i < depth; ++i) joined += QLatin1Char(' ') + *ancestors[i];
+  for (int i = 0; i < depth; ++i) joined += QLatin1Char(' ') + ancestors[i]->name;
   return TrimView(joined) == P;
 }
 
-// The collector of found persons: each once, in the order found.
+// The collector of found persons: each row once, in the order found.
 class TFoundIds {
  public:
-  TFoundIds(const TNameIndex& index, QStringList& result)
-      : FIndex(index), FResult(result), FTaken(index.Slots().size(), 0) {}
-  void Take(int slot) {
-    if (FTaken[size_t(slot)]) return;
-    FTaken[size_t(slot)] = 1;
-    FResult.append(FIndex.Id(slot));
+  explicit TFoundIds(QStringList& result) : FResult(result) {}
+  void Take(const THit& hit) {
+    if (!FTaken.contains(hit.oid)) {
+      FTaken.insert(hit.oid);
+      FResult.append(hit.id);
+    }
   }
   bool IsEmpty() const { return FResult.isEmpty(); }
 
  private:
-  const TNameIndex& FIndex;
   QStringList& FResult;
-  std::vector<char> FTaken;
+  QSet<qint64> FTaken;
 };
 
-// The search text as numbers of the index's texts; -1 for a text no row has, which equals nothing.
 struct TSearchWords {
   QString S;  // as typed
   QStringList Words;
   QString P;  // the words joined by blanks, trimmed
-  int SId = -1;
-  int PId = -1;
-  QList<int> WordIds;
 };
 
-int OwnNickname(const TSearchPerson& person) { return HideNickname ? 0 : person.nickname; }
+const QString& OwnNickname(const TNameRow& person) {
+  static const QString none;
+  return HideNickname ? none : person.nickname;
+}
 
-bool IsGivenName(const TSearchPerson& person, int text) {
-  return text >= 0 && (person.name == text || person.cognomen == text || person.other == text ||
-                       OwnNickname(person) == text);
+bool IsGivenName(const TNameRow& person, const QString& text) {
+  return person.name == text || person.cognomen == text || person.other == text || OwnNickname(person) == text;
+}
+
+// Rows whose own nickname is one of Values; a hidden nickname counts as empty.
+void TakeOwnNickname(TTakenRows& taken, const QStringList& Values) {
+  if (!HideNickname)
+    taken.Equals(QStringLiteral("Nickname"), Values);
+  else if (Values.contains(QString()))
+    taken.Where(QStringLiteral("1"));
+}
+
+// Rows whose name, cognomen, other name or own nickname is one of Values.
+void TakeGivenNames(TTakenRows& taken, const QStringList& Values) {
+  taken.Equals(QStringLiteral("Person_Name"), Values);
+  taken.Equals(QStringLiteral("Cognomen"), Values);
+  taken.Equals(QStringLiteral("Other_Name"), Values);
+  TakeOwnNickname(taken, Values);
 }
 
 // Pass A over the persons with three ancestors' rows.
-void SearchLineage(const TNameIndex& index, const TSearchWords& w, TFoundIds& found) {
-  const std::vector<TSearchPerson>& rows = index.Slots();
-  // Only the persons whose names the search could take are looked up along their line.
-  auto hasLine = [&](int i) {
-    const int f = index.Father(i);
-    const int g = f < 0 ? -1 : index.Father(f);
-    return g >= 0 && index.Father(g) >= 0;
+void SearchLineage(TNameRows& rows, const TSearchWords& w, bool indexed, TFoundIds& found) {
+  // The rows the pass can take: a, names the phrase begins with, up to a blank or its end, and
+  // names that are blank or begin with one (the ancestors' names then make the phrase); b and c,
+  // the first word or the phrase as a given name.
+  TTakenRows taken(indexed);
+  taken.Where(QStringLiteral("Person_Name IS NULL OR Person_Name < '!'"));
+  for (qsizetype end = 1; end <= w.P.size(); ++end)
+    if (w.P.at(end - 1).unicode() > 0x20 && !w.P.at(end - 1).isHighSurrogate() &&
+        (end == w.P.size() || w.P.at(end).unicode() <= 0x20)) {
+      const QString name = w.P.left(end);
+      taken.Where(QStringLiteral("Person_Name >= ? AND Person_Name < ?"), {name, QString(name + QLatin1Char('!'))});
+    }
+  TakeGivenNames(taken, {w.Words.first(), w.P});
+  const std::vector<THit> candidates = taken.Read();
+  struct TCandidate {
+    const THit* hit;
+    const TNameRow* row;
+    const TNameRow* line[3];
   };
-  auto ancestor = [&](int row, int generation) -> const TSearchPerson& {
-    int slot = row;
-    for (int k = 0; k < generation; ++k) slot = index.Father(slot);
-    return rows[size_t(slot)];
-  };
-  // a. The phrase is the name, or the name and one to three ancestors' names. Every such phrase
-  // begins with the name, so only names the phrase begins with are tried.
-  std::vector<char> starts(size_t(index.TextCount()), 0);
-  for (int t = 0; t < index.TextCount(); ++t) {
-    const QStringView name = TrimView(index.Text(t));
-    starts[size_t(t)] = name.isEmpty() || w.P.startsWith(name);
+  // Those with a father, grandfather and great-grandfather row, in name order.
+  std::vector<TCandidate> lined;
+  for (const THit& hit : candidates) {
+    TCandidate c{&hit, rows.ByOid(hit.oid), {}};
+    const TNameRow* ancestor = c.row;
+    for (int k = 0; k < 3 && ancestor; ++k) ancestor = c.line[k] = rows.ById(ancestor->father_id);
+    if (ancestor) lined.push_back(c);
   }
-  for (const int i : index.Order()) {
-    const TSearchPerson& person = rows[size_t(i)];
-    if (!starts[size_t(person.name)] || !hasLine(i)) continue;
-    const QString* names[3] = {&index.Text(ancestor(i, 1).name), &index.Text(ancestor(i, 2).name),
-                               &index.Text(ancestor(i, 3).name)};
+  // a. The phrase is the name, or the name and one to three ancestors' names.
+  for (const TCandidate& c : lined) {
+    const QStringView name = TrimView(c.row->name);
+    if (!name.isEmpty() && !w.P.startsWith(name)) continue;
     for (int depth = 0; depth <= 3; ++depth)
-      if (PhraseIsNameChain(w.P, index.Text(person.name), names, depth)) {
-        found.Take(i);
+      if (PhraseIsNameChain(w.P, c.row->name, c.line, depth)) {
+        found.Take(*c.hit);
         break;
       }
   }
   // b, c. The first word (when every word is a name part of the line) or else the phrase names him.
-  const int first = w.WordIds.first();
-  for (const int i : index.Order()) {
-    const TSearchPerson& person = rows[size_t(i)];
+  const QString& first = w.Words.first();
+  for (const TCandidate& c : lined) {
+    const TNameRow& person = *c.row;
     const bool byFirst = IsGivenName(person, first);
-    const bool byPhrase = IsGivenName(person, w.PId);
-    if ((!byFirst && !byPhrase) || !hasLine(i)) continue;
+    const bool byPhrase = IsGivenName(person, w.P);
+    if (!byFirst && !byPhrase) continue;
     if (byFirst == byPhrase) {
-      if (byFirst) found.Take(i);
+      found.Take(*c.hit);
       continue;
     }
-    const TSearchPerson& a1 = ancestor(i, 1);
-    const TSearchPerson& a2 = ancestor(i, 2);
-    const TSearchPerson& a3 = ancestor(i, 3);
+    const TNameRow& a1 = *c.line[0];
+    const TNameRow& a2 = *c.line[1];
+    const TNameRow& a3 = *c.line[2];
     // The person's five name parts and each ancestor's four; ancestors' nicknames always count.
-    const int columns[] = {person.name, person.other, person.cognomen, OwnNickname(person), person.last,
-                           a1.name,     a1.cognomen,  a1.nickname,     a1.last,             a2.name,
-                           a2.cognomen, a2.nickname,  a2.last,         a3.name,             a3.cognomen,
-                           a3.nickname, a3.last};
+    const QString* columns[] = {&person.name, &person.other, &person.cognomen, &OwnNickname(person), &person.last,
+                                &a1.name,     &a1.cognomen,  &a1.nickname,     &a1.last,             &a2.name,
+                                &a2.cognomen, &a2.nickname,  &a2.last,         &a3.name,             &a3.cognomen,
+                                &a3.nickname, &a3.last};
     QString m;
-    for (const int word : w.WordIds)
-      for (const int column : columns)
-        if (word >= 0 && column == word) m += QLatin1Char(' ') + index.Text(column);
+    for (const QString& word : w.Words)
+      for (const QString* column : columns)
+        if (*column == word) m += QLatin1Char(' ') + *column;
     bool every = true;
     for (const QString& word : w.Words) every = every && m.contains(word);
-    if (every ? byFirst : byPhrase) found.Take(i);
+    if (every ? byFirst : byPhrase) found.Take(*c.hit);
   }
 }
 
 // Pass B over all persons.
-void SearchNames(const TNameIndex& index, const TSearchWords& w, TFoundIds& found) {
-  const std::vector<TSearchPerson>& rows = index.Slots();
-  const int first = w.WordIds.first();
-  const int second = w.Words.size() >= 2 ? w.WordIds.at(1) : -1;
+void SearchNames(TNameRows& rows, const TSearchWords& w, bool indexed, TFoundIds& found) {
+  TTakenRows taken(indexed);
+  taken.Equals(QStringLiteral("Person_Name"), {w.P});
+  for (const char* column : {"Cognomen", "Other_Name", "Last_Name"})
+    taken.Equals(QString::fromLatin1(column), {w.P, w.S});
+  TakeOwnNickname(taken, {w.P, w.S});
   // One word: the names that contain it.
-  std::vector<char> contains;
   if (w.Words.size() == 1) {
-    contains.resize(size_t(index.TextCount()));
-    for (int t = 0; t < index.TextCount(); ++t) contains[size_t(t)] = index.Text(t).contains(w.Words.first());
+    if (w.Words.first().isEmpty())
+      taken.Where(QStringLiteral("1"));
+    else
+      taken.Where(QStringLiteral("instr(Person_Name, ?) > 0"), {w.Words.first()});
   }
-  auto is = [](int column, int text) { return text >= 0 && column == text; };
-  for (const int i : index.Order()) {
-    const TSearchPerson& person = rows[size_t(i)];
-    const int nickname = OwnNickname(person);
-    const bool take =
-        is(person.name, w.PId) || is(person.cognomen, w.PId) || is(person.other, w.PId) || is(person.last, w.PId) ||
-        is(nickname, w.PId) || is(person.cognomen, w.SId) || is(person.other, w.SId) || is(person.last, w.SId) ||
-        is(nickname, w.SId) ||
-        (second >= 0 && is(person.name, first) && index.Mother(i) >= 0 && rows[size_t(index.Mother(i))].name == second) ||
-        (!contains.empty() && contains[size_t(person.name)]);
-    if (take) found.Take(i);
+  std::vector<THit> hits = taken.Read();
+  // Two words or more: the first is the name and the second the mother's name.
+  if (w.Words.size() >= 2) {
+    TTakenRows named(indexed);
+    named.Equals(QStringLiteral("Person_Name"), {w.Words.first()});
+    for (THit& hit : named.Read()) {
+      const TNameRow* person = rows.ByOid(hit.oid);
+      const TNameRow* mother = person ? rows.ById(person->mother_id) : nullptr;
+      if (mother && mother->name == w.Words.at(1)) hits.push_back(std::move(hit));
+    }
+    SortByName(hits);
   }
+  for (const THit& hit : hits) found.Take(hit);
 }
 
 // Pass C: letter variants of the words.
-void SearchVariants(const TNameIndex& index, const TSearchWords& w, TFoundIds& found) {
-  std::vector<char> variant(size_t(index.TextCount()), 0);
-  bool any = false;
+void SearchVariants(const TSearchWords& w, bool indexed, TFoundIds& found) {
+  QStringList variants;
   for (const QString& word : w.Words) {
     QStringList list;
     AddLetterVariants(word, list);
-    for (const QString& text : list) {
-      const int id = index.TextId(text);
-      if (id > 0) {
-        variant[size_t(id)] = 1;
-        any = true;
-      }
-    }
+    for (const QString& variant : std::as_const(list))
+      if (!variant.isEmpty()) variants.append(variant);
   }
-  if (!any) return;
-  for (const int i : index.Order()) {
-    const TSearchPerson& person = index.Slots()[size_t(i)];
-    if (variant[size_t(person.name)] || variant[size_t(person.cognomen)] || variant[size_t(person.other)] ||
-        variant[size_t(OwnNickname(person))])
-      found.Take(i);
-  }
+  if (variants.isEmpty()) return;
+  TTakenRows taken(indexed);
+  TakeGivenNames(taken, variants);
+  for (const THit& hit : taken.Read()) found.Take(hit);
 }
 
 }  // namespace
@@ -1099,24 +855,27 @@ void FindPersonIdsByName(const QString& S, const QStringList& Words, QStringList
   w.Words = Words;
   w.P = TrimText(Words.join(QLatin1Char(' ')));
   if (w.P.isEmpty()) return;
-  TNameIndex& index = NameIndex();
-  if (!index.Refresh()) return;
-  w.SId = index.TextId(w.S);
-  w.PId = index.TextId(w.P);
-  for (const QString& word : w.Words) w.WordIds.append(index.TextId(word));
-  TFoundIds found(index, Result);
-  SearchLineage(index, w, found);
+  TNameRows& rows = NameRows();
+  if (!dm.Connected()) {
+    rows.Clear();
+    return;
+  }
+  rows.Refresh();
+  const bool indexed = HasSearchIndexes(dm);
+  TFoundIds found(Result);
+  SearchLineage(rows, w, indexed, found);
   if (found.IsEmpty()) {
-    SearchNames(index, w, found);
-    SearchVariants(index, w, found);
+    SearchNames(rows, w, indexed, found);
+    SearchVariants(w, indexed, found);
   }
   const TFeaturedPerson featured = FeaturedPerson();
   if (!featured.SearchWord.isEmpty() && S == featured.SearchWord && !featured.PersonId.isEmpty() &&
-      index.IndexOf(featured.PersonId) >= 0) {
+      rows.ById(featured.PersonId)) {
     for (qsizetype at = 1; at < Result.size(); ++at)
       if (SameText(Result.at(at), featured.PersonId)) {
         Result.move(at, 0);
         break;
       }
   }
+  rows.Release();
 }

@@ -7,12 +7,15 @@
 // first, looser matches and letter variants only when those find nothing. It serves the find boxes
 // through uVeroq_Db_Search.h, which also supplies the word splitting and the letter variants.
 //
-// Both keep their rows in one vector of records with a hash index by id (ids compare without
-// case), so a lookup never depends on two lists staying aligned. Each follows the changes of the
-// person table through a log that temporary triggers of the connection keep: after persons were
-// added or removed or their ids, parent links or name parts changed, only those rows are read
-// again (RefreshQuickAccess; the name search by itself before each search); on a new connection,
-// or after many changes, the table is read whole.
+// The cache keeps its rows in one vector of records with a hash index by id (ids compare without
+// case), so a lookup never depends on two lists staying aligned. The name search reads the tree file
+// through its name indexes (uVeroq_Db_Schema.h) only the rows its words can take, so no search reads
+// the whole table first; it keeps the rows it read for its candidates' lines from one search to the
+// next. Both follow the changes of the person table through a log that temporary triggers of the
+// connection keep: after persons were added or removed or their ids, parent links or name parts
+// changed, only those rows are read again (RefreshQuickAccess; the name search by itself before
+// each search); on a new connection, or after many changes, the cache reads the table whole and the
+// name search starts with no rows kept.
 
 #include "database/dmADO.h"
 #include "foundation/QivUtil.h"

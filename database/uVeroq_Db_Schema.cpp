@@ -34,6 +34,30 @@ const char* const PersonSql[] = {
     "CREATE INDEX ftPerson_idx_mother_id ON ftPerson (mother_id)",
 };
 
+// The indexes of the name search (uFamilyADO.h), by name. The given name's index holds the id too,
+// so the rows found by name are read from it alone; the other name parts, which most persons leave
+// empty, are indexed over the rows that have them.
+const struct {
+  const char* Name;
+  const char* Sql;
+} SearchIndexes[] = {
+    {"ftPerson_idx_person_name", "CREATE INDEX ftPerson_idx_person_name ON ftPerson (person_name, person_id)"},
+    {"ftPerson_idx_other_name", "CREATE INDEX ftPerson_idx_other_name ON ftPerson (other_name) WHERE other_name > ''"},
+    {"ftPerson_idx_cognomen", "CREATE INDEX ftPerson_idx_cognomen ON ftPerson (cognomen) WHERE cognomen > ''"},
+    {"ftPerson_idx_nickname", "CREATE INDEX ftPerson_idx_nickname ON ftPerson (nickname) WHERE nickname > ''"},
+    {"ftPerson_idx_last_name", "CREATE INDEX ftPerson_idx_last_name ON ftPerson (last_name) WHERE last_name > ''"},
+};
+
+// The names of the search indexes the file Db has.
+QStringList SearchIndexesPresent(Tdm& Db) {
+  QStringList present;
+  TQuery query;
+  if (!Db.OpenQuery(query, QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'index' AND tbl_name = 'ftPerson'")))
+    return present;
+  for (; !query.Eof(); query.Next()) present.append(query.AsText(0));
+  return present;
+}
+
 const char* const PersonOptionSql[] = {
     "CREATE TABLE ftPersonOption (oid INTEGER PRIMARY KEY AUTOINCREMENT, person_id TEXT NOT NULL COLLATE NOCASE, hide_picture INTEGER NOT NULL DEFAULT 0, icon_id INTEGER, color INTEGER, title TEXT"
     ", date_created TEXT, user_created TEXT, date_modified TEXT, user_modified TEXT"
@@ -121,7 +145,11 @@ QStringList TreeTableNames() {
 
 bool CreateTableBookmark(Tdm& Db) { return RunAll(Db, BookmarkSql); }
 bool CreateTableOption(Tdm& Db) { return RunAll(Db, OptionSql); }
-bool CreateTablePerson(Tdm& Db) { return RunAll(Db, PersonSql); }
+bool CreateTablePerson(Tdm& Db) {
+  bool ok = RunAll(Db, PersonSql);
+  for (const auto& index : SearchIndexes) ok = Db.ExecSql(QString::fromUtf8(index.Sql)) && ok;
+  return ok;
+}
 bool CreateTablePersonOption(Tdm& Db) { return RunAll(Db, PersonOptionSql); }
 bool CreateTablePictures(Tdm& Db) { return RunAll(Db, PicturesSql); }
 bool CreateTableRelation(Tdm& Db) { return RunAll(Db, RelationSql); }
@@ -168,6 +196,23 @@ bool UpgradeSchema(QString* error) {
     }
   }
   return true;
+}
+
+bool HasSearchIndexes(Tdm& Db) {
+  const QStringList present = SearchIndexesPresent(Db);
+  for (const auto& index : SearchIndexes)
+    if (!present.contains(QString::fromLatin1(index.Name))) return false;
+  return true;
+}
+
+void EnsureSearchIndexes(Tdm& Db) {
+  const QStringList present = SearchIndexesPresent(Db);
+  TTransaction transaction(Db);
+  if (!transaction.IsActive()) return;
+  bool made = false;
+  for (const auto& index : SearchIndexes)
+    if (!present.contains(QString::fromLatin1(index.Name))) made = Db.ExecSql(QString::fromUtf8(index.Sql)) || made;
+  if (made) transaction.Commit();
 }
 
 bool HasTreeColumns() {

@@ -44,6 +44,15 @@ bool EnsureDetailsTable(QString* error = nullptr);
 // first column that cannot be added, with `error` naming table, column and the reason.
 bool UpgradeSchema(QString* error = nullptr);
 
+// The name search's indexes of the person table (its given name with the id, and the other name
+// parts over the rows that have them). Older files lack them; older programs keep them up to date
+// as any index, and never need them.
+bool HasSearchIndexes(Tdm& Db);
+// Makes those of the search indexes the file lacks, in one transaction of their own, as far as the
+// file's columns allow; a file that cannot take them (a full disk) stays as it was and opens all the
+// same, its searches reading the table instead.
+void EnsureSearchIndexes(Tdm& Db);
+
 enum class TSchemaCheck {
   Current,   // the file has this program's schema; nothing was written
   Upgraded,  // an older file was upgraded and stamped with TreeSchemaVersion

@@ -420,6 +420,7 @@ bool OpenLockedTree(const QString& path, bool CheckWhole) {
     return false;
   }
   rollback.Active = false;
+  EnsureSearchIndexes(dm);
   return true;
 }
 

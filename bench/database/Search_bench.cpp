@@ -1,9 +1,13 @@
 // The name search on generated trees of 10,000, 100,000 and 1,000,000 persons: the first search
-// of a common name after the tree was opened (the search reads the tree then), the same search
-// repeated into the shown result list until the list is laid out, and the lineage names of its
-// hits, per hit. The repeated search should grow with its hits, and the per-hit name cost should
-// be the same at every size.
+// of a common name after the tree was opened, the same search repeated into the shown result list
+// until the list is laid out, and the lineage names of its hits, per hit. The repeated search
+// should grow with its hits, and the per-hit name cost should be the same at every size. Also what
+// the search's name indexes cost the writes: a new tree file, and 1,000 persons added one by one
+// to the 100,000-person tree, with the indexes and without them (as an older tree).
+#include "database/dmADO.h"
 #include "database/uFamilyADO.h"
+#include "database/uVeroq_Db_Person.h"
+#include "database/uVeroq_Db_Schema.h"
 #include "database/uVeroq_Db_Names.h"
 #include "database/uVeroq_Db_Search.h"
 #include "database/uVeroq_Db_Tree.h"
@@ -13,6 +17,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QListWidget>
 
 namespace {
@@ -110,3 +115,52 @@ static void BM_LineageNameOfHits(benchmark::State& state) {
   state.counters["names/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_LineageNameOfHits)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+static void BM_NewTreeFile(benchmark::State& state) {
+  QTemporaryDir folder;
+  int made = 0;
+  for (auto _ : state) {
+    TNewTree tree;
+    if (!CreateNewTree(folder.filePath(QStringLiteral("t%1.vrq").arg(++made)), tree)) {
+      state.SkipWithError("tree failed");
+      return;
+    }
+    CloseTreeDatabase();
+  }
+}
+BENCHMARK(BM_NewTreeFile)->Unit(benchmark::kMillisecond);
+
+// Arg 1: the tree as this program keeps it; 0: the search indexes dropped first.
+static void BM_AddPersonsOneByOne(benchmark::State& state) {
+  const TGeneratedTree& generated = CachedGeneratedTree(100000);
+  QTemporaryDir folder;
+  const QString file = folder.filePath(QStringLiteral("adding.vrq"));
+  if (generated.FileName.isEmpty() || !QFile::copy(generated.FileName, file)) {
+    state.SkipWithError("tree failed");
+    return;
+  }
+  CloseTreeDatabase();
+  if (!OpenTreeDatabase(file)) {
+    state.SkipWithError("tree failed");
+    return;
+  }
+  if (state.range(0) == 0)
+    for (const char* index : {"ftPerson_idx_person_name", "ftPerson_idx_other_name", "ftPerson_idx_cognomen",
+                              "ftPerson_idx_nickname", "ftPerson_idx_last_name"})
+      dm.ExecSql(QStringLiteral("DROP INDEX %1").arg(QString::fromLatin1(index)));
+  const QString father = generated.PersonIds.value(generated.PersonIds.size() / 2);
+  int added = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < 1000; ++i) {
+      QString id;
+      if (!InsertPerson(QString::fromUtf8("سالم %1").arg(++added), father, QStringLiteral("0"), id,
+                        QStringLiteral("m"))) {
+        state.SkipWithError("insert failed");
+        return;
+      }
+    }
+  }
+  state.counters["indexed"] = double(HasSearchIndexes(dm));
+  CloseTreeDatabase();
+}
+BENCHMARK(BM_AddPersonsOneByOne)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -68,9 +68,14 @@ const char* const GoldenSchema[] = {
     "ftEvents_idx_enent_id 1 event_Id NOCASE",
     "ftEvents_persn_idx_person_id 1 person_id NOCASE",
     "ftPersonOption_idx_person_id 1 person_id NOCASE",
+    "ftPerson_idx_cognomen 0 cognomen BINARY",
     "ftPerson_idx_father_id 0 father_id NOCASE",
+    "ftPerson_idx_last_name 0 last_name BINARY",
     "ftPerson_idx_mother_id 0 mother_id NOCASE",
+    "ftPerson_idx_nickname 0 nickname BINARY",
+    "ftPerson_idx_other_name 0 other_name BINARY",
     "ftPerson_idx_person_id 1 person_id NOCASE",
+    "ftPerson_idx_person_name 0 person_name BINARY,person_id NOCASE",
     "ftPictures_idx_person_id 0 person_id NOCASE",
     "ftPictures_idx_picture_id 1 picture_id NOCASE",
     "ftRelation_idx_person_id_1 0 person_id_1 NOCASE",
@@ -195,4 +200,26 @@ TEST_F(SchemaTest, FailedUpgradeLeavesTheFileUnchanged) {
   EXPECT_TRUE(Messages.at(0).contains(QStringLiteral("ftPersonOption: hide_name")));
   EXPECT_EQ(Recorder.Captions.at(0), QString::fromUtf8("خطأ"));
   EXPECT_EQ(TestSupport::ReadFile(path), before);
+}
+
+TEST_F(SchemaTest, AnOpenAddsTheSearchIndexesATreeLacks) {
+  const QString path = TestSupport::HomeFolder() + QStringLiteral("/tree.vrq");
+  ASSERT_TRUE(CreateTreeDatabase(path));
+  ASSERT_TRUE(OpenTreeDatabase(path));
+  EXPECT_TRUE(HasSearchIndexes(dm));
+  // A tree made by an older program has none of them; it keeps its version and takes them.
+  for (const char* index : {"ftPerson_idx_person_name", "ftPerson_idx_other_name", "ftPerson_idx_cognomen",
+                            "ftPerson_idx_nickname", "ftPerson_idx_last_name"})
+    ASSERT_TRUE(dm.ExecSql(QStringLiteral("DROP INDEX %1").arg(QString::fromLatin1(index))));
+  EXPECT_FALSE(HasSearchIndexes(dm));
+  CloseTreeDatabase();
+  ASSERT_TRUE(OpenTreeDatabase(path));
+  EXPECT_TRUE(HasSearchIndexes(dm));
+  EXPECT_EQ(PragmaValue(QStringLiteral("user_version")), TreeSchemaVersion);
+  CloseTreeDatabase();
+  // An old file without the other name parts takes the given name's index and opens as before.
+  ASSERT_TRUE(OpenTreeDatabase(WriteOldTree()));
+  EXPECT_TRUE(Messages.isEmpty()) << Messages.join(QLatin1Char('\n')).toStdString();
+  EXPECT_FALSE(HasSearchIndexes(dm));
+  EXPECT_TRUE(dm.HasRows(QStringLiteral("SELECT 1 FROM sqlite_schema WHERE name = 'ftPerson_idx_person_name'")));
 }

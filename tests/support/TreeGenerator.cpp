@@ -54,8 +54,9 @@ class TDataModuleSink : public TTreeRowSink {
   QStringList FRelationColumns;
 };
 
-// Raised whenever the generated rows change, so that older cached trees are made again.
-constexpr int kCachedTreeVersion = 1;
+// Raised whenever the generated rows or the schema of a new tree change, so that older cached trees
+// are made again.
+constexpr int kCachedTreeVersion = 2;
 
 QString TreeCacheFolder() {
   const QString set = qEnvironmentVariable("VEROQ_TREE_CACHE");
