@@ -54,8 +54,9 @@ class TDataModuleSink : public TTreeRowSink {
   QStringList FRelationColumns;
 };
 
-// Raised whenever the generated rows change, so that older cached trees are made again.
-constexpr int kCachedTreeVersion = 1;
+// Raised whenever the generated files change (their rows or the schema a new tree gets), so that
+// older cached trees are made again.
+constexpr int kCachedTreeVersion = 2;
 
 QString TreeCacheFolder() {
   const QString set = qEnvironmentVariable("VEROQ_TREE_CACHE");
