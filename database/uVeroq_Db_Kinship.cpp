@@ -175,16 +175,16 @@ int CountChildrenWithOtherFather(const QString& PersonId) {
 
 void GetChildNames(const QString& PersonId, QStringList& List) {
   AppendColumn(QStringLiteral("SELECT Person_Name FROM ftPerson WHERE Father_Id = ?1 OR Mother_Id = ?1 "
-                              "ORDER BY Display_Order"),
+                              "ORDER BY Display_Order, rowid"),
                {PersonId}, 0, List, false);
 }
 
 namespace {
 
 const QString ChildrenOfFatherSql =
-    QStringLiteral("SELECT Person_Id FROM ftPerson WHERE Father_Id = ? ORDER BY Order_By_Father");
+    QStringLiteral("SELECT Person_Id FROM ftPerson WHERE Father_Id = ? ORDER BY Order_By_Father, rowid");
 const QString ChildrenOfMotherSql =
-    QStringLiteral("SELECT Person_Id FROM ftPerson WHERE Mother_Id = ? ORDER BY Order_By_Mother");
+    QStringLiteral("SELECT Person_Id FROM ftPerson WHERE Mother_Id = ? ORDER BY Order_By_Mother, rowid");
 // A stretch of the children on one side (?1 the parent, ?2 how many), ties in birth order in the order
 // the children were entered (their row ids): from the first child, after a child with a birth order
 // (?3, ?4 its order and row id), or after one without (?3 its row id). The index on (parent, birth
@@ -294,7 +294,7 @@ void GetSiblingNames(const QString& PersonId, QStringList& List) {
   }
   params.append(PersonId);
   AppendColumn(QStringLiteral("SELECT Person_Name FROM ftPerson WHERE ") + condition +
-                   QStringLiteral(" AND Person_Id <> ? ORDER BY Display_Order"),
+                   QStringLiteral(" AND Person_Id <> ? ORDER BY Display_Order, rowid"),
                params, 0, List, true);
 }
 
@@ -312,10 +312,10 @@ void HalfSiblings(const QString& PersonId, bool FatherSide, QStringList& Ids, QS
   dm.OpenQueryVerbose(query,
                       FatherSide ? QStringLiteral("SELECT Person_Id, Person_Name FROM ftPerson WHERE Father_Id = ? AND "
                                                   "(Mother_Id <> ? OR Mother_Id IS NULL) AND Person_Id <> ? "
-                                                  "ORDER BY Order_By_Father")
+                                                  "ORDER BY Order_By_Father, rowid")
                                  : QStringLiteral("SELECT Person_Id, Person_Name FROM ftPerson WHERE Mother_Id = ? AND "
                                                   "(Father_Id <> ? OR Father_Id IS NULL) AND Person_Id <> ? "
-                                                  "ORDER BY Order_By_Mother"),
+                                                  "ORDER BY Order_By_Mother, rowid"),
                       {parent, other, PersonId});
   for (; !query.Eof(); query.Next()) {
     Ids.append(query.AsText(0));
@@ -343,7 +343,7 @@ void GetDescendantIds(const QString& PersonId, QStringList& List) {
   QStringList stack = {PersonId};
   QStringList children;
   const QString sql =
-      QStringLiteral("SELECT Person_Id, Person_Name FROM ftPerson WHERE Father_Id = ? ORDER BY Order_By_Father");
+      QStringLiteral("SELECT Person_Id, Person_Name FROM ftPerson WHERE Father_Id = ? ORDER BY Order_By_Father, rowid");
   bool first = true;
   while (!stack.isEmpty()) {
     const QString id = stack.takeLast();

@@ -96,8 +96,9 @@ QList<TPersonNode> ReadNodes(const QString& Sql, const TSqlParams& Params) {
   return nodes;
 }
 
+// Rows of equal orders come in the order they were entered, whichever index serves the statement.
 QString OrderClause(const QString& Order) {
-  return TrimText(Order).isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + Qualified(Order);
+  return TrimText(Order).isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + Qualified(Order) + QStringLiteral(", p.rowid");
 }
 
 QString FilterClause(const TTreeSource& S) {

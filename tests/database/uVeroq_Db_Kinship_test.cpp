@@ -170,6 +170,30 @@ TEST_F(KinshipTest, ChildPlacesComeInBirthOrderInEveryStretch) {
   }
 }
 
+// Brothers and sisters of equal order (no display order at all here) come in the order they were
+// entered, not in the order of an index that serves the query, on a file of either index kind.
+TEST_F(KinshipTest, RelativesOfEqualOrderComeInTheOrderEntered) {
+  for (const QString& child : {Ids.Child1, Ids.Child2, Ids.Child3}) Set(child, "display_order", QVariant());
+  Set(Ids.Child1, "order_by_father", 3);
+  Set(Ids.Child2, "order_by_father", 2);
+  Set(Ids.Child3, "order_by_father", 1);
+  Set(Ids.Child3, "mother_id", "0");  // Omar's siblings are all his father's children
+  for (const bool older : {false, true}) {
+    if (older) {
+      for (const char* sql : {"DROP INDEX ftPerson_idx_father_order", "DROP INDEX ftPerson_idx_mother_order",
+                              "CREATE INDEX ftPerson_idx_father_id ON ftPerson (father_id)",
+                              "CREATE INDEX ftPerson_idx_mother_id ON ftPerson (mother_id)"})
+        ASSERT_TRUE(dm.ExecSql(QString::fromLatin1(sql)));
+    }
+    QStringList names;
+    GetChildNames(Ids.Father, names);
+    EXPECT_EQ(names, (QStringList{"Ali", "Sara", "Omar"})) << older;
+    names.clear();
+    GetSiblingNames(Ids.Child3, names);
+    EXPECT_EQ(names, (QStringList{"Ali", "Sara"})) << older;
+  }
+}
+
 // The rows of the row ids asked for, in that order, a row deleted meanwhile giving an empty child.
 TEST_F(KinshipTest, ChildRowsInTheOrderAskedFor) {
   Set(Ids.Child1, "order_by_father", 9);
