@@ -175,21 +175,25 @@ int CountChildrenWithOtherFather(const QString& PersonId) {
 
 void GetChildNames(const QString& PersonId, QStringList& List) {
   AppendColumn(QStringLiteral("SELECT Person_Name FROM ftPerson WHERE Father_Id = ?1 OR Mother_Id = ?1 "
-                              "ORDER BY Display_Order"),
+                              "ORDER BY Display_Order, rowid"),
                {PersonId}, 0, List, false);
 }
 
 namespace {
 
 const QString ChildrenOfFatherSql =
-    QStringLiteral("SELECT Person_Id FROM ftPerson WHERE Father_Id = ? ORDER BY Order_By_Father");
+    QStringLiteral("SELECT Person_Id FROM ftPerson WHERE Father_Id = ? ORDER BY Order_By_Father, rowid");
 const QString ChildrenOfMotherSql =
-    QStringLiteral("SELECT Person_Id FROM ftPerson WHERE Mother_Id = ? ORDER BY Order_By_Mother");
-// Ties in birth order come in the order the children were entered (their row ids).
-const QString ChildRowIdsOfFatherSql =
-    QStringLiteral("SELECT rowid FROM ftPerson WHERE Father_Id = ? ORDER BY Order_By_Father, rowid");
-const QString ChildRowIdsOfMotherSql =
-    QStringLiteral("SELECT rowid FROM ftPerson WHERE Mother_Id = ? ORDER BY Order_By_Mother, rowid");
+    QStringLiteral("SELECT Person_Id FROM ftPerson WHERE Mother_Id = ? ORDER BY Order_By_Mother, rowid");
+// A stretch of the children on one side (?1 the parent, ?2 how many), ties in birth order in the order
+// the children were entered (their row ids): from the first child, after a child with a birth order
+// (?3, ?4 its order and row id), or after one without (?3 its row id). The index on (parent, birth
+// order) serves each stretch directly; a file without it sorts the family for every stretch.
+QString ChildPlacesSql(bool FatherSide, const char* After) {
+  return QStringLiteral("SELECT rowid, %2 FROM ftPerson WHERE %1 = ?1%3 ORDER BY %2, rowid LIMIT ?2")
+      .arg(FatherSide ? QLatin1String("Father_Id") : QLatin1String("Mother_Id"),
+           FatherSide ? QLatin1String("Order_By_Father") : QLatin1String("Order_By_Mother"), QLatin1String(After));
+}
 
 bool IsFatherSide(const QString& PersonId) { return GetGender(PersonId) == QLatin1String("m"); }
 
@@ -201,13 +205,26 @@ const QString& ChildrenSqlFor(const QString& PersonId) {
 
 void GetChildIds(const QString& PersonId, TSet& Table) { dm.QueryToTable(ChildrenSqlFor(PersonId), Table, {PersonId}); }
 
-void GetChildRowIds(const QString& PersonId, QList<qint64>& RowIds) {
-  RowIds.clear();
+void GetChildPlaces(const QString& PersonId, qsizetype Count, const std::optional<TChildPlace>& After,
+                    QList<TChildPlace>& Places) {
+  Places.clear();
+  const bool fatherSide = IsFatherSide(PersonId);
+  TSqlParams params = {PersonId, Count};
+  QString sql;
+  if (!After) {
+    sql = ChildPlacesSql(fatherSide, "");
+  } else if (After->order.isNull()) {
+    sql = ChildPlacesSql(fatherSide, fatherSide ? " AND (Order_By_Father IS NOT NULL OR rowid > ?3)"
+                                                : " AND (Order_By_Mother IS NOT NULL OR rowid > ?3)");
+    params << After->row_id;
+  } else {
+    sql = ChildPlacesSql(fatherSide, fatherSide ? " AND (Order_By_Father, rowid) > (?3, ?4)"
+                                                : " AND (Order_By_Mother, rowid) > (?3, ?4)");
+    params << After->order << After->row_id;
+  }
   TQuery query;
-  if (!dm.OpenQueryVerbose(query, IsFatherSide(PersonId) ? ChildRowIdsOfFatherSql : ChildRowIdsOfMotherSql,
-                           {PersonId}))
-    return;
-  for (; !query.Eof(); query.Next()) RowIds.append(query.AsInt64(0));
+  if (Count <= 0 || !dm.OpenQueryVerbose(query, sql, params)) return;
+  for (; !query.Eof(); query.Next()) Places.append({query.Statement().ColumnValue(1), query.AsInt64(0)});
 }
 
 void GetChildRowsById(const QList<qint64>& RowIds, QList<TChildOfPerson>& Rows) {
@@ -277,7 +294,7 @@ void GetSiblingNames(const QString& PersonId, QStringList& List) {
   }
   params.append(PersonId);
   AppendColumn(QStringLiteral("SELECT Person_Name FROM ftPerson WHERE ") + condition +
-                   QStringLiteral(" AND Person_Id <> ? ORDER BY Display_Order"),
+                   QStringLiteral(" AND Person_Id <> ? ORDER BY Display_Order, rowid"),
                params, 0, List, true);
 }
 
@@ -295,10 +312,10 @@ void HalfSiblings(const QString& PersonId, bool FatherSide, QStringList& Ids, QS
   dm.OpenQueryVerbose(query,
                       FatherSide ? QStringLiteral("SELECT Person_Id, Person_Name FROM ftPerson WHERE Father_Id = ? AND "
                                                   "(Mother_Id <> ? OR Mother_Id IS NULL) AND Person_Id <> ? "
-                                                  "ORDER BY Order_By_Father")
+                                                  "ORDER BY Order_By_Father, rowid")
                                  : QStringLiteral("SELECT Person_Id, Person_Name FROM ftPerson WHERE Mother_Id = ? AND "
                                                   "(Father_Id <> ? OR Father_Id IS NULL) AND Person_Id <> ? "
-                                                  "ORDER BY Order_By_Mother"),
+                                                  "ORDER BY Order_By_Mother, rowid"),
                       {parent, other, PersonId});
   for (; !query.Eof(); query.Next()) {
     Ids.append(query.AsText(0));
@@ -326,7 +343,7 @@ void GetDescendantIds(const QString& PersonId, QStringList& List) {
   QStringList stack = {PersonId};
   QStringList children;
   const QString sql =
-      QStringLiteral("SELECT Person_Id, Person_Name FROM ftPerson WHERE Father_Id = ? ORDER BY Order_By_Father");
+      QStringLiteral("SELECT Person_Id, Person_Name FROM ftPerson WHERE Father_Id = ? ORDER BY Order_By_Father, rowid");
   bool first = true;
   while (!stack.isEmpty()) {
     const QString id = stack.takeLast();

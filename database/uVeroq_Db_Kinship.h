@@ -8,13 +8,16 @@
 // Ids are bound values; "0" is no person; the global parent is the tree's pseudo-root. Genders are
 // read through IsMaleGender/IsFemaleGender (uFamilyGlobal.h). A failed query reads as no row or an
 // empty table: counts give 0, texts are empty, lists stay as they were, tests give false; nothing
-// throws. Routines marked verbose also show the database error box. Walks down the tree keep a
-// visited set, so a cycle in a damaged file cannot make them loop.
+// throws. Routines marked verbose also show the database error box. Relatives of equal order come in
+// the order they were entered. Walks down the tree keep a visited set, so a cycle in a damaged file
+// cannot make them loop.
 
 #include "database/uFamilyGlobal.h"
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <optional>
 
 // ---- Ids ----
 
@@ -54,10 +57,19 @@ int CountChildrenWithOtherFather(const QString& PersonId);
 void GetChildNames(const QString& PersonId, QStringList& List);
 // Person_Id of each child: a man's by Order_By_Father, anyone else's by mother and Order_By_Mother.
 void GetChildIds(const QString& PersonId, TSet& Table);
-// The children of GetChildIds, in the same order, as row ids of ftPerson: a read of the order
-// alone, so a list can read the rows it shows with GetChildRowsById. Children of equal birth order
-// keep the order in which they were entered. RowIds is replaced (empty when the query fails).
-void GetChildRowIds(const QString& PersonId, QList<qint64>& RowIds);
+// Where a child stands in its parent's list: its birth order on the list's side as stored (null when
+// it has none) and its row in ftPerson.
+struct TChildPlace {
+  QVariant order;
+  qint64 row_id = 0;
+};
+// The children of GetChildIds, in the same order, a stretch at a time: at most Count of them, from
+// the first or those after After (the last place read), as places. A list reads a long family as it
+// is scrolled through, and the rows it shows with GetChildRowsById. Children of equal birth order
+// keep the order in which they were entered. Places is replaced (empty when the query fails or no
+// child follows). Verbose.
+void GetChildPlaces(const QString& PersonId, qsizetype Count, const std::optional<TChildPlace>& After,
+                    QList<TChildPlace>& Places);
 // One child as GetChildRowsById reads it.
 struct TChildOfPerson {
   QString person_id;

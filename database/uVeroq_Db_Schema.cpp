@@ -30,8 +30,11 @@ const char* const PersonSql[] = {
     ", is_section INTEGER NOT NULL DEFAULT 0, section_type TEXT, is_dead INTEGER NOT NULL DEFAULT 0, briefing TEXT, notes TEXT"
     ", pre_father_id TEXT COLLATE NOCASE, pre_mother_id TEXT COLLATE NOCASE, date_created TEXT, user_created TEXT, date_modified TEXT, user_modified TEXT)",
     "CREATE UNIQUE INDEX ftPerson_idx_person_id ON ftPerson (person_id)",
-    "CREATE INDEX ftPerson_idx_father_id ON ftPerson (father_id)",
-    "CREATE INDEX ftPerson_idx_mother_id ON ftPerson (mother_id)",
+    // A parent's children in birth order come straight from the index, without reading their rows.
+    // Files made before these indexes carry single-column ones on father_id and mother_id instead;
+    // every statement reads both kinds the same.
+    "CREATE INDEX ftPerson_idx_father_order ON ftPerson (father_id, order_by_father)",
+    "CREATE INDEX ftPerson_idx_mother_order ON ftPerson (mother_id, order_by_mother)",
 };
 
 // The indexes of the name search (uFamilyADO.h), by name. The given name's index holds the id too,

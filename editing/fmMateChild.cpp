@@ -45,11 +45,6 @@ bool IsNoFather(const QString& id) {
 }
 bool IsNoMother(const QString& id) { return TrimText(id).isEmpty() || id == QLatin1String("0"); }
 
-// Lists longer than this give every row the first row's height and width, so that laying the list
-// out does not measure every text; shorter lists keep each row's own width (a long lineage name
-// gets the horizontal scroll bar).
-constexpr int kMeasuredRows = 1000;
-
 // The check image of the divorced column: the horizontal span inside the cell.
 QRect CheckRect(const QRect& cell) {
   const int margin = (cell.width() - kCheckSize) / 2;
@@ -301,7 +296,10 @@ void TframMateChild::FillChildren() {
     FChildren->Load(id, IsFemaleGender(FPerson.gender));
   else
     FChildren->Clear();
-  lstChildren->setUniformItemSizes(FChildren->rowCount() > kMeasuredRows);
+  // A family longer than a load reads gives every row the first row's height and width, so that
+  // laying the list out does not measure every text; shorter lists keep each row's own width (a
+  // long lineage name gets the horizontal scroll bar).
+  lstChildren->setUniformItemSizes(FChildren->canFetchMore(QModelIndex()));
   if (FChildren->rowCount() > 0) lstChildren->setCurrentIndex(FChildren->index(0));
   TickChildrenOfSelectedMate();
 }
@@ -351,6 +349,8 @@ void TframMateChild::ChildTicked(int row, bool ticked) {
 }
 
 void TframMateChild::MoveChild(int delta) {
+  // Every child's place is written after the move, and the last row shown may not be the last child.
+  FChildren->ReadAllRows();
   const int row = lstChildren->currentIndex().row();
   const int target = row + delta;
   if (row < 0 || target < 0 || target >= FChildren->rowCount()) return;

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <numeric>
 
-#include "database/uVeroq_Db_Kinship.h"
 #include "database/uVeroq_Db_Names.h"
 
 namespace {
 
 // Rows read together when one of them is first asked for: a screenful and more, in one query.
 constexpr int kPageRows = 100;
+// Children whose order a load reads (TChildListModel::Load).
+constexpr qsizetype kFirstStretch = 1000;
 
 }  // namespace
 
@@ -20,18 +21,49 @@ void TChildListModel::Load(const QString& PersonId, bool Woman) {
   FWoman = Woman;
   FTicksSet = false;
   FTickMate.clear();
-  GetChildRowIds(PersonId, FRowIds);
+  FLastPlace.reset();
+  FRowIds = ReadStretch(kFirstStretch);
   endResetModel();
 }
 
 void TChildListModel::Clear() {
   beginResetModel();
   FRowIds.clear();
+  FLastPlace.reset();
+  FMore = false;
   FRead.clear();
   FPersonId.clear();
   FTicksSet = false;
   FTickMate.clear();
   endResetModel();
+}
+
+QList<qint64> TChildListModel::ReadStretch(qsizetype Count) {
+  // One child more than asked tells whether any follow; it is read again with the next stretch.
+  QList<TChildPlace> places;
+  GetChildPlaces(FPersonId, Count + 1, FLastPlace, places);
+  FMore = places.size() > Count;
+  if (FMore) places.removeLast();
+  if (!places.isEmpty()) FLastPlace = places.last();
+  QList<qint64> rowIds;
+  rowIds.reserve(places.size());
+  for (const TChildPlace& place : std::as_const(places)) rowIds.append(place.row_id);
+  return rowIds;
+}
+
+bool TChildListModel::canFetchMore(const QModelIndex& parent) const { return !parent.isValid() && FMore; }
+
+void TChildListModel::fetchMore(const QModelIndex& parent) {
+  if (parent.isValid() || !FMore) return;
+  const QList<qint64> added = ReadStretch(std::max(kFirstStretch, FRowIds.size()));
+  if (added.isEmpty()) return;
+  beginInsertRows(QModelIndex(), int(FRowIds.size()), int(FRowIds.size() + added.size()) - 1);
+  FRowIds.append(added);
+  endInsertRows();
+}
+
+void TChildListModel::ReadAllRows() {
+  while (FMore) fetchMore(QModelIndex());
 }
 
 TChildListModel::TEntry& TChildListModel::Entry(int row) const {
@@ -115,6 +147,7 @@ void TChildListModel::MoveRow(int From, int To) {
 }
 
 void TChildListModel::SortByText() {
+  ReadAllRows();
   QStringList texts;
   texts.reserve(FRowIds.size());
   for (int row = 0; row < FRowIds.size(); ++row) texts.append(TextOf(row));

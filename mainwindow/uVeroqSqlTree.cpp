@@ -96,8 +96,9 @@ QList<TPersonNode> ReadNodes(const QString& Sql, const TSqlParams& Params) {
   return nodes;
 }
 
+// Rows of equal orders come in the order they were entered, whichever index serves the statement.
 QString OrderClause(const QString& Order) {
-  return TrimText(Order).isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + Qualified(Order);
+  return TrimText(Order).isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + Qualified(Order) + QStringLiteral(", p.rowid");
 }
 
 QString FilterClause(const TTreeSource& S) {
@@ -377,9 +378,11 @@ class TPersonNodeDelegate : public QStyledItemDelegate {
       return;
     }
     const TPersonNode& n = item->Node();
-    const int level = FView->NodeLevel(item);
-    if (Options.LevelsHasColors && level >= 2)
-      option->backgroundBrush = LightenColor(LevelColor(LevelColorIndex(level)), 40);
+    if (Options.LevelsHasColors) {
+      // A walk to the root: only when the levels have colours.
+      const int level = FView->NodeLevel(item);
+      if (level >= 2) option->backgroundBrush = LightenColor(LevelColor(LevelColorIndex(level)), 40);
+    }
     if (n.back_color != -1 && !selected) option->backgroundBrush = ColorFromBgr(quint32(n.back_color));
     QColor text = option->palette.color(QPalette::Text);
     if (n.font_color != 0 && !selected) text = ColorFromBgr(quint32(n.font_color));

@@ -1,8 +1,8 @@
 // A family of 50,000 children (a couple added to a copy of the generated tree of 10,000): reading the
-// children's order and the first page of their rows as the children list does, with and without
-// indexes on (parent, birth order); and what such indexes would cost a tree: their creation on
-// trees of 100,000 and 1,000,000 persons (the one-time cost at the open of an older file) and an
-// insert of 1,000 persons with and without them.
+// children's order and the first page of their rows as the children list does; and what the
+// indexes on (parent, birth order) cost a tree's writes: a generated tree of 100,000 persons made
+// in a new file, and 1,000 persons added to it. Each row runs on a file with this version's indexes
+// (Arg 1) and on one with the single-column parent indexes of older files (Arg 0).
 #include "database/dmADO.h"
 #include "database/uVeroq_Db.h"
 #include "database/uVeroq_Db_Kinship.h"
@@ -21,14 +21,19 @@ constexpr int kFamily = 50000;
 const QString kFather = QStringLiteral("{B0000000-0000-0000-0000-0000000000FA}");
 const QString kMother = QStringLiteral("{B0000000-0000-0000-0000-0000000000B0}");
 
-const char* const kOrderIndexes[] = {
-    "CREATE INDEX ftPerson_idx_father_order ON ftPerson (father_id, order_by_father)",
-    "CREATE INDEX ftPerson_idx_mother_order ON ftPerson (mother_id, order_by_mother)",
+// The parent indexes of a file made before the order indexes, in their place.
+const char* const kOlderIndexes[] = {
+    "DROP INDEX ftPerson_idx_father_order",
+    "DROP INDEX ftPerson_idx_mother_order",
+    "CREATE INDEX ftPerson_idx_father_id ON ftPerson (father_id)",
+    "CREATE INDEX ftPerson_idx_mother_id ON ftPerson (mother_id)",
 };
 
-bool CreateOrderIndexes() {
+// The open tree as an older file has it when Older, else unchanged.
+bool UseIndexes(bool Older) {
   bool ok = true;
-  for (const char* sql : kOrderIndexes) ok = dm.ExecSql(QString::fromLatin1(sql)) && ok;
+  if (Older)
+    for (const char* sql : kOlderIndexes) ok = dm.ExecSql(QString::fromLatin1(sql)) && ok;
   return ok;
 }
 
@@ -59,45 +64,49 @@ bool AddLargeFamily() {
   return ok && transaction.Commit();
 }
 
-// The children list's load on the father (Arg 0) or the mother (Arg 1): the order, then the first
-// page of rows. Arg 2 says whether the order indexes exist.
+// The children list's load on the father (Arg 0) or the mother (Arg 1): the first stretch of the
+// order, then the first page of rows. Arg 2: the indexes of this version (1) or of an older file (0).
 void BM_LargeFamilyFirstPage(benchmark::State& state) {
   QTemporaryDir folder;
-  if (!OpenCopy(folder, 10000, QStringLiteral("family.vrq")) || !AddLargeFamily() ||
-      (state.range(1) && !CreateOrderIndexes())) {
+  if (!OpenCopy(folder, 10000, QStringLiteral("family.vrq")) || !UseIndexes(!state.range(1)) || !AddLargeFamily()) {
     state.SkipWithError("the family could not be made");
     return;
   }
   const QString parent = state.range(0) ? kMother : kFather;
   for (auto _ : state) {
+    QList<TChildPlace> places;
+    GetChildPlaces(parent, 1001, std::nullopt, places);
     QList<qint64> rowIds;
-    GetChildRowIds(parent, rowIds);
+    for (qsizetype i = 0; i < 100 && i < places.size(); ++i) rowIds.append(places.at(i).row_id);
     QList<TChildOfPerson> rows;
-    GetChildRowsById(rowIds.mid(0, 100), rows);
+    GetChildRowsById(rowIds, rows);
     benchmark::DoNotOptimize(rows.size());
   }
   CloseTreeDatabase();
 }
 
-// Creating the two indexes once, as an open of an older file would.
-void BM_CreateOrderIndexes(benchmark::State& state) {
+// A generated tree of Arg 0 persons written into a new file, with the indexes of Arg 1 (as above).
+void BM_MakeTree(benchmark::State& state) {
   QTemporaryDir folder;
+  int run = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    const bool opened = OpenCopy(folder, int(state.range(0)), QStringLiteral("tree.vrq"));
+    TNewTree tree;
+    const bool made = CreateNewTree(folder.filePath(QStringLiteral("tree%1.vrq").arg(++run)), tree) &&
+                      UseIndexes(!state.range(1));
     state.ResumeTiming();
-    if (!opened || !CreateOrderIndexes()) state.SkipWithError("the indexes could not be made");
+    if (!made || !FillTree(tree, int(state.range(0)), 5)) state.SkipWithError("the tree could not be made");
     state.PauseTiming();
     CloseTreeDatabase();
     state.ResumeTiming();
   }
 }
 
-// 1,000 persons added in one transaction to the tree of 100,000, without (Arg 0) and with (Arg 1)
-// the indexes.
+// 1,000 persons added in one transaction to the tree of 100,000, with the indexes of an older file
+// (Arg 0) or of this version (Arg 1).
 void BM_Insert1000Persons(benchmark::State& state) {
   QTemporaryDir folder;
-  if (!OpenCopy(folder, 100000, QStringLiteral("tree.vrq")) || (state.range(0) && !CreateOrderIndexes())) {
+  if (!OpenCopy(folder, 100000, QStringLiteral("tree.vrq")) || !UseIndexes(!state.range(0))) {
     state.SkipWithError("the tree could not be made");
     return;
   }
@@ -119,5 +128,5 @@ void BM_Insert1000Persons(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_LargeFamilyFirstPage)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CreateOrderIndexes)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MakeTree)->ArgsProduct({{100000}, {0, 1}})->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Insert1000Persons)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

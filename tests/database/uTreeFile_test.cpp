@@ -970,8 +970,8 @@ void MismatchAnIndex(const QString& path) {
   ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
   const int result = sqlite3_exec(db,
                                   "PRAGMA writable_schema = ON; "
-                                  "UPDATE sqlite_schema SET sql = replace(sql, '(father_id)', '(mother_id)') "
-                                  "WHERE name = 'ftPerson_idx_father_id'",
+                                  "UPDATE sqlite_schema SET sql = replace(sql, '(father_id,', '(mother_id,') "
+                                  "WHERE name = 'ftPerson_idx_father_order'",
                                   nullptr, nullptr, nullptr);
   sqlite3_close(db);
   ASSERT_EQ(result, SQLITE_OK);

@@ -121,31 +121,95 @@ TEST_F(KinshipTest, ChildrenByFatherMotherAndCouple) {
   EXPECT_EQ(Column0(table), (QStringList{Ids.MilkDaughter}));
 }
 
-// The children's order as row ids (by father for a man, by mother otherwise), then their rows in
-// the order asked for, a row deleted meanwhile giving an empty child.
-TEST_F(KinshipTest, ChildRowIdsThenTheRowsAskedFor) {
-  Set(Ids.Child1, "order_by_father", 9);
-  QList<qint64> rowIds = {42};
-  GetChildRowIds(Ids.Father, rowIds);
+// The children's ids read a stretch at a time, as a list reads them.
+QStringList ChildIdsInStretches(const QString& PersonId, qsizetype Size) {
+  QList<qint64> rowIds;
+  std::optional<TChildPlace> after;
+  QList<TChildPlace> places;
+  do {
+    GetChildPlaces(PersonId, Size, after, places);
+    for (const TChildPlace& place : std::as_const(places)) rowIds.append(place.row_id);
+    if (!places.isEmpty()) after = places.last();
+  } while (places.size() == Size);
   QList<TChildOfPerson> rows;
   GetChildRowsById(rowIds, rows);
-  ASSERT_EQ(rows.size(), 3);
-  EXPECT_EQ(rows.at(0).person_id, Ids.Child2);
-  EXPECT_EQ(rows.at(1).person_id, Ids.Child3);
-  EXPECT_EQ(rows.at(2).person_id, Ids.Child1);
-  EXPECT_EQ(rows.at(1).person_name, "Omar");
-  EXPECT_EQ(rows.at(1).father_id, Ids.Father);
-  EXPECT_EQ(rows.at(1).mother_id, Ids.Wife2);
+  QStringList ids;
+  for (const TChildOfPerson& row : std::as_const(rows)) ids.append(row.person_id);
+  return ids;
+}
 
-  GetChildRowIds(Ids.Wife1, rowIds);
-  ASSERT_EQ(rowIds.size(), 2);
-  ASSERT_TRUE(dm.ExecSql(QStringLiteral("DELETE FROM ftPerson WHERE person_id = ?"), {Ids.Child1}));
-  GetChildRowsById({rowIds.at(1), rowIds.at(0)}, rows);
-  ASSERT_EQ(rows.size(), 2);
-  EXPECT_EQ(rows.at(0).person_id, Ids.Child2);
+// The children by father for a man and by mother otherwise, in birth order: those without one
+// first, equal orders in the order entered, whatever the stretches and whether the file has the
+// indexes on (parent, birth order) or only those on the parent of older files.
+TEST_F(KinshipTest, ChildPlacesComeInBirthOrderInEveryStretch) {
+  Set(Ids.Child1, "order_by_father", 9);
+  Set(Ids.Child2, "order_by_father", 3);
+  Set(Ids.Child3, "order_by_father", QVariant());
+  Set(Ids.Child1, "order_by_mother", 2);
+  Set(Ids.Child2, "order_by_mother", 2);
+  const QStringList columns = {"person_name", "gender", "father_id", "mother_id", "order_by_father", "order_by_mother"};
+  const QString tie = InsertRawPerson(columns, {"Tie", "m", Ids.Father, Ids.Wife1, 3, QVariant()});
+  const QString unset = InsertRawPerson(columns, {"Unset", "f", Ids.Father, Ids.Wife1, QVariant(), 1});
+  const struct {
+    QString person;
+    QStringList children;
+  } cases[] = {{Ids.Father, {Ids.Child3, unset, Ids.Child2, tie, Ids.Child1}},
+               {Ids.Wife1, {tie, unset, Ids.Child1, Ids.Child2}},
+               {Ids.Child3, {}}};
+  for (const bool older : {false, true}) {
+    if (older) {
+      for (const char* sql : {"DROP INDEX ftPerson_idx_father_order", "DROP INDEX ftPerson_idx_mother_order",
+                              "CREATE INDEX ftPerson_idx_father_id ON ftPerson (father_id)",
+                              "CREATE INDEX ftPerson_idx_mother_id ON ftPerson (mother_id)"})
+        ASSERT_TRUE(dm.ExecSql(QString::fromLatin1(sql)));
+    }
+    for (const auto& c : cases) {
+      for (const qsizetype size : {1, 2, 100})
+        EXPECT_EQ(ChildIdsInStretches(c.person, size), c.children) << older << " " << size;
+    }
+  }
+}
+
+// Brothers and sisters of equal order (no display order at all here) come in the order they were
+// entered, not in the order of an index that serves the query, on a file of either index kind.
+TEST_F(KinshipTest, RelativesOfEqualOrderComeInTheOrderEntered) {
+  for (const QString& child : {Ids.Child1, Ids.Child2, Ids.Child3}) Set(child, "display_order", QVariant());
+  Set(Ids.Child1, "order_by_father", 3);
+  Set(Ids.Child2, "order_by_father", 2);
+  Set(Ids.Child3, "order_by_father", 1);
+  Set(Ids.Child3, "mother_id", "0");  // Omar's siblings are all his father's children
+  for (const bool older : {false, true}) {
+    if (older) {
+      for (const char* sql : {"DROP INDEX ftPerson_idx_father_order", "DROP INDEX ftPerson_idx_mother_order",
+                              "CREATE INDEX ftPerson_idx_father_id ON ftPerson (father_id)",
+                              "CREATE INDEX ftPerson_idx_mother_id ON ftPerson (mother_id)"})
+        ASSERT_TRUE(dm.ExecSql(QString::fromLatin1(sql)));
+    }
+    QStringList names;
+    GetChildNames(Ids.Father, names);
+    EXPECT_EQ(names, (QStringList{"Ali", "Sara", "Omar"})) << older;
+    names.clear();
+    GetSiblingNames(Ids.Child3, names);
+    EXPECT_EQ(names, (QStringList{"Ali", "Sara"})) << older;
+  }
+}
+
+// The rows of the row ids asked for, in that order, a row deleted meanwhile giving an empty child.
+TEST_F(KinshipTest, ChildRowsInTheOrderAskedFor) {
+  Set(Ids.Child1, "order_by_father", 9);
+  QList<TChildPlace> places;
+  GetChildPlaces(Ids.Father, 10, std::nullopt, places);
+  ASSERT_EQ(places.size(), 3);  // Sara, Omar, Ali
+  ASSERT_TRUE(dm.ExecSql(QStringLiteral("DELETE FROM ftPerson WHERE person_id = ?"), {Ids.Child2}));
+  QList<TChildOfPerson> rows;
+  GetChildRowsById({places.at(2).row_id, places.at(0).row_id, places.at(1).row_id}, rows);
+  ASSERT_EQ(rows.size(), 3);
+  EXPECT_EQ(rows.at(0).person_id, Ids.Child1);
   EXPECT_TRUE(rows.at(1).person_id.isEmpty());
-  GetChildRowIds(Ids.Child3, rowIds);
-  EXPECT_TRUE(rowIds.isEmpty());
+  EXPECT_EQ(rows.at(2).person_id, Ids.Child3);
+  EXPECT_EQ(rows.at(2).person_name, "Omar");
+  EXPECT_EQ(rows.at(2).father_id, Ids.Father);
+  EXPECT_EQ(rows.at(2).mother_id, Ids.Wife2);
 }
 
 TEST_F(KinshipTest, SiblingsAndHalfSiblings) {

@@ -58,12 +58,20 @@ class MateChildTest : public FamilyTreeTest {
   // Loads the person into the shown frame and lays out and paints the children list, with the
   // SQLite trace callback on meanwhile.
   void LoadAndPaintTraced(const QString& id, unsigned mask, int (*callback)(unsigned, void*, void*, void*),
-                          int* counter) {
+                          void* counter) {
     sqlite3_trace_v2(dm.Handle(), mask, callback, counter);
     Frame.LoadPart(id);
     Frame.ChildrenList()->doItemsLayout();
     Frame.ChildrenList()->viewport()->grab();
     sqlite3_trace_v2(dm.Handle(), 0, nullptr, nullptr);
+  }
+  // Scrolls the children list to its end until every child is read, as the user does.
+  void ScrollChildrenToEnd() {
+    QListView* list = Frame.ChildrenList();
+    for (int i = 0; i < 100 && Children()->canFetchMore(QModelIndex()); ++i) {
+      list->doItemsLayout();
+      list->scrollToBottom();
+    }
   }
   QString Column(const QString& id, const char* column) const {
     return PersonColumn(id, QLatin1String(column)).toString();
@@ -173,23 +181,30 @@ TEST_F(MateChildTest, LongChildListCostsTheRowsOnScreen) {
   int statements = 0;
   LoadAndPaintTraced(Ids.Wife2, SQLITE_TRACE_STMT, CountStatement, &statements);
 
-  ASSERT_EQ(Children()->rowCount(), kChildren + 1);
   EXPECT_LT(statements, 100);
   EXPECT_LT(delegate->Measured, 100);
+  ScrollChildrenToEnd();
+  ASSERT_EQ(Children()->rowCount(), kChildren + 1);
   EXPECT_EQ(Children()->index(kChildren, 0).data().toString(), GetLineageName(ChildAt(kChildren).person_id));
   EXPECT_EQ(TickedIds().size(), kChildren + 1);
 }
 
-// Counts the result rows of the statements that read names.
-int CountNamedRow(unsigned, void* counter, void* statement, void*) {
+// Counts the result rows of the statements, and apart those of the statements that read names.
+struct TRowCounts {
+  int All = 0;
+  int Named = 0;
+};
+int CountRows(unsigned, void* counter, void* statement, void*) {
+  auto* counts = static_cast<TRowCounts*>(counter);
+  ++counts->All;
   if (QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(statement))).contains("Person_Name", Qt::CaseInsensitive))
-    ++*static_cast<int*>(counter);
+    ++counts->Named;
   return 0;
 }
 
-// A man with thousands of children: loading and painting the list reads about the rows on the
-// screen; every row, read later, still comes in birth order (equal orders in the order entered)
-// with its tick for the selected wife.
+// A man with thousands of children: loading and painting the list reads a stretch of the order and
+// about the rows on the screen; every row, read as the list is scrolled, still comes in birth order
+// (equal orders in the order entered) with its tick for the selected wife.
 TEST_F(MateChildTest, LargeFamilyReadsTheRowsItShowsInBirthOrder) {
   constexpr int kChildren = 3000;
   QList<int> orders;
@@ -209,10 +224,12 @@ TEST_F(MateChildTest, LargeFamilyReadsTheRowsItShowsInBirthOrder) {
 
   Frame.resize(600, 300);
   Frame.show();
-  int namedRows = 0;
-  LoadAndPaintTraced(Ids.Father, SQLITE_TRACE_ROW, CountNamedRow, &namedRows);
-  EXPECT_LT(namedRows, 300);
+  TRowCounts rows;
+  LoadAndPaintTraced(Ids.Father, SQLITE_TRACE_ROW, CountRows, &rows);
+  EXPECT_LT(rows.Named, 300);
+  EXPECT_LT(rows.All, kChildren / 2);
 
+  ScrollChildrenToEnd();
   ASSERT_EQ(Children()->rowCount(), kChildren + 3);
   EXPECT_EQ(Children()->index(0, 0).data().toString(), "Ali");
   EXPECT_EQ(Children()->index(2, 0).data().toString(), "Omar");

@@ -54,8 +54,8 @@ class TDataModuleSink : public TTreeRowSink {
   QStringList FRelationColumns;
 };
 
-// Raised whenever the generated rows or the schema of a new tree change, so that older cached trees
-// are made again.
+// Raised whenever the generated files change (their rows or the schema a new tree gets), so that
+// older cached trees are made again.
 constexpr int kCachedTreeVersion = 2;
 
 QString TreeCacheFolder() {
