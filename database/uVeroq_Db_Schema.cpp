@@ -9,6 +9,8 @@
 
 #include "database/dmADO.h"
 
+#include <iterator>
+
 namespace {
 
 
@@ -30,20 +32,17 @@ const char* const PersonSql[] = {
     ", is_section INTEGER NOT NULL DEFAULT 0, section_type TEXT, is_dead INTEGER NOT NULL DEFAULT 0, briefing TEXT, notes TEXT"
     ", pre_father_id TEXT COLLATE NOCASE, pre_mother_id TEXT COLLATE NOCASE, date_created TEXT, user_created TEXT, date_modified TEXT, user_modified TEXT)",
     "CREATE UNIQUE INDEX ftPerson_idx_person_id ON ftPerson (person_id)",
-    // A parent's children in birth order come straight from the index, without reading their rows.
-    // Files made before these indexes carry single-column ones on father_id and mother_id instead;
-    // every statement reads both kinds the same.
-    "CREATE INDEX ftPerson_idx_father_order ON ftPerson (father_id, order_by_father)",
-    "CREATE INDEX ftPerson_idx_mother_order ON ftPerson (mother_id, order_by_mother)",
+};
+
+struct TNamedIndex {
+  const char* Name;
+  const char* Sql;
 };
 
 // The indexes of the name search (uFamilyADO.h), by name. The given name's index holds the id too,
 // so the rows found by name are read from it alone; the other name parts, which most persons leave
 // empty, are indexed over the rows that have them.
-const struct {
-  const char* Name;
-  const char* Sql;
-} SearchIndexes[] = {
+const TNamedIndex SearchIndexes[] = {
     {"ftPerson_idx_person_name", "CREATE INDEX ftPerson_idx_person_name ON ftPerson (person_name, person_id)"},
     {"ftPerson_idx_other_name", "CREATE INDEX ftPerson_idx_other_name ON ftPerson (other_name) WHERE other_name > ''"},
     {"ftPerson_idx_cognomen", "CREATE INDEX ftPerson_idx_cognomen ON ftPerson (cognomen) WHERE cognomen > ''"},
@@ -51,8 +50,17 @@ const struct {
     {"ftPerson_idx_last_name", "CREATE INDEX ftPerson_idx_last_name ON ftPerson (last_name) WHERE last_name > ''"},
 };
 
-// The names of the search indexes the file Db has.
-QStringList SearchIndexesPresent(Tdm& Db) {
+// A parent's children in birth order come straight from these, without reading their rows. Files
+// made before them carry the single-column indexes on father_id and mother_id, which these replace;
+// every statement reads both kinds the same.
+const TNamedIndex ParentOrderIndexes[] = {
+    {"ftPerson_idx_father_order", "CREATE INDEX ftPerson_idx_father_order ON ftPerson (father_id, order_by_father)"},
+    {"ftPerson_idx_mother_order", "CREATE INDEX ftPerson_idx_mother_order ON ftPerson (mother_id, order_by_mother)"},
+};
+const char* const ReplacedParentIndexes[] = {"ftPerson_idx_father_id", "ftPerson_idx_mother_id"};
+
+// The names of the person table's indexes the file Db has.
+QStringList PersonIndexesPresent(Tdm& Db) {
   QStringList present;
   TQuery query;
   if (!Db.OpenQuery(query, QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'index' AND tbl_name = 'ftPerson'")))
@@ -150,6 +158,7 @@ bool CreateTableBookmark(Tdm& Db) { return RunAll(Db, BookmarkSql); }
 bool CreateTableOption(Tdm& Db) { return RunAll(Db, OptionSql); }
 bool CreateTablePerson(Tdm& Db) {
   bool ok = RunAll(Db, PersonSql);
+  for (const auto& index : ParentOrderIndexes) ok = Db.ExecSql(QString::fromUtf8(index.Sql)) && ok;
   for (const auto& index : SearchIndexes) ok = Db.ExecSql(QString::fromUtf8(index.Sql)) && ok;
   return ok;
 }
@@ -202,20 +211,30 @@ bool UpgradeSchema(QString* error) {
 }
 
 bool HasSearchIndexes(Tdm& Db) {
-  const QStringList present = SearchIndexesPresent(Db);
+  const QStringList present = PersonIndexesPresent(Db);
   for (const auto& index : SearchIndexes)
     if (!present.contains(QString::fromLatin1(index.Name))) return false;
   return true;
 }
 
-void EnsureSearchIndexes(Tdm& Db) {
-  const QStringList present = SearchIndexesPresent(Db);
+void EnsurePersonIndexes(Tdm& Db) {
+  const QStringList present = PersonIndexesPresent(Db);
   TTransaction transaction(Db);
   if (!transaction.IsActive()) return;
-  bool made = false;
-  for (const auto& index : SearchIndexes)
-    if (!present.contains(QString::fromLatin1(index.Name))) made = Db.ExecSql(QString::fromUtf8(index.Sql)) || made;
-  if (made) transaction.Commit();
+  bool changed = false;
+  const auto make = [&](const TNamedIndex& index) {
+    const bool had = present.contains(QString::fromLatin1(index.Name));
+    const bool made = !had && Db.ExecSql(QString::fromUtf8(index.Sql));
+    changed = changed || made;
+    return had || made;
+  };
+  for (size_t i = 0; i < std::size(ParentOrderIndexes); ++i) {
+    const QString replaced = QString::fromLatin1(ReplacedParentIndexes[i]);
+    if (make(ParentOrderIndexes[i]) && present.contains(replaced))
+      changed = Db.ExecSql(QStringLiteral("DROP INDEX ") + replaced) || changed;
+  }
+  for (const auto& index : SearchIndexes) make(index);
+  if (changed) transaction.Commit();
 }
 
 bool HasTreeColumns() {

@@ -48,10 +48,12 @@ bool UpgradeSchema(QString* error = nullptr);
 // parts over the rows that have them). Older files lack them; older programs keep them up to date
 // as any index, and never need them.
 bool HasSearchIndexes(Tdm& Db);
-// Makes those of the search indexes the file lacks, in one transaction of their own, as far as the
-// file's columns allow; a file that cannot take them (a full disk) stays as it was and opens all the
-// same, its searches reading the table instead.
-void EnsureSearchIndexes(Tdm& Db);
+// Makes those of the person table's indexes of this program the file lacks (the search indexes, and
+// the parents' birth-order indexes, which replace an older file's single-column parent indexes), in
+// one transaction of their own, as far as the file's columns allow. Older programs keep them up to
+// date as any index. A file that cannot take them (a full disk) stays as it was and opens all the
+// same, its searches and children lists reading through the indexes it has.
+void EnsurePersonIndexes(Tdm& Db);
 
 enum class TSchemaCheck {
   Current,   // the file has this program's schema; nothing was written

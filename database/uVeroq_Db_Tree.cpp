@@ -420,7 +420,7 @@ bool OpenLockedTree(const QString& path, bool CheckWhole) {
     return false;
   }
   rollback.Active = false;
-  EnsureSearchIndexes(dm);
+  EnsurePersonIndexes(dm);
   return true;
 }
 

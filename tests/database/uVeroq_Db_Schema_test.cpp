@@ -202,19 +202,26 @@ TEST_F(SchemaTest, FailedUpgradeLeavesTheFileUnchanged) {
   EXPECT_EQ(TestSupport::ReadFile(path), before);
 }
 
-TEST_F(SchemaTest, AnOpenAddsTheSearchIndexesATreeLacks) {
+TEST_F(SchemaTest, AnOpenGivesATreeOfThePreviousSchemaTheIndexesOfANewOne) {
   const QString path = TestSupport::HomeFolder() + QStringLiteral("/tree.vrq");
   ASSERT_TRUE(CreateTreeDatabase(path));
   ASSERT_TRUE(OpenTreeDatabase(path));
   EXPECT_TRUE(HasSearchIndexes(dm));
-  // A tree made by an older program has none of them; it keeps its version and takes them.
+  // A tree made by the previous program: no search indexes, single-column parent indexes. It keeps
+  // its version and comes out with the indexes of a new tree, and nothing else.
   for (const char* index : {"ftPerson_idx_person_name", "ftPerson_idx_other_name", "ftPerson_idx_cognomen",
-                            "ftPerson_idx_nickname", "ftPerson_idx_last_name"})
+                            "ftPerson_idx_nickname", "ftPerson_idx_last_name", "ftPerson_idx_father_order",
+                            "ftPerson_idx_mother_order"})
     ASSERT_TRUE(dm.ExecSql(QStringLiteral("DROP INDEX %1").arg(QString::fromLatin1(index))));
+  ASSERT_TRUE(dm.ExecSql(QStringLiteral("CREATE INDEX ftPerson_idx_father_id ON ftPerson (father_id)")));
+  ASSERT_TRUE(dm.ExecSql(QStringLiteral("CREATE INDEX ftPerson_idx_mother_id ON ftPerson (mother_id)")));
   EXPECT_FALSE(HasSearchIndexes(dm));
   CloseTreeDatabase();
   ASSERT_TRUE(OpenTreeDatabase(path));
   EXPECT_TRUE(HasSearchIndexes(dm));
+  QStringList golden;
+  for (const char* line : GoldenSchema) golden.append(QString::fromUtf8(line));
+  EXPECT_EQ(SchemaShape(), golden);
   EXPECT_EQ(PragmaValue(QStringLiteral("user_version")), TreeSchemaVersion);
   CloseTreeDatabase();
   // An old file without the other name parts takes the given name's index and opens as before.
