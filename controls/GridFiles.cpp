@@ -313,12 +313,12 @@ TGridFileResult TWubGridModel::LoadFromFile(const QString& FileName, bool Header
   for (int i = 0; i < records.size(); ++i) {
     const int row = firstRow + i;
     if (row < 0) continue;  // a header line for a grid without a header row
-    // A row holds the cells up to its last field only, so memory follows the cells in the file.
+    // A row holds the texts of its fields only, so memory follows the cells in the file.
     QStringList& fields = records[i];
-    QStringList& cells = FRows[row].Cells;
-    if (cells.size() < FixedCols() + fields.size()) cells.resize(FixedCols() + fields.size());
+    QStringList cells = FRows[row].Cells.ToList(ColCount());
     std::move(fields.begin(), fields.end(), cells.begin() + FixedCols());
     fields.clear();
+    FRows[row].Cells = TGridRowCells(cells, ColCount());
   }
   NotifyData();
   EndUpdate();

@@ -420,8 +420,7 @@ void ListMilkRelations(TSet& Table) {
                   Table);
 }
 
-void ListPersonReportTable(TSet& Table) {
-  Table.clear();
+void ListPersonReportRows(const std::function<void(const QStringList& Row)>& Take) {
   TQuery query;
   // The reports window reads the flag as the words "True" and "False".
   if (!dm.OpenQuery(query, QStringLiteral("SELECT oid, person_id, '' AS Name1, '' AS Name2, '' AS Name3, "
@@ -433,22 +432,28 @@ void ListPersonReportTable(TSet& Table) {
                                           "FROM ftPerson ORDER BY oid")))
     return;
   const int columns = query.FieldCount();
-  QStringList names;
-  for (int c = 0; c < columns; ++c) names.append(query.FieldName(c));
-  Table.reserve(QuickAccessCount() + 1);
-  Table.append(names);
+  QStringList row;
+  row.reserve(columns);
+  for (int c = 0; c < columns; ++c) row.append(query.FieldName(c));
+  Take(row);
   const TStatement& statement = query.Statement();
   constexpr int firstOther = 6;  // after oid, person_id and the four names
   std::vector<TSharedColumnText> others(size_t(std::max(columns - firstOther, 0)));
   TQuickChainWalk walk;
   for (; !query.Eof(); query.Next()) {
-    QStringList row;
+    row.clear();  // its room kept for the next row, unless Take kept the list
     row.reserve(columns);
     row.append(statement.ColumnText(0));
     walk.AppendChain(statement.ColumnInt64(0), statement.ColumnUtf8(1), 4, row);
     for (int c = firstOther; c < columns; ++c) row.append(others[size_t(c - firstOther)].Read(statement, c));
-    Table.append(std::move(row));
+    Take(row);
   }
+}
+
+void ListPersonReportTable(TSet& Table) {
+  Table.clear();
+  Table.reserve(QuickAccessCount() + 1);
+  ListPersonReportRows([&Table](const QStringList& Row) { Table.append(Row); });
 }
 
 // ---- Bookmarks and quick-list entries ----
