@@ -31,13 +31,16 @@ TGridRowCells::TGridRowCells(const QStringList& Cells, int Count) {
     FTexts = Cells;
     return;
   }
+  int last = given;  // the tail ends at its last text
+  while (last > kMaskColumns && Cells[last - 1].isEmpty()) --last;
+  qsizetype held = std::max(last - kMaskColumns, 0);
+  for (int col = 0; col < low; ++col) held += Cells[col].isEmpty() ? 0 : 1;
+  FTexts.reserve(held);  // a list of the row's exact size
   for (int col = 0; col < low; ++col)
     if (!Cells[col].isEmpty()) {
       FMask |= quint64(1) << col;
       FTexts.append(Cells[col]);
     }
-  int last = given;  // the tail ends at its last text
-  while (last > kMaskColumns && Cells[last - 1].isEmpty()) --last;
   for (int col = kMaskColumns; col < last; ++col) FTexts.append(Cells[col]);
 }
 
