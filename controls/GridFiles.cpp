@@ -313,12 +313,21 @@ TGridFileResult TWubGridModel::LoadFromFile(const QString& FileName, bool Header
   for (int i = 0; i < records.size(); ++i) {
     const int row = firstRow + i;
     if (row < 0) continue;  // a header line for a grid without a header row
-    // A row holds the cells up to its last field only, so memory follows the cells in the file.
+    // A row holds the texts of its fields only, so memory follows the cells in the file.
     QStringList& fields = records[i];
-    QStringList& cells = FRows[row].Cells;
-    if (cells.size() < FixedCols() + fields.size()) cells.resize(FixedCols() + fields.size());
+    const int width = FixedCols() + int(fields.size());
+    TGridRowCells& held = FRows[row].Cells;
+    QStringList cells = held.ToList(width);
     std::move(fields.begin(), fields.end(), cells.begin() + FixedCols());
     fields.clear();
+    TGridRowCells taken(std::move(cells), width);
+    // What the row held past its last field (a header row's captions) stays.
+    held.Clear(0, width - 1);
+    for (int col = width; !held.IsEmpty() && col < ColCount(); ++col) {
+      taken.Set(col, held.At(col));
+      held.Set(col, QString());
+    }
+    held = std::move(taken);
   }
   NotifyData();
   EndUpdate();

@@ -5,6 +5,140 @@
 #include "foundation/QivUtil.h"
 
 #include <algorithm>
+#include <bit>
+
+// ---- Row cells ----
+
+namespace {
+
+constexpr int kMaskColumns = 64;
+
+// The mask of the columns below Count (all 64 from 64 on).
+quint64 ColumnsBelow(int Count) {
+  return Count >= kMaskColumns ? ~quint64(0) : (quint64(1) << std::max(Count, 0)) - 1;
+}
+
+}  // namespace
+
+TGridRowCells::TGridRowCells(const QStringList& Cells, int Count) {
+  const int given = std::min(int(Cells.size()), std::max(Count, 0));
+  const int low = std::min(given, kMaskColumns);
+  bool whole = given == Cells.size() && given <= kMaskColumns;
+  for (int col = 0; col < low; ++col)
+    if (Cells[col].isEmpty()) whole = false;
+  if (whole) {
+    FMask = ColumnsBelow(given);
+    FTexts = Cells;
+    return;
+  }
+  int last = given;  // the tail ends at its last text
+  while (last > kMaskColumns && Cells[last - 1].isEmpty()) --last;
+  qsizetype held = std::max(last - kMaskColumns, 0);
+  for (int col = 0; col < low; ++col) held += Cells[col].isEmpty() ? 0 : 1;
+  FTexts.reserve(held);  // a list of the row's exact size
+  for (int col = 0; col < low; ++col)
+    if (!Cells[col].isEmpty()) {
+      FMask |= quint64(1) << col;
+      FTexts.append(Cells[col]);
+    }
+  for (int col = kMaskColumns; col < last; ++col) FTexts.append(Cells[col]);
+}
+
+TGridRowCells::TGridRowCells(QStringList&& Cells, int Count) {
+  if (Cells.size() > std::max(Count, 0)) Cells.resize(std::max(Count, 0));
+  const int given = int(Cells.size());
+  qsizetype kept = 0;
+  for (int col = 0; col < std::min(given, kMaskColumns); ++col) {
+    if (Cells.at(col).isEmpty()) continue;
+    FMask |= quint64(1) << col;
+    if (kept != col) Cells[kept] = std::move(Cells[col]);
+    ++kept;
+  }
+  int last = given;  // the tail ends at its last text
+  while (last > kMaskColumns && Cells.at(last - 1).isEmpty()) --last;
+  for (int col = kMaskColumns; col < last; ++col) Cells[kept++] = std::move(Cells[col]);
+  Cells.resize(kept);
+  FTexts = std::move(Cells);
+}
+
+qsizetype TGridRowCells::LowCount() const { return std::popcount(FMask); }
+
+qsizetype TGridRowCells::IndexOf(int Col) const {
+  if (Col < 0) return -1;
+  if (Col < kMaskColumns)
+    return FMask >> Col & 1 ? std::popcount(FMask & ColumnsBelow(Col)) : -1;
+  const qsizetype index = LowCount() + (Col - kMaskColumns);
+  return index < FTexts.size() ? index : -1;
+}
+
+QString TGridRowCells::At(int Col) const {
+  const qsizetype index = IndexOf(Col);
+  return index < 0 ? QString() : FTexts.at(index);
+}
+
+QStringView TGridRowCells::View(int Col) const {
+  const qsizetype index = IndexOf(Col);
+  return index < 0 ? QStringView() : QStringView(FTexts.at(index));
+}
+
+void TGridRowCells::Set(int Col, const QString& Text) {
+  if (Col < 0) return;
+  const qsizetype index = IndexOf(Col);
+  if (Col >= kMaskColumns) {
+    if (index >= 0) FTexts[index] = Text;
+    else if (!Text.isEmpty()) {
+      FTexts.resize(LowCount() + (Col - kMaskColumns) + 1);
+      FTexts.last() = Text;
+    }
+    return;
+  }
+  if (index >= 0) {
+    if (!Text.isEmpty()) {
+      FTexts[index] = Text;
+      return;
+    }
+    FTexts.removeAt(index);
+    FMask &= ~(quint64(1) << Col);
+  } else if (!Text.isEmpty()) {
+    FTexts.insert(std::popcount(FMask & ColumnsBelow(Col)), Text);
+    FMask |= quint64(1) << Col;
+  }
+}
+
+void TGridRowCells::Clear(int First, int Last) {
+  for (int col = std::max(First, 0); col <= Last; ++col) {
+    if (col >= kMaskColumns && IndexOf(col) < 0) break;  // nothing held from here on
+    Set(col, QString());
+  }
+}
+
+void TGridRowCells::Truncate(int Count) {
+  Count = std::max(Count, 0);
+  const qsizetype low = LowCount();
+  if (Count >= kMaskColumns) {
+    const qsizetype held = low + (Count - kMaskColumns);
+    if (FTexts.size() > held) FTexts.resize(held);
+    return;
+  }
+  const quint64 kept = FMask & ColumnsBelow(Count);
+  if (kept == FMask && FTexts.size() == low) return;
+  FTexts.resize(std::popcount(kept));
+  FMask = kept;
+}
+
+bool TGridRowCells::IsEmpty() const {
+  // Every cell held of the columns below 64 holds a text; those from 64 on may be empty.
+  return FMask == 0 && std::all_of(FTexts.cbegin(), FTexts.cend(), [](const QString& cell) { return cell.isEmpty(); });
+}
+
+QStringList TGridRowCells::ToList(int Count) const {
+  QStringList cells(std::max(Count, 0));
+  for (int col = 0; col < Count; ++col)
+    if (const qsizetype index = IndexOf(col); index >= 0) cells[col] = FTexts.at(index);
+  return cells;
+}
+
+// ---- The model ----
 
 TWubGridModel::TWubGridModel(QObject* parent) : QObject(parent) {
   FColWidths = QList<int>(FColCount, FDefaultColWidth);
@@ -25,16 +159,6 @@ TWubGridModel::TRow TWubGridModel::NewRow() const {
   TRow row;
   row.Height = FDefaultRowHeight;
   return row;
-}
-
-QString& TWubGridModel::CellRef(int col, int row) {
-  QStringList& cells = FRows[row].Cells;
-  if (cells.size() <= col) {
-    // Rows are filled a cell at a time: the list takes the grid's width at once, not cell by cell.
-    if (cells.capacity() < FColCount) cells.reserve(FColCount);
-    cells.resize(col + 1);
-  }
-  return cells[col];
 }
 
 // ---- Notification ----
@@ -85,8 +209,7 @@ void TWubGridModel::SetColCount(int count) {
   if (count == FColCount) return;
   FColCount = count;
   FColWidths.resize(count, FDefaultColWidth);
-  for (TRow& row : FRows)
-    if (row.Cells.size() > count) row.Cells.resize(count);
+  for (TRow& row : FRows) row.Cells.Truncate(count);
   FFixedCols = std::min(FFixedCols, count - 1);
   ClampCurrent();
   NotifyLayout();
@@ -112,7 +235,7 @@ int TWubGridModel::AddRow() {
 bool TWubGridModel::OnlyBlankDataRow() const {
   if (FFixedRows == 0 || RowCount() != FFixedRows + 1) return false;
   const TRow& row = FRows[FFixedRows];
-  return row.Key == 0 && std::all_of(row.Cells.cbegin(), row.Cells.cend(), [](const QString& cell) { return cell.isEmpty(); });
+  return row.Key == 0 && row.Cells.IsEmpty();
 }
 
 void TWubGridModel::ClampCurrent() {
@@ -126,33 +249,42 @@ void TWubGridModel::ClampCurrent() {
 
 QString TWubGridModel::Cells(int col, int row) const {
   if (row < 0 || row >= RowCount() || col < 0 || col >= FColCount) return {};
-  return FRows[row].Cells.value(col);
+  return FRows[row].Cells.At(col);
 }
 
 QStringView TWubGridModel::CellView(int col, int row) const {
   if (row < 0 || row >= RowCount() || col < 0 || col >= FColCount) return {};
-  const QStringList& cells = FRows[row].Cells;
-  return col < cells.size() ? QStringView(cells[col]) : QStringView();
+  return FRows[row].Cells.View(col);
 }
 
 void TWubGridModel::SetCells(int col, int row, const QString& text) {
   if (row < 0 || row >= RowCount() || col < 0 || col >= FColCount) return;
-  CellRef(col, row) = text;
+  FRows[row].Cells.Set(col, text);
   NotifyData();
 }
 
 QStringList TWubGridModel::Rows(int row) const {
   if (row < 0 || row >= RowCount()) return QStringList(FColCount, QString());
-  QStringList cells = FRows[row].Cells;
-  cells.resize(FColCount);
-  return cells;
+  return FRows[row].Cells.ToList(FColCount);
 }
 
 void TWubGridModel::SetRowCells(int row, const QStringList& Cells) {
   if (row < 0 || row >= RowCount()) return;
-  QStringList& cells = FRows[row].Cells;
+  FRows[row].Cells = TGridRowCells(Cells, FColCount);
+  NotifyData();
+}
+
+void TWubGridModel::SetRowCells(int row, QStringList&& Cells) {
+  if (row < 0 || row >= RowCount()) return;
+  FRows[row].Cells = TGridRowCells(std::move(Cells), FColCount);
+  NotifyData();
+}
+
+void TWubGridModel::SetRowCells(int row, const TGridRowCells& Cells) {
+  if (row < 0 || row >= RowCount()) return;
+  TGridRowCells& cells = FRows[row].Cells;
   cells = Cells;
-  if (cells.size() > FColCount) cells.resize(FColCount);
+  cells.Truncate(FColCount);
   NotifyData();
 }
 
@@ -238,7 +370,7 @@ void TWubGridModel::SetColumnWidths(const QList<int>& widths) {
 void TWubGridModel::SetColumnCaptions(const QStringList& captions) {
   if (RowCount() == 0) return;
   for (int i = 0; i < std::min(int(captions.size()), FColCount); ++i)
-    if (captions[i] != QLatin1String("@")) CellRef(i, 0) = captions[i];
+    if (captions[i] != QLatin1String("@")) FRows[0].Cells.Set(i, captions[i]);
   NotifyData();
 }
 
@@ -255,7 +387,7 @@ void TWubGridModel::RemoveRow(int ARow) {
   if (BeforeRowDelete) BeforeRowDelete(FRow, accept);
   if (!accept) return;
   if (ARow == FFixedRows && ARow + 1 == RowCount()) {
-    FRows[ARow].Cells.clear();
+    FRows[ARow].Cells = {};
     FRows[ARow].Key = 0;
     NotifyData();
   } else {
@@ -300,7 +432,7 @@ void TWubGridModel::MoveRow(int FromRow, int ToRow) {
 void TWubGridModel::ClearData() {
   for (int row = FFixedRows; row < RowCount(); ++row) {
     TRow& r = FRows[row];
-    if (r.Cells.size() > FFixedCols) r.Cells.resize(FFixedCols);
+    r.Cells.Truncate(FFixedCols);
     r.Key = 0;
     r.Height = FDefaultRowHeight;
   }
@@ -309,13 +441,12 @@ void TWubGridModel::ClearData() {
 }
 
 void TWubGridModel::ClearFixedRows() {
-  for (int row = 0; row < FFixedRows; ++row) FRows[row].Cells.clear();
+  for (int row = 0; row < FFixedRows; ++row) FRows[row].Cells = {};
   NotifyData();
 }
 
 void TWubGridModel::ClearFixedCols() {
-  for (TRow& r : FRows)
-    for (int col = 0; col < std::min(FFixedCols, int(r.Cells.size())); ++col) r.Cells[col].clear();
+  for (TRow& r : FRows) r.Cells.Clear(0, FFixedCols - 1);
   NotifyData();
 }
 
@@ -326,9 +457,7 @@ void TWubGridModel::ClearAll() {
 }
 
 void TWubGridModel::ClearSelection() {
-  for (int row = FSelection.Top; row <= FSelection.Bottom; ++row)
-    for (int col = FSelection.Left; col <= std::min(FSelection.Right, int(FRows[row].Cells.size()) - 1); ++col)
-      FRows[row].Cells[col].clear();
+  for (int row = FSelection.Top; row <= FSelection.Bottom; ++row) FRows[row].Cells.Clear(FSelection.Left, FSelection.Right);
   NotifyData();
 }
 
@@ -344,8 +473,8 @@ void TWubGridModel::SetSampleData(bool value) {
   const QStringList line{QString(), QStringLiteral("Column1"), QStringLiteral("Column2"),
                          QStringLiteral("Column3"), QStringLiteral("Column4")};
   for (int col = 0; col < std::min(FColCount, int(header.size())); ++col) {
-    CellRef(col, 0) = header[col];
-    for (int row = 1; row <= std::min(4, RowCount() - 1); ++row) CellRef(col, row) = line[col];
+    FRows[0].Cells.Set(col, header[col]);
+    for (int row = 1; row <= std::min(4, RowCount() - 1); ++row) FRows[row].Cells.Set(col, line[col]);
   }
   NotifyData();
 }

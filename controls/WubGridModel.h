@@ -43,6 +43,35 @@ enum class TGridKeyCommand {
   OpenEditor,       // Enter or F2 released, with AllowEdit
 };
 
+// The texts of one grid row as the grid keeps them: only the cells that hold a text, in column
+// order, and a mask of the columns below 64 that hold one; the cells from column 64 on are kept in
+// order after those, empty ones between them included. A list of many columns where most cells are
+// empty takes the room of its texts. Copies share the list and its texts until one of them changes.
+class TGridRowCells {
+ public:
+  TGridRowCells() = default;
+  // Cells 0..Count-1 of Cells (those past its end empty). A list whose cells all hold a text is
+  // shared as it is.
+  TGridRowCells(const QStringList& Cells, int Count);
+  // The same, the texts moved out of Cells, whose list (and its room) the row keeps when it is
+  // not shared.
+  TGridRowCells(QStringList&& Cells, int Count);
+
+  QString At(int Col) const;        // empty when the cell holds none
+  QStringView View(int Col) const;  // the same without a copy, valid until the row changes
+  void Set(int Col, const QString& Text);
+  void Clear(int First, int Last);  // the cells First..Last become empty
+  void Truncate(int Count);         // the cells from Count on become empty
+  bool IsEmpty() const;             // no cell holds a text
+  QStringList ToList(int Count) const;  // cells 0..Count-1
+
+ private:
+  qsizetype LowCount() const;            // cells held of the columns below 64
+  qsizetype IndexOf(int Col) const;      // the cell's place in FTexts; -1 when it holds none
+  quint64 FMask = 0;
+  QStringList FTexts;
+};
+
 // Outcome of a file load, save or export; Error is a translated text for the user.
 struct TGridFileResult {
   bool Ok = false;
@@ -81,8 +110,12 @@ class TWubGridModel : public QObject {
   void SetCells(int col, int row, const QString& text);
   QStringList Rows(int row) const;  // the texts of one row, ColCount entries
   // The texts of one row := Cells from column 0 on (entries past ColCount dropped, missing ones
-  // empty). The row takes the list as it is, sharing it with the caller: no text is copied.
+  // empty). The row shares the texts with the caller: no text is copied.
   void SetRowCells(int row, const QStringList& Cells);
+  // The same, the row taking over the list itself and its room (no new list is made).
+  void SetRowCells(int row, QStringList&& Cells);
+  // The same from a row as the grid keeps it, shared with the caller (cells past ColCount dropped).
+  void SetRowCells(int row, const TGridRowCells& Cells);
   int RowKey(int row) const;        // 0 = none
   void SetRowKey(int row, int key);
 
@@ -235,12 +268,11 @@ class TWubGridModel : public QObject {
  private:
   friend class TGridRowAccess;
   struct TRow {
-    QStringList Cells;  // up to ColCount entries: the cells after the last one held are empty
+    TGridRowCells Cells;  // cells of columns 0..ColCount-1
     int Key = 0;
     int Height = 17;
   };
   TRow NewRow() const;
-  QString& CellRef(int col, int row);  // the cell of a valid column and row, its list grown to hold it
   bool IsDataRow(int row) const { return row >= FFixedRows && row < RowCount(); }
   void NotifyData();
   void NotifyLayout();

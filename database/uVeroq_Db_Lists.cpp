@@ -126,6 +126,58 @@ class TSortValues {
     return lead;
   }
 
+  // For each of Values its rank: values that Compare finds equal share one, and a value of a
+  // higher rank sorts after. Each distinct value (its class and its number or bytes) is placed
+  // once, so a column of few values costs a hash look-up a row; texts are placed by their first
+  // eight bytes, and only those that share them by all their bytes. Read no value after this.
+  std::vector<quint32> Ranks(const std::vector<TValue>& Values) const {
+    struct TIdentity {
+      TClass Class;
+      qint64 Bits;  // an integer, or a real's bits
+      std::string_view Bytes;
+      bool operator==(const TIdentity&) const = default;
+    };
+    struct THash {
+      size_t operator()(const TIdentity& A) const {
+        return std::hash<std::string_view>()(A.Bytes) ^ (std::hash<qint64>()(A.Bits) * 31 + size_t(A.Class));
+      }
+    };
+    std::unordered_map<TIdentity, quint32, THash> distinct;
+    distinct.reserve(Values.size());
+    std::vector<size_t> first;  // for each distinct value, the index of its first row
+    std::vector<quint32> distinctOf(Values.size());
+    for (size_t i = 0; i < Values.size(); ++i) {
+      const TValue& value = Values[i];
+      TIdentity identity{value.Class, 0, {}};
+      if (value.Class == Integer) identity.Bits = value.Int;
+      if (value.Class == Real) std::memcpy(&identity.Bits, &value.Number, sizeof identity.Bits);
+      if (value.Class == Text || value.Class == Blob)
+        identity.Bytes = std::string_view(FBytes.constData() + value.Bytes.Offset, size_t(value.Bytes.Size));
+      const auto [found, added] = distinct.try_emplace(identity, quint32(first.size()));
+      if (added) first.push_back(i);
+      distinctOf[i] = found->second;
+    }
+    struct TPlace {
+      TLead Lead;
+      quint32 Distinct;
+    };
+    std::vector<TPlace> order(first.size());
+    for (quint32 k = 0; k < order.size(); ++k) order[k] = {Lead(Values[first[k]]), k};
+    std::sort(order.begin(), order.end(), [&](const TPlace& a, const TPlace& b) {
+      if (!(a.Lead == b.Lead)) return a.Lead < b.Lead;
+      return Compare(Values[first[a.Distinct]], Values[first[b.Distinct]]) < 0;
+    });
+    std::vector<quint32> rankOf(first.size());
+    quint32 rank = 0;
+    for (size_t k = 0; k < order.size(); ++k) {
+      if (k > 0 && Compare(Values[first[order[k - 1].Distinct]], Values[first[order[k].Distinct]]) != 0) ++rank;
+      rankOf[order[k].Distinct] = rank;
+    }
+    std::vector<quint32> ranks(Values.size());
+    for (size_t i = 0; i < Values.size(); ++i) ranks[i] = rankOf[distinctOf[i]];
+    return ranks;
+  }
+
   // <0, 0 or >0 as A sorts before, with or after B.
   int Compare(const TValue& A, const TValue& B) const {
     const int rankA = Rank(A.Class), rankB = Rank(B.Class);
@@ -329,26 +381,25 @@ void ListMarriages(TSet& Table, int LeadingCells) {
                                             "FROM ftRelation WHERE relation_type = 0 ORDER BY oid"));
   if (!query.IsOpen()) return;
   constexpr int shown = 8;
-  QStringList names(LeadingCells);
-  for (int c = 0; c < shown; ++c) names.append(query.FieldName(c));
-  struct TKey {
-    TSortValues::TValue Name, Order1, Order2, Husband;
-  };
+  QStringList header(LeadingCells);
+  for (int c = 0; c < shown; ++c) header.append(query.FieldName(c));
   TSortValues values;
-  std::vector<TKey> keys;
+  std::vector<TSortValues::TValue> nameKeys, order1Keys, order2Keys, husbandKeys;  // the sort keys, row by row
   TSet rows;
   if (TQuery count; dm.OpenQuery(count, QStringLiteral("SELECT count(*) FROM ftRelation WHERE relation_type = 0"))) {
-    keys.reserve(size_t(count.AsInt64(0)));
-    rows.reserve(qsizetype(count.AsInt64(0)));
+    const qint64 expected = count.AsInt64(0);
+    for (auto* keys : {&nameKeys, &order1Keys, &order2Keys, &husbandKeys}) keys->reserve(size_t(expected));
+    rows.reserve(qsizetype(expected));
   }
   // Both spouse orders repeat from row to row, and so do a husband's id and name.
   TTextPool orders;
   TRepeatedText husband, husbandName;
   const TStatement& statement = query.Statement();
   for (; !query.Eof(); query.Next()) {
-    QStringList row(LeadingCells);
+    QStringList row;
     row.reserve(LeadingCells + shown);
-    row.append(statement.ColumnText(0));
+    row.resize(LeadingCells);
+    row.append(QString::number(statement.ColumnInt64(0)));  // the row number, as its text reads
     row.append(TableCell(husband.Read(statement, 1)));
     row.append(TableCell(statement.ColumnText(2)));
     row.append(TableCell(husbandName.Read(statement, 3)));
@@ -357,34 +408,33 @@ void ListMarriages(TSet& Table, int LeadingCells) {
     row.append(TableCell(orders.Read(statement, 6)));
     row.append(TableCell(statement.ColumnText(7)));
     rows.append(std::move(row));
-    keys.push_back({values.Read(statement, 8, 9), values.Read(statement, 10, 11), values.Read(statement, 12, 13),
-                    values.Read(statement, 14, 15, true)});
+    nameKeys.push_back(values.Read(statement, 8, 9));
+    order1Keys.push_back(values.Read(statement, 10, 11));
+    order2Keys.push_back(values.Read(statement, 12, 13));
+    husbandKeys.push_back(values.Read(statement, 14, 15, true));
   }
   if (query.HasError()) {
     dm.LastError = query.ErrorText();
     ShowInfoLTR(dm.LastError);
     return;
   }
-  // Most names differ within their first bytes, which each entry carries, so most comparisons
-  // read no key; the row number last keeps rows of equal keys in row order.
+  // Each key column's values become ranks, so rows compare by whole numbers alone; the row number
+  // last keeps rows of equal keys in row order.
+  const std::vector<quint32> name = values.Ranks(nameKeys), order1 = values.Ranks(order1Keys),
+                             order2 = values.Ranks(order2Keys), man = values.Ranks(husbandKeys);
   struct TEntry {
-    TSortValues::TLead Lead;
+    quint64 High, Low;  // the ranks of the name and first order, of the second order and husband
     int Row;
+    bool operator<(const TEntry& Other) const {
+      return High != Other.High ? High < Other.High : Low != Other.Low ? Low < Other.Low : Row < Other.Row;
+    }
   };
-  std::vector<TEntry> order(keys.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = {values.Lead(keys[i].Name), int(i)};
-  std::sort(order.begin(), order.end(), [&](const TEntry& a, const TEntry& b) {
-    if (!(a.Lead == b.Lead)) return a.Lead < b.Lead;
-    const TKey& x = keys[size_t(a.Row)];
-    const TKey& y = keys[size_t(b.Row)];
-    int c = values.Compare(x.Name, y.Name);
-    if (c == 0) c = values.Compare(x.Order1, y.Order1);
-    if (c == 0) c = values.Compare(x.Order2, y.Order2);
-    if (c == 0) c = values.Compare(x.Husband, y.Husband);
-    return c != 0 ? c < 0 : a.Row < b.Row;
-  });
+  std::vector<TEntry> order(rows.size());
+  for (size_t i = 0; i < order.size(); ++i)
+    order[i] = {quint64(name[i]) << 32 | order1[i], quint64(order2[i]) << 32 | man[i], int(i)};
+  std::sort(order.begin(), order.end());
   Table.reserve(rows.size() + 1);
-  Table.append(names);
+  Table.append(header);
   for (const TEntry& entry : order) Table.append(std::move(rows[entry.Row]));
 }
 
@@ -420,8 +470,7 @@ void ListMilkRelations(TSet& Table) {
                   Table);
 }
 
-void ListPersonReportTable(TSet& Table) {
-  Table.clear();
+void ListPersonReportRows(const std::function<void(const QStringList& Row)>& Take) {
   TQuery query;
   // The reports window reads the flag as the words "True" and "False".
   if (!dm.OpenQuery(query, QStringLiteral("SELECT oid, person_id, '' AS Name1, '' AS Name2, '' AS Name3, "
@@ -433,22 +482,28 @@ void ListPersonReportTable(TSet& Table) {
                                           "FROM ftPerson ORDER BY oid")))
     return;
   const int columns = query.FieldCount();
-  QStringList names;
-  for (int c = 0; c < columns; ++c) names.append(query.FieldName(c));
-  Table.reserve(QuickAccessCount() + 1);
-  Table.append(names);
+  QStringList row;
+  row.reserve(columns);
+  for (int c = 0; c < columns; ++c) row.append(query.FieldName(c));
+  Take(row);
   const TStatement& statement = query.Statement();
   constexpr int firstOther = 6;  // after oid, person_id and the four names
   std::vector<TSharedColumnText> others(size_t(std::max(columns - firstOther, 0)));
   TQuickChainWalk walk;
   for (; !query.Eof(); query.Next()) {
-    QStringList row;
+    row.clear();  // its room kept for the next row, unless Take kept the list
     row.reserve(columns);
     row.append(statement.ColumnText(0));
     walk.AppendChain(statement.ColumnInt64(0), statement.ColumnUtf8(1), 4, row);
     for (int c = firstOther; c < columns; ++c) row.append(others[size_t(c - firstOther)].Read(statement, c));
-    Table.append(std::move(row));
+    Take(row);
   }
+}
+
+void ListPersonReportTable(TSet& Table) {
+  Table.clear();
+  Table.reserve(QuickAccessCount() + 1);
+  ListPersonReportRows([&Table](const QStringList& Row) { Table.append(Row); });
 }
 
 // ---- Bookmarks and quick-list entries ----

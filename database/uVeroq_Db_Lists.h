@@ -20,6 +20,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // ---- List queries ----
 
@@ -54,6 +55,10 @@ void ListMilkRelations(TSet& Table);
 // places, is_dead as "True"/"False" (the words the reports window reads), section_type, briefing,
 // notes, date_modified, user_modified. Empty while no tree is open.
 void ListPersonReportTable(TSet& Table);
+// The same rows one at a time, row 0 the column names, without holding the table: Take gets each
+// row in turn (the list is used again for the next row, so Take copies what it keeps). Nothing
+// while no tree is open.
+void ListPersonReportRows(const std::function<void(const QStringList& Row)>& Take);
 
 // ---- Bookmarks (b_type 0 or null) and quick-list entries (b_type 1) ----
 // A person has at most one row of either kind (person_id is unique). The writes return true when

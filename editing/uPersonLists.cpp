@@ -36,7 +36,7 @@ void TakeRows(TWubGridModel& Grid, TSet& Table, int Leading) {
     QStringList& record = Table[r];
     if (inPlace) {
       for (int c = 0; c < fixedCols; ++c) record[c] = Grid.Cells(c, gridRow);
-      Grid.SetRowCells(gridRow, record);
+      Grid.SetRowCells(gridRow, std::move(record));
       record = QStringList();
       continue;
     }
@@ -45,7 +45,7 @@ void TakeRows(TWubGridModel& Grid, TSet& Table, int Leading) {
     for (int c = 0; c < fixedCols; ++c) row.append(Grid.Cells(c, gridRow));
     for (QString& cell : record) row.append(std::move(cell));
     record = QStringList();
-    Grid.SetRowCells(gridRow, row);
+    Grid.SetRowCells(gridRow, std::move(row));
   }
 }
 

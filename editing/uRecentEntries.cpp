@@ -83,13 +83,15 @@ void LoadRecentEntries(TWubGridModel& Grid, const QList<TPersonChange>& Changes,
   Grid.ClearData();
   Grid.ClearFixedRows();
   Grid.SetRowCount(Grid.FixedRows() + qMax<int>(1, Changes.size()));
+  // The row's texts, shared with the changes; the grid keeps those that are not empty, so one list
+  // serves every row.
+  QStringList cells;
+  cells.reserve(RecentCol::Stamp + 1);
   for (int i = 0; i < int(order.size()); ++i) {
     const TPersonChange& change = Changes.at(order[i]);
     const TStampTexts& text = texts[size_t(textOf[size_t(order[i])])];
     const int row = Grid.FixedRows() + i;
-    // One list of the row's exact size, its texts shared with the changes.
-    QStringList cells;
-    cells.reserve(RecentCol::Stamp + 1);
+    cells.clear();
     cells << Grid.Cells(0, row) << change.person_id << change.name << change.mother_name << text.Date << change.user
           << text.Stamp;
     Grid.SetRowCells(row, cells);

@@ -2,6 +2,7 @@
 #include "mainwindow/u_Reports.h"
 
 #include "controls/GridMarkup.h"
+#include "controls/WubGridModel.h"
 #include "controls/WubGridPrintL.h"
 #include "controls/wubGrid.h"
 #include "database/uFamilyADO.h"
@@ -51,31 +52,47 @@ bool IsPersonDateColumn(const QString& key) {
 }
 
 // The rows of the report shown in the grid's layout, row 0 the column names: the "oid" column
-// taken out as the row keys and an empty row-number cell in front. The grid shares these lists, so
-// filling it again (ReuseReportTable) reads nothing and copies no text.
+// taken out as the row keys and an empty row-number cell in front, each row holding only its
+// texts. The grid shares these rows, so filling it again (ReuseReportTable) reads nothing and
+// copies no text.
 struct TReportRows {
-  QList<QStringList> Cells;
+  QList<TGridRowCells> Cells;
   QList<int> Keys;
+  int Columns = 0;
 };
 TReportRows ShownRows;
 
-// Takes the rows of ReportTable, as read, into ShownRows (emptying it). Each row's list is reused
-// in place, so no text is copied.
-void TakeReportTable() {
-  ShownRows = {};
-  if (ReportTable.isEmpty()) return;
-  const QStringList& names = ReportTable.first();
-  int key = -1;
-  for (int c = 0; c < names.size() && key < 0; ++c)
-    if (ColumnKey(names[c]) == ColumnKey(kOid)) key = c;
-  ShownRows.Cells.reserve(ReportTable.size());
-  ShownRows.Keys.reserve(ReportTable.size());
-  for (QStringList& row : ReportTable) {
-    ShownRows.Keys.append(key >= 0 ? StrToIntOrZero(row.value(key)) : 0);
-    if (key >= 0 && key < row.size()) row.removeAt(key);
-    row.prepend(QString());
-    ShownRows.Cells.append(std::move(row));
+// Puts rows as read (the first one the column names) into ShownRows, which it empties first.
+class TShownRowsFill {
+ public:
+  explicit TShownRowsFill(qsizetype Rows) {
+    ShownRows = {};
+    ShownRows.Cells.reserve(Rows);
+    ShownRows.Keys.reserve(Rows);
   }
+  void Take(const QStringList& Row) {
+    if (ShownRows.Cells.isEmpty()) {
+      for (int c = 0; c < Row.size() && FKey < 0; ++c)
+        if (ColumnKey(Row[c]) == ColumnKey(kOid)) FKey = c;
+      ShownRows.Columns = int(Row.size()) + (FKey >= 0 ? 0 : 1);
+    }
+    FCells.clear();
+    FCells.append(QString());
+    for (int c = 0; c < Row.size(); ++c)
+      if (c != FKey) FCells.append(Row[c]);
+    ShownRows.Keys.append(FKey >= 0 ? StrToIntOrZero(Row.value(FKey)) : 0);
+    ShownRows.Cells.append(TGridRowCells(FCells, int(FCells.size())));
+  }
+
+ private:
+  int FKey = -1;
+  QStringList FCells;  // the row in the grid's layout, used again for each row
+};
+
+// Takes the rows of ReportTable, as read, into ShownRows, emptying it.
+void TakeReportTable() {
+  TShownRowsFill fill(ReportTable.size());
+  for (const QStringList& row : std::as_const(ReportTable)) fill.Take(row);
   ReportTable.clear();
 }
 
@@ -93,7 +110,7 @@ void FillReportGrid(TWubGrid& grid) {
     model.SetColCount(2);
     model.SetColWidths(1, model.DefaultColWidth());
   } else {
-    model.SetColCount(int(ShownRows.Cells.first().size()));
+    model.SetColCount(ShownRows.Columns);
     model.SetRowCount(std::max(int(ShownRows.Cells.size()), 2));
     model.SetRowCells(0, ShownRows.Cells.first());
     for (int row = 1; row < ShownRows.Cells.size(); ++row) {
@@ -336,8 +353,10 @@ void BuildPersonListReport() {
   if (!ReportGrid) return;
   if (!ReuseReportTable) {
     RefreshQuickAccess();  // the names as they are now
-    ListPersonReportTable(ReportTable);
-    TakeReportTable();
+    // Each row goes into the grid's form as it is read, so the table is never held whole.
+    ReportTable.clear();
+    TShownRowsFill fill(QuickAccessCount() + 1);
+    ListPersonReportRows([&fill](const QStringList& Row) { fill.Take(Row); });
   }
   TWubGrid& grid = *ReportGrid;
   TWubGridModel& model = grid.Model();

@@ -47,6 +47,64 @@ TEST(WubGridModelRows, SetRowCellsTakesTheRowAndDropsWhatIsPastTheColumns) {
   EXPECT_EQ(grid.RowKey(1), 101);  // the keys stay
 }
 
+// Rows keep only the cells that hold a text (a mask for the first 64 columns, the rest in order):
+// every write, narrowing and clearing must read back as a plain list of the row's cells would.
+TEST(WubGridModelRows, CellsReadBackAsWrittenOnEitherSideOfColumn64) {
+  constexpr int cols = 70;
+  TWubGridModel grid;
+  grid.SetColCount(cols);
+  grid.SetRowCount(4);
+  QList<QStringList> expected(4, QStringList(cols));
+  unsigned seed = 7;
+  const auto next = [&](unsigned n) { return (seed = seed * 1103515245u + 12345u) / 65536u % n; };
+  const auto text = [&](int step) { return next(3) == 0 ? QString() : QStringLiteral("t%1").arg(step); };
+  for (int step = 0; step < 400; ++step) {
+    const int row = int(next(4)), col = int(next(cols));
+    switch (next(5)) {
+      case 0: {  // a whole row, as a list shorter than, as long as or longer than the grid
+        QStringList cells;
+        for (int c = 0, n = int(next(cols + 3)); c < n; ++c) cells.append(text(step));
+        expected[row] = cells.mid(0, cols);
+        expected[row].resize(cols);
+        if (next(2)) grid.SetRowCells(row, cells);
+        else grid.SetRowCells(row, std::move(cells));
+        break;
+      }
+      case 1: {  // a row shared with another, which keeps its texts when the other changes
+        const QStringList before = grid.Rows(row);
+        TGridRowCells copy = TGridRowCells(before, cols);
+        grid.SetRowCells(row, copy);
+        grid.SetCells(col, row, QStringLiteral("changed"));
+        expected[row][col] = QStringLiteral("changed");
+        EXPECT_EQ(copy.ToList(cols), before) << step;
+        break;
+      }
+      case 2:
+        grid.SetSelection({col, row, std::min(cols - 1, col + int(next(8))), row});
+        for (int c = grid.Selection().Left; c <= grid.Selection().Right; ++c) expected[row][c].clear();
+        grid.ClearSelection();
+        break;
+      case 3: {  // narrowed and widened again: the cells past the narrow width come back empty
+        const int narrow = 1 + int(next(cols));
+        grid.SetColCount(narrow);
+        grid.SetColCount(cols);
+        for (QStringList& cells : expected)
+          for (int c = narrow; c < cols; ++c) cells[c].clear();
+        break;
+      }
+      default: {
+        const QString value = text(step);
+        grid.SetCells(col, row, value);
+        expected[row][col] = value;
+      }
+    }
+    for (int r = 0; r < 4; ++r) {
+      ASSERT_EQ(grid.Rows(r), expected[r]) << "step " << step << " row " << r;
+      ASSERT_EQ(grid.CellView(col, r), expected[r][col]) << step;
+    }
+  }
+}
+
 TEST(WubGridModelRows, BeforeRowDeleteVetoLeavesRowsAndRaisesNoAfter) {
   TWubGridModel grid;
   Fill(grid, 3);
