@@ -307,7 +307,8 @@ void TWubGridModel::SetColWidths(int col, int width) {
 }
 
 int TWubGridModel::RowHeights(int row) const {
-  return row >= 0 && row < RowCount() ? FRows[row].Height : FDefaultRowHeight;
+  if (row < 0 || row >= RowCount()) return DefaultRowHeight();
+  return row < FFixedRows ? FRows[row].Height : std::max(FRows[row].Height, FMinRowHeight);
 }
 
 void TWubGridModel::SetRowHeights(int row, int height) {
@@ -325,6 +326,12 @@ void TWubGridModel::SetDefaultColWidth(int width) {
 void TWubGridModel::SetDefaultRowHeight(int height) {
   FDefaultRowHeight = height;
   for (TRow& row : FRows) row.Height = height;
+  NotifyLayout();
+}
+
+void TWubGridModel::SetMinRowHeight(int height) {
+  if (FMinRowHeight == height) return;
+  FMinRowHeight = height;
   NotifyLayout();
 }
 

@@ -15,6 +15,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <functional>
 
 // The rectangle of selected cells, inclusive on all sides.
@@ -122,12 +123,17 @@ class TWubGridModel : public QObject {
   // ---- Sizes ----
   int ColWidths(int col) const;  // pixels; -1 (or 0) = hidden
   void SetColWidths(int col, int width);
-  int RowHeights(int row) const;
+  int RowHeights(int row) const;  // a data row never lower than MinRowHeight
   void SetRowHeights(int row, int height);
   int DefaultColWidth() const { return FDefaultColWidth; }  // 64
   void SetDefaultColWidth(int width);
-  int DefaultRowHeight() const { return FDefaultRowHeight; }  // 17; setting it resets every row
+  // 17, or MinRowHeight when that is more; setting it resets every row.
+  int DefaultRowHeight() const { return std::max(FDefaultRowHeight, FMinRowHeight); }
   void SetDefaultRowHeight(int height);
+  // The least height of a data row, whatever height it was given: the grid sets it to what one line
+  // of its font needs, so a taller font (another language's) never cuts its cells. 0 at creation.
+  int MinRowHeight() const { return FMinRowHeight; }
+  void SetMinRowHeight(int height);
   bool IsColumnVisible(int col) const { return ColWidths(col) > 0; }
 
   // ---- Current cell and selection ----
@@ -286,6 +292,7 @@ class TWubGridModel : public QObject {
   int FFixedCols = 1;
   int FDefaultColWidth = 64;
   int FDefaultRowHeight = 17;
+  int FMinRowHeight = 0;
   int FCol = 1;
   int FRow = 1;
   TGridRect FSelection{1, 1, 1, 1};

@@ -155,7 +155,7 @@ TWubGrid::TWubGrid(QWidget* parent)
   BackColor = AlternatingBackColor = palette().color(QPalette::Base);
   SelectColor = FH1;
   GridLineColor = ButtonShadow();
-  RowHeaderFont = ColHeaderFont = font();
+  RowHeaderFont = ColHeaderFont = FCopiedFont = font();
   FModel->SetColWidths(0, FRowHeaderWidth);
   FModel->SetRowHeights(0, FColHeaderHeight);
   FEditor = new TGridEditor(this);
@@ -179,6 +179,7 @@ TWubGrid::TWubGrid(QWidget* parent)
     viewport()->update();
   });
   connect(FModel, &TWubGridModel::RowMoved, this, [this](int from, int to) { emit RowMoved(from, to); });
+  FollowFont();
   FollowDirectionInScrollBar();
   UpdateScrollBars();
 }
@@ -772,8 +773,16 @@ void TWubGrid::MoveCurrent(int key, Qt::KeyboardModifiers modifiers) {
   }
 }
 
+void TWubGrid::FollowFont() {
+  if (RowHeaderFont == FCopiedFont) RowHeaderFont = font();
+  if (ColHeaderFont == FCopiedFont) ColHeaderFont = font();
+  FCopiedFont = font();
+  FModel->SetMinRowHeight(QFontMetrics(font()).height() + KTextTop + KTextBottom);
+  FHeadersFitted = false;
+}
+
 bool TWubGrid::event(QEvent* event) {
-  if (event->type() == QEvent::FontChange) FHeadersFitted = false;
+  if (event->type() == QEvent::FontChange) FollowFont();
   // Tab moves between cells rather than out of the grid.
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);

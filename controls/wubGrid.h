@@ -74,6 +74,8 @@ class TWubGrid : public QAbstractScrollArea {
   void SetRowHeaderWidth(int width);   // also the width of column 0
   int ColHeaderHeight() const { return FColHeaderHeight; }
   void SetColHeaderHeight(int height);  // also the height of row 0
+  // Copies of the grid's font until assigned: a copy follows the grid's font when that changes (a
+  // language switch), an assigned font stays.
   QFont RowHeaderFont, ColHeaderFont;
   void SetAutoRowNumber(bool value);
   void SetAutoRowHeight(bool value);  // refits the top visible row and the 100 after it
@@ -193,6 +195,9 @@ class TWubGrid : public QAbstractScrollArea {
   void UpdateScrollBars();
   void FollowDirectionInScrollBar();  // the horizontal scroll bar takes the direction the grid draws in
   void ApplyAutoRowHeight(int fromRow, int toRow);
+  // After the grid's font changed (a language switch, the wheel): header fonts still copied from
+  // it take the new one, and data rows are at least one line of it high.
+  void FollowFont();
   void RunKeyCommands(const QList<TGridKeyCommand>& commands);
   void MoveCurrent(int key, Qt::KeyboardModifiers modifiers);
   bool IsOnSortMark(const QPoint& viewportPos, int col) const;
@@ -225,4 +230,5 @@ class TWubGrid : public QAbstractScrollArea {
   QPoint FAnchor{1, 1};    // selection anchor (column, row)
   QImage FPastedPicture;   // drawn once into the current cell by the next paint, then dropped
   bool FHeadersFitted = false;  // FitHeaders ran after the last change of captions, sizes or font
+  QFont FCopiedFont;            // the grid's font that the header fonts were last copied from
 };

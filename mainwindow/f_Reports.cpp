@@ -5,6 +5,7 @@
 #include "controls/WubPanel.h"
 #include "controls/wubGrid.h"
 #include "database/uFamilyGlobal.h"
+#include "foundation/JoinedMnemonicStyle.h"
 #include "foundation/QivUtil.h"
 #include "foundation/uLocal.h"
 #include "foundation/uMsgBox.h"
@@ -168,7 +169,6 @@ void Tfrm_Reports::BuildWindow() {
   column->addWidget(G, 1);
   column->addLayout(bottom);
   setCentralWidget(splt_Reports);
-  setStyleSheet(QStringLiteral("Tfrm_Reports { background: white; }"));
 
   connect(lst_Report, &QListWidget::itemDoubleClicked, this, [this] { RunSelectedReport(); });
   lst_Report->installEventFilter(this);
@@ -227,7 +227,7 @@ void Tfrm_Reports::BuildPopup() {
 }
 
 void Tfrm_Reports::TranslateTexts() {
-  setWindowTitle(_(QStringLiteral("Reports")));
+  setWindowTitle(WithoutAccelerator(_(QStringLiteral("Reports"))));  // the menu's caption, without its mark
   mnu_File->setTitle(_(QStringLiteral("File")));
   mnu_Save_As_Excel->setText(_(QStringLiteral("Save as Excel file")));
   bt_Excel->setToolTip(_(QStringLiteral("Save as Excel file")));
@@ -251,6 +251,10 @@ void Tfrm_Reports::FollowLanguage() {
   TranslateTexts();
   if (ReportGrid == G) SetReports(ReportList());
 }
+
+// The white behind the controls is painted, not set by a style sheet: widgets under a style sheet
+// keep the font they had when it was applied and would not follow a language switch.
+void Tfrm_Reports::paintEvent(QPaintEvent*) { QPainter(this).fillRect(rect(), Qt::white); }
 
 void Tfrm_Reports::showEvent(QShowEvent* event) {
   Prepare();

@@ -112,6 +112,7 @@ class Tfrm_Reports : public QMainWindow {
   Tfrm_Filter* frm_Filter;
 
  protected:
+  void paintEvent(QPaintEvent* event) override;
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -2,6 +2,9 @@
 // rendered picture of both reading directions (written to the test output folder for review).
 #include "controls/wubGrid.h"
 
+#include "foundation/uLanguageFont.h"
+#include "foundation/uLocal.h"
+#include "foundation/u_Localize.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
@@ -47,7 +50,7 @@ TEST(TWubGrid, PaintsOnlyVisibleCellsOfAHugeGrid) {
   EXPECT_LT(maxRow, 20);
   // Scrolled to the end, the last row is drawn and still only a page of rows.
   draws = 0;
-  grid->SetTopRow(99990);
+  grid->SetTopRow(99999);  // as far as the scroll bar goes
   grid->grab();
   EXPECT_LT(draws, 4 * 20);
   EXPECT_EQ(maxRow, 99999);
@@ -84,6 +87,36 @@ TEST(TWubGrid, AutoRowHeightFitsOneLineOfArabicText) {
     grid->SetAutoRowHeight(true);
     EXPECT_GE(grid->RowHeights(1) - 3, line) << text.toStdString();
   }
+}
+
+// A grid made in Arabic whose form fixes its rows at 17 pixels, then the language switched, and one
+// made in the language: each data row holds a line of the font its cells are drawn with, the name
+// with its lower part whole.
+TEST(TWubGrid, DataRowsHoldALineOfTheFontInEveryLanguageAlsoAfterASwitch) {
+  const QString name = u"عائشة  - Family Name"_qs;
+  ASSERT_TRUE(LoadLanguage(BuiltinLanguageResource(u"arabic.local"_qs)));
+  auto switched = MakeGrid(3, 2);
+  for (const char* file : {"arabic.local", "english.local", "persian.local", "urdu.local"}) {
+    SCOPED_TRACE(file);
+    ASSERT_TRUE(LoadLanguage(BuiltinLanguageResource(QString::fromLatin1(file))));
+    QApplication::processEvents();  // the application font reaches the widgets
+    auto made = MakeGrid(3, 2);
+    for (TWubGrid* grid : {switched.get(), made.get()}) {
+      grid->SetDefaultRowHeight(17);
+      grid->SetCells(1, 1, name);
+      const QFontMetrics metrics(grid->font());
+      EXPECT_EQ(grid->font().families(), QApplication::font().families());
+      const int line = qMax(metrics.height(), metrics.boundingRect(name).height());
+      // The text is drawn 2 pixels below the row's top and keeps 1 above its bottom.
+      EXPECT_GE(grid->RowHeights(1) - 3, line);
+      EXPECT_GE(grid->CellRect(1, 2).height() - 3, line);
+      EXPECT_EQ(grid->CellRect(1, 2).top(), grid->CellRect(1, 1).bottom() + 2);  // rows laid out as drawn
+    }
+  }
+  Local.Clear();
+  ApplyLanguageFont();
+  QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+  QApplication::processEvents();
 }
 
 TEST(TWubGrid, EditorStaysOpenOnFocusLossAndCommitsOnEnter) {
@@ -341,7 +374,7 @@ TEST(TWubGrid, ScrollsSidewaysByPixelsWithoutGaps) {
       wide.Bar()->setValue(value);
       const QImage picture = grid.viewport()->grab().toImage();
       const int width = picture.width();
-      const int y = grid.CellRect(1, 3).center().y();
+      const int y = grid.CellRect(1, 3).bottom() - 1;  // below the text, whose edges may take any shade
       const QColor window = grid.palette().color(QPalette::Window);
       int blank = 0;
       for (int x = 31; x < width - 1; ++x) {

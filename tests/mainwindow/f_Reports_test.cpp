@@ -12,8 +12,11 @@
 #include "database/dmADO.h"
 #include "database/uFamilyADO.h"
 #include "database/uVeroq_Db_Tree.h"
+#include "foundation/JoinedMnemonicStyle.h"
+#include "foundation/uLanguageFont.h"
 #include "foundation/QivUtil.h"
 #include "foundation/uLocal.h"
+#include "foundation/u_Localize.h"
 #include "foundation/u_Options.h"
 #include "mainwindow/fFamilyMain.h"
 #include "mainwindow/f_Filter.h"
@@ -633,6 +636,59 @@ TEST_F(ReportsTest, EveryShownColumnIsPrintedWholeInEveryLanguage) {
     }
     EXPECT_EQ(captions, onScreen);
   }
+}
+
+// A language chosen through the program's own path (the options dialog's), from the window's
+// creation in Arabic on; the program's start-up language again after.
+class ReportsLanguageTest : public ReportsTest {
+ protected:
+  void SetUp() override {
+    ApplyLanguage(BuiltinLanguageResource(QStringLiteral("arabic.local")));
+    ReportsTest::SetUp();
+  }
+  void TearDown() override {
+    ReportsTest::TearDown();
+    ApplyLanguageFont();
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+  }
+  static void Choose(const char* file) { ApplyLanguage(BuiltinLanguageResource(QString::fromLatin1(file))); }
+};
+
+TEST_F(ReportsLanguageTest, TheTitleIsTheMenuCaptionWithoutItsAcceleratorMark) {
+  const struct {
+    const char* File;
+    QString Title;
+  } cases[] = {{"arabic.local", u"التقارير"_qs},
+               {"english.local", u"Reports"_qs},
+               {"persian.local", u"گزارش‌ها"_qs},
+               {"urdu.local", u"رپورٹیں"_qs}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.File);
+    Choose(c.File);
+    EXPECT_EQ(Form->windowTitle(), c.Title);
+  }
+}
+
+TEST_F(ReportsLanguageTest, AfterASwitchToUrduEveryTextIsDrawnInTheApplicationFont) {
+  Run(0);
+  Choose("urdu.local");
+  QApplication::processEvents();  // the new application font reaches the widgets
+  Run(0);
+  const QStringList families = QApplication::font().families();
+  ASSERT_TRUE(families.contains(LanguageLetters(QStringLiteral("Urdu")).Family));
+  EXPECT_EQ(Form->lbl_Title->font().families(), families);
+  EXPECT_TRUE(Form->lbl_Title->font().bold());
+  EXPECT_EQ(Form->lst_Report->font().families(), families);
+  EXPECT_EQ(G().font().families(), families);
+  EXPECT_EQ(G().ColHeaderFont.families(), families);
+  EXPECT_EQ(G().RowHeaderFont.families(), families);
+  // The header row is as high as in a window made in Urdu.
+  const int switched = G().RowHeights(0);
+  Form.reset();
+  Form = std::make_unique<Tfrm_Reports>();
+  ShowReports();
+  Run(0);
+  EXPECT_EQ(switched, G().RowHeights(0));
 }
 
 // The reports window opened from the main form's menu, then another tree opened.
