@@ -36,9 +36,10 @@ QT_QPA_PLATFORM=offscreen "$bench" --row open-sections >/dev/null
 
 row() { printf '%-16s %s\n' "$1" "$2"; }
 quiet() { "$xw" none "$pid" 500 600 >/dev/null; }
-# The menu of the main window's menu bar at x (right to left: View 1488, Tools 1443, Reports 1396).
+# The menu of the main window's menu bar at x (right to left: View 1488, Tools 1443, Reports 1396);
+# heights are counted from the top of the window's client area ($top), below its title bar.
 menu() {
-  xdotool windowactivate --sync "$main" mousemove "$1" 9 click 1
+  xdotool windowactivate --sync "$main" mousemove "$1" $((top + 9)) click 1
   sleep 0.3
 }
 
@@ -51,13 +52,14 @@ row start "$line"
 pid=$(sed -n 's/^pid=\([0-9]*\).*/\1/p' <<<"$line")
 started+=("$pid")
 main=$(xdotool search --sync --pid "$pid" --name "$(basename "$copy")" | head -1)
+top=$(xwininfo -id "$main" | sed -n 's/^ *Absolute upper-left Y: *//p')
 
 # The first person of the tree (under the family section), then the rows below him.
 for i in $(seq 0 19); do
-  line=$("$xw" click "$pid" 300 600 1497 $((215 + 19 * i)))
+  line=$("$xw" click "$pid" 300 600 1497 $((top + 215 + 19 * i)))
   [ "$i" = 0 ] && row first-click "$line" || row click "$line"
 done
-xdotool windowactivate --sync "$main" mousemove 1497 215 click 1
+xdotool windowactivate --sync "$main" mousemove 1497 $((top + 215)) click 1
 quiet
 row F5 "$("$xw" key "$pid" 300 600 F5)"
 
