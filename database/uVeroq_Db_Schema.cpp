@@ -10,6 +10,7 @@
 #include "database/dmADO.h"
 
 #include <iterator>
+#include <span>
 
 namespace {
 
@@ -157,10 +158,8 @@ QStringList TreeTableNames() {
 bool CreateTableBookmark(Tdm& Db) { return RunAll(Db, BookmarkSql); }
 bool CreateTableOption(Tdm& Db) { return RunAll(Db, OptionSql); }
 bool CreateTablePerson(Tdm& Db) {
-  bool ok = RunAll(Db, PersonSql);
-  for (const auto& index : ParentOrderIndexes) ok = Db.ExecSql(QString::fromUtf8(index.Sql)) && ok;
-  for (const auto& index : SearchIndexes) ok = Db.ExecSql(QString::fromUtf8(index.Sql)) && ok;
-  return ok;
+  const bool table = RunAll(Db, PersonSql);
+  return MakePersonIndexes(Db) && table;
 }
 bool CreateTablePersonOption(Tdm& Db) { return RunAll(Db, PersonOptionSql); }
 bool CreateTablePictures(Tdm& Db) { return RunAll(Db, PicturesSql); }
@@ -208,6 +207,21 @@ bool UpgradeSchema(QString* error) {
     }
   }
   return true;
+}
+
+bool DropPersonIndexes(Tdm& Db) {
+  bool ok = true;
+  for (const auto& list : {std::span<const TNamedIndex>(ParentOrderIndexes), std::span<const TNamedIndex>(SearchIndexes)})
+    for (const TNamedIndex& index : list)
+      ok = Db.ExecSql(QStringLiteral("DROP INDEX IF EXISTS ") + QString::fromLatin1(index.Name)) && ok;
+  return ok;
+}
+
+bool MakePersonIndexes(Tdm& Db) {
+  bool ok = true;
+  for (const auto& list : {std::span<const TNamedIndex>(ParentOrderIndexes), std::span<const TNamedIndex>(SearchIndexes)})
+    for (const TNamedIndex& index : list) ok = Db.ExecSql(QString::fromUtf8(index.Sql)) && ok;
+  return ok;
 }
 
 bool HasSearchIndexes(Tdm& Db) {

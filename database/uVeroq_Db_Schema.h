@@ -44,6 +44,13 @@ bool EnsureDetailsTable(QString* error = nullptr);
 // first column that cannot be added, with `error` naming table, column and the reason.
 bool UpgradeSchema(QString* error = nullptr);
 
+// The person table's indexes beside its id index (the parents' birth-order and the name search's
+// ones). A write of a whole new tree drops them in its transaction and makes them again before it
+// commits: one sort an index instead of an insert into each for every row. False when one of them
+// could not be dropped (made); the others are dropped (made) all the same.
+bool DropPersonIndexes(Tdm& Db);
+bool MakePersonIndexes(Tdm& Db);
+
 // The name search's indexes of the person table (its given name with the id, and the other name
 // parts over the rows that have them). Older files lack them; older programs keep them up to date
 // as any index, and never need them.

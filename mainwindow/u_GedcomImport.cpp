@@ -5,6 +5,7 @@
 #include "database/uVeroq_Db.h"
 #include "database/uVeroq_Db_Names.h"
 #include "database/uVeroq_Db_Relations.h"
+#include "database/uVeroq_Db_Schema.h"
 #include "database/uVeroq_Db_Tree.h"
 #include "foundation/DateConvert.h"
 #include "foundation/QivUtil.h"
@@ -450,7 +451,7 @@ TGedcomWrite WriteGedcomTree(const TGedcomLists& Lists, const QString& FileName,
     return TGedcomWrite::Failed;
   };
   TTransaction transaction(db);
-  if (!transaction.IsActive() ||
+  if (!transaction.IsActive() || !DropPersonIndexes(db) ||
       !writer.Header(Prop, Lists.persons.isEmpty() ? QString() : Lists.persons.front().data.id) ||
       !writer.Section(Prop.global_parent_id, _("Other Ancestries"), 1000))
     return failed();
@@ -478,7 +479,7 @@ TGedcomWrite WriteGedcomTree(const TGedcomLists& Lists, const QString& FileName,
     if (!writer.Marriage(marriage, nameOf(marriage.husbandId), nameOf(marriage.wifeId))) return failed();
     if (!ticks.Tick()) return TGedcomWrite::Cancelled;
   }
-  if (!transaction.Commit()) return failed();
+  if (!MakePersonIndexes(db) || !transaction.Commit()) return failed();
   db.Disconnect();
   return TGedcomWrite::Written;
 }

@@ -211,6 +211,32 @@ TEST(GedcomPlacement, PersonsWithoutParentsGoWhereTheTreeReadsBest) {
 
 // Each date form as the new tree stores it in both calendars, with the file's text in the notes
 // whenever the stored date is not the date as written.
+namespace {
+
+// The indexes of the person table as the file holds them, by name.
+TSet PersonIndexes(const QString& path) {
+  Tdm file;
+  if (!file.Connect(path)) return {};
+  return file.QueryToTable(
+      QStringLiteral("SELECT name, sql FROM sqlite_schema WHERE type = 'index' AND tbl_name = 'ftPerson' ORDER BY name"));
+}
+
+}  // namespace
+
+// The import makes the person table's indexes after its rows; the tree comes out with the same
+// indexes as a tree made by File > New, before any open could add a missing one.
+TEST_F(GedcomImportTest, TheImportedTreeHasTheIndexesOfANewTree) {
+  const TGedcomLists lists = Read(GedcomFamilyFile());
+  const QString path = NewTreeFile();
+  const TSet made = PersonIndexes(path);
+  ASSERT_GT(made.size(), 5);
+  TGedcomImportCounts counts;
+  QString error;
+  ASSERT_EQ(WriteGedcomTree(lists, path, Prop, QStringLiteral("family"), {}, counts, error), TGedcomWrite::Written)
+      << error.toStdString();
+  EXPECT_EQ(PersonIndexes(path), made);
+}
+
 TEST_F(GedcomImportTest, DatesTheTreeCannotHoldAsWrittenKeepTheirTextInTheNotes) {
   struct Case {
     const char* date;
