@@ -121,6 +121,15 @@ TEST_F(KinshipTest, ChildrenByFatherMotherAndCouple) {
   EXPECT_EQ(Column0(table), (QStringList{Ids.MilkDaughter}));
 }
 
+// The open tree's parent indexes made as a file of the previous schema has them.
+bool UseOlderParentIndexes() {
+  for (const char* sql : {"DROP INDEX ftPerson_idx_father_order", "DROP INDEX ftPerson_idx_mother_order",
+                          "CREATE INDEX ftPerson_idx_father_id ON ftPerson (father_id)",
+                          "CREATE INDEX ftPerson_idx_mother_id ON ftPerson (mother_id)"})
+    if (!dm.ExecSql(QString::fromLatin1(sql))) return false;
+  return true;
+}
+
 // The children's ids read a stretch at a time, as a list reads them.
 QStringList ChildIdsInStretches(const QString& PersonId, qsizetype Size) {
   QList<qint64> rowIds;
@@ -158,10 +167,7 @@ TEST_F(KinshipTest, ChildPlacesComeInBirthOrderInEveryStretch) {
                {Ids.Child3, {}}};
   for (const bool older : {false, true}) {
     if (older) {
-      for (const char* sql : {"DROP INDEX ftPerson_idx_father_order", "DROP INDEX ftPerson_idx_mother_order",
-                              "CREATE INDEX ftPerson_idx_father_id ON ftPerson (father_id)",
-                              "CREATE INDEX ftPerson_idx_mother_id ON ftPerson (mother_id)"})
-        ASSERT_TRUE(dm.ExecSql(QString::fromLatin1(sql)));
+      ASSERT_TRUE(UseOlderParentIndexes());
     }
     for (const auto& c : cases) {
       for (const qsizetype size : {1, 2, 100})
@@ -180,10 +186,7 @@ TEST_F(KinshipTest, RelativesOfEqualOrderComeInTheOrderEntered) {
   Set(Ids.Child3, "mother_id", "0");  // Omar's siblings are all his father's children
   for (const bool older : {false, true}) {
     if (older) {
-      for (const char* sql : {"DROP INDEX ftPerson_idx_father_order", "DROP INDEX ftPerson_idx_mother_order",
-                              "CREATE INDEX ftPerson_idx_father_id ON ftPerson (father_id)",
-                              "CREATE INDEX ftPerson_idx_mother_id ON ftPerson (mother_id)"})
-        ASSERT_TRUE(dm.ExecSql(QString::fromLatin1(sql)));
+      ASSERT_TRUE(UseOlderParentIndexes());
     }
     QStringList names;
     GetChildNames(Ids.Father, names);
