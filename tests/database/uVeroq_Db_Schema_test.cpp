@@ -113,6 +113,12 @@ const char OldShapeDdl[] =
     "INSERT INTO ftPerson (person_id, father_id, mother_id, gender, person_name, is_section, notes)"
     " VALUES ('{G}', '-1', '0', 'm', 'root', 1, '007');";
 
+QStringList Golden() {
+  QStringList golden;
+  for (const char* line : GoldenSchema) golden.append(QString::fromUtf8(line));
+  return golden;
+}
+
 QString WriteOldTree(const char* ddl = OldShapeDdl) {
   const QString path = TestSupport::HomeFolder() + QStringLiteral("/old.vrq");
   EXPECT_TRUE(dm.Connect(path, true));
@@ -127,9 +133,7 @@ TEST_F(SchemaTest, NewTreeHasTheGoldenSchema) {
   const QString path = TestSupport::HomeFolder() + QStringLiteral("/tree.vrq");
   ASSERT_TRUE(CreateTreeDatabase(path));
   ASSERT_TRUE(OpenTreeDatabase(path));
-  QStringList golden;
-  for (const char* line : GoldenSchema) golden.append(QString::fromUtf8(line));
-  EXPECT_EQ(SchemaShape(), golden);
+  EXPECT_EQ(SchemaShape(), Golden());
   EXPECT_EQ(PragmaValue(QStringLiteral("application_id")), TreeApplicationId);
   EXPECT_EQ(PragmaValue(QStringLiteral("user_version")), TreeSchemaVersion);
 }
@@ -219,9 +223,7 @@ TEST_F(SchemaTest, AnOpenGivesATreeOfThePreviousSchemaTheIndexesOfANewOne) {
   CloseTreeDatabase();
   ASSERT_TRUE(OpenTreeDatabase(path));
   EXPECT_TRUE(HasSearchIndexes(dm));
-  QStringList golden;
-  for (const char* line : GoldenSchema) golden.append(QString::fromUtf8(line));
-  EXPECT_EQ(SchemaShape(), golden);
+  EXPECT_EQ(SchemaShape(), Golden());
   EXPECT_EQ(PragmaValue(QStringLiteral("user_version")), TreeSchemaVersion);
   CloseTreeDatabase();
   // An old file without the other name parts takes the given name's index and opens as before.
