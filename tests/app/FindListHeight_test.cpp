@@ -5,7 +5,6 @@
 
 #include "../database/FamilyFixture.h"
 #include "database/uVeroq_Db_Tree.h"
-#include "foundation/AppPaths.h"
 #include "foundation/u_Options.h"
 #include "mainwindow/fFamilyMain.h"
 #include "mainwindow/fTreeWindow.h"
@@ -20,6 +19,7 @@
 #include <QScopeGuard>
 #include <QTest>
 
+using TestSupport::ChooseLanguageFile;
 using TestSupport::TProgram;
 using TestSupport::WaitForState;
 
@@ -63,8 +63,7 @@ TEST(FindListHeight, ASearchOpensTheResultListInTheMainAndTreeWindows) {
                                    {QStringLiteral("Zaid"), ids.Father})
                        .isEmpty());
     CloseTreeDatabase();
-    Options.LanguageFile = AppPaths::LangsFolder() + QLatin1Char('/') + QLatin1String(language);
-    ASSERT_TRUE(SaveOptions());
+    ASSERT_TRUE(ChooseLanguageFile(QLatin1String(language)));
     TProgram program({file});
     TfrmFamilyMain& main = program.MainForm();
     ASSERT_TRUE(WaitForState([&] { return main.isVisible(); }));

@@ -11,7 +11,6 @@
 #include "../support/SmallDisk.h"
 #include "controls/WubControls.h"
 #include "database/uVeroq_Db_Tree.h"
-#include "foundation/AppPaths.h"
 #include "foundation/QivUtil.h"
 #include "foundation/uLocal.h"
 #include "foundation/uMsgBox.h"
@@ -231,8 +230,7 @@ TEST_F(GedcomImport, TheProgressDialogIsWideEnoughForItsTitle) {
   for (const char* language : {"arabic.local", "english.local", "persian.local", "urdu.local"}) {
     SCOPED_TRACE(language);
     Program.reset();
-    Options.LanguageFile = AppPaths::LangsFolder() + QLatin1Char('/') + QLatin1String(language);
-    ASSERT_TRUE(SaveOptions());
+    ASSERT_TRUE(TestSupport::ChooseLanguageFile(QLatin1String(language)));
     Program = std::make_unique<TProgram>(QStringList{TreeFile});
     TCancelImport cancel;
     Import(file);

@@ -6,7 +6,6 @@
 #include "../database/FamilyFixture.h"
 #include "controls/wubGrid.h"
 #include "database/uVeroq_Db_Tree.h"
-#include "foundation/AppPaths.h"
 #include "foundation/u_Options.h"
 #include "mainwindow/fFamilyMain.h"
 
@@ -19,6 +18,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+using TestSupport::ChooseLanguageFile;
 using TestSupport::TProgram;
 using TestSupport::WaitForState;
 
@@ -39,8 +39,7 @@ TEST(ListGrids, MarriageAndMilkListsOpenWideEnoughForTheirColumns) {
     const QString file = TestSupport::HomeFolder() + QStringLiteral("/lists%1.vrq").arg(++number);
     ASSERT_TRUE(CreateFamilyTree(file, ids));
     CloseTreeDatabase();
-    Options.LanguageFile = AppPaths::LangsFolder() + QLatin1Char('/') + QLatin1String(language);
-    ASSERT_TRUE(SaveOptions());
+    ASSERT_TRUE(ChooseLanguageFile(QLatin1String(language)));
     TProgram program({file});
     TfrmFamilyMain& main = program.MainForm();
     ASSERT_TRUE(WaitForState([&] { return main.isVisible(); }));

@@ -5,7 +5,6 @@
 
 #include "../database/FamilyFixture.h"
 #include "database/uVeroq_Db_Tree.h"
-#include "foundation/AppPaths.h"
 #include "foundation/u_Options.h"
 #include "mainwindow/fFamilyMain.h"
 #include "mainwindow/fmTree.h"
@@ -17,6 +16,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 
+using TestSupport::ChooseLanguageFile;
 using TestSupport::TProgram;
 
 namespace {
@@ -33,8 +33,7 @@ TEST(LongNames, TheMainWindowStaysOnTheScreen) {
     ASSERT_TRUE(SetPersonColumn(ids.Child1, QStringLiteral("person_name"), longName));
     ASSERT_TRUE(SetPersonColumn(ids.Father, QStringLiteral("person_name"), longName));
     CloseTreeDatabase();
-    Options.LanguageFile = AppPaths::LangsFolder() + QLatin1Char('/') + QLatin1String(language);
-    ASSERT_TRUE(SaveOptions());
+    ASSERT_TRUE(ChooseLanguageFile(QLatin1String(language)));
     TProgram program({file});
     TfrmFamilyMain& main = program.MainForm();
     ASSERT_TRUE(TestSupport::WaitForState([&] { return main.isVisible(); }));

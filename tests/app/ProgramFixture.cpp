@@ -1,6 +1,7 @@
 #include "ProgramFixture.h"
 
 #include "app/uVeroqProgram.h"
+#include "foundation/AppPaths.h"
 #include "foundation/u_Options.h"
 #include "mainwindow/fFamilyMain.h"
 #include "mainwindow/fmTree.h"
@@ -33,6 +34,11 @@ TProgram::~TProgram() {
   FMainForm.reset();
   SaveOptions();
   QApplication::processEvents();
+}
+
+bool ChooseLanguageFile(const QString& file) {
+  Options.LanguageFile = AppPaths::LangsFolder() + QLatin1Char('/') + file;
+  return SaveOptions();
 }
 
 bool WaitForState(const std::function<bool()>& condition, int ms) { return QTest::qWaitFor(condition, ms); }

@@ -32,6 +32,10 @@ class TProgram {
   std::unique_ptr<TfrmFamilyMain> FMainForm;
 };
 
+// Makes the language file `file` (e.g. "urdu.local") the one the next program starts in, as a user
+// who chose it in the options; false when the options could not be saved.
+bool ChooseLanguageFile(const QString& file);
+
 // How long a test waits for the state it needs before it fails: long, since a busy machine may be
 // slow to show a window or move the focus; a wait ends as soon as its state is there.
 constexpr int kStateWaitMs = 60000;

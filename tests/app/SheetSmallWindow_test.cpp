@@ -9,7 +9,6 @@
 #include "database/uVeroq_Db_Tree.h"
 #include "editing/fmDataSheet.h"
 #include "editing/fmMateChild.h"
-#include "foundation/AppPaths.h"
 #include "foundation/u_Options.h"
 #include "mainwindow/fFamilyMain.h"
 #include "mainwindow/uVeroq_Forms.h"
@@ -27,6 +26,7 @@
 #include <QSplitter>
 #include <QTabBar>
 
+using TestSupport::ChooseLanguageFile;
 using TestSupport::TProgram;
 
 namespace {
@@ -74,8 +74,7 @@ TEST(SheetSmallWindow, EveryFieldIsWithinTheSheetsWidthAt800x600) {
     const QString file = TestSupport::HomeFolder() + QStringLiteral("/sheet-%1.vrq").arg(QLatin1String(language));
     ASSERT_TRUE(CreateFamilyTree(file, ids));
     CloseTreeDatabase();
-    Options.LanguageFile = AppPaths::LangsFolder() + QLatin1Char('/') + QLatin1String(language);
-    ASSERT_TRUE(SaveOptions());
+    ASSERT_TRUE(ChooseLanguageFile(QLatin1String(language)));
     TProgram program({file});
     TfrmFamilyMain& main = program.MainForm();
     ASSERT_TRUE(TestSupport::WaitForState([&] { return main.isVisible(); }));

@@ -10,7 +10,6 @@
 #include "database/uVeroq_Db_Relations.h"
 #include "database/uVeroq_Db_Tree.h"
 #include "editing/fAddPerson.h"
-#include "foundation/AppPaths.h"
 #include "foundation/uMsgBox.h"
 #include "foundation/u_Options.h"
 #include "mainwindow/fFamilyMain.h"
@@ -28,6 +27,7 @@
 #include <QTest>
 #include <QTimer>
 
+using TestSupport::ChooseLanguageFile;
 using TestSupport::TProgram;
 
 namespace {
@@ -56,8 +56,7 @@ TEST(SpouseDialogs, SecondParentFollowsTheLanguageAndShowsEveryRow) {
     TFamilyIds ids;
     const QString file = MakeTree(ids, QString::fromLatin1(language.File) + QStringLiteral(".vrq"));
     ASSERT_FALSE(file.isEmpty());
-    Options.LanguageFile = AppPaths::LangsFolder() + u'/' + QLatin1String(language.File);
-    ASSERT_TRUE(SaveOptions());
+    ASSERT_TRUE(ChooseLanguageFile(QLatin1String(language.File)));
     TProgram program({file});
     TframTree& frame = *program.MainForm().TreeFrame;
     ASSERT_TRUE(TestSupport::ClickPerson(frame, ids.Father));

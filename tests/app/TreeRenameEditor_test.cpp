@@ -5,7 +5,6 @@
 
 #include "../database/FamilyFixture.h"
 #include "database/uVeroq_Db_Tree.h"
-#include "foundation/AppPaths.h"
 #include "foundation/u_Options.h"
 #include "mainwindow/fFamilyMain.h"
 #include "mainwindow/fmTree.h"
@@ -18,6 +17,7 @@
 #include <QScopeGuard>
 #include <QTest>
 
+using TestSupport::ChooseLanguageFile;
 using TestSupport::TProgram;
 
 namespace {
@@ -50,8 +50,7 @@ TEST(TreeRenameEditor, OpensOverTheCaptionAndReadsInTheTreesDirection) {
     ASSERT_TRUE(CreateFamilyTree(file, ids));
     ASSERT_TRUE(SetPersonColumn(ids.Child1, QStringLiteral("person_name"), QStringLiteral("علي")));
     CloseTreeDatabase();
-    Options.LanguageFile = AppPaths::LangsFolder() + QLatin1Char('/') + QLatin1String(c.Language);
-    ASSERT_TRUE(SaveOptions());
+    ASSERT_TRUE(ChooseLanguageFile(QLatin1String(c.Language)));
     TProgram program({file});
     TPersonTreeView* tree = program.MainForm().TreeFrame->trv;
     ASSERT_EQ(tree->layoutDirection(), c.Direction);

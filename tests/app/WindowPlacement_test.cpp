@@ -10,7 +10,6 @@
 #include "chart/fChartWindow.h"
 #include "chart/uChartWindowRules.h"
 #include "database/uVeroq_Db_Tree.h"
-#include "foundation/AppPaths.h"
 #include "foundation/uMsgBox.h"
 #include "foundation/u_Options.h"
 #include "mainwindow/fFamilyMain.h"
@@ -31,6 +30,7 @@
 
 #include <memory>
 
+using TestSupport::ChooseLanguageFile;
 using TestSupport::TProgram;
 using TestSupport::TWindowManager;
 using TestSupport::WaitForState;
@@ -82,8 +82,7 @@ class WindowPlacement : public testing::Test {
     const QString file = TestSupport::HomeFolder() + QStringLiteral("/family-%1.vrq").arg(QLatin1String(Language));
     ASSERT_TRUE(CreateFamilyTree(file, Ids));
     CloseTreeDatabase();
-    Options.LanguageFile = AppPaths::LangsFolder() + QLatin1Char('/') + QLatin1String(Language);
-    ASSERT_TRUE(SaveOptions());
+    ASSERT_TRUE(ChooseLanguageFile(QLatin1String(Language)));
     Program = std::make_unique<TProgram>(QStringList{file});
     ASSERT_FALSE(Frame(Main()).isNull());
   }
@@ -141,8 +140,7 @@ TEST_F(WindowPlacement, AtScaleTwoTheMainWindowOpensWithItsFrameOnTheScreen) {
     const QString file = TestSupport::HomeFolder() + QStringLiteral("/scaled-%1.vrq").arg(QLatin1String(language));
     ASSERT_TRUE(CreateFamilyTree(file, Ids));
     CloseTreeDatabase();
-    Options.LanguageFile = AppPaths::LangsFolder() + QLatin1Char('/') + QLatin1String(language);
-    ASSERT_TRUE(SaveOptions());
+    ASSERT_TRUE(ChooseLanguageFile(QLatin1String(language)));
     const QList<xcb_window_t> before = TestSupport::StackingOrder(Connection);
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
