@@ -11,13 +11,15 @@
 
 namespace {
 
-// The message for a failed download: the address that did not open (without its user name and
-// password) and why, or the client's own message when the download arrived but its file could not
-// be written.
-QString DownloadError(const QString& address, const THttpResult& answer) {
+// The message for a failed download: the address that did not open (as ShownAddress quotes it;
+// not at all when it is not valid, which the client's message then says) and why, or the client's
+// own message when the download arrived but its file could not be written.
+QString DownloadError(const QUrl& url, const THttpResult& answer) {
   if (answer.ErrorKind == THttpError::File) return answer.Error;
+  const QString shown = ShownAddress(url);
   QString text = QStringLiteral("Cannot open URL %s");
-  text.replace(QLatin1String("%s"), IsolateLeftToRight(AddressWithoutUserInfo(address)));
+  text.replace(shown.isEmpty() ? QStringLiteral(" %s") : QStringLiteral("%s"),
+               shown.isEmpty() ? QString() : IsolateLeftToRight(shown));
   if (!answer.Error.isEmpty()) text += QLatin1Char('\n') + answer.Error;
   return text;
 }
@@ -46,11 +48,11 @@ bool IsInternetConnected() {
 }
 
 TDownloadResult DownloadText(const QString& address) {
-  const QString trimmed = TrimText(address);
-  const THttpResult answer = HttpClient().GetText(QUrl(trimmed));
+  const QUrl url(TrimText(address));
+  const THttpResult answer = HttpClient().GetText(url);
   TDownloadResult result;
   if (!answer.Ok) {
-    result.Error = DownloadError(trimmed, answer);
+    result.Error = DownloadError(url, answer);
     return result;
   }
   result.Ok = true;
@@ -59,11 +61,11 @@ TDownloadResult DownloadText(const QString& address) {
 }
 
 TDownloadResult DownloadUrlToFile(const QString& address, const QString& fileName) {
-  const QString trimmed = TrimText(address);
-  const THttpResult answer = HttpClient().GetToFile(QUrl(trimmed), fileName);
+  const QUrl url(TrimText(address));
+  const THttpResult answer = HttpClient().GetToFile(url, fileName);
   TDownloadResult result;
   if (!answer.Ok) {
-    result.Error = DownloadError(trimmed, answer);
+    result.Error = DownloadError(url, answer);
     return result;
   }
   result.Ok = true;

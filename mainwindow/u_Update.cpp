@@ -168,7 +168,7 @@ void TUpdateCheck::CheckForUpdate() {
   FetchUpdateInfo([this](const TUpdateInfo& Info) {
     if (Info.failed) {
       ShowError(_(QStringLiteral("Failed to check for update")) + u'.' + u'|' +
-                IsolateLeftToRight(AddressWithoutUserInfo(TrimText(UpdateTextAddress()))) + u'\n' + Info.error);
+                IsolateLeftToRight(ShownAddress(QUrl(TrimText(UpdateTextAddress())))) + u'\n' + Info.error);
       return;
     }
     FUpdateChecked = true;

@@ -1,139 +1,146 @@
-// Addresses and server texts as they may be shown or printed (AddressText.h).
+// Addresses and server texts as they may be shown or printed, and the invisible code points
+// (AddressText.h).
 #include "platform/AddressText.h"
 
-#include <QRegularExpression>
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QStringView>
-#include <QUrl>
 #include <algorithm>
-#include <optional>
+#include <iterator>
 
 namespace {
 
-// Whether an address may begin with `c`. What stands before the first such character (a quote, an
-// angle bracket, a blank, a format character) is text around the address.
-bool MayBeginAddress(QChar c) {
-  return c.isLetterOrNumber() || QStringView(u"/\\?#[%@._~-").contains(c);
-}
-
-// A sign that ends user information or may be read as one: "@", its full-width and small forms,
-// and "@" percent-encoded.
-const QRegularExpression& AtSign() {
-  static const QRegularExpression sign(QStringLiteral("@|\\x{FF20}|\\x{FE6B}|%40"));
-  return sign;
-}
-
-// A web scheme followed by any run of colons, semicolons, slashes, backslashes (also
-// percent-encoded) and blanks: "https://" and its damaged forms "https//", "https:://",
-// "https ://", "https;//", "https:". It begins an address written within a text, and it is what is
-// shown of an address that cannot be split before its user information. The scheme's own name ends
-// at its first separator, so no part of a user name or password is taken for it.
-const QRegularExpression& WebSchemeAndSeparators() {
-  static const QRegularExpression prefix(
-      QStringLiteral("(?:https?|s?ftps?)(?:[\\s:;/\\\\]|%3A|%2F|%5C)+"),
-      QRegularExpression::CaseInsensitiveOption);
-  return prefix;
-}
-
-// Whether `c` has no place in a well-formed address: a blank, a control or a format character.
-bool IsBlankOrInvisible(QChar c) {
-  const QChar::Category category = c.category();
-  return c.isSpace() || category == QChar::Other_Control || category == QChar::Other_Format;
-}
-
-// "scheme://" at the beginning of a text.
-const QRegularExpression& SchemeAndSlashes() {
-  static const QRegularExpression scheme(QStringLiteral("[a-z][a-z0-9+.-]*://"),
-                                         QRegularExpression::CaseInsensitiveOption);
-  return scheme;
-}
-
-// Whether `address` is a well-formed address: "scheme://", an authority with a host (and a port
-// that is a number or none), nothing blank or invisible.
-bool IsWellFormed(const QString& address) {
-  if (!SchemeAndSlashes()
-           .match(address, 0, QRegularExpression::NormalMatch,
-                  QRegularExpression::AnchorAtOffsetMatchOption)
-           .hasMatch() ||
-      std::any_of(address.begin(), address.end(), IsBlankOrInvisible))
-    return false;
-  const QUrl url(address, QUrl::StrictMode);
-  return url.isValid() && !url.host().isEmpty();
-}
-
-// Where the authority of the address that begins at `start` of `text` lies: after "scheme://" up
-// to the first "/", "?" or "#"; its user information ends after the authority's last "@".
-struct TAuthority {
-  qsizetype Begin = 0;
-  qsizetype UserInfoEnd = 0;  // Begin when there is none
-  qsizetype End = 0;
+// The default-ignorable code points, as ranges of first and last.
+struct TRange {
+  char32_t First;
+  char32_t Last;
+};
+constexpr TRange kDefaultIgnorable[] = {
+    {0x00AD, 0x00AD},   {0x034F, 0x034F},   {0x061C, 0x061C},   {0x115F, 0x1160},
+    {0x17B4, 0x17B5},   {0x180B, 0x180F},   {0x200B, 0x200F},   {0x202A, 0x202E},
+    {0x2060, 0x206F},   {0x3164, 0x3164},   {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},
+    {0xFFA0, 0xFFA0},   {0xFFF0, 0xFFF8},   {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A},
+    {0xE0000, 0xE0FFF},
 };
 
-// The authority of the address at `start` of `text`, a well-formed text, when that address has
-// one that can be split with certainty: "scheme://", a valid authority with a host, and no
-// "@"-like sign left in its host and port.
-std::optional<TAuthority> AuthorityAt(const QString& text, qsizetype start) {
-  const QRegularExpressionMatch scheme = SchemeAndSlashes().match(
-      text, start, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
-  if (!scheme.hasMatch()) return std::nullopt;
-  TAuthority authority;
-  authority.Begin = scheme.capturedEnd();
-  authority.End = authority.Begin;
-  while (authority.End < text.size() && !QStringView(u"/?#").contains(text.at(authority.End)))
-    ++authority.End;
-  const QUrl url(text.sliced(start, authority.End - start), QUrl::StrictMode);
-  if (!url.isValid() || url.host().isEmpty()) return std::nullopt;
-  const QStringView inAuthority =
-      QStringView(text).sliced(authority.Begin, authority.End - authority.Begin);
-  authority.UserInfoEnd = authority.Begin + inAuthority.lastIndexOf(u'@') + 1;
-  const QStringView hostAndPort =
-      QStringView(text).sliced(authority.UserInfoEnd, authority.End - authority.UserInfoEnd);
-  if (AtSign().match(hostAndPort).hasMatch()) return std::nullopt;
-  return authority;
+bool IsDefaultIgnorable(char32_t c) {
+  const TRange* range =
+      std::lower_bound(std::begin(kDefaultIgnorable), std::end(kDefaultIgnorable), c,
+                       [](const TRange& r, char32_t value) { return r.Last < value; });
+  return range != std::end(kDefaultIgnorable) && range->First <= c;
 }
 
-// `text`, which begins with an address that cannot be split with certainty (a password may hold a
-// blank, a "/" or a "#", and its "@" may be encoded or a look-alike), with everything that may be
-// user information, from after its scheme and separators up to its last "@"-like sign, replaced
-// by "…".
-QString WithoutAnyUserInfo(const QString& text) {
-  static const QRegularExpression slashes(QStringLiteral("[/\\\\]+"));
-  qsizetype kept = 0;
-  for (const QRegularExpression* prefix : {&WebSchemeAndSeparators(), &slashes}) {
-    const QRegularExpressionMatch match = prefix->match(
-        text, 0, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
-    if (match.hasMatch()) {
-      kept = match.capturedEnd();
-      break;
-    }
+// Whether `c` shows as itself where it stands: not blank or invisible, assigned and not private.
+bool CanBeSeen(char32_t c) {
+  const QChar::Category category = QChar::category(c);
+  return !IsBlankOrInvisibleCodePoint(c) && category != QChar::Other_NotAssigned &&
+         category != QChar::Other_PrivateUse;
+}
+
+bool CanBeSeen(const QString& text) {
+  for (qsizetype at = 0; at < text.size();) {
+    const char32_t c = CodePointAt(text, at);
+    if (!CanBeSeen(c)) return false;
+    at += CodeUnits(c);
   }
-  qsizetype lastSign = -1;
-  for (QRegularExpressionMatchIterator sign = AtSign().globalMatch(text, kept);
-       sign.hasNext();)
-    lastSign = sign.next().capturedStart();
-  if (lastSign < 0) return text;
-  return text.first(kept) + QChar(0x2026) + text.sliced(lastSign);
+  return true;
+}
+
+int HexValue(QChar c) {
+  const char16_t u = c.unicode();
+  if (u >= '0' && u <= '9') return u - '0';
+  if (u >= 'A' && u <= 'F') return u - 'A' + 10;
+  if (u >= 'a' && u <= 'f') return u - 'a' + 10;
+  return -1;
+}
+
+// How many bytes the UTF-8 sequence that begins with `lead` takes; 0 for a byte that begins none.
+qsizetype Utf8Length(uchar lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+// The percent-encoded `bytes` (of `encoded`, their %XX form) as shown: each UTF-8 sequence of a
+// code point that can be seen decoded, everything else left encoded.
+QString DecodedWhereSeen(const QByteArray& bytes, QStringView encoded) {
+  QString shown;
+  for (qsizetype at = 0; at < bytes.size();) {
+    const qsizetype length = Utf8Length(uchar(bytes[at]));
+    if (length > 0 && at + length <= bytes.size()) {
+      const QByteArrayView sequence = QByteArrayView(bytes).sliced(at, length);
+      const QString decoded = sequence.isValidUtf8() ? QString::fromUtf8(sequence) : QString();
+      if (!decoded.isEmpty() && CanBeSeen(CodePointAt(decoded, 0))) {
+        shown += decoded;
+        at += length;
+        continue;
+      }
+    }
+    shown += encoded.sliced(at * 3, 3);
+    ++at;
+  }
+  return shown;
+}
+
+// The fully encoded `path` (ASCII, with %XX) with its visible non-ASCII code points decoded.
+QString ShownPath(const QString& path) {
+  QString shown;
+  for (qsizetype at = 0; at < path.size();) {
+    qsizetype end = at;
+    QByteArray bytes;
+    while (end + 2 < path.size() && path.at(end) == u'%' && HexValue(path.at(end + 1)) >= 0 &&
+           HexValue(path.at(end + 2)) >= 0) {
+      bytes += char(HexValue(path.at(end + 1)) * 16 + HexValue(path.at(end + 2)));
+      end += 3;
+    }
+    if (end == at) {
+      shown += path.at(at++);
+      continue;
+    }
+    shown += DecodedWhereSeen(bytes, QStringView(path).sliced(at, end - at));
+    at = end;
+  }
+  return shown;
 }
 
 }  // namespace
 
-QString AddressWithoutUserInfo(const QString& address) {
-  qsizetype at = 0;
-  while (at < address.size() && !MayBeginAddress(address.at(at))) ++at;
-  QString shown = address.left(at);
-  if (!IsWellFormed(address.sliced(at))) return shown + WithoutAnyUserInfo(address.sliced(at));
-  // The address, then each address written further on in it, from the last one's authority on.
-  for (;;) {
-    const std::optional<TAuthority> authority = AuthorityAt(address, at);
-    if (!authority) return shown + WithoutAnyUserInfo(address.sliced(at));
-    shown += QStringView(address).sliced(at, authority->Begin - at);
-    shown += QStringView(address).sliced(authority->UserInfoEnd,
-                                         authority->End - authority->UserInfoEnd);
-    at = authority->End;
-    const QRegularExpressionMatch later = WebSchemeAndSeparators().match(address, at);
-    if (!later.hasMatch()) return shown + address.sliced(at);
-    shown += QStringView(address).sliced(at, later.capturedStart() - at);
-    at = later.capturedStart();
-  }
+bool IsInvisibleCodePoint(char32_t c) {
+  const QChar::Category category = QChar::category(c);
+  return IsDefaultIgnorable(c) || category == QChar::Other_Format ||
+         category == QChar::Other_Surrogate;
+}
+
+bool IsBlankOrInvisibleCodePoint(char32_t c) {
+  const QChar::Category category = QChar::category(c);
+  return IsInvisibleCodePoint(c) || QChar::isSpace(c) || category == QChar::Other_Control ||
+         category == QChar::Separator_Space || category == QChar::Separator_Line ||
+         category == QChar::Separator_Paragraph;
+}
+
+char32_t CodePointAt(const QString& text, qsizetype at) {
+  const QChar first = text.at(at);
+  if (first.isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate())
+    return QChar::surrogateToUcs4(first, text.at(at + 1));
+  return first.unicode();
+}
+
+char32_t CodePointBefore(const QString& text, qsizetype end) {
+  const QChar last = text.at(end - 1);
+  if (last.isLowSurrogate() && end >= 2 && text.at(end - 2).isHighSurrogate())
+    return QChar::surrogateToUcs4(text.at(end - 2), last);
+  return last.unicode();
+}
+
+QString ShownAddress(const QUrl& url) {
+  if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty()) return {};
+  QString host = url.host(QUrl::PrettyDecoded);
+  if (!CanBeSeen(host)) host = url.host(QUrl::FullyEncoded);
+  if (host.contains(u':')) host = u'[' + host + u']';  // an IPv6 address
+  QString shown = url.scheme() + QStringLiteral("://") + host;
+  if (url.port() >= 0) shown += u':' + QString::number(url.port());
+  return ShortenedServerText(shown + ShownPath(url.path(QUrl::FullyEncoded)));
 }
 
 QString ShortenedServerText(const QString& text) {

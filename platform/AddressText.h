@@ -1,24 +1,40 @@
 #pragma once
-// Addresses, and texts a server sent, as they may be shown or printed. Qt Core only: the updater
-// compiles this file into itself, since it links no library of the main program.
+// Addresses, and texts a server sent, as they may be shown or printed, and the code points that
+// cannot be seen in such a text. Qt Core only: the updater compiles this file into itself, since it
+// links no library of the main program.
 
 #include <QString>
+#include <QUrl>
 
-// `address` as it may be quoted, without the user name and password its authority may carry. What
-// stands before the address (a quote, "<", a blank, a format character) stays. A well-formed
-// address ("scheme://" and an authority with a host, nothing blank or invisible in it) loses
-// exactly its user information, also that of an address written further on in it
-// ("...?next=https://user:pw@host/"), and keeps its host. Any other text cannot be split with
-// certainty (a missing or damaged "//", a blank, "/", "?" or "#" in a password, an "@" written
-// "%40", "＠" or "﹫"): everything from after its scheme and separators ("https//", "https ://",
-// "https:") up to its last such "@"-like sign is replaced by "…", so that nothing of its user
-// information is quoted.
-QString AddressWithoutUserInfo(const QString& address);
-
-// Longest text of a server (a reason phrase, a redirect's address) quoted in a message, in
-// characters, before the "…" that ends a longer one.
+// Longest text of a server (a reason phrase, a redirect's address) or address quoted in a message,
+// in characters, before the "…" that ends a longer one.
 inline constexpr qsizetype kServerTextShown = 300;
+
+// `url` as every message quotes it: made from its scheme, host, port and path alone, never from
+// its user information, query or fragment, so that nothing the address carries beside where it
+// leads is shown. The host is shown in Unicode where Qt decodes it and every code point of it can
+// be seen, else in its ASCII form; the path keeps its percent-encoding, except for the non-ASCII
+// code points that can be seen (Arabic letters and the like), which are shown decoded. Shortened
+// as ShortenedServerText does. Empty when `url` is not an address with a scheme and a host: such
+// a text is not quoted at all, and the message says that the address is not valid.
+QString ShownAddress(const QUrl& url);
 
 // `text` as quoted in a message: unchanged up to kServerTextShown characters, else its first
 // kServerTextShown characters (never half a surrogate pair) followed by "…".
 QString ShortenedServerText(const QString& text);
+
+// Whether the code point `c` cannot be seen where it stands: a default-ignorable code point (soft
+// hyphen, zero-width and direction marks, fillers, variation selectors, tags ...), a format
+// character of any plane, or a surrogate.
+bool IsInvisibleCodePoint(char32_t c);
+
+// Whether `c` is invisible (IsInvisibleCodePoint), a control character or a blank of any kind (a
+// space separator, a line or paragraph separator, a tab or line break).
+bool IsBlankOrInvisibleCodePoint(char32_t c);
+
+// The code point of `text` that begins at `at`, and the one that ends just before `end`: a
+// surrogate pair is one code point; a lone surrogate stands for itself.
+char32_t CodePointAt(const QString& text, qsizetype at);
+char32_t CodePointBefore(const QString& text, qsizetype end);
+// How many UTF-16 units the code point `c` takes (1 or 2).
+inline qsizetype CodeUnits(char32_t c) { return c > 0xFFFF ? 2 : 1; }

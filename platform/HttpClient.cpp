@@ -1,16 +1,22 @@
 // THttpClient over QNetworkAccessManager, and the installed-client seam. Each request gets its own
 // manager; every hop of a redirect chain runs in a local event loop until its reply finishes, with
 // a timer for the server's silence and one for what is left of the total deadline, since Qt's
-// transfer timeout only measures inactivity. Redirects are followed here, one request per hop
+// transfer timeout only measures inactivity; the silence is counted while the program runs
+// (SilenceTimer.h). Redirects are followed here, one request per hop
 // (ManualRedirectPolicy): Qt 6.4's own following sends the second hop more than once and ends a
 // longer chain with status 100 and no error.
 #include "platform/HttpClient.h"
 
 #include "platform/AddressText.h"
-#include "platform/SafeSave.h"
+#include "platform/SilenceTimer.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QList>
 #include <QLocale>
@@ -18,15 +24,21 @@
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QRandomGenerator>
 #include <QTimer>
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 
 namespace {
 
 constexpr int kMaxRedirects = 5;
+// Sent with every request: the program's name and version, and nothing of the address.
+const QString kUserAgent = QStringLiteral("Veroq_Demo/" VEROQ_PROGRAM_VERSION);
 
 IHttpClient* GInstalledClient = nullptr;
 
@@ -106,15 +118,11 @@ THop GetOnce(QNetworkAccessManager& manager, const QUrl& requested, const QUrl& 
   request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                        QNetworkRequest::ManualRedirectPolicy);
-  // The user agent has always been the address itself; credentials in it are left out.
-  request.setHeader(QNetworkRequest::UserAgentHeader,
-                    QString::fromLatin1(requested.toEncoded(QUrl::RemoveUserInfo)));
+  request.setHeader(QNetworkRequest::UserAgentHeader, kUserAgent);
 
   std::unique_ptr<QNetworkReply> reply(manager.get(request));
   QEventLoop loop;
-  QTimer silenceTimer;
   QTimer deadlineTimer;
-  silenceTimer.setSingleShot(true);
   deadlineTimer.setSingleShot(true);
 
   bool stopped = false;  // failed or redirected: the reply is aborted and its body not wanted
@@ -148,8 +156,12 @@ THop GetOnce(QNetworkAccessManager& manager, const QUrl& requested, const QUrl& 
     if (!writeError.isEmpty()) fail(THttpError::File, writeError);
   };
 
+  TSilenceTimer silenceTimer(options.ConnectTimeoutMs, [&] {
+    fail(THttpError::Timeout, QStringLiteral("The server did not answer within %1 seconds.")
+                                  .arg(SecondsText(options.ConnectTimeoutMs)));
+  });
   QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, [&] {
-    silenceTimer.start(options.ConnectTimeoutMs);
+    silenceTimer.Restart();
     const int code = status();
     if (IsRedirectStatus(code) && reply->hasRawHeader("Location")) {
       const QUrl location = QUrl::fromEncoded(reply->rawHeader("Location"), QUrl::StrictMode);
@@ -171,21 +183,18 @@ THop GetOnce(QNetworkAccessManager& manager, const QUrl& requested, const QUrl& 
   });
   // A body that stops coming is timed out like a server that never answers.
   QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, [&] {
-    silenceTimer.start(options.ConnectTimeoutMs);
+    silenceTimer.Restart();
     takeBody();
   });
   QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-  QObject::connect(&silenceTimer, &QTimer::timeout, &loop, [&] {
-    fail(THttpError::Timeout, QStringLiteral("The server did not answer within %1 seconds.")
-                                  .arg(SecondsText(options.ConnectTimeoutMs)));
-  });
   QObject::connect(&deadlineTimer, &QTimer::timeout, &loop,
                    [&] { fail(THttpError::Timeout, deadlineText); });
 
-  silenceTimer.start(options.ConnectTimeoutMs);
+  silenceTimer.Restart();
   if (remainingMs > 0)
     deadlineTimer.start(static_cast<int>(std::min<qint64>(remainingMs, INT_MAX)));
   if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+  silenceTimer.Stop();
   takeBody();  // whatever arrived with the end of the reply
 
   result.Status = status();
@@ -257,6 +266,62 @@ THttpResult RunGet(const QUrl& url, const THttpOptions& options, qint64 sizeCap,
   }
 }
 
+// The new file beside a target that a download goes into, as the updater writes its files: made
+// under a name of its own (O_EXCL, so never opened through a link), written, flushed and synced,
+// then renamed over the target, which replaces a link found there rather than writing through it.
+// Without a Commit the new file is removed.
+class TNewFileBeside {
+ public:
+  explicit TNewFileBeside(const QString& target) : FTarget(target) {}
+  ~TNewFileBeside() {
+    if (FFile.isOpen()) FFile.remove();
+  }
+  TNewFileBeside(const TNewFileBeside&) = delete;
+  TNewFileBeside& operator=(const TNewFileBeside&) = delete;
+
+  // Why each step failed; empty when it succeeded.
+  QString Open() {
+    const QFileInfo target(FTarget);
+    for (int attempt = 0; attempt < 10; ++attempt) {
+      FFile.setFileName(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                        QStringLiteral(".%1.part")
+                            .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+      // Unbuffered: each piece goes to the file as it arrives and a failed write says why.
+      if (FFile.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) return {};
+      if (FFile.error() != QFileDevice::OpenError || !QFileInfo::exists(FFile.fileName())) break;
+    }
+    return FFile.errorString();
+  }
+  QString Write(QByteArrayView bytes) {
+    while (!bytes.isEmpty()) {
+      const qint64 written = FFile.write(bytes.data(), bytes.size());
+      if (written <= 0) return FFile.errorString();
+      bytes = bytes.sliced(written);
+    }
+    return {};
+  }
+  QString Commit() {
+    // A file that is replaced keeps its permissions; a link or a new name gets a new file's.
+    struct stat old {};
+    if (::lstat(QFile::encodeName(FTarget).constData(), &old) == 0 && S_ISREG(old.st_mode) &&
+        ::fchmod(FFile.handle(), old.st_mode & 07777) != 0)
+      return SystemError();
+    // A file system may report a full disk only when the file is synced.
+    if (::fsync(FFile.handle()) != 0) return SystemError();
+    if (std::rename(QFile::encodeName(FFile.fileName()).constData(),
+                    QFile::encodeName(FTarget).constData()) != 0)
+      return SystemError();
+    FFile.close();
+    return {};
+  }
+
+ private:
+  static QString SystemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+  QString FTarget;
+  QFile FFile;
+};
+
 }  // namespace
 
 THttpClient::THttpClient(const THttpOptions& options) : FOptions(options) {}
@@ -273,24 +338,24 @@ THttpResult THttpClient::GetText(const QUrl& url) {
 
 THttpResult THttpClient::GetToFile(const QUrl& url, const QString& fileName) {
   THttpResult result;
-  TSafeSave file(fileName);
-  if (!file.Open()) {
+  TNewFileBeside file(fileName);
+  if (const QString failure = file.Open(); !failure.isEmpty()) {
     result.ErrorKind = THttpError::File;
-    result.Error = QStringLiteral("Cannot create the file %1: %2").arg(fileName, file.ErrorString());
+    result.Error = QStringLiteral("Cannot create the file %1: %2").arg(fileName, failure);
     return result;
   }
   qint64 written = 0;
   result = RunGet(url, FOptions, FOptions.FileSizeCap, [&](const QByteArray& bytes) {
-    if (!file.Write(bytes))
-      return QStringLiteral("Cannot write the file %1: %2").arg(fileName, file.ErrorString());
+    if (const QString failure = file.Write(bytes); !failure.isEmpty())
+      return QStringLiteral("Cannot write the file %1: %2").arg(fileName, failure);
     written += bytes.size();
     return QString();
   });
-  if (!result.Ok) return result;  // the temporary file goes with `file`
-  if (!file.Commit()) {
+  if (!result.Ok) return result;  // the new file goes with `file`
+  if (const QString failure = file.Commit(); !failure.isEmpty()) {
     result.Ok = false;
     result.ErrorKind = THttpError::File;
-    result.Error = QStringLiteral("Cannot replace the file %1: %2").arg(fileName, file.ErrorString());
+    result.Error = QStringLiteral("Cannot replace the file %1: %2").arg(fileName, failure);
     return result;
   }
   result.BytesWritten = written;

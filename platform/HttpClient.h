@@ -44,15 +44,17 @@ class IHttpClient {
   // GET of `url`, always from the server (no cache). Ok only for a complete 2xx body within the
   // limits; otherwise Body is empty and Error says why.
   virtual THttpResult GetText(const QUrl& url) = 0;
-  // GET of `url` into `fileName`, created or replaced only when the whole 2xx body arrived; on any
-  // failure an existing file is left as it was and no partial file remains.
+  // GET of `url` into `fileName`, created or replaced only when the whole 2xx body arrived, ended
+  // as its framing says; on any failure an existing file is left as it was and no partial file
+  // remains. A link at `fileName` is replaced by the file, never written through.
   virtual THttpResult GetToFile(const QUrl& url, const QString& fileName) = 0;
 };
 
 // Blocks its caller in a local event loop that leaves out user input, so timers and painting go on
 // while the window cannot be used. Follows up to five redirects, none from https to http and none
 // back to an address of the chain; uses the system proxy settings except for loopback addresses.
-// Sends the requested address, without user name and password, as its user agent.
+// Sends the program's name and version as its user agent. GetToFile writes into a new file beside
+// the target, renamed over it once the body is whole.
 class THttpClient : public IHttpClient {
  public:
   explicit THttpClient(const THttpOptions& options = {});

@@ -14,13 +14,18 @@ namespace {
 constexpr qsizetype kMaxPath = 4096;
 char GFolder[kMaxPath];
 char GFile[kMaxPath];
+char GMarker[kMaxPath];
+char GLock[kMaxPath];
 volatile std::sig_atomic_t GRegistered = 0;
+volatile std::sig_atomic_t GLockRegistered = 0;
 
 extern "C" void RemoveAndStop(int signalNumber) {
   if (GRegistered != 0) {
     ::unlink(GFile);
+    ::unlink(GMarker);
     ::rmdir(GFolder);
   }
+  if (GLockRegistered != 0) ::unlink(GLock);
   struct sigaction byDefault {};
   byDefault.sa_handler = SIG_DFL;
   sigemptyset(&byDefault.sa_mask);
@@ -44,12 +49,25 @@ void InstallTerminationCleanup() {
   for (const int signalNumber : stopSignals) ::sigaction(signalNumber, &action, nullptr);
 }
 
-void SetTerminationCleanup(const QByteArray& folder, const QByteArray& file) {
+void SetTerminationCleanup(const QByteArray& folder, const QByteArray& file,
+                           const QByteArray& marker) {
   GRegistered = 0;
   std::atomic_signal_fence(std::memory_order_seq_cst);
-  if (folder.isEmpty() || folder.size() >= kMaxPath || file.size() >= kMaxPath) return;
+  if (folder.isEmpty() || folder.size() >= kMaxPath || file.size() >= kMaxPath ||
+      marker.size() >= kMaxPath)
+    return;
   Copy(GFolder, folder);
   Copy(GFile, file);
+  Copy(GMarker, marker);
   std::atomic_signal_fence(std::memory_order_seq_cst);
   GRegistered = 1;
+}
+
+void SetTerminationLockFile(const QByteArray& lockFile) {
+  GLockRegistered = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  if (lockFile.isEmpty() || lockFile.size() >= kMaxPath) return;
+  Copy(GLock, lockFile);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  GLockRegistered = 1;
 }

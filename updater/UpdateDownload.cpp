@@ -1,11 +1,13 @@
 // DownloadFile over QNetworkAccessManager. Each request of a redirect chain runs in a local event
-// loop of its own, with a timer for the server's silence and one for what is left of the run's
-// deadline, since Qt's own transfer timeout only measures inactivity. Redirects are followed here,
+// loop of its own, with a timer for the server's silence (counted while the program runs,
+// SilenceTimer.h) and one for what is left of the run's deadline, since Qt's own transfer timeout
+// only measures inactivity. Redirects are followed here,
 // one request per hop (ManualRedirectPolicy): Qt 6.4's own following sends the second hop more
 // than once and ends a longer chain with status 100 and no error, and checking each hop here keeps
 // every one of them to https.
 #include "updater/UpdateDownload.h"
 #include "platform/AddressText.h"
+#include "platform/SilenceTimer.h"
 #include "updater/WriteAll.h"
 
 #include <QEventLoop>
@@ -45,12 +47,6 @@ bool IsRedirectStatus(int status) {
   return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-// A parsed address keeps credentials outside its user information when the "//" before its
-// authority is missing ("https:/user:password@host/", which a redirect may name).
-QString ShownUrl(const QUrl& url) {
-  return AddressWithoutUserInfo(url.toDisplayString(QUrl::RemoveUserInfo));
-}
-
 // Qt gives the reason phrase already decoded (as Latin-1, the header's own encoding).
 QString StatusText(const QNetworkReply& reply, int status) {
   const QString reason = ShortenedServerText(
@@ -64,7 +60,7 @@ QString SecondsText(int milliseconds) { return QString::number((milliseconds + 9
 
 TUpdateError DownloadError(const QUrl& url, const QString& reason) {
   return TUpdateError{TUpdateErrorClass::Download,
-                      QStringLiteral("Cannot download %1: %2.").arg(ShownUrl(url), reason)};
+                      QStringLiteral("Cannot download %1: %2.").arg(ShownAddress(url), reason)};
 }
 
 // One request of a chain: the failure, or else the address it redirects to (empty when the body
@@ -93,15 +89,11 @@ THop GetOnce(QNetworkAccessManager& manager, const QUrl& requested, const QUrl& 
   request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                        QNetworkRequest::ManualRedirectPolicy);
-  // The user agent has always been the address itself; credentials in it are left out.
-  request.setHeader(QNetworkRequest::UserAgentHeader,
-                    QString::fromLatin1(requested.toEncoded(QUrl::RemoveUserInfo)));
+  request.setHeader(QNetworkRequest::UserAgentHeader, options.UserAgent);
 
   std::unique_ptr<QNetworkReply> reply(manager.get(request));
   QEventLoop loop;
-  QTimer silenceTimer;
   QTimer deadlineTimer;
-  silenceTimer.setSingleShot(true);
   deadlineTimer.setSingleShot(true);
 
   bool stopped = false;  // failed or redirected: the reply is aborted and its body not wanted
@@ -136,11 +128,15 @@ THop GetOnce(QNetworkAccessManager& manager, const QUrl& requested, const QUrl& 
     if (!WriteAll(sink, bytes))
       fail(TUpdateError{TUpdateErrorClass::File,
                         QStringLiteral("Cannot write the download of %1: %2.")
-                            .arg(ShownUrl(requested), sink.errorString())});
+                            .arg(ShownAddress(requested), sink.errorString())});
   };
 
+  TSilenceTimer silenceTimer(options.ConnectTimeoutMs, [&] {
+    failWith(QStringLiteral("the server did not answer within %1 seconds")
+                 .arg(SecondsText(options.ConnectTimeoutMs)));
+  });
   QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, [&] {
-    silenceTimer.start(options.ConnectTimeoutMs);
+    silenceTimer.Restart();
     const int code = status();
     if (IsRedirectStatus(code) && reply->hasRawHeader("Location")) {
       const QUrl location = QUrl::fromEncoded(reply->rawHeader("Location"), QUrl::StrictMode);
@@ -161,20 +157,17 @@ THop GetOnce(QNetworkAccessManager& manager, const QUrl& requested, const QUrl& 
     if (known && length > options.SizeCap) tooLarge();
   });
   QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, [&] {
-    silenceTimer.start(options.ConnectTimeoutMs);
+    silenceTimer.Restart();
     takeBody();
   });
   QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-  QObject::connect(&silenceTimer, &QTimer::timeout, &loop, [&] {
-    failWith(QStringLiteral("the server did not answer within %1 seconds")
-                 .arg(SecondsText(options.ConnectTimeoutMs)));
-  });
   QObject::connect(&deadlineTimer, &QTimer::timeout, &loop, [&] { failWith(deadlineText()); });
 
-  silenceTimer.start(options.ConnectTimeoutMs);
+  silenceTimer.Restart();
   if (remainingMs > 0)
     deadlineTimer.start(static_cast<int>(std::min<qint64>(remainingMs, INT_MAX)));
   if (!reply->isFinished()) loop.exec();
+  silenceTimer.Stop();
   takeBody();  // whatever arrived with the end of the reply
   if (stopped) return hop;
 
@@ -209,11 +202,12 @@ TUpdateFailure DownloadFile(const QUrl& url, QIODevice& sink, const TDownloadOpt
     THop hop = GetOnce(manager, url, current, sink, options, deadline);
     if (hop.Failure || hop.Redirect.isEmpty()) return hop.Failure;
     const QUrl next = hop.Redirect;
-    if (next.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0 ||
-        next.host().isEmpty())
+    if (ShownAddress(next).isEmpty())
+      return DownloadError(url, QStringLiteral("the server redirected to an invalid address"));
+    if (next.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
       return DownloadError(
           url, QStringLiteral("the server redirected to %1, which is not an https address")
-                   .arg(ShortenedServerText(ShownUrl(next))));
+                   .arg(ShownAddress(next)));
     if (visited.contains(next.adjusted(QUrl::RemoveFragment)))
       return DownloadError(url, QStringLiteral("the server's redirects lead in a loop"));
     if (redirects == kMaxRedirects)

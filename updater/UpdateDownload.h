@@ -16,6 +16,7 @@ struct TDownloadOptions {
   // between the pieces of the body.
   int ConnectTimeoutMs = 30'000;
   qint64 SizeCap = 512LL * 1024 * 1024;  // largest body accepted, in bytes
+  QString UserAgent;  // the program's name and version, the same for every request and hop
 };
 
 // The end of a whole run of the updater, shared by all its downloads and their redirects.

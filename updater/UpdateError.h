@@ -33,5 +33,9 @@ QString ErrorClassName(TUpdateErrorClass errorClass);
 // The line printed for `error`: its class name, ": " and its message, with every control character
 // (C0, DEL and C1), line or paragraph separator (U+2028, U+2029), bidirectional control
 // (U+202A-U+202E, U+2066-U+2069) and direction mark (U+200E, U+200F, U+061C) turned into a space,
-// so that it stays one line, reads in its own order and sends the terminal nothing.
+// so that it stays one line, reads in its own order and sends the terminal nothing, and every other
+// invisible code point (IsInvisibleCodePoint of platform/AddressText.h) shown as CodePointText.
 QString ErrorLine(const TUpdateError& error);
+
+// The code point `c` as it is named in a message: "<U+200B>", "<U+E0020>".
+QString CodePointText(char32_t c);

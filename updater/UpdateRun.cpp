@@ -1,4 +1,4 @@
-// RunUpdate and its steps. The run holds a lock on the target's folder from start to end. The
+// RunUpdate and its steps. The run holds the one-run lock of the target's folder from start to end. The
 // backup is made, and the signed manifest is fetched and checked, before the setup program is
 // downloaded. The download goes into a new private folder next to the target, on the same file
 // system (PrivateFolder.h), which is removed when the run ends, also by a termination signal. The
@@ -32,6 +32,7 @@
 #include "updater/PrivateFolder.h"
 #include "updater/ReleaseManifest.h"
 #include "updater/TargetName.h"
+#include "updater/TerminationCleanup.h"
 #include "updater/UpdateSignature.h"
 #include "updater/WriteAll.h"
 
@@ -43,22 +44,25 @@ TUpdateError Error(TUpdateErrorClass errorClass, const QString& text) {
 
 QString SystemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
-// Whether `c` is trimmed from an argument: a control character, a blank of any kind (U+00A0 and
-// U+3000 too) or an invisible format character (U+200B, U+200F, U+FEFF), which a pasted address
-// may carry unseen.
-bool IsTrimmed(QChar c) {
-  const QChar::Category category = c.category();
-  return c.unicode() <= 0x20 || c.isSpace() || category == QChar::Other_Control ||
-         category == QChar::Other_Format;
+// The length of the run of code points at the beginning of `text` (`fromEnd`: at its end) that
+// trimming removes: blanks of any kind, controls and invisible code points, which a pasted address
+// or name may carry unseen (IsBlankOrInvisibleCodePoint).
+qsizetype TrimmedLength(const QString& text, bool fromEnd) {
+  qsizetype length = 0;
+  while (length < text.size()) {
+    const char32_t c = fromEnd ? CodePointBefore(text, text.size() - length)
+                               : CodePointAt(text, length);
+    if (!IsBlankOrInvisibleCodePoint(c)) break;
+    length += CodeUnits(c);
+  }
+  return length;
 }
 
-// `text` without the characters IsTrimmed removes at both ends.
+// `text` without what trimming removes at both ends.
 QString TrimArgument(const QString& text) {
-  qsizetype first = 0;
-  qsizetype last = text.size();
-  while (first < last && IsTrimmed(text.at(first))) ++first;
-  while (last > first && IsTrimmed(text.at(last - 1))) --last;
-  return text.mid(first, last - first);
+  const qsizetype head = TrimmedLength(text, false);
+  if (head == text.size()) return {};
+  return text.sliced(head, text.size() - head - TrimmedLength(text, true));
 }
 
 // The address of the release's manifest: the file's address with kManifestSuffix added to its path.
@@ -69,34 +73,78 @@ QUrl ManifestUrl(const QUrl& url) {
   return manifestUrl;
 }
 
-// An exclusive lock on a folder for the life of the object: flock on the folder itself, so that
-// no lock file is left behind. Another holder makes it Busy at once rather than wait. The
-// descriptor is closed on exec, so the started setup program does not inherit the lock.
+// The one-run lock of a folder for the life of the object: an open-file-description write lock
+// (F_OFD_SETLK) on the lock file kLockFileName in it, made with mode 0600 where there is none. A
+// write lock needs the file open for writing, and a user who may only read the folder can neither
+// open nor create it, so only who may write there can hold the lock; a flock or a read lock on the
+// folder does not stand in its way. Another holder makes it Busy at once rather than wait. The
+// file is removed while the lock is still held; a run that opened it just before then finds, once
+// it has the lock, that the name no longer leads to that file, and tries again. The descriptors are
+// closed on exec, so the started setup program does not inherit the lock.
 class TFolderLock {
  public:
   explicit TFolderLock(const QString& folder) {
-    FDescriptor = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (FDescriptor >= 0 && ::flock(FDescriptor, LOCK_EX | LOCK_NB) == 0) return;
-    FBusy = errno == EWOULDBLOCK;
-    FError = SystemError();
-    if (FDescriptor >= 0) ::close(FDescriptor);
-    FDescriptor = -1;
+    FFolder = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (FFolder < 0) {
+      FError = Error(TUpdateErrorClass::File, QStringLiteral("Cannot read the folder %1: %2; this run "
+                                                           "changed nothing.")
+                                                .arg(folder, SystemError()));
+      return;
+    }
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      FLockFile = ::openat(FFolder, kLockFileName,
+                           O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+      if (FLockFile < 0) break;
+      struct flock whole {};
+      whole.l_type = F_WRLCK;
+      whole.l_whence = SEEK_SET;
+      struct stat opened {};
+      if (::fstat(FLockFile, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        errno = EINVAL;
+        break;
+      }
+      if (::fcntl(FLockFile, F_OFD_SETLK, &whole) != 0) break;
+      struct stat named {};
+      if (::fstatat(FFolder, kLockFileName, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+          named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
+        SetTerminationLockFile(QFile::encodeName(folder + QLatin1Char('/') +
+                                                 QLatin1String(kLockFileName)));
+        return;
+      }
+      ::close(FLockFile);  // removed by the run that held it: take the new one
+      FLockFile = -1;
+      errno = EAGAIN;
+    }
+    const bool busy = errno == EAGAIN || (errno == EACCES && FLockFile >= 0);
+    FError = busy ? Error(TUpdateErrorClass::Lock,
+                          QStringLiteral("Another run of the updater is working in the folder %1; "
+                                         "this run changed nothing.")
+                              .arg(folder))
+                  : Error(TUpdateErrorClass::File,
+                          QStringLiteral("Cannot lock the folder %1: %2; this run changed nothing.")
+                              .arg(folder, SystemError()));
+    if (FLockFile >= 0) ::close(FLockFile);
+    FLockFile = -1;
   }
   ~TFolderLock() {
-    if (FDescriptor >= 0) ::close(FDescriptor);
+    if (FLockFile >= 0) {
+      SetTerminationLockFile({});
+      ::unlinkat(FFolder, kLockFileName, 0);
+      ::close(FLockFile);
+    }
+    if (FFolder >= 0) ::close(FFolder);
   }
   TFolderLock(const TFolderLock&) = delete;
   TFolderLock& operator=(const TFolderLock&) = delete;
 
-  bool Locked() const { return FDescriptor >= 0; }
-  int Descriptor() const { return FDescriptor; }  // of the folder, while locked
-  bool Busy() const { return FBusy; }             // another holder has the lock
-  QString Error() const { return FError; }        // why it could not be taken
+  static constexpr char kLockFileName[] = ".update.lock";
+  int Folder() const { return FFolder; }  // the folder's descriptor, while locked
+  TUpdateFailure Failure() const { return FError; }  // why it is not locked, or nothing
 
  private:
-  int FDescriptor = -1;
-  bool FBusy = false;
-  QString FError;
+  int FFolder = -1;
+  int FLockFile = -1;
+  TUpdateFailure FError;
 };
 
 // Copies the open `source` into the new file `path` with the source's permissions, flushed to
@@ -144,6 +192,15 @@ QByteArray ReleaseFileName(const QUrl& url) {
   return QByteArray::fromPercentEncoding(url.fileName(QUrl::FullyEncoded).toLatin1());
 }
 
+// The options of a download of the run, accepting no more than `sizeCap` bytes; the user agent is
+// the program's name and version, and nothing of the address.
+TDownloadOptions DownloadOptions(const TUpdateSettings& settings, qint64 sizeCap) {
+  TDownloadOptions options = settings.Download;
+  options.SizeCap = sizeCap;
+  options.UserAgent = QStringLiteral("Update/") + settings.OwnVersion;
+  return options;
+}
+
 // Fetches and checks the manifest of the release at `url`; a failed fetch is the download error
 // it is, naming the manifest's address.
 TUpdateFailure FetchManifest(const QUrl& url, const TUpdateSettings& settings,
@@ -152,9 +209,8 @@ TUpdateFailure FetchManifest(const QUrl& url, const TUpdateSettings& settings,
   QByteArray text;
   QBuffer buffer(&text);
   buffer.open(QIODevice::WriteOnly);
-  TDownloadOptions options = settings.Download;
-  options.SizeCap = kManifestSizeCap;
-  if (TUpdateFailure failure = DownloadFile(ManifestUrl(url), buffer, options, deadline))
+  if (TUpdateFailure failure = DownloadFile(ManifestUrl(url), buffer,
+                                            DownloadOptions(settings, kManifestSizeCap), deadline))
     return failure;
   const TSignatureChecker checker(settings.PublisherKey, settings.PublisherKeyFile);
   if (TUpdateFailure failure = ReadSignedManifest(text, checker, manifestName, manifest))
@@ -170,16 +226,16 @@ TUpdateFailure DownloadInto(const QUrl& url, const QString& path, const TRelease
   if (manifest.Size > settings.Download.SizeCap)
     return Error(TUpdateErrorClass::Download,
                  QStringLiteral("Cannot download %1: the file is larger than %2.")
-                     .arg(url.toDisplayString(QUrl::RemoveUserInfo),
+                     .arg(ShownAddress(url),
                           QLocale::c().formattedDataSize(settings.Download.SizeCap)));
   QFile file(path);
   // Unbuffered: each piece goes to the file as it arrives, not into a buffer of the process.
   if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
     return Error(TUpdateErrorClass::File,
                  QStringLiteral("Cannot create the file %1: %2.").arg(path, file.errorString()));
-  TDownloadOptions options = settings.Download;
-  options.SizeCap = manifest.Size;
-  if (TUpdateFailure failure = DownloadFile(url, file, options, deadline)) return failure;
+  if (TUpdateFailure failure =
+          DownloadFile(url, file, DownloadOptions(settings, manifest.Size), deadline))
+    return failure;
   // A file system may report a full disk only when the file is synced: then errno says why.
   const bool flushed = file.flush();
   if (!flushed || ::fsync(file.handle()) != 0)
@@ -220,10 +276,12 @@ TUpdateFailure UpdateFile(const QString& urlText, const QString& targetText,
                           const TUpdateSettings& settings) {
   const TRunDeadline deadline(settings.RunTimeoutMs);
   const QUrl url(urlText, QUrl::StrictMode);
+  if (ShownAddress(url).isEmpty())
+    return Error(TUpdateErrorClass::Address,
+                 QStringLiteral("The address is not a valid address; this run changed nothing."));
   if (!IsAllowedUpdateUrl(url))
     return Error(TUpdateErrorClass::Address,
-                 QStringLiteral("The address %1 is not an https address.")
-                     .arg(AddressWithoutUserInfo(urlText)));
+                 QStringLiteral("The address %1 is not an https address.").arg(ShownAddress(url)));
   const QFileInfo targetInfo(targetText);
   const QString target = targetInfo.absoluteFilePath();
   const QString folder = targetInfo.absolutePath();
@@ -231,15 +289,8 @@ TUpdateFailure UpdateFile(const QString& urlText, const QString& targetText,
     return Error(TUpdateErrorClass::File, QStringLiteral("The target %1 is a folder.").arg(target));
 
   const TFolderLock lock(folder);
-  if (lock.Busy())
-    return Error(TUpdateErrorClass::Lock,
-                 QStringLiteral("Another run of the updater is working in the folder %1; this run "
-                                "changed nothing.")
-                     .arg(folder));
-  if (!lock.Locked())
-    return Error(TUpdateErrorClass::File,
-                 QStringLiteral("Cannot lock the folder %1: %2.").arg(folder, lock.Error()));
-  RemoveStalePrivateFolders(lock.Descriptor(), targetInfo.fileName());
+  if (TUpdateFailure failure = lock.Failure()) return failure;
+  RemoveStalePrivateFolders(lock.Folder(), targetInfo.fileName());
   const TPrivateFolder privateFolder(folder, targetInfo.fileName());
   if (!privateFolder.Created())
     return Error(
@@ -275,27 +326,22 @@ TUpdateFailure UpdateFile(const QString& urlText, const QString& targetText,
 }
 
 // The target `name`, whose ends TrimArgument would change, refused: it is used exactly as given or
-// not at all, since its trimmed form names another file. Each trimmed character at its ends is
-// shown as U+XXXX, as it may be invisible.
+// not at all, since its trimmed form names another file. Each trimmed code point at its ends is
+// shown as CodePointText, as it may be invisible.
 TUpdateError UntrimmedTargetError(const QString& name) {
-  qsizetype head = 0;
-  while (head < name.size() && IsTrimmed(name.at(head))) ++head;
-  qsizetype tail = name.size();
-  while (tail > head && IsTrimmed(name.at(tail - 1))) --tail;
-  QString shown;
-  for (qsizetype at = 0; at < name.size(); ++at) {
-    if (at >= head && at < tail) {
-      shown += name.at(at);
-      continue;
-    }
-    shown += QStringLiteral("<U+") +
-             QString::number(name.at(at).unicode(), 16).toUpper().rightJustified(4, u'0') +
-             QLatin1Char('>');
-  }
+  const qsizetype head = TrimmedLength(name, false);
+  const qsizetype tail = name.size() - TrimmedLength(name, true);
+  const auto named = [&](qsizetype from, qsizetype to) {
+    QString shown;
+    for (qsizetype at = from; at < to; at += CodeUnits(CodePointAt(name, at)))
+      shown += CodePointText(CodePointAt(name, at));
+    return shown;
+  };
   return Error(TUpdateErrorClass::File,
                QStringLiteral("The file name %1 begins or ends with a blank or an invisible "
                               "character; this run changed nothing.")
-                   .arg(shown));
+                   .arg(named(0, head) + name.sliced(head, tail - head) +
+                        named(tail, name.size())));
 }
 
 // 0 for a run that succeeded; else prints the failure's line and gives kUpdateFailed.

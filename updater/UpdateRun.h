@@ -25,16 +25,19 @@ inline constexpr int kUpdateFailed = 1;
 
 // Runs the updater on `arguments` (without the program name): the address of the setup program
 // and the file to write it to (relative to the current folder); further arguments are ignored.
-// When either is blank after trimming, does nothing and returns 0. A target that trimming would
-// change at either end (a blank, a control or an invisible format character) is used as given or
-// not at all: such a run is refused with EFileError before anything is touched. Otherwise returns
-// 0 once the verified file is in place and started, and kUpdateFailed after writing the one line
-// "class: message" to `output` on any failure, among them another run holding the target's folder
-// (ELockError). A failure leaves the target as it was, except when the verified file took its
+// When either is blank after trimming, does nothing and returns 0; trimming takes away, code point
+// by code point, the blanks, controls and invisible code points (IsBlankOrInvisibleCodePoint of
+// platform/AddressText.h) at both ends. A target that trimming would change is used as given or not
+// at all: such a run is refused with EFileError before anything is touched. An address that is not
+// valid is refused with EAddressError without being quoted. Otherwise returns 0 once the verified
+// file is in place and started, and kUpdateFailed after writing the one line "class: message" to
+// `output` on any failure, among them another run holding the target's folder (ELockError) and a
+// folder that cannot be read (EFileError). A failure leaves the target as it was, except when the verified file took its
 // place and then could not be started. The backup (target + ".bak") is refreshed from an existing
 // target before anything is fetched and stays afterwards; a backup that cannot be made fails the
 // run (EFileError) with the target and an older backup as they were. The private folders that
-// killed runs for the same file name left beside the target are removed first. The release's
+// killed runs for the same file name left beside the target (known by their marker,
+// PrivateFolder.h) are removed first. The release's
 // manifest is fetched from the address + kManifestSuffix; the release must be for the file the
 // address names, byte for byte. Runs local event loops; needs a QCoreApplication.
 int RunUpdate(const QStringList& arguments, const TUpdateSettings& settings, QTextStream& output);

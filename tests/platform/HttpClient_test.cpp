@@ -102,6 +102,7 @@ quint16 ClosedPort() {
 const QByteArray kArabicText = QStringLiteral("شجرة العائلة\nfamily tree").toUtf8();
 const QByteArray kFinalBody = "the body after the redirect";
 const QByteArray kOldFile = "the file as it was";
+const QByteArray kChunked = "Transfer-Encoding: chunked\r\n";
 
 THttpOptions TestOptions() {
   THttpOptions options;
@@ -167,6 +168,10 @@ const TCase kCases[] = {
     {"Refused", {}, true, TestOptions(), THttpError::Network, 0, {}},
     {"CutShort", {Response("200 OK", "only ten b", 100)}, false, TestOptions(),
      THttpError::Network, 200, {}},
+    {"Chunked", {Response("200 OK", "5\r\nhello\r\n6\r\n world\r\n0\r\n\r\n", -1, kChunked)},
+     false, TestOptions(), THttpError::None, 200, "hello world"},
+    {"ChunkedCutShort", {Response("200 OK", "5\r\nhello\r\n6\r\n wo", -1, kChunked)}, false,
+     TestOptions(), THttpError::Network, 200, {}},
     {"LengthOverCap", {Response("200 OK", QByteArray(5000, 'x'), 5000)}, false, TestOptions(),
      THttpError::TooLarge, 200, {}},
     {"BodyOverCap", {Response("200 OK", QByteArray(5000, 'x'), -1)}, false, TestOptions(),
@@ -244,13 +249,14 @@ INSTANTIATE_TEST_SUITE_P(HttpClient, HttpClientGet, testing::ValuesIn(kCases),
 TEST(HttpClientRequest, AsksTheServerNotACache) {
   TCannedServer server;
   server.Set("/file", {Response("200 OK", "x", 1)});
-  const QUrl url = server.Url(QStringLiteral("/file"));
+  QUrl url = server.Url(QStringLiteral("/file"));
+  url.setFragment(QStringLiteral("frag=uafrag1"));
   ASSERT_TRUE(THttpClient(TestOptions()).GetText(url).Ok);
   const QByteArray request = server.LastRequest().toLower();
   EXPECT_TRUE(request.startsWith("get /file http/1.1\r\n")) << request.toStdString();
   EXPECT_TRUE(request.contains("\r\ncache-control: no-cache\r\n")) << request.toStdString();
-  const QByteArray agentLine = "\r\nuser-agent: " + url.toEncoded().toLower() + "\r\n";
-  EXPECT_TRUE(request.contains(agentLine))
+  // The program's name and version, nothing of the address.
+  EXPECT_TRUE(request.contains("\r\nuser-agent: veroq_demo/" VEROQ_TEST_PROGRAM_VERSION "\r\n"))
       << request.toStdString();
 }
 
@@ -298,6 +304,22 @@ TEST(HttpClientFile, ReportsAFileThatCannotBeCreated) {
   EXPECT_FALSE(QFileInfo::exists(fileName));
 }
 
+// The download replaces the link by a file of its own; the file the link led to stays as it was.
+TEST(HttpClientFile, ReplacesALinkAtTheFileNameRatherThanWritingThroughIt) {
+  TCannedServer server;
+  server.Set("/file", {Response("200 OK", kFinalBody, kFinalBody.size())});
+  const QString elsewhere = TestSupport::WriteFile(QStringLiteral("elsewhere/kept.txt"), kOldFile);
+  const QString fileName = TestSupport::HomeFolder() + QStringLiteral("/downloads/target.txt");
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(fileName).path()));
+  ASSERT_TRUE(QFile::link(elsewhere, fileName));
+  const THttpResult result =
+      THttpClient(TestOptions()).GetToFile(server.Url(QStringLiteral("/file")), fileName);
+  ASSERT_TRUE(result.Ok) << result.Error.toStdString();
+  EXPECT_FALSE(QFileInfo(fileName).isSymLink());
+  EXPECT_EQ(TestSupport::ReadFile(fileName), kFinalBody);
+  EXPECT_EQ(TestSupport::ReadFile(elsewhere), kOldFile);
+}
+
 TEST(HttpClientStatus, QuotesAHugeReasonPhraseShortened) {
   TCannedServer server;
   server.Set("/file", {Response("404 " + QByteArray(20'000, 'x'), {}, 0)});
@@ -327,31 +349,22 @@ TEST(HttpClientDownloadText, DecodesUtf8AndNamesTheAddressThatFailedWithoutItsPa
       << failed.Error.toStdString();
   EXPECT_FALSE(failed.Error.contains(QLatin1String("secret")));
 
-  // Addresses that are not well-formed: nothing up to the last "@"-like sign is quoted.
-  const struct {
-    const char* Address;
-    const char* Shown;
-  } damagedForms[] = {
-      {"https://user:secret@exa mple.com/x", "https://\u2026@exa mple.com/x"},
-      {"https:/user:secret@host/x", "https:/\u2026@host/x"},
-      {"https//user:secret@host/x", "https//\u2026@host/x"},
-      {"https://user:secret%40host/x", "https://\u2026%40host/x"},
-      {"https://user:secret\uFF20host/x", "https://\u2026\uFF20host/x"},
-  };
-  for (const auto& form : damagedForms) {
-    const TDownloadResult damaged = DownloadText(QString::fromUtf8(form.Address));
-    EXPECT_TRUE(damaged.Error.startsWith(QStringLiteral("Cannot open URL ") +
-                                         IsolateLeftToRight(QString::fromUtf8(form.Shown)) + '\n'))
-        << damaged.Error.toStdString();
-    EXPECT_FALSE(damaged.Error.contains(QLatin1String("secret"))) << damaged.Error.toStdString();
+  // A text that is not an address is not quoted at all; the client's message says why.
+  for (const char* damaged : {"https://user:secret@exa mple.com/x", "https:/user:secret@host/x",
+                              "https//user:secret@host/x", "https://user:secret%40host/x"}) {
+    const TDownloadResult refused = DownloadText(QString::fromUtf8(damaged));
+    EXPECT_EQ(refused.Error, QStringLiteral("Cannot open URL\nThe address is not a valid http or "
+                                            "https address."))
+        << damaged;
   }
 }
 
-TEST(AddressWithoutUserInfo, RemovesOnlyTheUserInfoInEveryForm) {
+TEST(ShownAddress, ShowsOnlySchemeHostPortAndPath) {
   for (const TAddressForm& form : kAddressForms)
-    EXPECT_EQ(AddressWithoutUserInfo(QString::fromUtf8(form.Address)),
-              QString::fromUtf8(form.Shown))
+    EXPECT_EQ(ShownAddress(QUrl(QString::fromUtf8(form.Address))), QString::fromUtf8(form.Shown))
         << form.Address;
+  const QString longPath = QStringLiteral("https://h/") + QString(1000, QLatin1Char('a'));
+  EXPECT_EQ(ShownAddress(QUrl(longPath)), longPath.first(kServerTextShown) + QChar(0x2026));
 }
 
 // A longer text is cut after kServerTextShown characters, or one less where that would split a

@@ -282,7 +282,8 @@ TEST_P(StoppedUpdateProgram, RemovesItsPrivateFolder) {
   ::kill(static_cast<pid_t>(FProcess.processId()), GetParam());
   ASSERT_TRUE(WaitUntil([this] { return FProcess.state() == QProcess::NotRunning; }, 30'000));
   EXPECT_EQ(FProcess.exitStatus(), QProcess::CrashExit);  // ended by the signal itself
-  EXPECT_EQ(Entries(QStringLiteral(".update-")), QStringList());
+  // Neither the private folder nor the lock file is left.
+  EXPECT_EQ(Entries(), QStringList({kTargetName, kTargetName + QStringLiteral(".bak")}));
   EXPECT_EQ(TestSupport::ReadFile(Target()), kOldSetup);
 }
 
@@ -292,10 +293,16 @@ INSTANTIATE_TEST_SUITE_P(Signals, StoppedUpdateProgram,
                            return std::string("SIG") + sigabbrev_np(info.param);
                          });
 
-// What the stale-folder test puts beside the target, and whether the next run removes it.
+// What the stale-folder test puts beside the target, and whether the next run removes it. Only a
+// folder that holds the marker of a run for the target's name is the updater's own.
 enum class TEntry {
-  EmptyPrivateFolder,  // a private folder of a run stopped before its download began
-  Folder,              // a folder of mode 0700
+  MarkedFolder,        // a run's folder: its marker and the partial download
+  MarkedEmptyFolder,   // a run's folder stopped before its download began
+  EmptyFolder,         // of mode 0700, without a marker
+  Folder,              // of mode 0700 with a file named like the target, without a marker
+  MarkedForOtherFile,  // a marker naming another file, and a file named like the target
+  MarkerIsLink,        // a link to a genuine marker outside, and the partial download
+  MarkedWithOtherFile, // a marker and the download, and one file more
   FolderOfMode0755,
   FolderWithTwoFiles,
   FolderWithOtherFile,  // holding one file of another name than the target's: a user's own
@@ -311,11 +318,17 @@ struct TStaleEntry {
   bool Removed;
 };
 const TStaleEntry kStaleEntries[] = {
-    {".update-Empty0", TEntry::EmptyPrivateFolder, true},
+    {".update-Marked", TEntry::MarkedFolder, true},
+    {".update-Empty0", TEntry::MarkedEmptyFolder, true},
+    {".update-Empty1", TEntry::EmptyFolder, false},
+    {".update-backup", TEntry::Folder, false},
     {".update-Short", TEntry::Folder, false},
     {".update-Longer7", TEntry::Folder, false},
     {".update-Dash-1", TEntry::Folder, false},
     {".updatE-Upper1", TEntry::Folder, false},
+    {".update-Other1", TEntry::MarkedForOtherFile, false},
+    {".update-MLink1", TEntry::MarkerIsLink, false},
+    {".update-Three1", TEntry::MarkedWithOtherFile, false},
     {".update-Mode55", TEntry::FolderOfMode0755, false},
     {".update-Twofil", TEntry::FolderWithTwoFiles, false},
     {".update-Notes1", TEntry::FolderWithOtherFile, false},
@@ -326,13 +339,20 @@ const TStaleEntry kStaleEntries[] = {
     {".update-Afile1", TEntry::File, false},
 };
 
+// The marker a run for `fileName` writes into its folder.
+QByteArray Marker(const QString& fileName) {
+  return "Private folder of a run of the updater\nfile=" + fileName.toUtf8() + "\npid=1\n";
+}
+
 void MakeEntry(const QString& path, TEntry kind, const QString& outside) {
   const QByteArray native = QFile::encodeName(path);
-  const auto writeFile = [](const QString& file) {
+  const auto writeFile = [](const QString& file, const QByteArray& bytes = "partial") {
     QFile created(file);
     ASSERT_TRUE(created.open(QIODevice::WriteOnly));
-    created.write("partial");
+    created.write(bytes);
   };
+  const QString marker = path + QStringLiteral("/.update-run");
+  const QString download = path + QStringLiteral("/") + kTargetName;
   switch (kind) {
     case TEntry::LinkToFolder:
       ASSERT_TRUE(QFile::link(outside, path));
@@ -346,15 +366,36 @@ void MakeEntry(const QString& path, TEntry kind, const QString& outside) {
   ASSERT_EQ(::mkdir(native.constData(), kind == TEntry::FolderOfMode0755 ? 0755 : 0700), 0);
   ::chmod(native.constData(), kind == TEntry::FolderOfMode0755 ? 0755 : 0700);  // past the umask
   switch (kind) {
+    case TEntry::MarkedFolder:
+      writeFile(marker, Marker(kTargetName));
+      writeFile(download);
+      break;
+    case TEntry::MarkedEmptyFolder:
+      writeFile(marker, Marker(kTargetName));
+      break;
+    case TEntry::MarkedForOtherFile:
+      writeFile(marker, Marker(QStringLiteral("Other_Setup.exe")));
+      writeFile(download);
+      break;
+    case TEntry::MarkerIsLink:
+      writeFile(outside + QStringLiteral("/marker"), Marker(kTargetName));
+      ASSERT_TRUE(QFile::link(outside + QStringLiteral("/marker"), marker));
+      writeFile(download);
+      break;
+    case TEntry::MarkedWithOtherFile:
+      writeFile(marker, Marker(kTargetName));
+      writeFile(download);
+      writeFile(path + QStringLiteral("/notes.txt"));
+      break;
     case TEntry::Folder:
     case TEntry::FolderOfMode0755:
     case TEntry::FolderOfOtherUser:
-      writeFile(path + QStringLiteral("/") + kTargetName);
+      // Marked, but of another mode or another user.
+      if (kind != TEntry::Folder) writeFile(marker, Marker(kTargetName));
+      writeFile(download);
       if (kind == TEntry::FolderOfOtherUser) {
-        ASSERT_EQ(::chown(QFile::encodeName(path + QStringLiteral("/") + kTargetName).constData(),
-                          4242, 4242),
-                  0);
-        ASSERT_EQ(::chown(native.constData(), 4242, 4242), 0);
+        for (const QString& file : {marker, download, path})
+          ASSERT_EQ(::chown(QFile::encodeName(file).constData(), 4242, 4242), 0);
       }
       break;
     case TEntry::FolderWithTwoFiles:
@@ -368,8 +409,7 @@ void MakeEntry(const QString& path, TEntry kind, const QString& outside) {
       ASSERT_TRUE(QDir(path).mkdir(QStringLiteral("inner")));
       break;
     case TEntry::FolderWithLink:
-      ASSERT_TRUE(QFile::link(outside + QStringLiteral("/keep"), path + QStringLiteral("/") +
-                                                                     kTargetName));
+      ASSERT_TRUE(QFile::link(outside + QStringLiteral("/keep"), download));
       break;
     default:
       break;

@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -469,11 +473,149 @@ TEST(ErrorLine, ReplacesEveryCharacterThatBreaksTheLineOrItsOrder) {
             QStringLiteral("EFileError: a b c     d    e f g \u0627"));
 }
 
-TEST(AddressWithoutUserInfo, RemovesOnlyTheUserInfoInEveryForm) {
-  for (const TAddressForm& form : kAddressForms)
-    EXPECT_EQ(AddressWithoutUserInfo(QString::fromUtf8(form.Address)),
-              QString::fromUtf8(form.Shown))
-        << form.Address;
+// A release served over plain http on 127.0.0.1 and a target folder of its own, for the tests
+// outside the table.
+class RunUpdateOnce : public testing::Test {
+ protected:
+  void SetUp() override {
+    FServer.Set(kPathBytes, Response("200 OK", kStubProgram));
+    FServer.Set(kManifestPath,
+                Response("200 OK", SignedManifest(FKey, kTargetName, kStubProgram, kNewVersion)));
+    QFile old(Target());
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(kOldSetup);
+  }
+  QString Target() const { return FFolder.filePath(kTargetName); }
+  TUpdateSettings Settings() const {
+    TUpdateSettings settings;
+    settings.PublisherKey = FKey.PublicKeyBase64();
+    settings.OwnVersion = kOwnVersion;
+    settings.Download.ConnectTimeoutMs = 5'000;
+    return settings;
+  }
+  int Run(const QStringList& arguments, QString& printed) const {
+    QTextStream output(&printed);
+    return RunUpdate(arguments, Settings(), output);
+  }
+  QStringList Entries() const {
+    return QDir(FFolder.path())
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  }
+
+  QTemporaryDir FFolder;
+  TTestKey FKey;
+  TTestServer FServer;
+};
+
+// Code points that cannot be seen, from every plane: a target that begins or ends with one names
+// another file than the one that looks the same, so the run is refused before anything is fetched.
+TEST_F(RunUpdateOnce, ATargetWithAnInvisibleCodePointAtEitherEndIsRefused) {
+  const char32_t invisible[] = {
+      0x0009,  0x0020,  0x00A0,  0x00AD,  0x034F,  0x061C,  0x115F,  0x1160,  0x17B4,
+      0x17B5,  0x180B,  0x180E,  0x180F,  0x200B,  0x200C,  0x200F,  0x2028,  0x202E,
+      0x2060,  0x206A,  0x3000,  0x3164,  0xFE00,  0xFE0F,  0xFEFF,  0xFFA0,  0xFFF0,
+      0xFFF9,  0xFFFB,  0x110BD, 0x13430, 0x1BCA0, 0x1BCA3, 0x1D173, 0x1D17A, 0xE0001,
+      0xE0020, 0xE007F, 0xE0100, 0xE01EF, 0xE0FFF,
+  };
+  // The bare name, as the main program passes it, in the target's folder.
+  const QString before = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(FFolder.path()));
+  for (const char32_t c : invisible) {
+    // Not fromUcs4, which drops a leading U+FEFF as a byte order mark.
+    const QChar units[] = {QChar(QChar::highSurrogate(c)), QChar(QChar::lowSurrogate(c))};
+    const QString mark =
+        QChar::requiresSurrogates(c) ? QString(units, 2) : QString(QChar(char16_t(c)));
+    const QString shown = CodePointText(c);
+    for (const bool atEnd : {false, true}) {
+      QString printed;
+      EXPECT_EQ(Run({FServer.Url(kPath), atEnd ? kTargetName + mark : mark + kTargetName}, printed),
+                kUpdateFailed)
+          << shown.toStdString();
+      EXPECT_EQ(printed, QStringLiteral("EFileError: The file name %1 begins or ends with a blank "
+                                        "or an invisible character; this run changed nothing.\n")
+                             .arg(atEnd ? kTargetName + shown : shown + kTargetName))
+          << shown.toStdString();
+    }
+  }
+  QDir::setCurrent(before);
+  EXPECT_EQ(FServer.Requests(kManifestPath), 0);
+  EXPECT_EQ(Entries(), QStringList{kTargetName});
+  EXPECT_EQ(TestSupport::ReadFile(Target()), kOldSetup);
+}
+
+// Letters and marks that can be seen are part of the name, also outside the basic plane.
+TEST(IsBlankOrInvisibleCodePoint, TakesOnlyWhatCannotBeSeen) {
+  for (const char32_t visible : {char32_t(u'a'), char32_t(0x0627), char32_t(0x06F0),
+                                 char32_t(0x0651), char32_t(0x1F600), char32_t(0x20000)})
+    EXPECT_FALSE(IsBlankOrInvisibleCodePoint(visible)) << CodePointText(visible).toStdString();
+}
+
+// Every request of the run, each hop of a redirect to another server among them, names the
+// program and its version as its user agent, never the address with its query or fragment.
+TEST_F(RunUpdateOnce, TheUserAgentIsTheProgramsNameAndVersion) {
+  TTestServer other(TScheme::Https);
+  FServer.Set(kPathBytes + "?token=t1", RedirectTo(other.Url(kPath)));
+  FServer.Set(kManifestPath + "?token=t1",
+              RedirectTo(other.Url(kPath + QStringLiteral(".manifest"))));
+  other.Set(kPathBytes, Response("200 OK", kStubProgram));
+  other.Set(kManifestPath,
+            Response("200 OK", SignedManifest(FKey, kTargetName, kStubProgram, kNewVersion)));
+  QString printed;
+  EXPECT_EQ(Run({FServer.Url(kPath + QStringLiteral("?token=t1#frag=uafrag1")), Target()},
+                printed),
+            0)
+      << printed.toStdString();
+  const QByteArrayList heads = FServer.Heads() + other.Heads();
+  EXPECT_EQ(heads.size(), 4);
+  const QByteArray agent = "user-agent: update/" + kOwnVersion.toLatin1();
+  const QByteArray agentLine = agent + '\r';
+  const QByteArray lastAgentLine = '\n' + agent;
+  for (const QByteArray& head : heads)
+    EXPECT_TRUE(head.toLower().split('\n').contains(agentLine) ||
+                head.toLower().endsWith(lastAgentLine))
+        << head.toStdString();
+  EXPECT_TRUE(WaitUntil([this] { return QFileInfo::exists(FFolder.filePath(kMarkerName)); },
+                        15'000));
+}
+
+// A user who may only read the folder takes the locks that need no more than that, a flock of the
+// folder among them: the run goes on, since its lock needs write access. Needs root (to run the
+// locker as nobody) and runuser.
+TEST_F(RunUpdateOnce, ALockerWithoutWriteAccessDoesNotBlockTheRun) {
+  if (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("runuser")).isEmpty())
+    GTEST_SKIP() << "needs root and runuser";
+  ASSERT_TRUE(QFile::setPermissions(FFolder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                        QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                                        QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                        QFileDevice::ExeOther));
+  QProcess locker;
+  locker.start(QStringLiteral("runuser"),
+               {QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--"),
+                QStringLiteral("flock"), QStringLiteral("-x"), QStringLiteral("-n"), FFolder.path(),
+                QStringLiteral("sh"), QStringLiteral("-c"), QStringLiteral("echo held; sleep 60")});
+  QByteArray said;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        said += locker.readAllStandardOutput();
+        return said.contains("held") || locker.state() == QProcess::NotRunning;
+      },
+      15'000));
+  ASSERT_EQ(locker.state(), QProcess::Running) << locker.readAllStandardError().toStdString();
+  QString printed;
+  EXPECT_EQ(Run({FServer.Url(kPath), Target()}, printed), 0) << printed.toStdString();
+  EXPECT_EQ(TestSupport::ReadFile(Target()), kStubProgram);
+  locker.kill();
+  locker.waitForFinished();
+  EXPECT_TRUE(WaitUntil([this] { return QFileInfo::exists(FFolder.filePath(kMarkerName)); },
+                        15'000));
+}
+
+// The updater parses addresses strictly: a form may not parse here, but then it shows nothing.
+TEST(ShownAddress, ShowsOnlySchemeHostPortAndPath) {
+  for (const TAddressForm& form : kAddressForms) {
+    const QString shown = ShownAddress(QUrl(QString::fromUtf8(form.Address), QUrl::StrictMode));
+    EXPECT_TRUE(shown.isEmpty() || shown == QString::fromUtf8(form.Shown)) << form.Address;
+  }
 }
 
 }  // namespace

@@ -63,6 +63,7 @@ void TTestServer::Accept() {
       if (!request->contains("\r\n\r\n")) return;
       const QByteArray path = request->split(' ').value(1);
       ++FRequests[path];
+      FHeads.append(request->left(request->indexOf("\r\n\r\n")));
       const TAnswer answer =
           FAnswers.value(path, {Response("404 Not Found", "no such file"), false});
       if (answer.Silent) return;

@@ -5,6 +5,7 @@
 // "setup program" the tests let the updater start.
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QHash>
 #include <QString>
 #include <QTcpServer>
@@ -29,6 +30,7 @@ class TTestServer {
   void SetTrickled(const QByteArray& path, const QByteArray& response, int pieces, int intervalMs);
   QString Url(const QString& path) const;      // http(s)://127.0.0.1:<port><path>
   int Requests(const QByteArray& path) const;  // how many GETs of `path` arrived
+  QByteArrayList Heads() const { return FHeads; }  // the request line and headers of each GET
 
  private:
   struct TAnswer {
@@ -43,6 +45,7 @@ class TTestServer {
   std::unique_ptr<QTcpServer> FServer;
   QHash<QByteArray, TAnswer> FAnswers;
   QHash<QByteArray, int> FRequests;
+  QByteArrayList FHeads;
 };
 
 // An address on 127.0.0.1 where nothing listens.
