@@ -11,9 +11,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
@@ -232,18 +234,45 @@ INSTANTIATE_TEST_SUITE_P(Cases, UpdateProgramRawName, testing::ValuesIn(kRawName
                            return info.param.Name;
                          });
 
+// A folder that the user running the updater may write and enter but not read (mode 0733): the run
+// says so, having changed nothing. Needs root (to run the program as nobody) and runuser.
+TEST_F(UpdateProgram, AFolderThatCannotBeReadIsNamed) {
+  if (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("runuser")).isEmpty())
+    GTEST_SKIP() << "needs root and runuser";
+  const QString folder = FFolder.filePath(QStringLiteral("unreadable"));
+  ASSERT_EQ(::mkdir(QFile::encodeName(folder).constData(), 0733), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0733), 0);  // past the umask
+  ASSERT_EQ(::chmod(QFile::encodeName(FFolder.path()).constData(), 0711), 0);
+  const TProgramRun run = RunProgram(
+      QStringLiteral("runuser"),
+      {QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--"),
+       QStringLiteral(VEROQ_UPDATE_PROGRAM), SetupUrl(), folder + QLatin1Char('/') + kTargetName},
+      FFolder.path());
+  ASSERT_TRUE(run.Finished);
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(QString::fromUtf8(run.Output),
+            QStringLiteral("EFileError: Cannot read the folder %1: Permission denied; this run "
+                           "changed nothing.\n")
+                .arg(folder));
+  EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList());
+  EXPECT_EQ(FServer.Requests("/Veroq_Std_Setup.exe.manifest"), 0);
+}
+
 // The test build started in the target's folder, held in the middle of the download: the server
-// sends the headers and the first part of the body, then waits a minute for the rest (the
-// program's silence limit is 30 seconds).
+// sends the headers and the first part of the body, then waits TrickleIntervalMs for the rest
+// (the program's silence limit is 30 seconds).
 class HeldUpdateProgram : public UpdateProgram {
  protected:
+  virtual int TrickleIntervalMs() const { return 60'000; }
   void SetUp() override {
     UpdateProgram::SetUp();
-    FRelease = QByteArray(2000, '#');
+    FRelease = kStubProgram + QByteArray(2000, '#') + '\n';
     FServer.Set(
         "/Veroq_Std_Setup.exe.manifest",
         Response("200 OK", SignedManifest(FReleaseKey, kTargetName, FRelease, kReleaseVersion)));
-    FServer.SetTrickled("/Veroq_Std_Setup.exe", Response("200 OK", FRelease), 2, 60'000);
+    FServer.SetTrickled("/Veroq_Std_Setup.exe", Response("200 OK", FRelease), 2,
+                        TrickleIntervalMs());
     FProcess.setWorkingDirectory(FFolder.path());
     // No core file from SIGQUIT.
     FProcess.setChildProcessModifier([] {
@@ -292,6 +321,27 @@ INSTANTIATE_TEST_SUITE_P(Signals, StoppedUpdateProgram,
                          [](const testing::TestParamInfo<int>& info) {
                            return std::string("SIG") + sigabbrev_np(info.param);
                          });
+
+// The run stopped (SIGSTOP) for longer than the silence limit while the server sends the rest of
+// the body three seconds into the stop: once it runs again (SIGCONT) the body is there, the server
+// was never silent while the run could listen, and the update goes through.
+class StoppedAndContinuedUpdateProgram : public HeldUpdateProgram {
+ protected:
+  int TrickleIntervalMs() const override { return 3'000; }
+};
+
+TEST_F(StoppedAndContinuedUpdateProgram, TimesOnlyTheServersSilence) {
+  const auto pid = static_cast<pid_t>(FProcess.processId());
+  ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+  const QDeadlineTimer stoppedFor(33'000);  // past the 30 seconds of silence
+  WaitUntil([&] { return stoppedFor.hasExpired(); }, 40'000);
+  ASSERT_EQ(::kill(pid, SIGCONT), 0);
+  ASSERT_TRUE(WaitUntil([this] { return FProcess.state() == QProcess::NotRunning; }, 30'000));
+  EXPECT_EQ(FProcess.exitCode(), 0);
+  EXPECT_EQ(FProcess.readAllStandardOutput(), QByteArray());
+  EXPECT_EQ(TestSupport::ReadFile(Target()), FRelease);
+  EXPECT_TRUE(WaitUntil([this] { return MarkerExists(); }, 15'000));
+}
 
 // What the stale-folder test puts beside the target, and whether the next run removes it. Only a
 // folder that holds the marker of a run for the target's name is the updater's own.
