@@ -278,7 +278,7 @@ TUpdateFailure UpdateFile(const QString& urlText, const QString& targetText,
   const QUrl url(urlText, QUrl::StrictMode);
   if (ShownAddress(url).isEmpty())
     return Error(TUpdateErrorClass::Address,
-                 QStringLiteral("The address is not a valid address; this run changed nothing."));
+                 QStringLiteral("The address is not valid; this run changed nothing."));
   if (!IsAllowedUpdateUrl(url))
     return Error(TUpdateErrorClass::Address,
                  QStringLiteral("The address %1 is not an https address.").arg(ShownAddress(url)));
