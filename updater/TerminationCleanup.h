@@ -1,9 +1,10 @@
 #pragma once
 // Removal of the run's private download folder and its lock file when SIGTERM, SIGINT, SIGHUP or
 // SIGQUIT stops the program: those signals end the process without running destructors, which
-// would leave the folder and its partial download next to the target. The handler calls only unlink, rmdir,
-// sigaction and raise, which are safe in a signal handler. A folder left by a run that nothing
-// could clean up after (SIGKILL, a crash) is removed by the next run (PrivateFolder.h).
+// would leave the folder and its partial download next to the target. The handler calls only
+// unlink, rmdir, sigaction and raise, which are safe in a signal handler. A folder left by a run
+// that nothing could clean up after (SIGKILL, a crash) is removed by the next run
+// (PrivateFolder.h).
 
 #include <QByteArray>
 

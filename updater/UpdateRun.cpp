@@ -1,5 +1,5 @@
-// RunUpdate and its steps. The run holds the one-run lock of the target's folder from start to end. The
-// backup is made, and the signed manifest is fetched and checked, before the setup program is
+// RunUpdate and its steps. The run holds the one-run lock of the target's folder from start to
+// end. The backup is made, and the signed manifest is fetched and checked, before the setup program is
 // downloaded. The download goes into a new private folder next to the target, on the same file
 // system (PrivateFolder.h), which is removed when the run ends, also by a termination signal. The
 // file is checked against the manifest there, on the bytes as they lie on disk, through the
@@ -13,7 +13,6 @@
 #include "updater/UpdateRun.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,9 +85,9 @@ class TFolderLock {
   explicit TFolderLock(const QString& folder) {
     FFolder = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (FFolder < 0) {
-      FError = Error(TUpdateErrorClass::File, QStringLiteral("Cannot read the folder %1: %2; this run "
-                                                           "changed nothing.")
-                                                .arg(folder, SystemError()));
+      FError = Error(TUpdateErrorClass::File,
+                     QStringLiteral("Cannot read the folder %1: %2; this run changed nothing.")
+                         .arg(folder, SystemError()));
       return;
     }
     for (int attempt = 0; attempt < 3; ++attempt) {

@@ -33,7 +33,8 @@ inline constexpr TAddressForm kAddressForms[] = {
     // The path shows its visible letters decoded and everything else encoded as it was.
     {"https://h/%D8%B4%D8%AC%D8%B1%D8%A9.exe", "https://h/\u0634\u062C\u0631\u0629.exe"},
     {"https://h/a%2Fb%20c%25", "https://h/a%2Fb%20c%25"},
-    {"https://h/%E2%80%8Bx%C2%ADy%EF%BB%BFz%E2%81%AA%EF%BF%B9", "https://h/%E2%80%8Bx%C2%ADy%EF%BB%BFz%E2%81%AA%EF%BF%B9"},
+    {"https://h/%E2%80%8Bx%C2%ADy%EF%BB%BFz%E2%81%AA%EF%BF%B9",
+     "https://h/%E2%80%8Bx%C2%ADy%EF%BB%BFz%E2%81%AA%EF%BF%B9"},
     {"https://h/%F3%A0%80%A0%EF%B8%8F", "https://h/%F3%A0%80%A0%EF%B8%8F"},
     {"https://h/%FF%C3", "https://h/%FF%C3"},
     // Not an address with a scheme and a host: nothing is quoted.

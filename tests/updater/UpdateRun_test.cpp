@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -325,7 +326,8 @@ class RunUpdateTable : public testing::TestWithParam<TCase> {
       case TAddress::Unreachable:
         return {UnreachableUrl(), FTarget};
       case TAddress::HttpElsewhere:
-        return {QStringLiteral("http://user:secret@192.0.2.1/setup"), FTarget};
+        return {QStringLiteral("http://user:secret@192.0.2.1/setup?next=ssh://bob:secret@h/#secret"),
+                FTarget};
       case TAddress::DamagedWithPassword:
         return {QStringLiteral("https://user:secret@exa mple.com/setup\u2028\u2067"), FTarget};
       case TAddress::NoSlashesWithPassword:
@@ -471,6 +473,10 @@ TEST(ErrorLine, ReplacesEveryCharacterThatBreaksTheLineOrItsOrder) {
                                                "\u0627")};
   EXPECT_EQ(ErrorLine(separators),
             QStringLiteral("EFileError: a b c     d    e f g \u0627"));
+  const TUpdateError invisible{TUpdateErrorClass::File,
+                               QStringLiteral("a\uFEFF\u200B\u00AD\u206A\uFFF9\U000E0020b")};
+  EXPECT_EQ(ErrorLine(invisible),
+            QStringLiteral("EFileError: a<U+FEFF><U+200B><U+00AD><U+206A><U+FFF9><U+E0020>b"));
 }
 
 // A release served over plain http on 127.0.0.1 and a target folder of its own, for the tests
@@ -543,6 +549,26 @@ TEST_F(RunUpdateOnce, ATargetWithAnInvisibleCodePointAtEitherEndIsRefused) {
   EXPECT_EQ(TestSupport::ReadFile(Target()), kOldSetup);
 }
 
+// A release over the size cap is refused naming its address by its parts alone, not the address
+// given in the query.
+TEST_F(RunUpdateOnce, TheSizeLimitMessageNamesTheAddressByItsParts) {
+  const QByteArray query = "?next=https://bob:secret@h/";
+  FServer.Set(kManifestPath + query,
+              Response("200 OK", SignedManifest(FKey, kTargetName, QByteArray(10'000, 'x'),
+                                                kNewVersion)));
+  TUpdateSettings settings = Settings();
+  settings.Download.SizeCap = 4096;
+  QString printed;
+  QTextStream output(&printed);
+  EXPECT_EQ(RunUpdate({FServer.Url(kPath + QString::fromLatin1(query)), Target()}, settings,
+                      output),
+            kUpdateFailed);
+  EXPECT_EQ(printed, QStringLiteral("EDownloadError: Cannot download %1: the file is larger than "
+                                    "4.00 KiB.\n")
+                         .arg(FServer.Url(kPath)));
+  EXPECT_EQ(TestSupport::ReadFile(Target()), kOldSetup);
+}
+
 // Letters and marks that can be seen are part of the name, also outside the basic plane.
 TEST(IsBlankOrInvisibleCodePoint, TakesOnlyWhatCannotBeSeen) {
   for (const char32_t visible : {char32_t(u'a'), char32_t(0x0627), char32_t(0x06F0),
@@ -584,10 +610,7 @@ TEST_F(RunUpdateOnce, TheUserAgentIsTheProgramsNameAndVersion) {
 TEST_F(RunUpdateOnce, ALockerWithoutWriteAccessDoesNotBlockTheRun) {
   if (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("runuser")).isEmpty())
     GTEST_SKIP() << "needs root and runuser";
-  ASSERT_TRUE(QFile::setPermissions(FFolder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                        QFileDevice::ExeOwner | QFileDevice::ReadGroup |
-                                                        QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                                        QFileDevice::ExeOther));
+  ASSERT_EQ(::chmod(QFile::encodeName(FFolder.path()).constData(), 0755), 0);
   QProcess locker;
   locker.start(QStringLiteral("runuser"),
                {QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--"),
