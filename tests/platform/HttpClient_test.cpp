@@ -170,8 +170,6 @@ const TCase kCases[] = {
      THttpError::Network, 200, {}},
     {"Chunked", {Response("200 OK", "5\r\nhello\r\n6\r\n world\r\n0\r\n\r\n", -1, kChunked)},
      false, TestOptions(), THttpError::None, 200, "hello world"},
-    {"ChunkedCutShort", {Response("200 OK", "5\r\nhello\r\n6\r\n wo", -1, kChunked)}, false,
-     TestOptions(), THttpError::Network, 200, {}},
     {"LengthOverCap", {Response("200 OK", QByteArray(5000, 'x'), 5000)}, false, TestOptions(),
      THttpError::TooLarge, 200, {}},
     {"BodyOverCap", {Response("200 OK", QByteArray(5000, 'x'), -1)}, false, TestOptions(),

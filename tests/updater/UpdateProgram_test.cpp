@@ -260,19 +260,17 @@ TEST_F(UpdateProgram, AFolderThatCannotBeReadIsNamed) {
 }
 
 // The test build started in the target's folder, held in the middle of the download: the server
-// sends the headers and the first part of the body, then waits TrickleIntervalMs for the rest
-// (the program's silence limit is 30 seconds).
+// sends the headers and the first part of the body, then waits a minute for the rest, unless the
+// test has it sent at once (the program's silence limit is 30 seconds).
 class HeldUpdateProgram : public UpdateProgram {
  protected:
-  virtual int TrickleIntervalMs() const { return 60'000; }
   void SetUp() override {
     UpdateProgram::SetUp();
     FRelease = kStubProgram + QByteArray(2000, '#') + '\n';
     FServer.Set(
         "/Veroq_Std_Setup.exe.manifest",
         Response("200 OK", SignedManifest(FReleaseKey, kTargetName, FRelease, kReleaseVersion)));
-    FServer.SetTrickled("/Veroq_Std_Setup.exe", Response("200 OK", FRelease), 2,
-                        TrickleIntervalMs());
+    FServer.SetTrickled("/Veroq_Std_Setup.exe", Response("200 OK", FRelease), 2, 60'000);
     FProcess.setWorkingDirectory(FFolder.path());
     // No core file from SIGQUIT.
     FProcess.setChildProcessModifier([] {
@@ -323,16 +321,12 @@ INSTANTIATE_TEST_SUITE_P(Signals, StoppedUpdateProgram,
                          });
 
 // The run stopped (SIGSTOP) for longer than the silence limit while the server sends the rest of
-// the body three seconds into the stop: once it runs again (SIGCONT) the body is there, the server
+// the body at the beginning of the stop: once it runs again (SIGCONT) the body is there, the server
 // was never silent while the run could listen, and the update goes through.
-class StoppedAndContinuedUpdateProgram : public HeldUpdateProgram {
- protected:
-  int TrickleIntervalMs() const override { return 3'000; }
-};
-
-TEST_F(StoppedAndContinuedUpdateProgram, TimesOnlyTheServersSilence) {
+TEST_F(HeldUpdateProgram, AStoppedRunTimesOnlyTheServersSilence) {
   const auto pid = static_cast<pid_t>(FProcess.processId());
   ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+  FServer.SendRest();
   const QDeadlineTimer stoppedFor(33'000);  // past the 30 seconds of silence
   WaitUntil([&] { return stoppedFor.hasExpired(); }, 40'000);
   ASSERT_EQ(::kill(pid, SIGCONT), 0);

@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QPointer>
 #include <QSslServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -54,6 +55,10 @@ QString TTestServer::Url(const QString& path) const {
 
 int TTestServer::Requests(const QByteArray& path) const { return FRequests.value(path); }
 
+void TTestServer::SendRest() {
+  for (const std::function<void()>& sendRest : FRests) sendRest();
+}
+
 void TTestServer::Accept() {
   while (QTcpSocket* socket = FServer->nextPendingConnection()) {
     auto request = std::make_shared<QByteArray>();
@@ -82,6 +87,11 @@ void TTestServer::Accept() {
         if (*sent >= answer.Bytes.size()) timer->stop();
       });
       timer->start(answer.IntervalMs);
+      FRests.append([socket = QPointer<QTcpSocket>(socket), timer, sendPiece, sent, answer] {
+        if (socket.isNull()) return;
+        timer->stop();
+        while (*sent < answer.Bytes.size()) sendPiece();
+      });
     });
     QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
   }

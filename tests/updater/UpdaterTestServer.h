@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QTcpServer>
 #include <QUrl>
@@ -28,6 +29,8 @@ class TTestServer {
   void Set(const QByteArray& path, const QByteArray& response, bool silent = false);
   // `response` sent in `pieces` parts of about equal size, `intervalMs` apart, the first at once.
   void SetTrickled(const QByteArray& path, const QByteArray& response, int pieces, int intervalMs);
+  // Sends at once what every trickled answer has still to send.
+  void SendRest();
   QString Url(const QString& path) const;      // http(s)://127.0.0.1:<port><path>
   int Requests(const QByteArray& path) const;  // how many GETs of `path` arrived
   QByteArrayList Heads() const { return FHeads; }  // the request line and headers of each GET
@@ -46,6 +49,7 @@ class TTestServer {
   QHash<QByteArray, TAnswer> FAnswers;
   QHash<QByteArray, int> FRequests;
   QByteArrayList FHeads;
+  QList<std::function<void()>> FRests;  // each sends the rest of a trickled answer
 };
 
 // An address on 127.0.0.1 where nothing listens.
