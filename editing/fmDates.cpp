@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -238,6 +239,13 @@ void TframDates::BuildControls() {
       UpdateAgeTexts();
     });
   connect(chkIsDead, &QCheckBox::clicked, this, &TframDates::MarkChanged);
+  // A person marked dead shows the death rows at once; unmarked, they go when they hold nothing.
+  connect(chkIsDead, &QCheckBox::toggled, this, [this](bool dead) {
+    if (dead) pnlDeathData->show();
+  });
+  connect(chkIsDead, &QCheckBox::clicked, this, [this](bool dead) {
+    if (!dead && DeathRowsEmpty()) pnlDeathData->hide();
+  });
   connect(bt_Calc_Date, &QPushButton::clicked, this, &TframDates::CalculateDates);
   connect(bt_Show_Death_Data, &QPushButton::clicked, this,
           [this] { pnlDeathData->setVisible(pnlDeathData->isHidden()); });
@@ -528,8 +536,32 @@ bool TframDates::IsDateField(QObject* Object) const {
          Object == txtDate_of_Death_H;
 }
 
+bool TframDates::DeathRowsEmpty() const {
+  for (const QLineEdit* edit : {txtDate_of_Death_G, txtDate_of_Death_H, txtPlace_of_Dead})
+    if (!TrimText(edit->text()).isEmpty()) return false;
+  return true;
+}
+
+// A date the user typed is shown as it is stored once the box is left; a text that makes no date
+// stays as typed, marked.
+void TframDates::ShowDateAsStored(QLineEdit* Field) {
+  for (const TDateRow& row : DateRows()) {
+    if (row.Field != Field) continue;
+    const TDateReading reading = ReadDateText(Field->text(), row.Calendar);
+    const QString shown = FieldTextOf(reading.Ymd);
+    if (!reading.Valid || shown == Field->text()) return;
+    const bool modified = Field->isModified();
+    Field->setText(shown);
+    Field->setModified(modified);  // still the user's edit
+  }
+}
+
 bool TframDates::eventFilter(QObject* watched, QEvent* event) {
   if (IsDateField(watched) && event->type() == QEvent::FocusIn) KeyboardLayout1->SetEnglishName(QStringLiteral("English"));
+  // A context menu of the box leaves the text as it is.
+  if (IsDateField(watched) && event->type() == QEvent::FocusOut &&
+      static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+    ShowDateAsStored(static_cast<QLineEdit*>(watched));
   if ((IsDateField(watched) || watched == pnlBirthData) && event->type() == QEvent::FocusOut) {
     KeyboardLayout1->SetEnglishName(Local.TargetLang.KeyboardLayout);
     UpdateAgeTexts();

@@ -115,6 +115,8 @@ class TframDates : public QWidget, public IPersonEditPart {
   void MarkUnreadableFields();
   void MarkChanged();
   bool IsDateField(QObject* Object) const;
+  bool DeathRowsEmpty() const;
+  void ShowDateAsStored(QLineEdit* Field);
 
   QString FPersonId;
   TPerson FPerson;

@@ -683,6 +683,28 @@ TEST_F(EditsKept, DateBoxesStoreOnlyDates) {
   EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(QLatin1Char('/')).toStdString();
 }
 
+// Tab out of a typed Gregorian date shows it as stored, as the Hijri date converted beside it is;
+// ticking Deceased shows the death rows at once.
+TEST_F(EditsKept, DatesFrameShowsTypedDatesAsStoredAndTheDeathRowsWhenTicked) {
+  Start();
+  Select(Ids.Child1);
+  OpenSection(Sheet()->Section(TSheetSection::Dates));
+  TframDates* dates = Sheet()->Dates();
+  TypeInto(dates->txtDate_of_Birth_G, QStringLiteral("15031940"));
+  QTest::keyClick(dates->txtDate_of_Birth_G, Qt::Key_Tab);
+  ASSERT_TRUE(TestSupport::WaitForState([dates] { return !dates->txtDate_of_Birth_G->hasFocus(); }));
+  EXPECT_EQ(dates->txtDate_of_Birth_G->text(), QStringLiteral("15-03-1940"));
+
+  ASSERT_NE(Column(Ids.Child1, "is_dead"), QStringLiteral("1"));
+  ASSERT_TRUE(dates->pnlDeathData->isHidden());
+  QTest::mouseClick(dates->chkIsDead, Qt::LeftButton);
+  EXPECT_TRUE(dates->chkIsDead->isChecked());
+  EXPECT_TRUE(dates->pnlDeathData->isVisible());
+  Select(Ids.Father);
+  EXPECT_EQ(Column(Ids.Child1, "date_of_birth_g"), QStringLiteral("19400315"));
+  EXPECT_EQ(Column(Ids.Child1, "is_dead"), QStringLiteral("1"));
+}
+
 // ---- A save that fails ----
 
 // On a full disk a click on another person keeps the tree and the sheet on the person edited, the
