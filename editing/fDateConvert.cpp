@@ -144,7 +144,15 @@ bool TfrmDateConvert::Convert() {
     ShowError(QStringLiteral("السنة المدخلة ليست عددًا صحيحًا."));
     return false;
   }
-  const TConversion conversion = ConvertDate(FMode, *year, txtMonth->currentIndex() + 1, txtDay->currentIndex() + 1);
+  const int month = txtMonth->currentIndex() + 1;
+  const int day = txtDay->currentIndex() + 1;
+  const TDateCalendar calendar =
+      FMode == TConvertMode::GregorianToHijri ? TDateCalendar::Gregorian : TDateCalendar::Hijri;
+  if (*year >= 1 && !IsCalendarDate(calendar, *year, month, day)) {
+    ShowError(QStringLiteral("التاريخ المدخل ليس تاريخًا صحيحًا."));
+    return false;
+  }
+  const TConversion conversion = ConvertDate(FMode, *year, month, day);
   FLastResult = conversion.Date;
   txtResult->setText(conversion.ResultText);
   lblCalendar->setText(conversion.CalendarText);

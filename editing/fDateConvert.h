@@ -39,8 +39,9 @@ class TfrmDateConvert : public QDialog {
   void SetInput(TConvertMode mode, int year, int month, int day);
   // The direction buttons: the last result, in the new input calendar, becomes the input; converts.
   void ChooseMode(TConvertMode mode);
-  // btConvert: converts the fields. A year that is not a whole number is refused with a message;
-  // the last result and the shown texts stay. False then.
+  // btConvert: converts the fields. A year that is not a whole number, or a date from the year 1 on
+  // that is no date (IsCalendarDate: 31 February, a year the tree cannot hold), is refused with a
+  // message; the last result and the shown texts stay. False then.
   bool Convert();
   void Confirm();  // btOk
   void Cancel();   // btCancel

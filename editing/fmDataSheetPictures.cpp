@@ -18,7 +18,9 @@
 #include "database/uVeroq_Db_Details.h"
 #include "database/uVeroq_Db_Pictures.h"
 #include "database/uVeroq_Db_Tree.h"
+#include "editing/uCalendarFields.h"
 #include "editing/uPicturePath.h"
+#include "foundation/DateConvert.h"
 #include "foundation/QivUtil.h"
 #include "foundation/uLocal.h"
 #include "foundation/uMsgBox.h"
@@ -287,7 +289,9 @@ TPPicture TframDataSheetPictures::FieldsIntoPicture() const {
   TPPicture picture = FPicture;
   picture.pic_description = txtPicture_Description->text();
   picture.notes = txtPicture_Notes->toPlainText();
-  picture.picture_date = TextToYmd(txtPicture_Date->text());
+  // A text that makes no date keeps the date stored.
+  const TDateReading date = ReadDateText(txtPicture_Date->text(), TDateCalendar::Gregorian);
+  if (date.Valid) picture.picture_date = date.Ymd;
   return picture;
 }
 
@@ -308,6 +312,11 @@ bool TframDataSheetPictures::SavePart() {
   FPicture.pic_description = picture.pic_description;
   FPicture.notes = picture.notes;
   FPicture.picture_date = picture.picture_date;
+  if (!ReadDateText(txtPicture_Date->text(), TDateCalendar::Gregorian).Valid) {
+    // The other fields are stored; the date box keeps what was typed, pending, for the user to correct.
+    ShowWarning(UnsavedDateText(txtPicture_Date->text()));
+    return false;
+  }
   FFieldsChanged = false;
   return true;
 }

@@ -58,7 +58,8 @@ class TframDataSheetPictures : public QWidget, public IPersonEditPart {
   // True when the description, date or notes of the current picture were edited.
   bool Modified() const override { return FFieldsChanged; }
   // Writes the edited fields of the current picture (UpdatePictureInfo); a failed write is reported
-  // and the edits stay.
+  // and the edits stay. A date that makes no date (ReadDateText) keeps the stored one: the rest is
+  // written, the box keeps its text, pending, and the user is told (false).
   bool SavePart() override;
   // Reads the person again unless the picture's fields hold edits.
   void ReloadStored(bool StoredWins) override;

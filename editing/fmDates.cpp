@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -238,6 +239,13 @@ void TframDates::BuildControls() {
       UpdateAgeTexts();
     });
   connect(chkIsDead, &QCheckBox::clicked, this, &TframDates::MarkChanged);
+  // A person marked dead shows the death rows at once; unmarked, they go when they hold nothing.
+  connect(chkIsDead, &QCheckBox::toggled, this, [this](bool dead) {
+    if (dead) pnlDeathData->show();
+  });
+  connect(chkIsDead, &QCheckBox::clicked, this, [this](bool dead) {
+    if (!dead && DeathRowsEmpty()) pnlDeathData->hide();
+  });
   connect(bt_Calc_Date, &QPushButton::clicked, this, &TframDates::CalculateDates);
   connect(bt_Show_Death_Data, &QPushButton::clicked, this,
           [this] { pnlDeathData->setVisible(pnlDeathData->isHidden()); });
@@ -363,17 +371,17 @@ TLifeDates TframDates::FieldDates(bool WithEraBoxes) const {
 }
 
 QList<TframDates::TDateRow> TframDates::DateRows() const {
-  return {{txtDate_of_Birth_G, &TPersonDates::date_of_birth_g, false},
-          {txtDate_of_Birth_H, &TPersonDates::date_of_birth_h, true},
-          {txtDate_of_Death_G, &TPersonDates::date_of_death_g, false},
-          {txtDate_of_Death_H, &TPersonDates::date_of_death_h, true}};
+  return {{txtDate_of_Birth_G, &TPersonDates::date_of_birth_g, TDateCalendar::Gregorian},
+          {txtDate_of_Birth_H, &TPersonDates::date_of_birth_h, TDateCalendar::Hijri},
+          {txtDate_of_Death_G, &TPersonDates::date_of_death_g, TDateCalendar::Gregorian},
+          {txtDate_of_Death_H, &TPersonDates::date_of_death_h, TDateCalendar::Hijri}};
 }
 
 // Only what the user typed counts: a stored value the frame shows is never refused.
 QList<TframDates::TDateRow> TframDates::UnreadableDateRows() const {
   QList<TDateRow> rows;
   for (const TDateRow& row : DateRows())
-    if (row.Field->isModified() && !ReadDateField(row.Field->text(), row.Hijri).Valid) rows.append(row);
+    if (row.Field->isModified() && !ReadDateText(row.Field->text(), row.Calendar).Valid) rows.append(row);
   return rows;
 }
 
@@ -397,12 +405,7 @@ void TframDates::MarkUnreadableFields() {
 void TframDates::UpdateAgeTexts() {
   MarkUnreadableFields();
   for (QLabel* label : {lblBirthSince, lblDeathSince, lbllived}) label->clear();
-  // The conflict test reads the Gregorian and Hijri fields alike (TextToYmd), boxes ignored.
-  TLifeDates plain;
-  plain.BirthG = TextToYmd(txtDate_of_Birth_G->text());
-  plain.DeathG = TextToYmd(txtDate_of_Death_G->text());
-  plain.BirthH = TextToYmd(txtDate_of_Birth_H->text());
-  plain.DeathH = TextToYmd(txtDate_of_Death_H->text());
+  const TLifeDates plain = FieldDates(false);  // the conflict test ignores the before-era boxes
   switch (FindDateConflict(plain)) {
     case TDateConflict::Gregorian: lbl_Error->setText(_("Gregorian Dates: Birth date greater than death date.")); break;
     case TDateConflict::Hijri: lbl_Error->setText(_("Hijri Dates: Birth date greater than death date.")); break;
@@ -484,12 +487,7 @@ bool TframDates::SavePart() {
     FChanged = false;
     return true;
   }
-  TLifeDates plain;
-  plain.BirthG = TextToYmd(txtDate_of_Birth_G->text());
-  plain.DeathG = TextToYmd(txtDate_of_Death_G->text());
-  plain.BirthH = TextToYmd(txtDate_of_Birth_H->text());
-  plain.DeathH = TextToYmd(txtDate_of_Death_H->text());
-  const bool conflict = FindDateConflict(plain) != TDateConflict::None;
+  const bool conflict = FindDateConflict(FieldDates(false)) != TDateConflict::None;
   const QList<TDateRow> unreadable = UnreadableDateRows();
   // Only the fields the user changed are written, over what is stored now: another window may have
   // stored the others since the load.
@@ -522,10 +520,7 @@ bool TframDates::SavePart() {
   for (const TDateRow& row : unreadable) loaded.dates.*row.Column = FLoaded.dates.*row.Column;
   FLoaded = loaded;
   if (!unreadable.isEmpty()) {
-    ShowWarning(SafeFormat(_("The date %* cannot be read."),
-                           {IsolateLeftToRight(TrimText(unreadable.first().Field->text()))}) +
-                QLatin1Char('|') + _("It was not saved: the date stored before is kept.") + QLatin1Char('\r') +
-                _("Type the date as day-month-year, for example 25-03-1950."));
+    ShowWarning(UnsavedDateText(unreadable.first().Field->text()));
     return false;
   }
   FChanged = false;
@@ -541,8 +536,32 @@ bool TframDates::IsDateField(QObject* Object) const {
          Object == txtDate_of_Death_H;
 }
 
+bool TframDates::DeathRowsEmpty() const {
+  for (const QLineEdit* edit : {txtDate_of_Death_G, txtDate_of_Death_H, txtPlace_of_Dead})
+    if (!TrimText(edit->text()).isEmpty()) return false;
+  return true;
+}
+
+// A date the user typed is shown as it is stored once the box is left; a text that makes no date
+// stays as typed, marked.
+void TframDates::ShowDateAsStored(QLineEdit* Field) {
+  for (const TDateRow& row : DateRows()) {
+    if (row.Field != Field) continue;
+    const TDateReading reading = ReadDateText(Field->text(), row.Calendar);
+    const QString shown = FieldTextOf(reading.Ymd);
+    if (!reading.Valid || shown == Field->text()) return;
+    const bool modified = Field->isModified();
+    Field->setText(shown);
+    Field->setModified(modified);  // still the user's edit
+  }
+}
+
 bool TframDates::eventFilter(QObject* watched, QEvent* event) {
   if (IsDateField(watched) && event->type() == QEvent::FocusIn) KeyboardLayout1->SetEnglishName(QStringLiteral("English"));
+  // A context menu of the box leaves the text as it is.
+  if (IsDateField(watched) && event->type() == QEvent::FocusOut &&
+      static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+    ShowDateAsStored(static_cast<QLineEdit*>(watched));
   if ((IsDateField(watched) || watched == pnlBirthData) && event->type() == QEvent::FocusOut) {
     KeyboardLayout1->SetEnglishName(Local.TargetLang.KeyboardLayout);
     UpdateAgeTexts();

@@ -9,6 +9,7 @@
 #include "database/uFamilyGlobal.h"
 #include "editing/uAgeTexts.h"
 #include "editing/uPersonEditPart.h"
+#include "foundation/DateConvert.h"
 
 #include <QDate>
 #include <QList>
@@ -49,7 +50,7 @@ class TframDates : public QWidget, public IPersonEditPart {
   bool Modified() const override { return FChanged; }
   // Writes the changed fields over the stored ones in one write. With the birth after the death only
   // the places and the deceased flag are written, the warning is shown and the dates stay pending
-  // (false). A date box the user typed something into that makes no date (ReadDateField) keeps the
+  // (false). A date box the user typed something into that makes no date (ReadDateText) keeps the
   // stored date: the rest is written, the box stays marked with what was typed, pending, and the
   // user is told (false).
   bool SavePart() override;
@@ -103,17 +104,19 @@ class TframDates : public QWidget, public IPersonEditPart {
   TDateFields ShownFields() const;
   void ShowFields(const TDateFields& Fields);
   TLifeDates FieldDates(bool WithEraBoxes) const;
-  // The four date boxes with the column each holds and whether it is read as Hijri.
+  // The four date boxes with the column and the calendar of each.
   struct TDateRow {
     QLineEdit* Field;
     int TPersonDates::*Column;
-    bool Hijri;
+    TDateCalendar Calendar;
   };
   QList<TDateRow> DateRows() const;
   QList<TDateRow> UnreadableDateRows() const;
   void MarkUnreadableFields();
   void MarkChanged();
   bool IsDateField(QObject* Object) const;
+  bool DeathRowsEmpty() const;
+  void ShowDateAsStored(QLineEdit* Field);
 
   QString FPersonId;
   TPerson FPerson;

@@ -1,4 +1,4 @@
-// Converting a date field between the calendars.
+// Converting a date field between the calendars, and the message of a date that is not saved.
 #include "editing/uCalendarFields.h"
 
 #include "foundation/DateConvert.h"
@@ -9,19 +9,9 @@
 
 using Tr::_;
 
-TDateFieldReading ReadDateField(const QString& FieldText, bool Hijri) {
-  if (TrimText(FieldText).isEmpty()) return {};
-  const int ymd = Hijri ? TextToYmdLoose(FieldText) : TextToYmd(FieldText);
-  const int year = ymd / 10000;
-  const int month = ymd / 100 % 100;
-  const int day = ymd % 100;
-  if (year < 1 || month > 12 || day > 31) return {false, 0};
-  return {true, ymd};
-}
-
 TFieldConversion ConvertDateField(const QString& FieldText, bool BeforeEra, bool ToHijri) {
   TFieldConversion result;
-  const TDateFieldReading reading = ReadDateField(FieldText, !ToHijri);
+  const TDateReading reading = ReadDateText(FieldText, ToHijri ? TDateCalendar::Gregorian : TDateCalendar::Hijri);
   if (!reading.Valid || reading.Ymd == 0) return result;
   int year = reading.Ymd / 10000;
   const int month = reading.Ymd / 100 % 100;
@@ -51,4 +41,10 @@ TFieldConversion ConvertDateField(const QString& FieldText, bool BeforeEra, bool
   if (result.BeforeEra) result.Question += QLatin1Char(' ') + (ToHijri ? _("B.h") : _("B.c"));
   result.Caption = ToHijri ? _("Convert Date to Hijri") : _("Convert Date to Gregorian");
   return result;
+}
+
+QString UnsavedDateText(const QString& Typed) {
+  return SafeFormat(_("The date %* cannot be read."), {IsolateLeftToRight(TrimText(Typed))}) + QLatin1Char('|') +
+         _("It was not saved: the date stored before is kept.") + QLatin1Char('\r') +
+         _("Type the date as day-month-year, for example 25-03-1950.");
 }

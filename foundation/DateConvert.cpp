@@ -4,7 +4,9 @@
 #include "foundation/DateConvert.h"
 
 #include <QDate>
+#include <QList>
 #include <QLocale>
+#include <QStringView>
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -209,6 +211,61 @@ void SplitDateText(const QString& text, int& first, int& second, int& third) {
   first = TextToIntOrOne(firstText);
   second = StrToIntOrZero(secondText);
   third = StrToIntOrZero(thirdText);
+}
+
+bool IsCalendarDate(TDateCalendar calendar, int year, int month, int day) {
+  if (year < 1 || month < 0 || month > 12 || day < 0 || (day > 0 && month == 0)) return false;
+  if (calendar == TDateCalendar::Gregorian)
+    return year <= 9999 && (day == 0 || day <= DaysInMonth(year, month, IsGregorianReckoning(year, month, day)));
+  if (day > 30) return false;
+  // Parts not given convert as GregorianToHijri works them: the 1st, and December.
+  return JulianDayToCalendar(HijriToJulianDay(year, month == 0 ? 12 : month, qMax(day, 1))).Year <= 9999;
+}
+
+namespace {
+
+// The runs of digits of a typed date, with one sign between them; empty when it has another shape.
+QList<QStringView> DateParts(QStringView text) {
+  QList<QStringView> parts;
+  qsizetype i = 0;
+  while (i < text.size()) {
+    const qsizetype start = i;
+    while (i < text.size() && IsAsciiDigit(text.at(i))) ++i;
+    if (i == start) return {};  // a sign where a part belongs
+    parts.append(text.mid(start, i - start));
+    int signs = 0;
+    while (i < text.size() && !IsAsciiDigit(text.at(i))) {
+      if (!text.at(i).isSpace()) ++signs;
+      ++i;
+    }
+    if (signs > 1 || (i == text.size() && i > start + parts.last().size())) return {};
+  }
+  return parts;
+}
+
+// A part of at most `digits` digits as a number; -1 when it is longer.
+int PartNumber(QStringView part, qsizetype digits) { return part.size() > digits ? -1 : part.toInt(); }
+
+}  // namespace
+
+TDateReading ReadDateText(const QString& typed, TDateCalendar calendar) {
+  const QString text = NormalizeDigits(TrimText(typed));
+  if (text.isEmpty()) return {};
+  const auto reading = [calendar](int year, int month, int day) -> TDateReading {
+    if (!IsCalendarDate(calendar, year, month, day)) return {false, 0};
+    return {true, year * 10000 + month * 100 + day};
+  };
+  const QList<QStringView> parts = DateParts(text);
+  if (parts.size() == 1 && parts.first().size() == 8) {
+    const QStringView digits = parts.first();
+    const TDateReading dayFirst = reading(digits.mid(4).toInt(), digits.mid(2, 2).toInt(), digits.left(2).toInt());
+    return dayFirst.Valid ? dayFirst : reading(digits.left(4).toInt(), digits.mid(4, 2).toInt(), digits.mid(6).toInt());
+  }
+  if (parts.isEmpty() || parts.size() > 3) return {false, 0};
+  const int year = PartNumber(parts.last(), 9);
+  const int month = parts.size() >= 2 ? PartNumber(parts.at(parts.size() - 2), 2) : 0;
+  const int day = parts.size() == 3 ? PartNumber(parts.first(), 2) : 0;
+  return reading(year, month, day);
 }
 
 QString HijriMonthNameAr(int month) {

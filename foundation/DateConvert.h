@@ -77,6 +77,28 @@ void SplitDateNumber(int ymd, int& year, int& month, int& day);
 // `second` and `third` 0. "12-03-1950" gives 1950, 3, 12.
 void SplitDateText(const QString& text, int& first, int& second, int& third);
 
+// The calendar of a date field: the Gregorian one (Julian before 15 October 1582) or the Hijri one.
+enum class TDateCalendar { Gregorian, Hijri };
+
+// What a date is, in the tree's two calendars. A month or day of 0 is a part not given; a day is
+// given only with its month. Gregorian: the year 1 to 9999 and a day that exists in its month and
+// year, with the Julian leap rule before 1583 (as GregorianToHijri reckons). Hijri: the year from 1,
+// a day 1 to 30 of any month (a document's 30th of a 29-day tabular month is kept), and a date that
+// converts into a Gregorian year of at most four digits. Years are as written, without the era.
+bool IsCalendarDate(TDateCalendar calendar, int year, int month, int day);
+
+// A typed date: Valid is false when the text makes no date; Ymd is then 0, as for a blank text.
+struct TDateReading {
+  bool Valid = true;
+  int Ymd = 0;
+};
+// The one reading of a typed date. The text (trimmed; Arabic-Indic and Persian digits count as
+// digits) is a year, a month and a year, or a day, a month and a year, from one to two digits for
+// the day and the month, with one sign between the parts ("-", "/", "." or any other, spaces around
+// it allowed). Eight digits alone are the day, the month and the year, or the year, the month and
+// the day when only that makes a date. The parts must make a date (IsCalendarDate).
+TDateReading ReadDateText(const QString& text, TDateCalendar calendar);
+
 // Names for 1 to 12 (months) or 1 to 7 (weekdays, 1 = Sunday); the empty text for any other number.
 QString HijriMonthNameAr(int month);
 QString HijriMonthNameEn(int month);

@@ -10,9 +10,9 @@
 #include <QUuid>
 #include <cmath>
 
-namespace {
-
 bool IsAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+namespace {
 
 bool IsAsciiText(const QString& text) {
   for (const QChar c : text)

@@ -54,12 +54,10 @@ QDate QDateFromDateTime(TDateTime value);
 int DateToYmd(TDateTime value);  // 0 outside the supported date-time range
 QString YmdToText(int ymd, QChar separator);         // "DD-MM-YYYY" (00 parts shown); empty for 0
 QString YmdToPartialText(int ymd, QChar separator);  // "YYYY", "MM-YYYY" or "DD-MM-YYYY"; empty for 0
-// A day-month-year text read from its end: the year is the run of digits at the end (its first four
-// count), one separator, the month digits, one separator, then every digit before that is the day.
-// A month above 12 or a day of 32 or more keeps only its second digit. 0 when nothing converts.
-// Arabic-Indic and Persian digits count as digits.
+// A typed Gregorian or Hijri (Loose) date as ReadDateText (DateConvert.h) reads it; 0 for a blank
+// text and for one that makes no date.
 int TextToYmd(const QString& text);
-int TextToYmdLoose(const QString& text);  // the same without the year cut and the month/day corrections
+int TextToYmdLoose(const QString& text);
 // Elapsed years, months and days from `fromYmd` to `toYmd`, each part >= 0:
 // - months count only when both months are given (01..12), days only when both days are also given;
 //   a part that is not given is 0;
@@ -98,6 +96,7 @@ bool TextToBool(const QString& text);
 QString UpperCaseText(const QString& text);
 QString LowerCaseText(const QString& text);
 bool SameText(const QString& a, const QString& b);  // equal after UpperCaseText of both
+bool IsAsciiDigit(QChar c);  // "0" to "9"
 QString DigitsOnly(const QString& text);
 QString ConcatStrings(const TStringArray& texts);
 QString AssembleText(const TStringArray& texts);

@@ -1,17 +1,16 @@
 // Date-time values and integer dates of QivUtil: the YYYYMMDD numbers, their text forms, their
-// reading from typed day-month-year texts (Latin, Arabic-Indic or Persian digits), the elapsed time
+// reading from typed texts (ReadDateText of DateConvert.h), the elapsed time
 // between two of them and the date-time reading and SQL literal text.
 #include <QDate>
-#include <algorithm>
 #include <cmath>
 
 #include "foundation/QivUtil.h"
 
+#include "foundation/DateConvert.h"
+
 namespace {
 
 const QDate kDateTimeEpoch(1899, 12, 30);
-
-bool IsAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
 struct TYmdParts {
   int Year = 0;
@@ -28,46 +27,6 @@ TYmdParts SplitYmd(int ymd) {
 }
 
 QString TwoDigits(int value) { return QString::number(value).rightJustified(2, QLatin1Char('0')); }
-
-// A month or day part made two digits long: empty is "00", one digit gets a "0" in front, a longer
-// part keeps its first two digits.
-QString PadPart(const QString& part) {
-  if (part.isEmpty()) return QStringLiteral("00");
-  if (part.size() == 1) return QLatin1Char('0') + part;
-  return part.left(2);
-}
-
-// Reads a day-month-year text from its end; `loose` keeps every digit of the year and leaves
-// months above 12 and days above 31 as typed.
-int ReadYmdText(const QString& typed, bool loose) {
-  QString text = NormalizeDigits(TrimText(typed));
-  // Eight digits typed without separators are the day, the month and the year (01021950).
-  if (text.size() == 8 && std::all_of(text.cbegin(), text.cend(), IsAsciiDigit))
-    text = text.left(2) + QLatin1Char('-') + text.mid(2, 2) + QLatin1Char('-') + text.mid(4);
-  // Start of the run of digits that ends just before `end`.
-  auto runStart = [&text](qsizetype end) {
-    while (end > 0 && IsAsciiDigit(text.at(end - 1))) --end;
-    return end;
-  };
-
-  const qsizetype yearStart = runStart(text.size());
-  QString year = text.mid(yearStart);
-  if (!loose && year.size() > 4) year = year.left(4);
-
-  const qsizetype monthEnd = yearStart - 1;  // one separator skipped
-  const qsizetype monthStart = monthEnd > 0 ? runStart(monthEnd) : 0;
-  QString month = monthEnd > 0 ? text.mid(monthStart, monthEnd - monthStart) : QString();
-
-  QString day;  // every digit before the second separator
-  for (qsizetype i = 0; i < monthStart - 1; ++i)
-    if (IsAsciiDigit(text.at(i))) day += text.at(i);
-
-  if (!loose) {
-    if (StrToIntOrZero(month) > 12) month = month.mid(1, 1);
-    if (StrToIntOrZero(day) >= 32) day = day.mid(1, 1);
-  }
-  return StrToIntOrZero(year + PadPart(month) + PadPart(day));
-}
 
 int DaysInMonth(int year, int month) {
   // QDate has no year 0; the month lengths of the year before the era repeat those of year 1 BC.
@@ -132,8 +91,8 @@ QString YmdToPartialText(int ymd, QChar separator) {
   return TwoDigits(parts.Day) + separator + TwoDigits(parts.Month) + separator + year;
 }
 
-int TextToYmd(const QString& text) { return ReadYmdText(text, false); }
-int TextToYmdLoose(const QString& text) { return ReadYmdText(text, true); }
+int TextToYmd(const QString& text) { return ReadDateText(text, TDateCalendar::Gregorian).Ymd; }
+int TextToYmdLoose(const QString& text) { return ReadDateText(text, TDateCalendar::Hijri).Ymd; }
 
 void YmdDifference(int fromYmd, int toYmd, int& years, int& months, int& days) {
   const TYmdParts from = SplitYmd(fromYmd);

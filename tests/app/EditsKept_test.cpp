@@ -634,6 +634,75 @@ TEST_F(EditsKept, ConvertButtonConvertsOnlyADate) {
   EXPECT_EQ(Boxes.last(), SafeFormat(_("The date %* cannot be read."), {IsolateLeftToRight(QStringLiteral("abc"))}) +
                               QLatin1Char('|') + _("Type the date as day-month-year, for example 25-03-1950."));
   EXPECT_EQ(dates->txtDate_of_Birth_H->text(), converted);
+  Retype(dates->txtDate_of_Birth_G, QStringLiteral("31-02-1950"));  // a day February has not
+  QTest::mouseClick(dates->bt_Birth_G_to_H, Qt::LeftButton);
+  ASSERT_EQ(Boxes.size(), 3);
+  EXPECT_TRUE(Boxes.last().startsWith(
+      SafeFormat(_("The date %* cannot be read."), {IsolateLeftToRight(QStringLiteral("31-02-1950"))})));
+  EXPECT_EQ(dates->txtDate_of_Birth_H->text(), converted);
+}
+
+// Typed texts that make no date, in the Gregorian and the Hijri birth box, keep the stored dates:
+// the move to another person is refused with the reason, the text stays in its box.
+TEST_F(EditsKept, DateBoxesStoreOnlyDates) {
+  Start();
+  Select(Ids.Child1);
+  OpenSection(Sheet()->Section(TSheetSection::Dates));
+  TframDates* dates = Sheet()->Dates();
+  TypeInto(dates->txtDate_of_Birth_G, QStringLiteral("19500102"));  // no 19-50: the year first
+  TypeInto(dates->txtDate_of_Birth_H, QStringLiteral("30-04-1369"));  // a 30th of a 29-day month
+  Select(Ids.Father);
+  EXPECT_EQ(Column(Ids.Child1, "date_of_birth_g"), QStringLiteral("19500102"));
+  EXPECT_EQ(Column(Ids.Child1, "date_of_birth_h"), QStringLiteral("13690430"));
+  EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(QLatin1Char('/')).toStdString();
+  Select(Ids.Child1);
+  const struct {
+    const char* Typed;
+    bool Hijri;
+  } refused[] = {{"31-02-1950", false}, {"31-04-2000", false}, {"31-06-1990", false}, {"29-02-1900", false},
+                 {"15-00-1950", false}, {"20001301", false},   {"01-01-99999", true},  {"31-04-1369", true}};
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.Typed);
+    QLineEdit* box = c.Hijri ? dates->txtDate_of_Birth_H : dates->txtDate_of_Birth_G;
+    const QString stored = box->text();
+    const QString typed = QString::fromUtf8(c.Typed);
+    Boxes.clear();
+    Retype(box, typed);
+    ClickRow(Ids.Father);
+    ASSERT_EQ(Boxes.size(), 1);
+    EXPECT_EQ(Boxes.first(), UnsavedDateText(typed));
+    EXPECT_EQ(Coordinator().CurrentSheetPersonId(), Ids.Child1);
+    EXPECT_EQ(Column(Ids.Child1, "date_of_birth_g"), QStringLiteral("19500102"));
+    EXPECT_EQ(Column(Ids.Child1, "date_of_birth_h"), QStringLiteral("13690430"));
+    EXPECT_EQ(box->text(), typed);
+    ASSERT_TRUE(TestSupport::WaitForState([this] { return Tree()->currentItem() == Main().TreeFrame->CurrentNode(); }));
+    Retype(box, stored);
+  }
+  Boxes.clear();
+  Select(Ids.Father);
+  EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(QLatin1Char('/')).toStdString();
+}
+
+// Tab out of a typed Gregorian date shows it as stored, as the Hijri date converted beside it is;
+// ticking Deceased shows the death rows at once.
+TEST_F(EditsKept, DatesFrameShowsTypedDatesAsStoredAndTheDeathRowsWhenTicked) {
+  Start();
+  Select(Ids.Child1);
+  OpenSection(Sheet()->Section(TSheetSection::Dates));
+  TframDates* dates = Sheet()->Dates();
+  TypeInto(dates->txtDate_of_Birth_G, QStringLiteral("15031940"));
+  QTest::keyClick(dates->txtDate_of_Birth_G, Qt::Key_Tab);
+  ASSERT_TRUE(TestSupport::WaitForState([dates] { return !dates->txtDate_of_Birth_G->hasFocus(); }));
+  EXPECT_EQ(dates->txtDate_of_Birth_G->text(), QStringLiteral("15-03-1940"));
+
+  ASSERT_NE(Column(Ids.Child1, "is_dead"), QStringLiteral("1"));
+  ASSERT_TRUE(dates->pnlDeathData->isHidden());
+  QTest::mouseClick(dates->chkIsDead, Qt::LeftButton);
+  EXPECT_TRUE(dates->chkIsDead->isChecked());
+  EXPECT_TRUE(dates->pnlDeathData->isVisible());
+  Select(Ids.Father);
+  EXPECT_EQ(Column(Ids.Child1, "date_of_birth_g"), QStringLiteral("19400315"));
+  EXPECT_EQ(Column(Ids.Child1, "is_dead"), QStringLiteral("1"));
 }
 
 // ---- A save that fails ----

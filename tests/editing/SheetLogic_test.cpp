@@ -143,37 +143,21 @@ TEST(SheetLogic, DateFieldConversionReadsOtherSeparators) {
   EXPECT_EQ(ConvertDateField(QStringLiteral("01/09/1440"), false, false).Year, 2019);
 }
 
-// A date box reads as saving reads it; a text that makes no date is refused, not read as 0.
-TEST(SheetLogic, DateFieldReadsAsSavedAndRefusesATextThatMakesNoDate) {
-  struct TCase {
-    const char* Text;
-    bool Hijri;
-    bool Valid;
-    int Ymd;
-  };
-  const TCase cases[] = {
-      {"", false, true, 0},
-      {"  ", true, true, 0},
-      {"01021950", false, true, 19500201},    // eight digits: day, month, year
-      {"1950", false, true, 19500000},
-      {"12-13-2001", false, true, 20010312},  // the Gregorian reading corrects the month
-      {"1-2-14455", true, true, 144550201},   // the Hijri reading keeps the whole year
-      {"12-13-1445", true, false, 0},         // ...and the month 13, which makes no date
-      {"40-01-1445", true, false, 0},
-      {"01-01-999999", true, false, 0},       // a year too long to be read
-      {"abc", false, false, 0},
-      {"00-00-0000", false, false, 0},
-  };
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.Text);
-    const TDateFieldReading reading = ReadDateField(QString::fromUtf8(c.Text), c.Hijri);
-    EXPECT_EQ(reading.Valid, c.Valid);
-    EXPECT_EQ(reading.Ymd, c.Ymd);
-  }
+// The convert buttons convert the date a box is saved as (ReadDateText), and only a date.
+TEST(SheetLogic, DateFieldConversionConvertsOnlyADate) {
   EXPECT_EQ(ConvertDateField(QStringLiteral("15031940"), false, true).FieldText,
             ConvertDateField(QStringLiteral("15-03-1940"), false, true).FieldText);
-  EXPECT_FALSE(ConvertDateField(QStringLiteral("abc"), false, true).Valid);
-  EXPECT_FALSE(ConvertDateField(QStringLiteral("01-13-1445"), false, false).Valid);
+  EXPECT_EQ(ConvertDateField(QStringLiteral("19400315"), false, true).FieldText,
+            ConvertDateField(QStringLiteral("15-03-1940"), false, true).FieldText);
+  EXPECT_TRUE(ConvertDateField(QStringLiteral("30-02-1445"), false, false).Valid);
+  for (const char* text : {"abc", "31-02-1950", "29-02-1900", "15-00-1950"}) {
+    SCOPED_TRACE(text);
+    EXPECT_FALSE(ConvertDateField(QString::fromUtf8(text), false, true).Valid);
+  }
+  for (const char* text : {"01-13-1445", "31-01-1445", "01-01-99999"}) {
+    SCOPED_TRACE(text);
+    EXPECT_FALSE(ConvertDateField(QString::fromUtf8(text), false, false).Valid);
+  }
 }
 
 TEST(SheetLogic, SectionDisplayReadsIdsAndTitlesAndWritesIds) {

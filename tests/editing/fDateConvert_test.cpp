@@ -121,6 +121,23 @@ TEST(DateConvertDialog, RefusesAYearThatIsNotAWholeNumberAndKeepsItsResult) {
   EXPECT_EQ(dialog.ResultText(), QStringLiteral("20-3-2023"));
 }
 
+TEST(DateConvertDialog, RefusesADayThatIsNotADateAndKeepsItsResult) {
+  TestSupport::TMsgBoxRecorder recorder;
+  TfrmDateConvert dialog(nullptr, QDate(2023, 1, 31));
+  const QString january = ConvertDate(TConvertMode::GregorianToHijri, 2023, 1, 31).ResultText;
+  dialog.txtMonth->setCurrentIndex(1);  // 31 February: converts at once
+  EXPECT_EQ(recorder.Texts.size(), 1);
+  EXPECT_EQ(dialog.ResultText(), january);
+  dialog.txtDay->setCurrentIndex(27);
+  EXPECT_EQ(dialog.ResultText(), ConvertDate(TConvertMode::GregorianToHijri, 2023, 2, 28).ResultText);
+  // Any Hijri month has a 30th; a Hijri year past the Gregorian 9999 is refused.
+  dialog.SetInput(TConvertMode::HijriToGregorian, 1445, 2, 30);
+  EXPECT_EQ(dialog.ResultText(), ConvertDate(TConvertMode::HijriToGregorian, 1445, 2, 30).ResultText);
+  dialog.txtYear->SetText(QStringLiteral("9700"));
+  EXPECT_FALSE(dialog.Convert());
+  EXPECT_EQ(recorder.Texts.size(), 2);
+}
+
 TEST(DateConvertDialog, OkAndCancelSetConfirmed) {
   TfrmDateConvert dialog(nullptr, QDate(2023, 3, 20));
   dialog.btOk->click();

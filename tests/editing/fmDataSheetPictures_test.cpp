@@ -1,11 +1,13 @@
 // The data sheet's pictures section on the family fixture: adding (copied into the photos folder,
 // a same-named different file kept), the thumbnail click making the default, the picture fields'
-// own changed flag, removing, the hide-picture option, and the path label classes.
+// own changed flag, a date that makes no date, removing, the hide-picture option, and the path
+// label classes.
 #include "editing/fmDataSheetPictures.h"
 
 #include "controls/wubGrid.h"
 #include "database/uVeroq_Db_Details.h"
 #include "database/uVeroq_Db_Pictures.h"
+#include "editing/uCalendarFields.h"
 #include "editing/uPicturePath.h"
 #include "foundation/uMsgBox.h"
 #include "tests/database/FamilyFixture.h"
@@ -108,6 +110,28 @@ TEST_F(PicturesTest, FieldsAreWrittenOnlyWhenLoadedAndEdited) {
   ASSERT_TRUE(hidden.SavePart());
   EXPECT_EQ(Stored(picture.picture_id).notes, QString(250, u'n'));
   EXPECT_EQ(Stored(picture.picture_id).picture_date, 20030201);
+}
+
+// A date that makes no date keeps the stored one: the description is written, the typed text
+// stays, pending, and the user is told.
+TEST_F(PicturesTest, ADateThatMakesNoDateKeepsTheStoredDate) {
+  TestSupport::TMsgBoxRecorder recorder;
+  Section.LoadPart(Ids.Father);
+  ASSERT_TRUE(Section.AddPictureFile(WritePicture("p1.jpg", Qt::red)));
+  const QString id = Section.CurrentPicture().picture_id;
+  auto* date = Section.findChild<QLineEdit*>("txtPicture_Date");
+  date->setText("31-12-1999");
+  TypeDescription("first");
+  ASSERT_TRUE(Section.SavePart());
+  date->setText("31-02-2000");
+  TypeDescription("second");
+  EXPECT_FALSE(Section.SavePart());
+  EXPECT_EQ(Stored(id).picture_date, 19991231);
+  EXPECT_EQ(Stored(id).pic_description, "second");
+  EXPECT_EQ(date->text(), "31-02-2000");
+  EXPECT_TRUE(Section.Modified());
+  ASSERT_EQ(recorder.Texts.size(), 1);
+  EXPECT_EQ(recorder.Texts.first(), UnsavedDateText("31-02-2000"));
 }
 
 TEST_F(PicturesTest, RemovingEmptiesTheCellKeepsTheColumnAndTheFile) {

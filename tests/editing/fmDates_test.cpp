@@ -1,5 +1,6 @@
 // The dates frame with the date calculator: confirming the spans it was given leaves every date
-// as it was; a span the user changed gives a date that shows that span again. Its layout in both
+// as it was; a span the user changed gives a date that shows that span again. Deceased shows the
+// death rows; a box left shows its date as stored. Its layout in both
 // reading directions: the day-month-year hint over the date fields, the death rows under the birth
 // rows, and no room kept for hidden death rows.
 #include "editing/fmDates.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -94,6 +96,66 @@ TEST_F(DatesCalculatorTest, AChangedSpanGivesADateThatShowsThatSpan) {
   EXPECT_EQ(Frame.txtDate_of_Death_G->text(), QStringLiteral("31-01-2010"));
   EXPECT_EQ(Frame.txtDate_of_Death_H->text(), QStringLiteral("16-02-1431"));
   EXPECT_TRUE(Frame.chkIsDead->isChecked());
+  EXPECT_TRUE(Frame.Modified());
+}
+
+// A frame showing a living person with no dates, on screen.
+class DatesBoxesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    Frame.SetPerson(TPerson());
+    Frame.LoadPart(QStringLiteral("{P}"));
+    Frame.show();
+    QApplication::processEvents();
+  }
+  // The box loses the focus as a Tab or a click elsewhere takes it.
+  static void Leave(QLineEdit* Box) {
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(Box, &out);
+  }
+
+  TframDates Frame;
+};
+
+TEST_F(DatesBoxesTest, TickingDeceasedShowsTheDeathRowsAtOnce) {
+  ASSERT_TRUE(Frame.pnlDeathData->isHidden());
+  Frame.chkIsDead->click();
+  EXPECT_TRUE(Frame.pnlDeathData->isVisible());
+  EXPECT_TRUE(Frame.Modified());
+  // Unticked with nothing in them, they go again; once they hold something they stay.
+  Frame.chkIsDead->click();
+  EXPECT_TRUE(Frame.pnlDeathData->isHidden());
+  Frame.chkIsDead->click();
+  QTest::keyClicks(Frame.txtPlace_of_Dead, QStringLiteral("Makkah"));
+  Frame.chkIsDead->click();
+  EXPECT_FALSE(Frame.chkIsDead->isChecked());
+  EXPECT_TRUE(Frame.pnlDeathData->isVisible());
+}
+
+// A typed date is shown as it is stored once its box is left, in either calendar; a text that makes
+// no date stays as typed, marked. The box still counts as edited.
+TEST_F(DatesBoxesTest, ALeftBoxShowsItsDateAsStored) {
+  const struct {
+    QLineEdit* Box;
+    const char* Typed;
+    const char* Shown;
+  } cases[] = {
+      {Frame.txtDate_of_Birth_G, "15031940", "15-03-1940"},
+      {Frame.txtDate_of_Birth_H, "5/2/1359", "05-02-1359"},
+      {Frame.txtDate_of_Birth_G, "19400315", "15-03-1940"},
+      {Frame.txtDate_of_Birth_G, "1940", "00-00-1940"},
+      {Frame.txtDate_of_Birth_G, "31-02-1950", "31-02-1950"},
+      {Frame.txtDate_of_Birth_H, "01-13-1359", "01-13-1359"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    c.Box->clear();
+    QTest::keyClicks(c.Box, QString::fromUtf8(c.Typed));
+    Leave(c.Box);
+    EXPECT_EQ(c.Box->text(), QString::fromUtf8(c.Shown));
+    EXPECT_TRUE(c.Box->isModified());
+    EXPECT_EQ(Frame.UnreadableDateFields().contains(c.Box), qstrcmp(c.Typed, c.Shown) == 0);
+  }
   EXPECT_TRUE(Frame.Modified());
 }
 

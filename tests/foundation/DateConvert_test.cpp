@@ -367,6 +367,81 @@ TEST(DateConvertSplit, DateNumber) {
   }
 }
 
+// What a typed date is, in either calendar; 0 with Valid for a blank text, 0 without for one that
+// makes no date.
+TEST(DateConvertReading, TypedDatesAreDatesOrRefused) {
+  constexpr auto G = TDateCalendar::Gregorian;
+  constexpr auto H = TDateCalendar::Hijri;
+  constexpr int kRefused = -1;
+  struct Case {
+    const char* Text;
+    TDateCalendar Calendar;
+    int Ymd;  // kRefused: the text makes no date
+  };
+  const Case cases[] = {
+      {"", G, 0},
+      {"  ", H, 0},
+      {"15-03-1950", G, 19500315},
+      {"5/7/1980", G, 19800705},
+      {"5 / 7 / 1980", G, 19800705},
+      {"15.03.1950", G, 19500315},
+      {"1950", G, 19500000},
+      {"03-1950", G, 19500300},
+      {"00-03-1950", G, 19500300},  // the day not given, as a partial date is shown
+      {"00-00-1950", G, 19500000},
+      {"15-00-1950", G, kRefused},  // a day without its month
+      {"\u0661\u0665-\u0660\u0663-\u0661\u0669\u0665\u0660", G, 19500315},  // Arabic-Indic digits
+      {"\u06F1\u06F5-\u06F0\u06F3-\u06F1\u06F3\u06F6\u06F9", H, 13690315},  // Persian digits
+      // Eight digits: the day, the month and the year, else the year, the month and the day.
+      {"01021950", G, 19500201},
+      {"15031940", G, 19400315},
+      {"19500102", G, 19500102},
+      {"19500102", H, 19500102},
+      {"20001301", G, kRefused},
+      {"99999999", G, kRefused},
+      {"0102195", G, kRefused},  // seven digits are a year of six digits
+      // A Gregorian day exists in its month and year: the Julian leap rule before 1583.
+      {"31-02-1950", G, kRefused},
+      {"31-04-2000", G, kRefused},
+      {"30-04-2000", G, 20000430},
+      {"31-06-1990", G, kRefused},
+      {"29-02-1900", G, kRefused},
+      {"29-02-2000", G, 20000229},
+      {"28-02-1900", G, 19000228},
+      {"29-02-1500", G, 15000229},
+      {"29-02-1700", G, kRefused},
+      {"10-10-1582", G, 15821010},  // read as Julian, as the conversion reads it
+      {"12-13-2001", G, kRefused},
+      {"40-5-1990", G, kRefused},
+      {"01-01-9999", G, 99990101},
+      {"01-01-99999", G, kRefused},
+      {"00-00-0000", G, kRefused},
+      // A Hijri day is 1 to 30 of any month; the year converts into at most four Gregorian digits.
+      {"30-02-1445", H, 14450230},
+      {"31-01-1445", H, kRefused},
+      {"01-13-1445", H, kRefused},
+      {"01-01-9666", H, 96660101},   // 2 October 9999
+      {"30-12-9666", H, kRefused},   // in the year 10000
+      {"9666", H, kRefused},         // converted as its December, in 10000
+      {"01-01-99999", H, kRefused},
+      {"1-2-14455", H, kRefused},
+      // Other shapes.
+      {"abc", G, kRefused},
+      {"1-2-3-1980", G, kRefused},
+      {"123-01-1950", G, kRefused},
+      {"15--03-1950", G, kRefused},
+      {"-15-03-1950", G, kRefused},
+      {"15-03-1950 \u0645", G, kRefused},
+      {"1-1-99999999999", H, kRefused},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Text);
+    const TDateReading reading = ReadDateText(QString::fromUtf8(c.Text), c.Calendar);
+    EXPECT_EQ(reading.Valid, c.Ymd != kRefused);
+    EXPECT_EQ(reading.Ymd, c.Ymd == kRefused ? 0 : c.Ymd);
+  }
+}
+
 TEST(DateConvertNames, TablesAndOutOfRange) {
   EXPECT_EQ(HijriMonthNameEn(8), QStringLiteral("Sha'ban "));
   EXPECT_EQ(HijriMonthNameAr(9), QStringLiteral("رمضان"));

@@ -89,34 +89,39 @@ TEST(QivUtilDates, DateTimesOutsideTheSupportedRangeAreNoDate) {
   }
 }
 
-TEST(QivUtilDates, TextToYmdReadsFromTheEnd) {
+// TextToYmd reads a Gregorian date, TextToYmdLoose a Hijri one, as ReadDateText does; 0 for a text
+// that makes no date in that calendar.
+TEST(QivUtilDates, TextToYmdReadsADateOfItsCalendarOrNothing) {
   struct Case {
     const char* Text;
-    int Strict;
-    int Loose;
+    int Gregorian;
+    int Hijri;
   };
   const Case cases[] = {
       {"5/7/1980", 19800705, 19800705},
       {" 1980 ", 19800000, 19800000},
       {"3-1980", 19800300, 19800300},
-      {"12-13-2001", 20010312, 20011312},  // month above 12 keeps its second digit
-      {"40-5-1990", 19900500, 19900540},   // day of 32 or more keeps its second digit
-      {"1-2-14455", 14450201, 144550201},  // only the first four digits of the year count
-      {"1-2-3-1980", 19800312, 19800312},  // every digit before the month belongs to the day
+      {"12-13-2001", 0, 0},  // no month 13: nothing is corrected into a date
+      {"40-5-1990", 0, 0},
+      {"30-02-1445", 0, 14450230},  // the 30th of a Hijri month, not of February
+      {"01-01-9999", 99990101, 0},  // Hijri 9999 lies beyond the Gregorian year 9999
+      {"1-2-14455", 0, 0},
+      {"1-2-3-1980", 0, 0},
       {"\u0665/\u0667/\u0661\u0669\u0668\u0660", 19800705, 19800705},  // Arabic-Indic digits
       {"\u06F5-\u06F7-\u06F1\u06F3\u06F5\u06F9", 13590705, 13590705},  // Persian digits
       {"\uFF11\uFF19\uFF18\uFF10", 0, 0},                              // other digits are no digits
       {"", 0, 0},
       {"abc", 0, 0},
-      {"1-1-99999999999", 99990101, 0},  // a loose year too long to convert
+      {"1-1-99999999999", 0, 0},
       {"01021950", 19500201, 19500201},  // eight digits are the day, the month and the year
       {"\u0660\u0661\u0660\u0669\u0661\u0664\u0664\u0665", 14450901, 14450901},
-      {"0102195", 1020000, 1021950000},  // seven digits are still a year
+      {"19500102", 19500102, 19500102},  // ...or the year, the month and the day
+      {"0102195", 0, 0},
   };
   for (const Case& c : cases) {
     const QString text = QString::fromUtf8(c.Text);
-    EXPECT_EQ(TextToYmd(text), c.Strict) << c.Text;
-    EXPECT_EQ(TextToYmdLoose(text), c.Loose) << c.Text;
+    EXPECT_EQ(TextToYmd(text), c.Gregorian) << c.Text;
+    EXPECT_EQ(TextToYmdLoose(text), c.Hijri) << c.Text;
   }
 }
 
