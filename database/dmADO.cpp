@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
 #include <algorithm>
@@ -17,6 +18,8 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include <sys/stat.h>
 
 Tdm dm;
 
@@ -137,6 +140,7 @@ sqlite3* DamageToldFor = nullptr;
 // met by any later statement; the box waits for the event at hand (a paint, a key) to end, and
 // is left out when the file was closed meanwhile (a refused open says so itself).
 void NoteFailure(sqlite3* db, int code) {
+  if (db && db == dm.Handle() && sqlite3_extended_errcode(db) == SQLITE_READONLY_DBMOVED) dm.CheckFileMoved(true);
   const int primary = code & 0xFF;
   if ((primary != SQLITE_CORRUPT && primary != SQLITE_NOTADB) || !db || db != dm.Handle() || DamageToldFor == db)
     return;
@@ -150,6 +154,21 @@ void NoteFailure(sqlite3* db, int code) {
           ShowError(Tr::_("The tree file is damaged.") + QLatin1Char('|') + IsolateLeftToRight(path));
       },
       Qt::QueuedConnection);
+}
+
+// Device and inode of the file Path names; false when it names none.
+bool FileIdentity(const QString& Path, quint64& Device, quint64& Inode) {
+  struct stat status {};
+  if (Path.isEmpty() || ::stat(QFile::encodeName(Path).constData(), &status) != 0) return false;
+  Device = quint64(status.st_dev);
+  Inode = quint64(status.st_ino);
+  return true;
+}
+
+// Every committed write checks that the connection's file still has its name (see OnFileMoved).
+int CheckFileAtCommit(void* Db) {
+  static_cast<Tdm*>(Db)->CheckFileMoved();
+  return 0;  // the commit goes on
 }
 
 // The SQL function NormalizedGender(text): the gender reading of uFamilyGlobal.h, so that queries
@@ -507,6 +526,9 @@ bool Tdm::Connect(const QString& FileName, bool Create) {
   sqlite3_create_function_v2(db, "NormalizedGender", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY,
                              nullptr, NormalizedGenderFunction, nullptr, nullptr, nullptr);
   FDb = db;
+  FFileKnown = FileIdentity(FileName, FFileDevice, FFileInode);
+  FMoveNoticed = false;
+  sqlite3_commit_hook(db, CheckFileAtCommit, this);
   DamageToldFor = nullptr;
   FCache = std::make_shared<TStatementCache>(db);
   FPreparedCount = 0;
@@ -520,7 +542,21 @@ void Tdm::Disconnect() {
   FCache.reset();  // finalizes the free statements; statements still held finalize themselves
   if (FDb) sqlite3_close_v2(FDb);
   FDb = nullptr;
+  FFileKnown = false;
   DatabasePath.clear();
+}
+
+TFileState Tdm::FileState() const {
+  if (!FDb || !FFileKnown) return TFileState::Same;
+  quint64 device = 0, inode = 0;
+  if (!FileIdentity(DatabasePath, device, inode)) return TFileState::Missing;
+  return device == FFileDevice && inode == FFileInode ? TFileState::Same : TFileState::Replaced;
+}
+
+void Tdm::CheckFileMoved(bool Refused) {
+  if (FMoveNoticed || (!Refused && FileState() == TFileState::Same)) return;
+  FMoveNoticed = true;
+  if (OnFileMoved) OnFileMoved();
 }
 
 qint64 Tdm::LastInsertRowId() const { return FDb ? sqlite3_last_insert_rowid(FDb) : 0; }

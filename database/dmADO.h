@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 
 struct sqlite3;
@@ -170,6 +171,13 @@ struct TFieldProp {
 };
 enum : int { ftInteger = 3, ftBoolean = 11, ftText = 202, ftMemo = 203 };
 
+// Whether a connection's path still names the file it opened.
+enum class TFileState {
+  Same,     // the same file (also: not connected, or not a file on disk)
+  Missing,  // nothing there: the file was deleted or moved away
+  Replaced  // another file took its place
+};
+
 class Tdm {
  public:
   Tdm();
@@ -193,6 +201,19 @@ class Tdm {
 
   QString LastError;     // error text of the last failed call; emptied at the start of every call
   QString DatabasePath;  // the open database file
+
+  // ---- The file under the connection ----
+
+  // Whether DatabasePath still names the file connected (its device and inode, one stat).
+  TFileState FileState() const;
+  // Called once per connection, at the first write that finds DatabasePath no longer naming the
+  // file connected: at the commit of a write (which went into the file connected, now without a
+  // name), or when the engine refused a write for it. It runs inside that write, so it must not use
+  // the connection: a window queues what it tells the user.
+  std::function<void()> OnFileMoved;
+  // Checks FileState (Refused: the engine refused a write because the file moved) and calls
+  // OnFileMoved the first time the file is found gone. Run by the connection's commits and failures.
+  void CheckFileMoved(bool Refused = false);
 
   // ---- Statements and queries ----
 
@@ -272,6 +293,10 @@ class Tdm {
   QString ErrorTextOf(int code, const QString& Sql) const;
 
   sqlite3* FDb = nullptr;
+  bool FFileKnown = false;  // the connected file's identity was read at connecting
+  quint64 FFileDevice = 0;
+  quint64 FFileInode = 0;
+  bool FMoveNoticed = false;  // OnFileMoved was called for this connection
   std::shared_ptr<TStatementCache> FCache;
   std::unique_ptr<TBuiltSqlMemo> FBuiltSql;
   TQuery FSharedQuery;

@@ -427,7 +427,40 @@ bool OpenLockedTree(const QString& path, bool CheckWhole) {
 }  // namespace
 
 QString TreeWriteFailureText(const QString& Headline) {
+  const QString moved = TreeFileMovedText();
+  if (!moved.isEmpty()) return Headline + QLatin1Char('|') + moved;
   return TreeFileWriteFailureText(Headline, TreeFilePath, dm.LastError);
+}
+
+QString TreeFileMovedText() {
+  if (!IsTreeOpen()) return QString();
+  switch (dm.FileState()) {
+    case TFileState::Same:
+      return QString();
+    case TFileState::Missing:
+      return _("The tree file was deleted or moved while the tree was open.");
+    case TFileState::Replaced:
+      return _("Another file took the place of the tree file while the tree was open.");
+  }
+  return QString();
+}
+
+bool ReattachTreeFile() {
+  if (!IsTreeOpen()) return false;
+  const QString path = TreeFilePath;
+  // The lock file of the file that lost its name is this program's: it goes to the new file.
+  OpenTreeLock.reset();
+  auto lock = std::make_unique<TTreeLock>(path);
+  if (lock->Acquire() != TTreeLock::TResult::Locked) return false;
+  dm.Disconnect();
+  if (!dm.Connect(path) || !dm.ExecSql(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE")) ||
+      !dm.ExecSql(QStringLiteral("BEGIN EXCLUSIVE")) || !dm.ExecSql(QStringLiteral("COMMIT"))) {
+    lock.reset();
+    CloseTreeDatabase();
+    return false;
+  }
+  OpenTreeLock = std::move(lock);
+  return true;
 }
 
 QString TreeFileWriteFailureText(const QString& Headline, const QString& Path, const QString& Error) {

@@ -62,6 +62,15 @@ bool IsTreeOpen();
 // is known: the disk is full, the tree can no longer be written, or the last failed statement met
 // damage in the file.
 QString TreeWriteFailureText(const QString& Headline);
+// Why the open tree's file can no longer be written: it was deleted or moved, or another file took
+// its place (Tdm::FileState); empty while its path names it, and when no tree is open. The writes
+// of the tree go on into the file it opened, which is lost when the tree closes.
+QString TreeFileMovedText();
+// After the open tree was saved again at its path (its file had been deleted or moved away): the
+// tree goes on in that file, which holds the same tree, so nothing shown or cached is read again.
+// False when the new file's lock cannot be taken (the tree goes on in the old file) or the file
+// cannot be opened (no tree is open then; the caller opens the file again, which says why).
+bool ReattachTreeFile();
 // The same for a write to the tree file Path on another connection, whose last error is Error.
 QString TreeFileWriteFailureText(const QString& Headline, const QString& Path, const QString& Error);
 // ftOption.hide_nickname of the first row; false without a row or when the query fails.

@@ -53,7 +53,22 @@ const QHash<char16_t, uchar>& ArabicBytes() {
   return bytes;
 }
 
+// Follows \ql or \qr when the editor's alignment was meant from the paragraph's reading side
+// (left and right swap in a right-to-left paragraph) instead of as the edge itself. The stream's
+// \ql and \qr always name the edge, as every reader takes them; readers that do not know this
+// word ignore it.
+constexpr char LogicalAlignWord[] = "alignlogical";
+
 // ---- Reader ----
+
+// The alignment that puts Block's text at the edge its \ql or \qr names, given from the
+// paragraph's reading side.
+Qt::Alignment LogicalAlignment(const QTextBlockFormat& Block) {
+  const Qt::Alignment align = Block.alignment();
+  if (!(align & Qt::AlignAbsolute) || !(align & (Qt::AlignLeft | Qt::AlignRight))) return align;
+  const bool right = bool(align & Qt::AlignRight) != (Block.layoutDirection() == Qt::RightToLeft);
+  return (align & ~(Qt::AlignHorizontal_Mask | Qt::AlignAbsolute)) | (right ? Qt::AlignRight : Qt::AlignLeft);
+}
 
 enum class TDestination { Text, FontTable, ColorTable, Skip };
 
@@ -183,6 +198,8 @@ bool TRichTextReader::BlockWord(const QByteArray& Word) {
     block.setAlignment(Qt::AlignHCenter);
   else if (Word == "qj")
     block.setAlignment(Qt::AlignJustify);
+  else if (Word == LogicalAlignWord)
+    block.setAlignment(LogicalAlignment(block));
   else
     return false;
   // Paragraph words stand before their text, so they apply to the paragraph being read.
@@ -343,16 +360,21 @@ TWrittenChars CharsOf(const QTextCharFormat& Format, const QList<QRgb>& Colors) 
 }
 
 void WriteChars(const TWrittenChars& From, const TWrittenChars& To, QByteArray& Out) {
-  const auto flag = [&](bool from, bool to, const char* on, const char* off) {
-    if (from != to) Out += to ? on : off;
-  };
   const qsizetype start = Out.size();
-  flag(From.bold, To.bold, "\\b", "\\b0");
-  flag(From.italic, To.italic, "\\i", "\\i0");
-  flag(From.underline, To.underline, "\\ul", "\\ulnone");
-  // The stream has no "editor's size": going back to it writes the format's default of 12 points.
-  if (From.halfPoints != To.halfPoints) Out += "\\fs" + QByteArray::number(To.halfPoints ? To.halfPoints : 24);
-  if (From.color != To.color) Out += "\\cf" + QByteArray::number(To.color);
+  TWrittenChars from = From;
+  // No \fs names the editor's size: \plain goes back to it, and to every other default.
+  if (From.halfPoints && !To.halfPoints) {
+    Out += "\\plain";
+    from = TWrittenChars();
+  }
+  const auto flag = [&](bool was, bool is, const char* on, const char* off) {
+    if (was != is) Out += is ? on : off;
+  };
+  flag(from.bold, To.bold, "\\b", "\\b0");
+  flag(from.italic, To.italic, "\\i", "\\i0");
+  flag(from.underline, To.underline, "\\ul", "\\ulnone");
+  if (from.halfPoints != To.halfPoints) Out += "\\fs" + QByteArray::number(To.halfPoints);
+  if (from.color != To.color) Out += "\\cf" + QByteArray::number(To.color);
   if (Out.size() > start) Out += ' ';  // ends the last word before the text
 }
 
@@ -391,8 +413,10 @@ QByteArray DirectionWords(const QTextBlock& Block) {
     words += "\\qj";
   } else if (align & (Qt::AlignLeft | Qt::AlignRight)) {
     // Without AlignAbsolute, left and right swap in a right-to-left paragraph.
-    const bool right = bool(align & Qt::AlignRight) != (rtl && !(align & Qt::AlignAbsolute));
+    const bool logical = !(align & Qt::AlignAbsolute);
+    const bool right = bool(align & Qt::AlignRight) != (rtl && logical);
     words += right ? "\\qr" : "\\ql";
+    if (logical) words += QByteArray("\\") + LogicalAlignWord;
   }
   return words;
 }

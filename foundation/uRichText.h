@@ -20,5 +20,7 @@ bool IsRichTextStream(const QByteArray& Stream);
 // False, with Document left as it was, when Stream is not a rich-text stream.
 bool ReadRichText(const QByteArray& Stream, QTextDocument& Document);
 
-// The whole of Document as a rich-text stream (ASCII bytes), one \par between paragraphs.
+// The whole of Document as a rich-text stream (ASCII bytes), one \par between paragraphs. Read
+// back, each paragraph has the alignment it had (from its reading side or from an edge) and each
+// run its size, or none where it had the editor's size.
 QByteArray WriteRichText(const QTextDocument& Document);

@@ -41,6 +41,7 @@ using Tr::_;
 TfrmFamilyMain::TfrmFamilyMain(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("frmFamilyMain"));
   Coordinator().SetMainForm(this);
+  WatchTreeFile();
   auto* central = new QSplitter(Qt::Horizontal, this);
   central->setObjectName(QStringLiteral("splt_Main"));
   central->setChildrenCollapsible(false);

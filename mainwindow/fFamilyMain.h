@@ -25,6 +25,14 @@ class Tfrm_Help_Add;
 // Copies the open tree to FileName (replaced when it exists) with its pictures folder; the open
 // tree stays open. False, with Error, when the copy failed (FileName is then left as it was).
 bool SaveTreeCopy(const QString& FileName, QString* Error = nullptr);
+// From now on, a write that finds the open tree's file deleted, moved or replaced (Tdm::OnFileMoved)
+// leads to SettleMovedTreeFile as soon as no other window waits for an answer.
+void WatchTreeFile();
+// Once a write found the open tree's file deleted, moved or replaced: tells the user once and offers
+// to save the tree at its path, the tree then going on there (or, when another file took its place,
+// under another name). Runs before the tree is closed or replaced, so that nothing written since
+// is lost without a word. False only when the user wanted the tree saved and it could not be.
+bool SettleMovedTreeFile();
 // True when the two paths name the same file (symbolic links and relative parts resolved).
 bool IsSameFile(const QString& Path1, const QString& Path2);
 // True when the file name, without folder and in any letter case, is the internal template.

@@ -1,7 +1,9 @@
-// The main form's commands on tree files: choosing a tree to open and saving the tree as a copy.
+// The main form's commands on tree files: choosing a tree to open, saving the tree as a copy, and
+// saving it again when its file was deleted, moved or replaced while it was open.
 #include "mainwindow/fFamilyMain.h"
 
 #include "database/dmADO.h"
+#include "database/uVeroq_Db_Tree.h"
 #include "foundation/QivUtil.h"
 #include "foundation/uLocal.h"
 #include "foundation/uMsgBox.h"
@@ -9,9 +11,11 @@
 #include "mainwindow/uRecentTrees.h"
 #include "mainwindow/uVeroq_Forms.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <filesystem>
 
@@ -40,7 +44,59 @@ bool CopyPhotos(const QString& From, const QString& To, QString* Error) {
   return true;
 }
 
+// A write found that the open tree's file is gone: told once, before the tree closes.
+bool TreeFileMoveFound = false;
+
+// The message waits until no other window waits for an answer (a question over a failed save).
+void TellTreeFileMovedWhenFree() {
+  if (QApplication::activeModalWidget()) {
+    QTimer::singleShot(200, qApp, TellTreeFileMovedWhenFree);
+    return;
+  }
+  SettleMovedTreeFile();
+}
+
+// The tree written again where its file was (its folder made again when it went too), then the
+// tree goes on there; false (told why) when it could not be saved.
+bool SaveTreeAtItsPath() {
+  const QString path = TreeFilePath;
+  const QString folder = QFileInfo(path).absolutePath();
+  QString error = IsolateLeftToRight(folder);
+  if (!QDir().mkpath(folder + QStringLiteral("/photos")) || !SaveTreeCopy(path, &error)) {
+    ShowError(_("The tree could not be saved to the new file.") + QLatin1Char('|') + error);
+    return false;
+  }
+  // Should the saved file not take over at once, it is opened as any tree is (saying why not).
+  if (!ReattachTreeFile()) return Coordinator().OpenTreeFile(path, false, TTreeProperty());
+  Coordinator().FlushPendingEdits();  // what the lost file refused goes into the saved one
+  return true;
+}
+
 }  // namespace
+
+void WatchTreeFile() {
+  dm.OnFileMoved = [] {
+    TreeFileMoveFound = true;
+    if (QCoreApplication::instance()) QMetaObject::invokeMethod(qApp, TellTreeFileMovedWhenFree, Qt::QueuedConnection);
+  };
+}
+
+bool SettleMovedTreeFile() {
+  if (!TreeFileMoveFound) return true;
+  TreeFileMoveFound = false;
+  const QString moved = TreeFileMovedText();
+  if (moved.isEmpty()) return true;  // its name came back (a delete undone) or no tree is open
+  const bool missing = dm.FileState() == TFileState::Missing;
+  const QString question =
+      missing ? _("Until the tree is saved again, what you change is kept only while it stays open. Save it at its path now?")
+              : _("Until the tree is saved again, what you change is kept only while it stays open. Save it under another name now?");
+  if (AskYesNo(moved + QLatin1Char('|') + IsolateLeftToRight(TreeFilePath) + QStringLiteral("\r") + question,
+               _("Please confirm")) != IDYES)
+    return true;
+  if (missing) return SaveTreeAtItsPath();
+  if (TfrmFamilyMain* main = Coordinator().MainForm()) main->SaveTreeAs();
+  return true;
+}
 
 bool IsSameFile(const QString& Path1, const QString& Path2) {
   const QString a = QFileInfo(Path1).canonicalFilePath();

@@ -5,6 +5,7 @@
 #include "database/uVeroq_Db_Kinship.h"
 #include "database/uVeroq_Db_Names.h"
 #include "database/uVeroq_Db_Person.h"
+#include "database/uVeroq_Db_Tree.h"
 #include "foundation/uLocal.h"
 #include "foundation/uMsgBox.h"
 
@@ -16,6 +17,14 @@
 #include <QVBoxLayout>
 
 using Tr::_;
+
+bool ReportParentWrite(TParentWrite Written) {
+  if (Written == TParentWrite::Cycle)
+    ShowWarning(_("A person cannot be attached under himself or one of his descendants."));
+  else if (Written == TParentWrite::Failed)
+    ShowError(TreeWriteFailureText(_("The relationship could not be saved.")));
+  return Written == TParentWrite::Written;
+}
 
 Tfrm_ConfirmSecondParent::Tfrm_ConfirmSecondParent(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint) {
@@ -134,8 +143,7 @@ void Tfrm_ConfirmSecondParent::FillMates() {
 void Tfrm_ConfirmSecondParent::btOkClick() {
   const QString id = gMates->Row() > 0 ? TrimText(gMates->Cells(1, gMates->Row())) : QString();
   if (!id.isEmpty()) {
-    const TParentWrite written = Status.gender == QLatin1String("f") ? SetFather(ChildId, id) : SetMother(ChildId, id);
-    if (written == TParentWrite::Cycle) ShowWarning(_("A person cannot be attached under himself or one of his descendants."));
+    ReportParentWrite(Status.gender == QLatin1String("f") ? SetFather(ChildId, id) : SetMother(ChildId, id));
   }
   accept();
 }

@@ -6,6 +6,7 @@
 // button: Enter takes the spouse chosen, Escape closes without one.
 
 #include "database/uFamilyGlobal.h"
+#include "database/uVeroq_Db_Person.h"
 
 #include <QDialog>
 #include <QString>
@@ -14,6 +15,10 @@
 class QLabel;
 class QPushButton;
 class TWubGrid;
+
+// Tells the user why a parent write was refused (a cycle) or failed (why the tree could not be
+// written); true when the link was written.
+bool ReportParentWrite(TParentWrite Written);
 
 class Tfrm_ConfirmSecondParent : public QDialog {
   Q_OBJECT

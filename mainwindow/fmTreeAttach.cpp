@@ -31,12 +31,6 @@ QString PickedId(const TPickResult& Result) {
   return TrimText(Result.ResultId).isEmpty() ? TrimText(Result.SelectedId) : TrimText(Result.ResultId);
 }
 
-// A refused parent write says why; true when it was written.
-bool ReportParentWrite(TParentWrite Written) {
-  if (Written == TParentWrite::Cycle) ShowWarning(_("A person cannot be attached under himself or one of his descendants."));
-  return Written == TParentWrite::Written;
-}
-
 }  // namespace
 
 // ---- Dialogs ----

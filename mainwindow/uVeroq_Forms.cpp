@@ -187,6 +187,11 @@ bool TCoordinator::SettlePendingEdits() {
     return (!saveHeld || QuickData->SaveEdits()) && flushed;
   };
   while (!save()) {
+    // A tree file that lost its name takes no write: saved again at its path, it takes them.
+    if (!TreeFileMovedText().isEmpty()) {
+      if (!SettleMovedTreeFile()) return false;
+      if (TreeFileMovedText().isEmpty()) continue;
+    }
     QString text = TreeWriteFailureText(_("The changes you typed could not be saved."));
     text += (text.contains(QLatin1Char('|')) ? QStringLiteral("\r") : QStringLiteral("|")) +
             _("Choose Yes to try saving them again, No to discard them, or Cancel to go back to them.");
@@ -196,12 +201,12 @@ bool TCoordinator::SettlePendingEdits() {
       case IDNO:
         if (Sheet) Sheet->DiscardPendingEdits();
         if (QuickData) QuickData->DiscardPendingEdits();
-        return true;
+        return SettleMovedTreeFile();
       default:
         return false;
     }
   }
-  return true;
+  return SettleMovedTreeFile();
 }
 
 void TCoordinator::StoreLastId() {

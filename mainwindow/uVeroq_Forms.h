@@ -195,6 +195,8 @@ class TCoordinator {
   // Before the open tree is closed or replaced and before the program ends: asks whether to save the
   // quick editor's edits held for its Save command (AskSaveQuickDataEdits), then stores the pending
   // edits; when they cannot be stored, asks the user to try again, to discard them or to cancel.
+  // A tree file found deleted, moved or replaced is settled last (SettleMovedTreeFile, first when
+  // it is why the edits could not be stored).
   // False only when the user cancelled: the edits stay pending in their boxes and the caller must
   // close nothing.
   bool SettlePendingEdits();

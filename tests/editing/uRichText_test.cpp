@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -80,6 +81,61 @@ TEST(RichText, FixturesRoundTripThroughTheWriter) {
     ASSERT_TRUE(ReadRichText(written, again));
     EXPECT_EQ(Describe(again), Describe(read)) << file << "\n" << written.constData();
     EXPECT_EQ(WriteRichText(again), written) << file;
+  }
+}
+
+// Every paragraph alignment the editor can hold, on either reading side, and runs that go back to
+// the editor's size (no size of their own) between sized ones, read back as they were written.
+TEST(RichText, WhatIsWrittenReadsBackTheSame) {
+  const Qt::Alignment alignments[] = {{},
+                                      Qt::AlignLeft,
+                                      Qt::AlignRight,
+                                      Qt::AlignLeft | Qt::AlignAbsolute,
+                                      Qt::AlignRight | Qt::AlignAbsolute,
+                                      Qt::AlignHCenter,
+                                      Qt::AlignJustify};
+  QTextDocument written;
+  QTextCursor cursor(&written);
+  for (const Qt::LayoutDirection direction : {Qt::RightToLeft, Qt::LeftToRight})
+    for (const Qt::Alignment align : alignments) {
+      QTextBlockFormat block;
+      block.setLayoutDirection(direction);
+      if (align) block.setAlignment(align);
+      if (!written.isEmpty()) cursor.insertBlock();
+      cursor.setBlockFormat(block);
+      cursor.insertText(direction == Qt::RightToLeft ? QString::fromUtf8("محمد") : QStringLiteral("text"));
+    }
+  const auto run = [&cursor](const char* Text, qreal Size, bool Bold) {
+    QTextCharFormat chars;
+    if (Size) chars.setFontPointSize(Size);
+    if (Bold) chars.setFontWeight(QFont::Bold);
+    cursor.insertText(QString::fromUtf8(Text), chars);
+  };
+  cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+  run("كبير", 14, false);
+  run("عادي", 0, false);
+  run("صغير", 9, true);
+  run("عريض", 0, true);
+
+  QTextDocument read;
+  const QByteArray stream = WriteRichText(written);
+  ASSERT_TRUE(ReadRichText(stream, read));
+  ASSERT_EQ(read.blockCount(), written.blockCount());
+  for (QTextBlock a = written.begin(), b = read.begin(); a.isValid(); a = a.next(), b = b.next()) {
+    SCOPED_TRACE(QStringLiteral("paragraph %1\n").arg(a.blockNumber()).toStdString() + stream.toStdString());
+    EXPECT_EQ(b.blockFormat().hasProperty(QTextFormat::BlockAlignment),
+              a.blockFormat().hasProperty(QTextFormat::BlockAlignment));
+    EXPECT_EQ(int(b.blockFormat().alignment()), int(a.blockFormat().alignment()));
+    auto fragment = b.begin();
+    for (auto it = a.begin(); !it.atEnd(); ++it, ++fragment) {
+      ASSERT_FALSE(fragment.atEnd());
+      const QTextCharFormat was = it.fragment().charFormat();
+      const QTextCharFormat is = fragment.fragment().charFormat();
+      EXPECT_EQ(fragment.fragment().text(), it.fragment().text());
+      EXPECT_EQ(is.fontPointSize(), was.fontPointSize()) << it.fragment().text().toStdString();
+      EXPECT_EQ(is.fontWeight() > QFont::Medium, was.fontWeight() > QFont::Medium);
+    }
+    EXPECT_TRUE(fragment.atEnd());
   }
 }
 

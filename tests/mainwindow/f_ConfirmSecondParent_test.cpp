@@ -3,7 +3,9 @@
 
 #include "controls/wubGrid.h"
 #include "database/uVeroq_Db_Kinship.h"
+#include "database/dmADO.h"
 #include "database/uVeroq_Db_Person.h"
+#include "foundation/uLocal.h"
 #include "tests/database/FamilyFixture.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +55,32 @@ TEST_F(SecondParentTest, ClosesItselfAfterTheIntervalCountedFromTheLastActivatio
   EXPECT_TRUE(QTest::qWaitFor([this] { return !Dialog.isVisible(); }, 10000));
   EXPECT_FALSE(Dialog.Timer1.isActive());
   EXPECT_EQ(GetMotherId(Ids.Child3), Ids.Wife2);  // closing by the timer writes nothing
+}
+
+// OK says why the chosen spouse did not become the other parent: the child is one of his
+// ancestors, or the tree refused the write; the stored parent stays.
+TEST_F(SecondParentTest, OkSaysWhyTheParentWasNotWritten) {
+  // Wife1 is the known parent of Father and her "husband" Child1 is Father's own son.
+  Dialog.Status.Clear();
+  Dialog.Status.person_id = Ids.Wife1;
+  Dialog.Status.gender = QStringLiteral("f");
+  Dialog.Status.AddMateId(Ids.Child1);
+  Dialog.ChildId = Ids.Father;
+  Dialog.FillMates();
+  Dialog.btOkClick();
+  ASSERT_EQ(Recorder.Texts.size(), 1);
+  EXPECT_EQ(Recorder.Texts.at(0), Tr::_("A person cannot be attached under himself or one of his descendants."));
+  EXPECT_EQ(GetFatherId(Ids.Father), Ids.Grandfather);
+
+  ASSERT_TRUE(dm.ExecSql(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF mother_id ON ftPerson "
+                                        "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+  Recorder.Texts.clear();
+  ForFather({Ids.Wife1});
+  Dialog.FillMates();
+  Dialog.btOkClick();
+  ASSERT_EQ(Recorder.Texts.size(), 1);
+  EXPECT_TRUE(Recorder.Texts.at(0).startsWith(Tr::_("The relationship could not be saved."))) << Recorder.Texts.at(0).toStdString();
+  EXPECT_EQ(GetMotherId(Ids.Child3), Ids.Wife2);
 }
 
 // In the grid, where the dialog has the focus, Down picks the next wife and Enter takes her as OK
