@@ -158,6 +158,10 @@ void TCoordinator::PersonChanged(const QString& PersonId) {
   if (QuickData) QuickData->ReloadPerson(PersonId);
 }
 
+void TCoordinator::PersonDeleted(const QString& PersonId) {
+  if (QuickData) QuickData->PersonDeleted(PersonId);
+}
+
 QString TCoordinator::CurrentSheetPersonId() const { return Sheet ? TrimText(Sheet->CurrentPersonId()) : QString(); }
 
 bool TCoordinator::FlushPendingEdits() {
@@ -173,9 +177,10 @@ int AskSaveQuickDataEdits() {
 }
 
 bool TCoordinator::SettlePendingEdits() {
-  // What the quick editor keeps for its Save command is the user's to save or to give up.
-  bool saveHeld = false;
-  if (QuickData && QuickData->HoldsUnsavedEdits()) {
+  // What the quick editor keeps for its Save command is the user's to save or to give up; with
+  // nobody to ask, it is stored as the user's Yes stores it.
+  bool saveHeld = NobodyAnswers;
+  if (!NobodyAnswers && QuickData && QuickData->HoldsUnsavedEdits()) {
     switch (AskSaveQuickDataEdits()) {
       case IDYES: saveHeld = true; break;
       case IDNO: QuickData->DiscardPendingEdits(); break;
@@ -184,18 +189,30 @@ bool TCoordinator::SettlePendingEdits() {
   }
   const auto save = [this, saveHeld] {
     const bool flushed = FlushPendingEdits();
-    return (!saveHeld || QuickData->SaveEdits()) && flushed;
+    return (!saveHeld || !QuickData || QuickData->SaveEdits()) && flushed;
+  };
+  const auto discard = [this] {
+    if (Sheet) Sheet->DiscardPendingEdits();
+    if (QuickData) QuickData->DiscardPendingEdits();
   };
   while (!save()) {
-    QString text = TreeWriteFailureText(_("The changes you typed could not be saved."));
+    if (NobodyAnswers) {
+      discard();
+      return true;
+    }
+    QStringList unsaved;
+    if (Sheet) unsaved += Sheet->UnsavedEdits();
+    if (QuickData) unsaved += QuickData->UnsavedEdits();
+    unsaved.removeDuplicates();
+    QString text = TreeWriteFailureText(unsaved.isEmpty() ? _("The changes you typed could not be saved.")
+                                                          : unsaved.join(QLatin1Char('\r')));
     text += (text.contains(QLatin1Char('|')) ? QStringLiteral("\r") : QStringLiteral("|")) +
             _("Choose Yes to try saving them again, No to discard them, or Cancel to go back to them.");
     switch (AskYesNoCancel(text, _("Please confirm"))) {
       case IDYES:
         continue;
       case IDNO:
-        if (Sheet) Sheet->DiscardPendingEdits();
-        if (QuickData) QuickData->DiscardPendingEdits();
+        discard();
         return true;
       default:
         return false;
