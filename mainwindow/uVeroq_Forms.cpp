@@ -160,6 +160,10 @@ void TCoordinator::PersonChanged(const QString& PersonId) {
 
 void TCoordinator::PersonDeleted(const QString& PersonId) {
   if (QuickData) QuickData->PersonDeleted(PersonId);
+  if (Sheet && SamePersonId(Sheet->CurrentPersonId(), PersonId)) {
+    Sheet->DiscardPendingEdits();
+    Sheet->ShowPersonSheet(QString());
+  }
 }
 
 QString TCoordinator::CurrentSheetPersonId() const { return Sheet ? TrimText(Sheet->CurrentPersonId()) : QString(); }

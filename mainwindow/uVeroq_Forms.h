@@ -195,7 +195,8 @@ class TCoordinator {
   // A command of a person tree changed the person's data (the pending edits were stored before
   // it): the data sheet reads its person again, the quick editor what it holds no edits of.
   void PersonChanged(const QString& PersonId);
-  // The person was deleted from the tree: the quick editor leaves him.
+  // The person was deleted from the tree: the quick editor and the data sheet leave him, what they
+  // held of him dropped.
   void PersonDeleted(const QString& PersonId);
   QString CurrentSheetPersonId() const;
   // Saves the data sheet's and the quick editor's pending edits; false when either could not save.

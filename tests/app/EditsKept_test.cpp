@@ -147,6 +147,13 @@ class EditsKeptBase : public testing::Test {
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&quick, TestSupport::kStateWaitMs));
     return quick;
   }
+  // The same, with Instant Save unticked by a click.
+  TfrmQuiqkData& OpenQuickEditorWithoutInstantSave() {
+    TfrmQuiqkData& quick = OpenQuickEditor();
+    if (quick.AutoSave) QTest::mouseClick(quick.chkAutoSave, Qt::LeftButton, {}, quick.chkAutoSave->rect().center());
+    EXPECT_FALSE(quick.AutoSave);
+    return quick;
+  }
   void Click(QToolButton* Button) {
     QTest::mouseClick(Button, Qt::LeftButton);
     QApplication::processEvents();
@@ -570,9 +577,7 @@ TEST_F(EditsKeptSameField, TheCardsSaveWinsOverTheSheetsOlderEditOfTheSameBox) {
 TEST_F(EditsKeptTwoEditors, DataCardOpenedAgainOnItsPersonKeepsTheTypedText) {
   Start();
   Select(Ids.Child1);
-  TfrmQuiqkData& quick = OpenQuickEditor();
-  QTest::mouseClick(quick.chkAutoSave, Qt::LeftButton, {}, quick.chkAutoSave->rect().center());
-  ASSERT_FALSE(quick.AutoSave);
+  TfrmQuiqkData& quick = OpenQuickEditorWithoutInstantSave();
   TypeInto(quick.Names()->txtNickname, QStringLiteral("UnsavedAgain"));
   OpenQuickEditor();
   EXPECT_EQ(quick.Names()->txtNickname->text(), QStringLiteral("UnsavedAgain"));
@@ -583,18 +588,18 @@ TEST_F(EditsKeptTwoEditors, DataCardOpenedAgainOnItsPersonKeepsTheTypedText) {
 }
 
 // Deleting the person whose edits the Data Card holds for its Save command (Instant Save off): the
-// card leaves him, its edits going with him, and has nothing left to save.
+// card and the sheet leave him, the card's edits going with him, and nothing is left to save.
 TEST_F(EditsKeptTwoEditors, DeletingThePersonTheCardHoldsEditsOfLeavesHim) {
   Start();
   Select(Ids.Child3);
-  TfrmQuiqkData& quick = OpenQuickEditor();
-  QTest::mouseClick(quick.chkAutoSave, Qt::LeftButton, {}, quick.chkAutoSave->rect().center());
+  TfrmQuiqkData& quick = OpenQuickEditorWithoutInstantSave();
   TypeInto(quick.Names()->txtNickname, QStringLiteral("Gone"));
   Press(Qt::Key_Delete);
   ASSERT_TRUE(PersonColumn(Ids.Child3, QStringLiteral("person_id")).isNull());
   ASSERT_EQ(Boxes.size(), 1) << Boxes.join(QLatin1Char('/')).toStdString();  // the question
   EXPECT_TRUE(quick.PersonId().isEmpty());
   EXPECT_FALSE(quick.HoldsUnsavedEdits());
+  EXPECT_NE(Coordinator().CurrentSheetPersonId(), Ids.Child3);
   EXPECT_TRUE(quick.Names()->txtNickname->text().isEmpty());
   quick.close();
   EXPECT_EQ(Boxes.size(), 1) << Boxes.join(QLatin1Char('/')).toStdString();
