@@ -471,6 +471,8 @@ void TCoordinator::ImportGedcomFile() {
       return !progress.wasCanceled();
     };
     written = WriteGedcomTree(lists, treeFile.PartialPath(), prop, fileTitle, tell, counts, error);
+    // Cancelled after the last row (while the indexes were made) is cancelled too.
+    if (progress.wasCanceled() && written == TGedcomWrite::Written) written = TGedcomWrite::Cancelled;
   }
   // A cancelled or failed import leaves no half-made tree behind (treeFile removes it); the open
   // tree stays open.
