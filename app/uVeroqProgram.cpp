@@ -15,6 +15,7 @@
 #include "mainwindow/fFamilyMain.h"
 #include "mainwindow/uVeroq_Forms.h"
 
+#include <QAbstractEventDispatcher>
 #include <QDebug>
 #include <QEvent>
 #include <QIcon>
@@ -64,23 +65,30 @@ void PrepareProgram() {
 
 namespace {
 
-// Ended by the session or `kill`, the program closes as its Exit command does, whatever window is
-// showing. Once the main loop runs, the main form closes at once. Before that, start-up is still
-// running (the start page, a message box): closing the main form there would leave start-up going
-// on, and the main loop after it, with no window. So the windows waiting for the user then close
-// as their close button closes them, and so does every one start-up shows after the signal;
-// start-up runs to its end, and the main form closes after it.
+// Ended by the session or `kill`, the program ends within moments with nobody to answer it: it
+// asks nothing (every message box is answered unseen: Yes where the box has it, which stores what
+// can be stored, else OK, else as its close button), the windows waiting for the user close as
+// their close button or Cancel closes them (a running import is cancelled and leaves nothing), and
+// so does every one shown after the signal. The main form closes, as the Exit command closes it,
+// once the command that was running has returned to the main loop; before that loop runs, when
+// start-up has ended.
 class TExitOnSignal : public QObject {
  public:
   explicit TExitOnSignal(TfrmFamilyMain& mainForm) : FMainForm(mainForm) {}
 
   void OnSignal() {
-    if (FStarted) {
-      FMainForm.close();
-      return;
+    if (!FRequested) {
+      FRequested = true;
+      Coordinator().NobodyAnswers = true;
+      SetMsgBoxAnswerer([](const TMsgBoxRequest& request) {
+        const TMsgBoxModel box(request.Flags);
+        for (const TMsgButton button : {TMsgButton::Yes, TMsgButton::Ok})
+          if (box.Buttons().contains(button)) return MsgButtonResult(button);
+        return box.CloseAnswer();
+      });
+      qApp->installEventFilter(this);
+      if (FStarted) CloseWhenIdle();
     }
-    if (!FRequested) qApp->installEventFilter(this);
-    FRequested = true;
     QList<QPointer<QWidget>> modals;
     for (QWidget* window : QApplication::topLevelWidgets())
       if (window->isVisible() && window->isModal()) modals.append(window);
@@ -91,9 +99,7 @@ class TExitOnSignal : public QObject {
   // Start-up has ended: true when the program ends here, without its main loop.
   bool EndsAfterStartup() {
     FStarted = true;
-    if (!FRequested) return false;
-    qApp->removeEventFilter(this);
-    return FMainForm.close();
+    return FRequested && FMainForm.close();
   }
 
  protected:
@@ -107,7 +113,20 @@ class TExitOnSignal : public QObject {
   }
 
  private:
+  // The main loop is about to wait with no modal window left: the command that was running has
+  // returned (a command's own processEvents does not wait), so the main form closes then.
+  void CloseWhenIdle() {
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    FIdle = connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+      if (QApplication::activeModalWidget()) return;
+      disconnect(FIdle);
+      QMetaObject::invokeMethod(&FMainForm, &QWidget::close, Qt::QueuedConnection);
+    });
+    dispatcher->wakeUp();
+  }
+
   TfrmFamilyMain& FMainForm;
+  QMetaObject::Connection FIdle;
   bool FStarted = false;
   bool FRequested = false;
 };

@@ -210,7 +210,15 @@ void TfrmQuiqkData::closeEvent(QCloseEvent* event) {
 // ---- Showing a person ----
 
 void TfrmQuiqkData::LoadPersonQuick(const QString& PersonId) {
-  if (!AutoSave) FSession.DropChanges();
+  if (!AutoSave) {
+    // The edits held for the Save command stay while the editor is sent the person they are of;
+    // the fields holding none show what is stored now.
+    if (HoldsUnsavedEdits() && !TrimText(PersonId).isEmpty() && SamePersonId(PersonId, FPersonId)) {
+      ReloadAfterWriteElsewhere(false);
+      return;
+    }
+    FSession.DropChanges();
+  }
   // Edits that cannot be stored keep the editor on their person (the user was told why).
   if (!FSession.SwitchTo(PersonId)) return;
   FPersonId = PersonId;
@@ -282,6 +290,12 @@ void TfrmQuiqkData::ReloadPerson(const QString& PersonId) {
   if (!TrimText(FPersonId).isEmpty() && SamePersonId(PersonId, FPersonId)) ReloadAfterWriteElsewhere(true);
 }
 
+void TfrmQuiqkData::PersonDeleted(const QString& PersonId) {
+  if (TrimText(FPersonId).isEmpty() || !SamePersonId(PersonId, FPersonId)) return;
+  FSession.DropChanges();
+  LoadPersonQuick(QString());
+}
+
 void TfrmQuiqkData::RefreshHeader() {
   if (!TrimText(FPersonId).isEmpty()) lblName->setText(GetLineageName(FPersonId));
 }
@@ -312,8 +326,12 @@ class TQuickDataWindow : public IQuickData {
   void DiscardPendingEdits() override {
     if (FMade) FMade->DiscardPendingEdits();
   }
+  QStringList UnsavedEdits() const override { return FMade ? FMade->UnsavedEdits() : QStringList(); }
   void ReloadPerson(const QString& PersonId) override {
     if (FMade) FMade->ReloadPerson(PersonId);
+  }
+  void PersonDeleted(const QString& PersonId) override {
+    if (FMade) FMade->PersonDeleted(PersonId);
   }
   void RefreshHeader() override {
     if (FMade) FMade->RefreshHeader();

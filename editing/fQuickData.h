@@ -8,7 +8,7 @@
 //
 // With `AutoSave` on, moving to another person and closing the window save the pending edits;
 // with it off they are written only by the Save command and dropped when the editor moves to
-// another person; closing the window, the tree or the program asks first (AskSaveQuickDataEdits). With `Synchronize`
+// another person (or its person is deleted); closing the window, the tree or the program asks first (AskSaveQuickDataEdits). With `Synchronize`
 // on, the window follows the person selected in the tree (Coordinator().RefreshQuickData).
 
 #include "database/uFamilyGlobal.h"
@@ -42,7 +42,8 @@ class TfrmQuiqkData : public QWidget, public IQuickData {
   bool Synchronized() const override { return Synchronize; }
   // Saves the pending edits when auto-saving (drops them otherwise), then shows the person: the
   // header, the texts and the active tab's frame. An empty id blanks the editor. When the edits
-  // cannot be saved the editor stays on their person.
+  // cannot be saved the editor stays on their person. Without auto-saving, the person whose edits
+  // it holds keeps them: only the fields without edits are read again.
   void LoadPersonQuick(const QString& PersonId) override;
   // Loads the person, then shows and raises the window.
   void ShowFor(const QString& PersonId) override;
@@ -52,7 +53,9 @@ class TfrmQuiqkData : public QWidget, public IQuickData {
   bool SaveEdits() override { return SavePersonQuick(); }
   // Drops the edits and reads the person shown again.
   void DiscardPendingEdits() override;
+  QStringList UnsavedEdits() const override { return FSession.UnsavedTexts(); }
   void ReloadPerson(const QString& PersonId) override;
+  void PersonDeleted(const QString& PersonId) override;
   void RefreshHeader() override;
 
   // The Save command: writes every changed part (texts, dates, names, details); false when one

@@ -17,8 +17,10 @@ using Tr::_;
 TQuickTexts::TQuickTexts(QPlainTextEdit* Briefing, QPlainTextEdit* Notes, QPlainTextEdit* Bookmark, QObject* parent)
     : QObject(parent), FBriefing(Briefing), FNotes(Notes), FBookmark(Bookmark) {
   const auto watch = [this](QPlainTextEdit* memo, bool& changed) {
-    connect(memo, &QPlainTextEdit::textChanged, this, [this, &changed] {
-      if (!FFilling) changed = true;
+    connect(memo, &QPlainTextEdit::textChanged, this, [this, memo, &changed] {
+      if (FFilling) return;
+      changed = true;
+      AnnounceTyping(*this, *memo);
     });
     memo->viewport()->installEventFilter(this);
   };
@@ -56,6 +58,18 @@ void TQuickTexts::ReloadStored(bool StoredWins) {
   ReloadMemo(FNotes, FNotesChanged, FStoredNotes, text.notes, StoredWins);
   ReloadMemo(FBookmark, FBookmarkChanged, FStoredBookmark, bookmark, StoredWins);
   FFilling = false;
+}
+
+void TQuickTexts::TakeTypedElsewhere(const QWidget& Box) {
+  FFilling = true;
+  TakeTypedMemo(FBriefing, FBriefingChanged, Box);
+  TakeTypedMemo(FNotes, FNotesChanged, Box);
+  FFilling = false;
+}
+
+QString TQuickTexts::UnsavedText() const {
+  if (FBriefingChanged || FNotesChanged) return _("The notes could not be saved.");
+  return _("The bookmark could not be saved.");
 }
 
 bool TQuickTexts::SavePart() {

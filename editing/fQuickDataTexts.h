@@ -26,6 +26,8 @@ class TQuickTexts : public QObject, public IPersonEditPart {
   // reported and that memo keeps its edit.
   bool SavePart() override;
   void ReloadStored(bool StoredWins) override;
+  void TakeTypedElsewhere(const QWidget& Box) override;
+  QString UnsavedText() const override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

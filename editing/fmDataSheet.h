@@ -56,6 +56,7 @@ class TframDataSheet : public QWidget, public IPersonSheet {
   void ApplySectionOrder() override;
   bool FlushPendingEdits() override;
   void DiscardPendingEdits() override;
+  QStringList UnsavedEdits() const override { return FSession.UnsavedTexts(); }
 
   // Writes the given order and open states to Options.SectionDisplay, saves the options file and
   // applies them. False when the options file could not be written (the user was told).

@@ -299,6 +299,10 @@ void TframDataSheetPictures::ReloadStored(bool) {
   if (!FFieldsChanged) LoadPart(FPersonId);
 }
 
+QString TframDataSheetPictures::UnsavedText() const {
+  return _(QStringLiteral("The picture's information could not be saved."));
+}
+
 bool TframDataSheetPictures::SavePart() {
   if (!FFieldsChanged || TrimText(FPicture.picture_id).isEmpty()) {
     FFieldsChanged = false;

@@ -63,6 +63,7 @@ class TframDataSheetPictures : public QWidget, public IPersonEditPart {
   bool SavePart() override;
   // Reads the person again unless the picture's fields hold edits.
   void ReloadStored(bool StoredWins) override;
+  QString UnsavedText() const override;
 
   // Resets and fills the section from the sheet's full read of the person (picture and options),
   // without reading them again.

@@ -32,11 +32,17 @@ void ReloadMemo(QPlainTextEdit* Memo, bool& Changed, QString& Before, const QStr
   Before = Stored;
 }
 
+void TakeTypedMemo(QPlainTextEdit* Memo, bool& Changed, const QWidget& Box) {
+  if (Memo->objectName() == Box.objectName() && CopyBoxValue(Box, *Memo)) Changed = false;
+}
+
 TSheetTexts::TSheetTexts(QPlainTextEdit* Notes, QPlainTextEdit* Briefing, QObject* parent)
     : QObject(parent), FNotes(Notes), FBriefing(Briefing) {
   const auto watch = [this](QPlainTextEdit* memo, bool& changed) {
-    connect(memo, &QPlainTextEdit::textChanged, this, [this, &changed] {
-      if (!FFilling) changed = true;
+    connect(memo, &QPlainTextEdit::textChanged, this, [this, memo, &changed] {
+      if (FFilling) return;
+      changed = true;
+      AnnounceTyping(*this, *memo);
     });
     memo->viewport()->installEventFilter(this);
   };
@@ -65,6 +71,15 @@ void TSheetTexts::ReloadStored(bool StoredWins) {
   ReloadMemo(FBriefing, FBriefingChanged, FStoredBriefing, text.briefing, StoredWins);
   FFilling = false;
 }
+
+void TSheetTexts::TakeTypedElsewhere(const QWidget& Box) {
+  FFilling = true;
+  TakeTypedMemo(FNotes, FNotesChanged, Box);
+  TakeTypedMemo(FBriefing, FBriefingChanged, Box);
+  FFilling = false;
+}
+
+QString TSheetTexts::UnsavedText() const { return _("The notes could not be saved."); }
 
 void TSheetTexts::Clear() { LoadPart(QString()); }
 

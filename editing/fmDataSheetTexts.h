@@ -21,6 +21,9 @@ bool WriteEditedPersonText(const QString& PersonId, const QString* Notes, const 
 // since its last read or write (Before), over an edit of it (the later action wins). Before becomes
 // Stored.
 void ReloadMemo(QPlainTextEdit* Memo, bool& Changed, QString& Before, const QString& Stored, bool StoredWins);
+// Another host's memo Box took the user's typing: when it is Memo's text (the same name), Memo shows
+// it and gives up its own edit (the caller keeps its change events quiet).
+void TakeTypedMemo(QPlainTextEdit* Memo, bool& Changed, const QWidget& Box);
 
 class TSheetTexts : public QObject, public IPersonEditPart {
   Q_OBJECT
@@ -35,6 +38,8 @@ class TSheetTexts : public QObject, public IPersonEditPart {
   // A failed write is reported and the edits stay.
   bool SavePart() override;
   void ReloadStored(bool StoredWins) override;
+  void TakeTypedElsewhere(const QWidget& Box) override;
+  QString UnsavedText() const override;
   // Empties both memos (no person).
   void Clear();
 

@@ -90,8 +90,8 @@ QLineEdit* TframDates::AddDateEdit(QWidget* Parent, const char* Name) {
   SetWholeMaxLength(edit, 16);
   edit->setFixedWidth(kDateFieldWidth);
   edit->installEventFilter(this);
-  connect(edit, &QLineEdit::textEdited, this, [this] {
-    MarkChanged();
+  connect(edit, &QLineEdit::textEdited, this, [this, edit] {
+    Typed({edit});
     UpdateAgeTexts();
   });
   return edit;
@@ -100,8 +100,8 @@ QLineEdit* TframDates::AddDateEdit(QWidget* Parent, const char* Name) {
 QCheckBox* TframDates::AddEraBox(QWidget* Parent, const char* Name) {
   auto* box = new QCheckBox(Parent);
   box->setObjectName(QString::fromLatin1(Name));
-  connect(box, &QCheckBox::clicked, this, [this] {
-    MarkChanged();
+  connect(box, &QCheckBox::clicked, this, [this, box] {
+    Typed({box});
     UpdateAgeTexts();
   });
   return box;
@@ -234,11 +234,11 @@ void TframDates::BuildControls() {
   column->addStretch();  // space the host gives beyond the rows shown stays below them
 
   for (QLineEdit* place : {txtPlace_of_Birth, txtPlace_of_Dead})
-    connect(place, &QLineEdit::textEdited, this, [this] {
-      MarkChanged();
+    connect(place, &QLineEdit::textEdited, this, [this, place] {
+      Typed({place});
       UpdateAgeTexts();
     });
-  connect(chkIsDead, &QCheckBox::clicked, this, &TframDates::MarkChanged);
+  connect(chkIsDead, &QCheckBox::clicked, this, [this] { Typed({chkIsDead}); });
   // A person marked dead shows the death rows at once; unmarked, they go when they hold nothing.
   connect(chkIsDead, &QCheckBox::toggled, this, [this](bool dead) {
     if (dead) pnlDeathData->show();
@@ -445,8 +445,8 @@ void TframDates::ConvertDate(bool Death, bool ToHijri) {
   if (AskOkCancel(conversion.Question, conversion.Caption) != IDOK) return;
   target->setText(conversion.FieldText);
   targetBox->setChecked(conversion.BeforeEra);
-  MarkChanged();
   UpdateAgeTexts();
+  Typed({target, targetBox});
 }
 
 // Only a span the user changed in the calculator rewrites its event's dates: a date measured into
@@ -476,7 +476,8 @@ void TframDates::CalculateDates() {
                           put(death, txtDate_of_Death_G, chkNegativ_DG, txtDate_of_Death_H, chkNegativ_DH);
     // An estimated death marks the person dead; a person marked dead without a death date stays so.
     if (deathPut) chkIsDead->setChecked(true);
-    if (birthPut || deathPut) MarkChanged();
+    if (birthPut) Typed({txtDate_of_Birth_G, chkNegativ_BG, txtDate_of_Birth_H, chkNegativ_BH});
+    if (deathPut) Typed({txtDate_of_Death_G, chkNegativ_DG, txtDate_of_Death_H, chkNegativ_DH, chkIsDead});
   }
   UpdateAgeTexts();
 }
@@ -529,6 +530,30 @@ bool TframDates::SavePart() {
 
 void TframDates::MarkChanged() {
   if (!FFilling) FChanged = true;
+}
+
+void TframDates::Typed(std::initializer_list<const QWidget*> Boxes) {
+  MarkChanged();
+  for (const QWidget* box : Boxes) AnnounceTyping(*this, *box);
+}
+
+QString TframDates::UnsavedText() const {
+  QStringList lines;
+  TDateFields rest = ShownFields();
+  for (const TDateRow& row : UnreadableDateRows()) {
+    lines << SafeFormat(_("The date %* cannot be read."), {IsolateLeftToRight(TrimText(row.Field->text()))});
+    rest.dates.*row.Column = FLoaded.dates.*row.Column;
+  }
+  if (!(rest == FLoaded) || lines.isEmpty()) lines << _("The dates could not be saved.");
+  return lines.join(QLatin1Char('\r'));
+}
+
+void TframDates::TakeTypedElsewhere(const QWidget& Box) {
+  if (!TakeTypedValue(*this, Box, FLoaded, FFilling, [this] { return ShownFields(); }, TakeEditedDates)) return;
+  FFilling = true;
+  UpdateAgeTexts();
+  FFilling = false;
+  FChanged = FChanged && (!(ShownFields() == FLoaded) || !UnreadableDateRows().isEmpty());
 }
 
 bool TframDates::IsDateField(QObject* Object) const {

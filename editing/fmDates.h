@@ -55,6 +55,9 @@ class TframDates : public QWidget, public IPersonEditPart {
   // user is told (false).
   bool SavePart() override;
   void ReloadStored(bool StoredWins) override;
+  void TakeTypedElsewhere(const QWidget& Box) override;
+  // Each box whose text makes no date, by its text; and the dates, when more is pending.
+  QString UnsavedText() const override;
 
   // Recomputes the age texts, the conflict warning and the deceased flag from the fields.
   void UpdateAgeTexts();
@@ -114,6 +117,9 @@ class TframDates : public QWidget, public IPersonEditPart {
   QList<TDateRow> UnreadableDateRows() const;
   void MarkUnreadableFields();
   void MarkChanged();
+  // The user typed in (or the frame's command filled) the boxes: they are changed, and the other
+  // hosts take them (AnnounceTyping).
+  void Typed(std::initializer_list<const QWidget*> Boxes);
   bool IsDateField(QObject* Object) const;
   bool DeathRowsEmpty() const;
   void ShowDateAsStored(QLineEdit* Field);

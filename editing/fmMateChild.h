@@ -32,6 +32,7 @@ class TframMateChild : public QWidget, public IPersonEditPart {
   bool Modified() const override { return false; }
   bool SavePart() override { return true; }
   void ReloadStored(bool) override { LoadPart(FPersonId); }
+  QString UnsavedText() const override { return {}; }  // every change is written at once
 
   // Set by the quick data editor for its own instance: clicks then do not move that editor.
   void SetInQuickEditor(bool value) { FInQuickEditor = value; }

@@ -63,7 +63,10 @@ QLineEdit* Tfram_Details::AddEdit(QWidget* page, const QString& name, int maxLen
   auto* edit = new QLineEdit(page);
   edit->setObjectName(name);
   if (maxLength > 0) SetWholeMaxLength(edit, maxLength);
-  connect(edit, &QLineEdit::textEdited, this, [this] { MarkChanged(); });
+  connect(edit, &QLineEdit::textEdited, this, [this, edit] {
+    MarkChanged();
+    AnnounceTyping(*this, *edit);
+  });
   return edit;
 }
 
@@ -320,6 +323,13 @@ bool Tfram_Details::ShowInMap(const QString& Location) { return OpenWebUrl(MapSe
 
 void Tfram_Details::MarkChanged() {
   if (!FFilling) FChanged = true;
+}
+
+QString Tfram_Details::UnsavedText() const { return _(QStringLiteral("The contact details could not be saved.")); }
+
+void Tfram_Details::TakeTypedElsewhere(const QWidget& Box) {
+  if (!TakeTypedValue(*this, Box, FLoaded, FFilling, [this] { return Details(); }, TakeEditedDetails)) return;
+  FChanged = FChanged && !(Details() == FLoaded);
 }
 
 void Tfram_Details::CheckEmail() {

@@ -29,6 +29,9 @@ class Tfram_Details : public QWidget, public IPersonEditPart {
   // reported in the message box and the edits stay (Modified() stays true).
   bool SavePart() override;
   void ReloadStored(bool StoredWins) override;
+  // The text boxes only: the list of net accounts keeps its own edits.
+  void TakeTypedElsewhere(const QWidget& Box) override;
+  QString UnsavedText() const override;
 
   // The details as the controls hold them now (what SavePart would write).
   TPerson_Details Details() const;

@@ -108,12 +108,17 @@ Tfram_Names::Tfram_Names(QWidget* parent) : QWidget(parent) {
   grid->setColumnStretch(1, 1);
 
   for (QLineEdit* edit : {txtPerson_Name, txtOther_Name, txtLast_Name, txtFamily_Name, txtFamily_Nickname,
-                          txtNickname, txtCognomen, txtOrder_By_Father, txtOrder_By_Mother})
+                          txtNickname, txtCognomen, txtOrder_By_Father, txtOrder_By_Mother}) {
     connect(edit, &QLineEdit::textChanged, this, &Tfram_Names::MarkChanged);
-  connect(cmbSectionType, &QComboBox::editTextChanged, this, &Tfram_Names::MarkChanged);
+    connect(edit, &QLineEdit::textEdited, this, [this, edit] { Typed(edit); });
+  }
+  connect(cmbSectionType, &QComboBox::editTextChanged, this, [this] {
+    MarkChanged();
+    if (!FFilling) Typed(cmbSectionType);
+  });
   connect(chkIsSection, &QCheckBox::clicked, this, [this](bool ticked) {
     cmbSectionType->setEnabled(ticked);
-    MarkChanged();
+    Typed(chkIsSection);
   });
   cmbSectionType->setEnabled(false);
   TranslateFrame();
@@ -246,4 +251,17 @@ bool Tfram_Names::SavePart() {
 
 void Tfram_Names::MarkChanged() {
   if (!FFilling) FChanged = true;
+}
+
+void Tfram_Names::Typed(const QWidget* Box) {
+  MarkChanged();
+  AnnounceTyping(*this, *Box);
+}
+
+QString Tfram_Names::UnsavedText() const { return _("The name could not be saved."); }
+
+void Tfram_Names::TakeTypedElsewhere(const QWidget& Box) {
+  if (!TakeTypedValue(*this, Box, FLoaded, FFilling, [this] { return Names(); }, TakeEditedNames)) return;
+  cmbSectionType->setEnabled(chkIsSection->isChecked());
+  FChanged = FChanged && !(Names() == FLoaded);
 }

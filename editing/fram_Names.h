@@ -37,6 +37,8 @@ class Tfram_Names : public QWidget, public IPersonEditPart {
   // node shows the new name. A failed write is reported with its reason and the edits stay.
   bool SavePart() override;
   void ReloadStored(bool StoredWins) override;
+  void TakeTypedElsewhere(const QWidget& Box) override;
+  QString UnsavedText() const override;
 
   // The names as the controls hold them (what SavePart writes, but for the "<>" rule).
   TPersonNames Names() const;
@@ -60,6 +62,8 @@ class Tfram_Names : public QWidget, public IPersonEditPart {
   void ShowNames(const TPersonNames& Names);
   void ShowGender();  // the person's gender in the loaded language
   void MarkChanged();
+  // The user typed in Box: it is changed, and the other hosts take the typing (AnnounceTyping).
+  void Typed(const QWidget* Box);
 
   QString FPersonId;
   TPerson FPerson;

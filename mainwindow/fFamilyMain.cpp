@@ -267,8 +267,9 @@ void TfrmFamilyMain::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  // With nobody to answer (a signal), a window that cannot keep its changes does not keep the program.
   for (const std::function<bool()>& query : Coordinator().ExitQueries) {
-    if (!query()) {
+    if (!query() && !Coordinator().NobodyAnswers) {
       event->ignore();
       return;
     }

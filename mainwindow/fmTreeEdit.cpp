@@ -308,6 +308,7 @@ bool TframTree::DeletePersonNode(TPersonTreeItem* Node, bool Confirm) {
       return false;
     }
   }
+  Coordinator().PersonDeleted(id);
   // Every loaded item of the person goes, wherever he is listed.
   trv->RemovePersonNodes(id);
   if (!Source.GlobalParentId.isEmpty())

@@ -158,6 +158,14 @@ void TCoordinator::PersonChanged(const QString& PersonId) {
   if (QuickData) QuickData->ReloadPerson(PersonId);
 }
 
+void TCoordinator::PersonDeleted(const QString& PersonId) {
+  if (QuickData) QuickData->PersonDeleted(PersonId);
+  if (Sheet && SamePersonId(Sheet->CurrentPersonId(), PersonId)) {
+    Sheet->DiscardPendingEdits();
+    Sheet->ShowPersonSheet(QString());
+  }
+}
+
 QString TCoordinator::CurrentSheetPersonId() const { return Sheet ? TrimText(Sheet->CurrentPersonId()) : QString(); }
 
 bool TCoordinator::FlushPendingEdits() {
@@ -173,9 +181,10 @@ int AskSaveQuickDataEdits() {
 }
 
 bool TCoordinator::SettlePendingEdits() {
-  // What the quick editor keeps for its Save command is the user's to save or to give up.
-  bool saveHeld = false;
-  if (QuickData && QuickData->HoldsUnsavedEdits()) {
+  // What the quick editor keeps for its Save command is the user's to save or to give up; with
+  // nobody to ask, it is stored as the user's Yes stores it.
+  bool saveHeld = NobodyAnswers;
+  if (!NobodyAnswers && QuickData && QuickData->HoldsUnsavedEdits()) {
     switch (AskSaveQuickDataEdits()) {
       case IDYES: saveHeld = true; break;
       case IDNO: QuickData->DiscardPendingEdits(); break;
@@ -184,7 +193,11 @@ bool TCoordinator::SettlePendingEdits() {
   }
   const auto save = [this, saveHeld] {
     const bool flushed = FlushPendingEdits();
-    return (!saveHeld || QuickData->SaveEdits()) && flushed;
+    return (!saveHeld || !QuickData || QuickData->SaveEdits()) && flushed;
+  };
+  const auto discard = [this] {
+    if (Sheet) Sheet->DiscardPendingEdits();
+    if (QuickData) QuickData->DiscardPendingEdits();
   };
   while (!save()) {
     // A tree file that lost its name takes no write: saved again at its path, it takes them.
@@ -192,15 +205,23 @@ bool TCoordinator::SettlePendingEdits() {
       if (!SettleMovedTreeFile()) return false;
       if (TreeFileMovedText().isEmpty()) continue;
     }
-    QString text = TreeWriteFailureText(_("The changes you typed could not be saved."));
+    if (NobodyAnswers) {
+      discard();
+      return true;
+    }
+    QStringList unsaved;
+    if (Sheet) unsaved += Sheet->UnsavedEdits();
+    if (QuickData) unsaved += QuickData->UnsavedEdits();
+    unsaved.removeDuplicates();
+    QString text = TreeWriteFailureText(unsaved.isEmpty() ? _("The changes you typed could not be saved.")
+                                                          : unsaved.join(QLatin1Char('\r')));
     text += (text.contains(QLatin1Char('|')) ? QStringLiteral("\r") : QStringLiteral("|")) +
             _("Choose Yes to try saving them again, No to discard them, or Cancel to go back to them.");
     switch (AskYesNoCancel(text, _("Please confirm"))) {
       case IDYES:
         continue;
       case IDNO:
-        if (Sheet) Sheet->DiscardPendingEdits();
-        if (QuickData) QuickData->DiscardPendingEdits();
+        discard();
         return SettleMovedTreeFile();
       default:
         return false;
@@ -455,6 +476,8 @@ void TCoordinator::ImportGedcomFile() {
       return !progress.wasCanceled();
     };
     written = WriteGedcomTree(lists, treeFile.PartialPath(), prop, fileTitle, tell, counts, error);
+    // Cancelled after the last row (while the indexes were made) is cancelled too.
+    if (progress.wasCanceled() && written == TGedcomWrite::Written) written = TGedcomWrite::Cancelled;
   }
   // A cancelled or failed import leaves no half-made tree behind (treeFile removes it); the open
   // tree stays open.

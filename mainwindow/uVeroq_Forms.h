@@ -37,6 +37,8 @@ class IPersonSheet {
   virtual bool FlushPendingEdits() = 0;
   // Drops the pending edits: the person shown is read again from the tree.
   virtual void DiscardPendingEdits() = 0;
+  // After a flush that failed: a line for each kind of edit that is still not stored.
+  virtual QStringList UnsavedEdits() const = 0;
 };
 
 // The quick data editor.
@@ -56,10 +58,14 @@ class IQuickData {
   virtual bool SaveEdits() = 0;
   // Drops the pending edits: the person shown is read again from the tree.
   virtual void DiscardPendingEdits() = 0;
+  // After a save that failed: a line for each kind of edit that is still not stored.
+  virtual QStringList UnsavedEdits() const = 0;
   // A tree command changed the person's stored data: when the editor shows him, it reads again what
   // it holds no edits of, and what the command wrote over an edit of the same field (the later
   // action wins).
   virtual void ReloadPerson(const QString& PersonId) = 0;
+  // The person was deleted: when the editor shows him, it leaves him, its edits of him dropped.
+  virtual void PersonDeleted(const QString& PersonId) = 0;
   // The header names the person shown as stored now; nothing else is read or saved.
   virtual void RefreshHeader() = 0;
 };
@@ -189,17 +195,23 @@ class TCoordinator {
   // A command of a person tree changed the person's data (the pending edits were stored before
   // it): the data sheet reads its person again, the quick editor what it holds no edits of.
   void PersonChanged(const QString& PersonId);
+  // The person was deleted from the tree: the quick editor and the data sheet leave him, what they
+  // held of him dropped.
+  void PersonDeleted(const QString& PersonId);
   QString CurrentSheetPersonId() const;
   // Saves the data sheet's and the quick editor's pending edits; false when either could not save.
   bool FlushPendingEdits();
   // Before the open tree is closed or replaced and before the program ends: asks whether to save the
   // quick editor's edits held for its Save command (AskSaveQuickDataEdits), then stores the pending
-  // edits; when they cannot be stored, asks the user to try again, to discard them or to cancel.
-  // A tree file found deleted, moved or replaced is settled last (SettleMovedTreeFile, first when
-  // it is why the edits could not be stored).
+  // edits; when they cannot be stored, asks the user, naming what is not stored, to try again, to
+  // discard them or to cancel. A tree file found deleted, moved or replaced is settled last
+  // (SettleMovedTreeFile, first when it is why the edits could not be stored).
   // False only when the user cancelled: the edits stay pending in their boxes and the caller must
-  // close nothing.
+  // close nothing. While NobodyAnswers it asks nothing: it stores what can be stored, held edits
+  // too, drops the rest and returns true.
   bool SettlePendingEdits();
+  // Set when the program ends without a user to answer (a signal): nothing waits for an answer.
+  bool NobodyAnswers = false;
 
   // ---- Tree life cycle ----
   // Opens a tree file into every view; false when it was not opened (the reason was shown). Pending

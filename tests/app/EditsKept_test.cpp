@@ -140,6 +140,20 @@ class EditsKeptBase : public testing::Test {
                                                QApplication::focusWidget() == Tree(); }, 2000));
     QApplication::processEvents();
   }
+  // The Data Card on the sheet's person, as the menu opens it.
+  TfrmQuiqkData& OpenQuickEditor() {
+    Main().mnu_Show_QuickData->trigger();
+    TfrmQuiqkData& quick = frmQuiqkData();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&quick, TestSupport::kStateWaitMs));
+    return quick;
+  }
+  // The same, with Instant Save unticked by a click.
+  TfrmQuiqkData& OpenQuickEditorWithoutInstantSave() {
+    TfrmQuiqkData& quick = OpenQuickEditor();
+    if (quick.AutoSave) QTest::mouseClick(quick.chkAutoSave, Qt::LeftButton, {}, quick.chkAutoSave->rect().center());
+    EXPECT_FALSE(quick.AutoSave);
+    return quick;
+  }
   void Click(QToolButton* Button) {
     QTest::mouseClick(Button, Qt::LeftButton);
     QApplication::processEvents();
@@ -468,15 +482,7 @@ void PrintTo(const TLeaveCase& Case, std::ostream* os) { *os << Case.Name; }
 
 const TLeaveCase LeaveCases[] = {{"ClickAnotherPerson", true}, {"CtrlApostrophe", false}};
 
-class EditsKeptTwoEditors : public EditsKeptBase, public testing::WithParamInterface<TLeaveCase> {
- protected:
-  TfrmQuiqkData& OpenQuickEditor() {
-    Main().mnu_Show_QuickData->trigger();
-    TfrmQuiqkData& quick = frmQuiqkData();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&quick, TestSupport::kStateWaitMs));
-    return quick;
-  }
-};
+class EditsKeptTwoEditors : public EditsKeptBase, public testing::WithParamInterface<TLeaveCase> {};
 
 // A name and a date typed in the quick editor and other ones typed on the sheet are all stored,
 // whichever editor saves first, and each editor shows what the other stored.
@@ -565,6 +571,100 @@ TEST_F(EditsKeptSameField, TheCardsSaveWinsOverTheSheetsOlderEditOfTheSameBox) {
   }
   EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(QLatin1Char('/')).toStdString();
 }
+
+// Without instant saving, the Data Card opened again on the person it shows keeps what was typed
+// in it for its Save command.
+TEST_F(EditsKeptTwoEditors, DataCardOpenedAgainOnItsPersonKeepsTheTypedText) {
+  Start();
+  Select(Ids.Child1);
+  TfrmQuiqkData& quick = OpenQuickEditorWithoutInstantSave();
+  TypeInto(quick.Names()->txtNickname, QStringLiteral("UnsavedAgain"));
+  OpenQuickEditor();
+  EXPECT_EQ(quick.Names()->txtNickname->text(), QStringLiteral("UnsavedAgain"));
+  EXPECT_TRUE(quick.HoldsUnsavedEdits());
+  QTest::mouseClick(quick.btSave, Qt::LeftButton);
+  EXPECT_EQ(Column(Ids.Child1, "nickname"), QStringLiteral("UnsavedAgain"));
+  EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(QLatin1Char('/')).toStdString();
+}
+
+// Deleting the person whose edits the Data Card holds for its Save command (Instant Save off): the
+// card and the sheet leave him, the card's edits going with him, and nothing is left to save.
+TEST_F(EditsKeptTwoEditors, DeletingThePersonTheCardHoldsEditsOfLeavesHim) {
+  Start();
+  Select(Ids.Child3);
+  TfrmQuiqkData& quick = OpenQuickEditorWithoutInstantSave();
+  TypeInto(quick.Names()->txtNickname, QStringLiteral("Gone"));
+  Press(Qt::Key_Delete);
+  ASSERT_TRUE(PersonColumn(Ids.Child3, QStringLiteral("person_id")).isNull());
+  ASSERT_EQ(Boxes.size(), 1) << Boxes.join(QLatin1Char('/')).toStdString();  // the question
+  EXPECT_TRUE(quick.PersonId().isEmpty());
+  EXPECT_FALSE(quick.HoldsUnsavedEdits());
+  EXPECT_NE(Coordinator().CurrentSheetPersonId(), Ids.Child3);
+  EXPECT_TRUE(quick.Names()->txtNickname->text().isEmpty());
+  quick.close();
+  EXPECT_EQ(Boxes.size(), 1) << Boxes.join(QLatin1Char('/')).toStdString();
+}
+
+// ---- One field typed in both editors ----
+
+class EditsKeptLastTyping;
+
+// How the user leaves the person after typing the same box in both editors.
+struct TLastTypingLeave {
+  const char* Name;
+  std::function<void(EditsKeptLastTyping&)> Run;
+};
+
+void PrintTo(const TLastTypingLeave& Case, std::ostream* os) { *os << Case.Name; }
+
+class EditsKeptLastTyping : public EditsKeptBase, public testing::WithParamInterface<TLastTypingLeave> {
+ public:
+  void Key(int Key, Qt::KeyboardModifiers Modifiers = {}) { Press(Key, Modifiers); }
+  void MoveOn() { Select(Ids.Father); }
+  void NewTree() { Main().mnu_New->trigger(); }
+};
+
+const TLastTypingLeave LastTypingLeaves[] = {
+    {"ClickAnotherPerson", [](EditsKeptLastTyping& t) { t.MoveOn(); }},
+    {"CtrlApostrophe", [](EditsKeptLastTyping& t) { t.Key(Qt::Key_Apostrophe, Qt::ControlModifier); }},
+    {"CtrlDigit", [](EditsKeptLastTyping& t) { t.Key(Qt::Key_5, Qt::ControlModifier); }},
+    {"F6", [](EditsKeptLastTyping& t) { t.Key(Qt::Key_F6); }},
+    {"FileNew", [](EditsKeptLastTyping& t) { t.NewTree(); }},
+};
+
+// The cognomen typed in the Data Card and then on the sheet, or the other way round, with the card
+// following the tree or not: the box typed first shows the later text at once and gives up its own
+// edit, so the text typed last is the one stored, whatever the editors save first.
+TEST_P(EditsKeptLastTyping, TheTextTypedLastIsStored) {
+  Start();
+  int round = 0;
+  for (const bool cardFirst : {true, false}) {
+    for (const bool synchronize : {true, false}) {
+      SCOPED_TRACE(std::string(cardFirst ? "card first" : "sheet first") + (synchronize ? ", synchronized" : ""));
+      const QString first = QStringLiteral("First%1").arg(++round);
+      const QString later = QStringLiteral("Later%1").arg(round);
+      Select(Ids.Child3);
+      TfrmQuiqkData& quick = OpenQuickEditor();
+      if (quick.Synchronize != synchronize)
+        QTest::mouseClick(quick.chkSynchronize, Qt::LeftButton, {}, quick.chkSynchronize->rect().center());
+      ASSERT_EQ(quick.Synchronize, synchronize);
+      QLineEdit* card = quick.Names()->txtCognomen;
+      QLineEdit* sheet = Sheet()->Names()->txtCognomen;
+      Retype(cardFirst ? card : sheet, first);
+      EXPECT_EQ((cardFirst ? sheet : card)->text(), first);
+      Retype(cardFirst ? sheet : card, later);
+      EXPECT_EQ((cardFirst ? card : sheet)->text(), later);
+      GetParam().Run(*this);
+      EXPECT_NE(Column(Ids.Child3, "cognomen"), first);
+      QTest::mouseClick(quick.btClose, Qt::LeftButton);
+      EXPECT_EQ(Column(Ids.Child3, "cognomen"), later);
+    }
+  }
+  EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(QLatin1Char('/')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Leave, EditsKeptLastTyping, testing::ValuesIn(LastTypingLeaves),
+                         [](const testing::TestParamInfo<TLastTypingLeave>& info) { return std::string(info.param.Name); });
 
 // ---- What a date box accepts ----
 

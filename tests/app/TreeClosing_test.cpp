@@ -160,7 +160,8 @@ TEST_P(TreeClosingExit, SaveThatFailsOnCloseIsAskedAbout) {
   disk.FillLeaving(0);
   Main().close();
   ASSERT_EQ(Questions, 1) << "boxes: " << Boxes.join(QLatin1Char('/')).toStdString();
-  EXPECT_TRUE(Boxes.last().startsWith(_("The changes you typed could not be saved.") + QLatin1Char('|') +
+  // The question names what was not saved: the name.
+  EXPECT_TRUE(Boxes.last().startsWith(_("The name could not be saved.") + QLatin1Char('|') +
                                       _("The disk is full. Free some space and try again.")))
       << Boxes.last().toStdString();
   EXPECT_TRUE(Main().isVisible());

@@ -234,6 +234,28 @@ TEST_F(QuickDataTest, AMemoStoredByOneHostReplacesTheOthersEditOfIt) {
   EXPECT_EQ(Briefing(Ids.Child1), QStringLiteral("موجز الورقة"));
 }
 
+// A memo typed in one host and then in the other: the later text is the one pending edit of it, shown
+// in both memos at once and stored whichever host saves first.
+TEST_F(QuickDataTest, TheMemoTypedLastIsStoredWhicheverHostSavesFirst) {
+  for (const bool sheetFirst : {true, false}) {
+    SCOPED_TRACE(sheetFirst ? "the sheet saves first" : "the editor saves first");
+    TframDataSheet sheet;
+    sheet.ShowPersonSheet(Ids.Child1);
+    TfrmQuiqkData editor;
+    editor.LoadPersonQuick(Ids.Child1);
+    editor.txtNotes->setPlainText(QStringLiteral("ملاحظة أولى"));
+    EXPECT_EQ(sheet.txtNotes->toPlainText(), QStringLiteral("ملاحظة أولى"));
+    sheet.txtNotes->setPlainText(QStringLiteral("ملاحظة أخيرة"));
+    EXPECT_EQ(editor.txtNotes->toPlainText(), QStringLiteral("ملاحظة أخيرة"));
+    if (sheetFirst) {
+      ASSERT_TRUE(sheet.FlushPendingEdits());
+    }
+    ASSERT_TRUE(editor.SavePersonQuick());
+    ASSERT_TRUE(sheet.FlushPendingEdits());
+    EXPECT_EQ(Notes(Ids.Child1), QStringLiteral("ملاحظة أخيرة"));
+  }
+}
+
 TEST_F(QuickDataTest, RefreshFollowsTheTreeOnlyWhileShownAndSynchronized) {
   TfrmQuiqkData editor;
   Coordinator().QuickData = &editor;

@@ -50,7 +50,9 @@ class TFakeSheet : public IPersonSheet {
     ++Discards;
     FailingFlushes = 0;
   }
+  QStringList UnsavedEdits() const override { return Unsaved; }
   QString Id;
+  QStringList Unsaved;  // what a failing flush leaves unsaved
   int Flushes = 0;
   int FailingFlushes = 0;  // the next flushes that fail
   int Discards = 0;
@@ -182,6 +184,33 @@ TEST_F(MainWindowTest, EditsThatCannotBeStoredAreAskedAboutFirst) {
     EXPECT_EQ(Main.close(), closeAnswer == IDNO);
     EXPECT_EQ(TreeIsOpen(), closeAnswer == IDCANCEL);
   }
+  SetMsgBoxAnswerer([](const TMsgBoxRequest&) { return IDOK; });  // the locals above end here
+}
+
+// The question after edits that could not be stored names only what is not stored. With nobody to
+// answer (the program ended by a signal) nothing is asked: what cannot be stored is dropped.
+TEST_F(MainWindowTest, UnsavedEditsAreNamedAndWithNobodyToAnswerDropped) {
+  Main.show();
+  ASSERT_TRUE(Coordinator().OpenTreeFile(FirstFile, false, TTreeProperty()));
+  QStringList asked;
+  SetMsgBoxAnswerer([&asked](const TMsgBoxRequest& request) {
+    asked << request.Text;
+    return IDCANCEL;
+  });
+  const QString unsaved = QStringLiteral("The date 12-05-999999 cannot be read.");
+  Sheet.Unsaved = {unsaved};
+  Sheet.FailingFlushes = 1;
+  EXPECT_FALSE(Coordinator().SettlePendingEdits());
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_TRUE(asked[0].startsWith(unsaved + QLatin1Char('|'))) << qPrintable(asked[0]);
+  asked.clear();
+  Sheet.FailingFlushes = 1;
+  Sheet.Discards = 0;
+  Coordinator().NobodyAnswers = true;
+  EXPECT_TRUE(Coordinator().SettlePendingEdits());
+  Coordinator().NobodyAnswers = false;
+  EXPECT_TRUE(asked.isEmpty()) << qPrintable(asked.join(QLatin1Char('/')));
+  EXPECT_EQ(Sheet.Discards, 1);
   SetMsgBoxAnswerer([](const TMsgBoxRequest&) { return IDOK; });  // the locals above end here
 }
 
