@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <optional>
 
 // ---- Ids ----
@@ -91,8 +92,9 @@ void GetChildrenWithoutFather(const QString& MotherId, TSet& Table);
 // ---- Siblings and descendants ----
 
 // In the sibling lists and the kinship tests below, a parent id that is nobody ("0", "-1", blank),
-// the global parent or a section (a place in the tree, not a parent) is no known parent: nobody is
-// a sibling through it. The three lists together name each other child of the parents once.
+// the global parent or a top-level section (a place in the tree, not a parent) is no known parent:
+// nobody is a sibling through it. A section that stands under a person is a step of that person's
+// line: kinship passes through it to him. The three lists together name each other child of the parents once.
 //
 // Appends the names of the other children of the person's parents, in Display_Order: those of the
 // same father and mother; all the father's children when the mother is not known; all the
@@ -105,11 +107,12 @@ void GetPaternalHalfSiblingNames(const QString& PersonId, QStringList& List);
 // The mirror on the mother's side, with lineage names, by Order_By_Mother. Verbose.
 void GetMaternalHalfSiblingNames(const QString& PersonId, QStringList& List);
 // Appends every descendant along Father_Id, depth first, each level by Order_By_Father; the person
-// himself is not in the list, and nobody is listed twice.
+// himself is not in the list, and nobody is listed twice. Sections are walked through, not listed.
 void GetDescendantIds(const QString& PersonId, QStringList& List);
 // Over the loaded person cache (PersonCache of uVeroq_Db_Lists.h): adds to the counters the
 // person's descendants along the fathers and, with IncludeFemaleLines, through the women too; each
-// person once per run (the cache's visited ids), never the person himself. Males and Females count
+// person once per run (the cache's visited ids), never the person himself; sections are walked
+// through and not counted. Males and Females count
 // by IsMaleGender/IsFemaleGender; a child of neither gender counts in Total only.
 void CountDescendants(const QString& PersonId, bool IncludeFemaleLines, int& Total, int& Females, int& Males);
 // Loads the person cache when it is empty, clears its visited ids and returns the Total of
@@ -127,10 +130,45 @@ bool HaveSameMother(const QString& PersonId1, const QString& PersonId2);
 
 // ---- Blood relations ----
 
-// The nearest blood relation of two persons along known parents (sections and the global parent
-// are none) other than sharing a parent: one is the other's parent; one is the other's ancestor two
+// The nearest blood relation of two persons along known parents (the global parent and top-level
+// sections are none; a section under a person leads to him) other than sharing a parent: one is the other's parent; one is the other's ancestor two
 // or more generations up; or one is a brother or sister (full or half) of one of the other's
 // ancestors above his parents (an uncle or aunt, great-uncle or great-aunt...). Reads one
 // generation of ancestors per statement, so a parent cycle ends the walk.
+// A section is nobody's kin: None.
 enum class TBloodRelation { None, ParentChild, AncestorDescendant, UncleAunt };
 TBloodRelation BloodRelation(const QString& PersonId1, const QString& PersonId2);
+
+// True when the row is a section (a place in the tree, not a person); false without a row.
+bool IsSectionRow(const QString& PersonId);
+// The known parents (as above) of every person of a generation, in no order; a parent may come more
+// than once. A few statements however many persons.
+QStringList KnownParentsOf(const QStringList& Generation);
+
+// ---- Close kin ----
+
+// What forbids two persons to marry, or a parent or milk link to join them.
+enum class TKinBar {
+  None,
+  SamePerson,          // a person and himself
+  ParentChild,         // one is the other's father or mother
+  AncestorDescendant,  // two or more generations apart on one line
+  Siblings,            // a known father or mother in common (full or half siblings)
+  UncleAunt,           // one is a brother or sister of one of the other's ancestors
+  MilkMother,          // one nursed the other
+  MilkSiblings,        // nursed by the same woman, or one by the other's mother, or a milk-sibling row
+  Married              // husband and wife: neither may be the other's parent or milk kin
+};
+// A family as the marriage rule sees it: the known parents of a generation (as KnownParentsOf) and
+// the milk relations of two persons. An unset part has no such relation.
+using TKinParentsOf = std::function<QStringList(const QStringList& Generation)>;
+struct TKinFamily {
+  TKinParentsOf ParentsOf;
+  std::function<bool(const QString&, const QString&)> MilkMother;    // either nursed the other
+  std::function<bool(const QString&, const QString&)> MilkSiblings;
+};
+// The marriage rule: why the two may not marry (the first that holds of: the same person, parent
+// and child, ancestor and descendant, siblings, uncle or aunt, milk mother, milk siblings), in
+// either order; None when they may, and for nobody ("0", "-1", blank). The open tree's family is
+// MarriageBar (uVeroq_Db_Relations.h); an import passes the family of its file.
+TKinBar MarriageBarIn(const QString& PersonId1, const QString& PersonId2, const TKinFamily& Family);

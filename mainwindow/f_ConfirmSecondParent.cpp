@@ -136,6 +136,7 @@ void Tfrm_ConfirmSecondParent::btOkClick() {
   if (!id.isEmpty()) {
     const TParentWrite written = Status.gender == QLatin1String("f") ? SetFather(ChildId, id) : SetMother(ChildId, id);
     if (written == TParentWrite::Cycle) ShowWarning(_("A person cannot be attached under himself or one of his descendants."));
+    if (written == TParentWrite::Married) ShowWarning(_("A person cannot be attached under his or her husband or wife."));
   }
   accept();
 }

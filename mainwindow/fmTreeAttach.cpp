@@ -34,6 +34,7 @@ QString PickedId(const TPickResult& Result) {
 // A refused parent write says why; true when it was written.
 bool ReportParentWrite(TParentWrite Written) {
   if (Written == TParentWrite::Cycle) ShowWarning(_("A person cannot be attached under himself or one of his descendants."));
+  if (Written == TParentWrite::Married) ShowWarning(_("A person cannot be attached under his or her husband or wife."));
   return Written == TParentWrite::Written;
 }
 
@@ -86,6 +87,11 @@ void TframTree::AttachExistingSpouse() {
     return;
   }
   const QString name = picked.ResultName.isEmpty() ? GetLineageName(id) : picked.ResultName;
+  if (const TKinBar bar = MarriageBar(n.person_id, id); bar != TKinBar::None) {
+    ShowWarning(_("Can't set the maariage relationship.") + QLatin1Char('|') +
+                KinBarText(bar, n.person_id, GetLineageName(n.person_id), id, name));
+    return;
+  }
   if (AskYesNo(SafeFormat(woman ? _("This will attach %* as a husband.") : _("This will attach %* as a wife."), {name}),
                request.Caption) != IDYES)
     return;
@@ -254,6 +260,10 @@ void TframTree::AttachParent(bool Father) {
   if (nodes.size() == 1 && oldIsPerson && !IsGlobalParentId(chosen) && !trv->IsGlobalParent(oldParent) &&
       oldIsWoman == Father && !AreMarried(chosen, oldParent->Node().person_id)) {
     const QString oldId = oldParent->Node().person_id;
+    if (const TKinBar bar = MarriageBar(chosen, oldId); bar != TKinBar::None) {
+      ShowInfo(_("No marriage will be recorded between the two parents:") + QLatin1Char('|') +
+               KinBarText(bar, chosen, chosenName, oldId, oldParent->text(0)));
+    } else {
     const QString text =
         SafeFormat(Father ? _("There is no marriage relationship between %* and %*, mother of %* |Set marriage relationship?")
                           : _("There is no marriage relationship between %* and %*, father of %* |Set marriage relationship?"),
@@ -261,6 +271,7 @@ void TframTree::AttachParent(bool Father) {
     if (AskYesNo(text, _("Set Marriage Relationship")) == IDYES) {
       if (Father) AddMarriage(chosen, oldId);
       else AddMarriage(oldId, chosen);
+    }
     }
   }
   // The persons leave their old parent's node and show under the new parent's, in every view.
