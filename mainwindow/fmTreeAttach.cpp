@@ -89,7 +89,7 @@ void TframTree::AttachExistingSpouse() {
   const QString name = picked.ResultName.isEmpty() ? GetLineageName(id) : picked.ResultName;
   if (const TKinBar bar = MarriageBar(n.person_id, id); bar != TKinBar::None) {
     ShowWarning(_("Can't set the maariage relationship.") + QLatin1Char('|') +
-                KinBarText(bar, n.person_id, GetLineageName(n.person_id), id, name));
+                KinBarText(bar, n.person_id, n.person_name, id, GetPersonName(id)));
     return;
   }
   if (AskYesNo(SafeFormat(woman ? _("This will attach %* as a husband.") : _("This will attach %* as a wife."), {name}),
