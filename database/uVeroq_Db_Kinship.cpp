@@ -493,15 +493,15 @@ QStringList KnownParentsOf(const QStringList& Generation) {
 namespace {
 
 // Every real ancestor of the person, keyed by SqlNoCaseKey, with the number of generations up to
-// him on the shortest line. One call of ParentsOf a generation; each ancestor is read once, so a
+// him on the shortest line. A few statements a generation; each ancestor is read once, so a
 // parent cycle ends the walk.
-QHash<QString, int> KinAncestors(const QString& PersonId, const TKinParentsOf& ParentsOf) {
+QHash<QString, int> KinAncestors(const QString& PersonId) {
   QHash<QString, int> ancestors;
   const QString self = SqlNoCaseKey(TrimText(PersonId));
   QStringList generation = {TrimText(PersonId)};
   for (int depth = 1; !generation.isEmpty(); ++depth) {
     QStringList parents;
-    for (const QString& parent : ParentsOf(generation)) {
+    for (const QString& parent : KnownParentsOf(generation)) {
       const QString key = SqlNoCaseKey(parent);
       if (parent.isEmpty() || key == self || ancestors.contains(key)) continue;
       ancestors.insert(key, depth);
@@ -528,23 +528,6 @@ bool SiblingOfAnAncestor(const QHash<QString, int>& First, const QHash<QString, 
   return false;
 }
 
-// The blood relation of two persons given their ancestors: parent and child, ancestor and
-// descendant, siblings (a parent in common), uncle or aunt; None otherwise.
-TKinBar BloodBar(const QString& PersonId1, const QString& PersonId2, const QHash<QString, int>& Up1,
-                 const QHash<QString, int>& Up2) {
-  // Generations between the two on the shorter line (a parent cycle may give both directions);
-  // 0 when neither is the other's ancestor.
-  const int up = Up1.value(SqlNoCaseKey(TrimText(PersonId2)), 0);
-  const int down = Up2.value(SqlNoCaseKey(TrimText(PersonId1)), 0);
-  const int depth = up == 0 ? down : down == 0 ? up : qMin(up, down);
-  if (depth == 1) return TKinBar::ParentChild;
-  if (depth > 1) return TKinBar::AncestorDescendant;
-  for (const QString& parent : ParentKeys(Up1))
-    if (Up2.value(parent, 0) == 1) return TKinBar::Siblings;
-  if (SiblingOfAnAncestor(Up1, Up2) || SiblingOfAnAncestor(Up2, Up1)) return TKinBar::UncleAunt;
-  return TKinBar::None;
-}
-
 }  // namespace
 
 bool IsSectionRow(const QString& PersonId) {
@@ -554,12 +537,27 @@ bool IsSectionRow(const QString& PersonId) {
          query.AsInteger(0) != 0;
 }
 
+TKinFacts BloodFacts(const QString& PersonId1, const QString& PersonId2) {
+  TKinFacts facts;
+  if (IsNobody(PersonId1) || IsNobody(PersonId2) || IsSectionRow(PersonId1) || IsSectionRow(PersonId2)) return facts;
+  if (SamePersonId(TrimText(PersonId1), TrimText(PersonId2))) {
+    facts.SamePerson = true;
+    return facts;
+  }
+  const QHash<QString, int> up1 = KinAncestors(PersonId1);
+  const QHash<QString, int> up2 = KinAncestors(PersonId2);
+  facts.Up = up1.value(SqlNoCaseKey(TrimText(PersonId2)), 0);
+  facts.Down = up2.value(SqlNoCaseKey(TrimText(PersonId1)), 0);
+  for (const QString& parent : ParentKeys(up1))
+    if (up2.value(parent, 0) == 1) facts.SharedParent = true;
+  facts.SiblingOfAncestor = SiblingOfAnAncestor(up1, up2) || SiblingOfAnAncestor(up2, up1);
+  return facts;
+}
+
 TBloodRelation BloodRelation(const QString& PersonId1, const QString& PersonId2) {
-  if (IsNobody(PersonId1) || IsNobody(PersonId2) || SamePersonId(TrimText(PersonId1), TrimText(PersonId2)) ||
-      IsSectionRow(PersonId1) || IsSectionRow(PersonId2))
-    return TBloodRelation::None;
-  switch (BloodBar(PersonId1, PersonId2, KinAncestors(PersonId1, KnownParentsOf),
-                   KinAncestors(PersonId2, KnownParentsOf))) {
+  const TKinFacts facts = BloodFacts(PersonId1, PersonId2);
+  if (facts.SamePerson) return TBloodRelation::None;
+  switch (MarriageBarOf(facts)) {
     case TKinBar::ParentChild: return TBloodRelation::ParentChild;
     case TKinBar::AncestorDescendant: return TBloodRelation::AncestorDescendant;
     case TKinBar::UncleAunt: return TBloodRelation::UncleAunt;
@@ -569,15 +567,15 @@ TBloodRelation BloodRelation(const QString& PersonId1, const QString& PersonId2)
 
 // ---- Close kin ----
 
-TKinBar MarriageBarIn(const QString& PersonId1, const QString& PersonId2, const TKinFamily& Family) {
-  if (IsNobody(PersonId1) || IsNobody(PersonId2)) return TKinBar::None;
-  if (SamePersonId(TrimText(PersonId1), TrimText(PersonId2))) return TKinBar::SamePerson;
-  if (Family.ParentsOf) {
-    const TKinBar blood = BloodBar(PersonId1, PersonId2, KinAncestors(PersonId1, Family.ParentsOf),
-                                   KinAncestors(PersonId2, Family.ParentsOf));
-    if (blood != TKinBar::None) return blood;
-  }
-  if (Family.MilkMother && Family.MilkMother(PersonId1, PersonId2)) return TKinBar::MilkMother;
-  if (Family.MilkSiblings && Family.MilkSiblings(PersonId1, PersonId2)) return TKinBar::MilkSiblings;
+TKinBar MarriageBarOf(const TKinFacts& Facts) {
+  if (Facts.SamePerson) return TKinBar::SamePerson;
+  // Generations between the two on the shorter line (a parent cycle may give both directions).
+  const int depth = Facts.Up == 0 ? Facts.Down : Facts.Down == 0 ? Facts.Up : qMin(Facts.Up, Facts.Down);
+  if (depth == 1) return TKinBar::ParentChild;
+  if (depth > 1) return TKinBar::AncestorDescendant;
+  if (Facts.SharedParent) return TKinBar::Siblings;
+  if (Facts.SiblingOfAncestor) return TKinBar::UncleAunt;
+  if (Facts.MilkMother) return TKinBar::MilkMother;
+  if (Facts.MilkSiblings) return TKinBar::MilkSiblings;
   return TKinBar::None;
 }

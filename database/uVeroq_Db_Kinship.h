@@ -17,7 +17,6 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <functional>
 #include <optional>
 
 // ---- Ids ----
@@ -159,16 +158,22 @@ enum class TKinBar {
   MilkSiblings,        // nursed by the same woman, or one by the other's mother, or a milk-sibling row
   Married              // husband and wife: neither may be the other's parent or milk kin
 };
-// A family as the marriage rule sees it: the known parents of a generation (as KnownParentsOf) and
-// the milk relations of two persons. An unset part has no such relation.
-using TKinParentsOf = std::function<QStringList(const QStringList& Generation)>;
-struct TKinFamily {
-  TKinParentsOf ParentsOf;
-  std::function<bool(const QString&, const QString&)> MilkMother;    // either nursed the other
-  std::function<bool(const QString&, const QString&)> MilkSiblings;
+// What the marriage rule needs to know of two persons, found by a walk up their known parents
+// (KnownParentsOf in the open tree; an import walks the parents of its file) and by their milk
+// relations.
+struct TKinFacts {
+  bool SamePerson = false;
+  int Up = 0;                      // generations from the first up to the second; 0: not his ancestor
+  int Down = 0;                    // from the second up to the first
+  bool SharedParent = false;       // a known father or mother in common
+  bool SiblingOfAncestor = false;  // a parent of one is a grandparent or farther ancestor of the other
+  bool MilkMother = false;         // either nursed the other
+  bool MilkSiblings = false;       // as AreMilkSiblings (uVeroq_Db_Relations.h)
 };
-// The marriage rule: why the two may not marry (the first that holds of: the same person, parent
-// and child, ancestor and descendant, siblings, uncle or aunt, milk mother, milk siblings), in
-// either order; None when they may, and for nobody ("0", "-1", blank). The open tree's family is
-// MarriageBar (uVeroq_Db_Relations.h); an import passes the family of its file.
-TKinBar MarriageBarIn(const QString& PersonId1, const QString& PersonId2, const TKinFamily& Family);
+// The marriage rule: why two persons may not marry, the first that holds of: the same person,
+// parent and child, ancestor and descendant, siblings, uncle or aunt, milk mother, milk siblings.
+// None when they may. The open tree's persons: MarriageBar (uVeroq_Db_Relations.h).
+TKinBar MarriageBarOf(const TKinFacts& Facts);
+// The blood facts of two persons of the open tree (their milk facts stay false); all false for
+// nobody ("0", "-1", blank) and for a section.
+TKinFacts BloodFacts(const QString& PersonId1, const QString& PersonId2);

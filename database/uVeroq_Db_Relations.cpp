@@ -83,9 +83,12 @@ bool IsRelatablePerson(const QString& PersonId) {
 // ---- Close kin ----
 
 TKinBar MarriageBar(const QString& PersonId1, const QString& PersonId2) {
-  static const TKinFamily tree = {KnownParentsOf, HasMilkMotherRelation, AreMilkSiblings};
-  if (IsSectionRow(PersonId1) || IsSectionRow(PersonId2)) return TKinBar::None;  // a place, nobody's kin
-  return MarriageBarIn(PersonId1, PersonId2, tree);
+  // Nobody and the pseudo-root are nobody's kin; BloodFacts says the same of a section.
+  if (!IsRelatablePerson(PersonId1) || !IsRelatablePerson(PersonId2)) return TKinBar::None;
+  TKinFacts facts = BloodFacts(PersonId1, PersonId2);
+  facts.MilkMother = HasMilkMotherRelation(PersonId1, PersonId2);
+  facts.MilkSiblings = AreMilkSiblings(PersonId1, PersonId2);
+  return MarriageBarOf(facts);
 }
 
 TKinBar ParentLinkBar(const QString& PersonId1, const QString& PersonId2) {

@@ -34,8 +34,8 @@ bool IsRelatablePerson(const QString& PersonId);
 
 // ---- Close kin ----
 
-// The marriage rule over the open tree (MarriageBarIn with its known parents and milk relations):
-// why the two may not marry; None when they may, and for a section. AddMarriage and RecordMarriage refuse what it bars;
+// The marriage rule over the open tree (MarriageBarOf its persons' blood and milk facts): why the
+// two may not marry; None when they may, and for nobody, the pseudo-root and a section. AddMarriage and RecordMarriage refuse what it bars;
 // callers ask it to tell the user why.
 TKinBar MarriageBar(const QString& PersonId1, const QString& PersonId2);
 // Married when a parent link between the two (either way) may not be written because they are

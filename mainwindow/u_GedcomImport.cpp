@@ -167,6 +167,67 @@ QString JoinedParts(const QStringList& parts) {
   return kept.join(QLatin1Char(' '));
 }
 
+// The blood facts of the marriage rule over the parents of the file (indexes, -1 for none), found by
+// walks up both persons' ancestors with a mark an ancestry, so that a file of many couples costs a
+// few steps an ancestor. The file has no milk relations.
+class TFileKinship {
+ public:
+  TFileKinship(const std::vector<int>& father, const std::vector<int>& mother)
+      : FFather(father), FMother(mother), FDepth{std::vector<int>(father.size()), std::vector<int>(father.size())},
+        FMark{std::vector<int>(father.size(), -1), std::vector<int>(father.size(), -1)} {}
+
+  TKinFacts Facts(int first, int second) {
+    ++FWalk;
+    TKinFacts facts;
+    if (first == second) {
+      facts.SamePerson = true;
+      return facts;
+    }
+    Walk(0, first);
+    Walk(1, second);
+    facts.Up = Depth(0, second);
+    facts.Down = Depth(1, first);
+    for (const int parent : {FFather[size_t(first)], FMother[size_t(first)]}) {
+      if (parent < 0) continue;
+      if (Depth(1, parent) == 1) facts.SharedParent = true;
+      if (Depth(1, parent) >= 2) facts.SiblingOfAncestor = true;
+    }
+    for (const int parent : {FFather[size_t(second)], FMother[size_t(second)]})
+      if (parent >= 0 && Depth(0, parent) >= 2) facts.SiblingOfAncestor = true;
+    return facts;
+  }
+
+ private:
+  // Generations from the walk's person up to the ancestor; 0 when he is none of his ancestors.
+  int Depth(int side, int ancestor) const {
+    return FMark[side][size_t(ancestor)] == FWalk ? FDepth[side][size_t(ancestor)] : 0;
+  }
+  // Marks every ancestor of the person with the generations up to him on the shortest line.
+  void Walk(int side, int person) {
+    FGeneration.assign(1, person);
+    FMark[side][size_t(person)] = FWalk;  // himself, at depth 0: no ancestor of his own
+    FDepth[side][size_t(person)] = 0;
+    for (int depth = 1; !FGeneration.empty(); ++depth) {
+      FNext.clear();
+      for (const int p : FGeneration)
+        for (const int parent : {FFather[size_t(p)], FMother[size_t(p)]}) {
+          if (parent < 0 || FMark[side][size_t(parent)] == FWalk) continue;
+          FMark[side][size_t(parent)] = FWalk;
+          FDepth[side][size_t(parent)] = depth;
+          FNext.push_back(parent);
+        }
+      FGeneration.swap(FNext);
+    }
+  }
+
+  const std::vector<int>& FFather;
+  const std::vector<int>& FMother;
+  std::vector<int> FDepth[2];
+  std::vector<int> FMark[2];
+  std::vector<int> FGeneration, FNext;
+  int FWalk = 0;
+};
+
 // The name of a person of the file as the tree shows it: given name and surname.
 QString GedcomPersonName(const TGedPerson& person) {
   return JoinedParts({person.data.given_name, person.data.surname});
@@ -227,15 +288,7 @@ TGedcomPlacement PlaceGedcomPersons(const TGedcomLists& Lists, const QString& Gl
   counts.otherParentLinks = Lists.otherParentLinks;
 
   // Marriages: one a couple, each spouse numbered in the order of the families, none of close kin.
-  TKinFamily kin;
-  kin.ParentsOf = [&](const QStringList& generation) {
-    QStringList parents;
-    for (const QString& id : generation)
-      if (const int i = index(id); i >= 0)
-        for (const int parent : {father[size_t(i)], mother[size_t(i)]})
-          if (parent >= 0) parents.append(Lists.persons.at(parent).data.id);
-    return parents;
-  };
+  TFileKinship kin(father, mother);
   std::vector<bool> married(size_t(n), false);
   QSet<qint64> coupled;
   std::vector<int> wivesOf(size_t(n), 0), husbandsOf(size_t(n), 0);
@@ -259,8 +312,7 @@ TGedcomPlacement PlaceGedcomPersons(const TGedcomLists& Lists, const QString& Gl
       continue;
     }
     coupled.insert(couple);
-    if (const TKinBar bar = MarriageBarIn(Lists.persons.at(husband).data.id, Lists.persons.at(wife).data.id, kin);
-        bar != TKinBar::None) {
+    if (const TKinBar bar = MarriageBarOf(kin.Facts(husband, wife)); bar != TKinBar::None) {
       ++counts.closeKinMarriages;
       NoteCloseKin(placement, Lists, husband, wife, bar, mother);
       continue;
