@@ -51,10 +51,35 @@ const QString ParentsWithSectionsSql = QStringLiteral(
     "SELECT p.Father_Id, p.Mother_Id, ifnull(f.is_section, 0), ifnull(m.is_section, 0) FROM ftPerson p "
     "LEFT JOIN ftPerson f ON f.Person_Id = p.Father_Id LEFT JOIN ftPerson m ON m.Person_Id = p.Mother_Id ");
 
-// The parent id, trimmed, when it names a real parent; empty for nobody ("0", "-1", blank), the
-// global parent and a section: those are places in the tree, and nobody is related through them.
+// The person a section stands under: Father_Id is followed up through sections to the first row
+// that is not one. Empty when the line ends at nobody, the global parent or a top-level section, or
+// turns in a circle.
+QString PersonAboveSection(const QString& SectionId) {
+  QSet<QString> seen;
+  QString id = TrimText(SectionId);
+  while (!seen.contains(SqlNoCaseKey(id))) {
+    seen.insert(SqlNoCaseKey(id));
+    TQuery query;
+    if (!dm.OpenQuery(query,
+                      QStringLiteral("SELECT p.Father_Id, ifnull(f.is_section, 0) FROM ftPerson p "
+                                     "LEFT JOIN ftPerson f ON f.Person_Id = p.Father_Id WHERE p.Person_Id = ?"),
+                      {id}) ||
+        query.Eof())
+      return QString();
+    const QString father = TrimText(query.AsText(0));
+    if (IsNobody(father) || IsGlobalParentId(father)) return QString();
+    if (query.AsInteger(1) == 0) return father;
+    id = father;
+  }
+  return QString();
+}
+
+// The parent id, trimmed, when it names a real parent; empty for nobody ("0", "-1", blank) and the
+// global parent. A section is a step of the line of the person it stands under: kinship passes
+// through it to him; a top-level section is no parent.
 QString KinParent(const QString& ParentId, bool IsSection) {
-  return IsSection || IsNobody(ParentId) || IsGlobalParentId(ParentId) ? QString() : TrimText(ParentId);
+  if (IsNobody(ParentId) || IsGlobalParentId(ParentId)) return QString();
+  return IsSection ? PersonAboveSection(ParentId) : TrimText(ParentId);
 }
 
 // KinParent of a parent id read without its row: one look-up of the section flag.
@@ -62,16 +87,30 @@ QString KinParentOf(const QString& ParentId) {
   if (IsNobody(ParentId) || IsGlobalParentId(ParentId)) return QString();
   TQuery query;
   dm.OpenQuery(query, QStringLiteral("SELECT is_section FROM ftPerson WHERE Person_Id = ?"), {ParentId});
-  return KinParent(ParentId, query.AsInteger(0) != 0);
+  const bool section = query.AsInteger(0) != 0;
+  query.Close();
+  return KinParent(ParentId, section);
 }
+
+// A parent id with the section flag of its row, as ParentsWithSectionsSql reads them; resolved by
+// KinParent once the statement that read it is done.
+struct TRawParent {
+  QString Id;
+  bool IsSection = false;
+};
 
 // The person's real father and mother (KinParent); both empty without a row.
 TParent KinParents(const QString& PersonId) {
-  TQuery query;
-  if (!dm.OpenQuery(query, ParentsWithSectionsSql + QStringLiteral("WHERE p.Person_Id = ?"), {PersonId}) ||
-      query.Eof())
-    return {};
-  return {KinParent(query.AsText(0), query.AsInteger(2) != 0), KinParent(query.AsText(1), query.AsInteger(3) != 0)};
+  TRawParent father, mother;
+  {
+    TQuery query;
+    if (!dm.OpenQuery(query, ParentsWithSectionsSql + QStringLiteral("WHERE p.Person_Id = ?"), {PersonId}) ||
+        query.Eof())
+      return {};
+    father = {query.AsText(0), query.AsInteger(2) != 0};
+    mother = {query.AsText(1), query.AsInteger(3) != 0};
+  }
+  return {KinParent(father.Id, father.IsSection), KinParent(mother.Id, mother.IsSection)};
 }
 
 }  // namespace
@@ -342,20 +381,29 @@ void GetDescendantIds(const QString& PersonId, QStringList& List) {
   QSet<QString> seen = {UpperCaseText(PersonId)};
   QStringList stack = {PersonId};
   QStringList children;
-  const QString sql =
-      QStringLiteral("SELECT Person_Id, Person_Name FROM ftPerson WHERE Father_Id = ? ORDER BY Order_By_Father, rowid");
-  bool first = true;
+  // A section under the person is a step of his line: its children are listed, not the section.
+  const QString sql = QStringLiteral(
+      "SELECT Person_Id, ifnull(Is_Section, 0) FROM ftPerson WHERE Father_Id = ? ORDER BY Order_By_Father, rowid");
+  QList<bool> sections;
+  QList<bool> unlisted = {true};
   while (!stack.isEmpty()) {
     const QString id = stack.takeLast();
-    if (!first) List.append(id);
-    first = false;
+    if (!unlisted.takeLast()) List.append(id);
     children.clear();
-    AppendColumn(sql, {id}, 0, children, false);
-    for (auto child = children.crbegin(); child != children.crend(); ++child) {
-      const QString key = UpperCaseText(*child);
+    sections.clear();
+    TQuery query;
+    dm.OpenQuery(query, sql, {id});
+    for (; !query.Eof(); query.Next()) {
+      children.append(query.AsText(0));
+      sections.append(query.AsInteger(1) != 0);
+    }
+    query.Close();
+    for (qsizetype c = children.size() - 1; c >= 0; --c) {
+      const QString key = UpperCaseText(children.at(c));
       if (seen.contains(key)) continue;
       seen.insert(key);
-      stack.append(*child);
+      stack.append(children.at(c));
+      unlisted.append(sections.at(c));
     }
   }
 }
@@ -370,6 +418,7 @@ void CountDescendants(const QString& PersonId, bool IncludeFemaleLines, int& Tot
     const TCachedPerson& child = PersonCache.At(index);
     if (!PersonCache.Visit(child.person_id)) return;
     children.append(child.person_id);
+    if (child.is_section) return;  // a step of the line, not a descendant; its children count
     ++Total;
     if (IsMaleGender(child.gender))
       ++Males;
@@ -397,55 +446,67 @@ int CountAllDescendants(const QString& PersonId) {
 // ---- Same-parent tests ----
 
 bool HaveCommonParent(const QString& PersonId1, const QString& PersonId2) {
-  TQuery query;
-  if (!dm.OpenQuery(query, ParentsWithSectionsSql + QStringLiteral("WHERE p.Person_Id = ? OR p.Person_Id = ?"),
-                    {PersonId1, PersonId2}) ||
-      query.Eof())
-    return false;
-  const QString f1 = KinParent(query.AsText(0), query.AsInteger(2) != 0);
-  const QString m1 = KinParent(query.AsText(1), query.AsInteger(3) != 0);
+  QList<TRawParent> raw;  // father, mother of the first row, then of the second
+  {
+    TQuery query;
+    if (!dm.OpenQuery(query, ParentsWithSectionsSql + QStringLiteral("WHERE p.Person_Id = ? OR p.Person_Id = ?"),
+                      {PersonId1, PersonId2}))
+      return false;
+    for (int row = 0; row < 2 && !query.Eof(); ++row, query.Next())
+      raw << TRawParent{query.AsText(0), query.AsInteger(2) != 0} << TRawParent{query.AsText(1), query.AsInteger(3) != 0};
+  }
+  if (raw.isEmpty()) return false;
+  const QString f1 = KinParent(raw.at(0).Id, raw.at(0).IsSection);
+  const QString m1 = KinParent(raw.at(1).Id, raw.at(1).IsSection);
   if (f1.isEmpty() && m1.isEmpty()) return false;
   QString f2 = f1, m2 = m1;  // one row only: compared with itself
-  if (query.Next()) {
-    f2 = KinParent(query.AsText(0), query.AsInteger(2) != 0);
-    m2 = KinParent(query.AsText(1), query.AsInteger(3) != 0);
+  if (raw.size() > 2) {
+    f2 = KinParent(raw.at(2).Id, raw.at(2).IsSection);
+    m2 = KinParent(raw.at(3).Id, raw.at(3).IsSection);
   }
   return (!f1.isEmpty() && SamePersonId(f1, f2)) || (!m1.isEmpty() && SamePersonId(m1, m2));
 }
 
 bool HaveSameFather(const QString& PersonId1, const QString& PersonId2) {
   const QString f1 = KinParentOf(GetFatherId(PersonId1));
-  return !f1.isEmpty() && SamePersonId(f1, TrimText(GetFatherId(PersonId2)));
+  return !f1.isEmpty() && SamePersonId(f1, KinParentOf(GetFatherId(PersonId2)));
 }
 
 bool HaveSameMother(const QString& PersonId1, const QString& PersonId2) {
   const QString m1 = KinParentOf(GetMotherId(PersonId1));
-  return !m1.isEmpty() && SamePersonId(m1, TrimText(GetMotherId(PersonId2)));
+  return !m1.isEmpty() && SamePersonId(m1, KinParentOf(GetMotherId(PersonId2)));
 }
 
 // ---- Blood relations ----
 
+QStringList KnownParentsOf(const QStringList& Generation) {
+  QList<TRawParent> raw;
+  ForEachIdRun(Generation, ParentsWithSectionsSql + QStringLiteral("WHERE p.Person_Id IN (%1)"), [&](const TQuery& q) {
+    raw << TRawParent{q.AsText(0), q.AsInteger(2) != 0} << TRawParent{q.AsText(1), q.AsInteger(3) != 0};
+  });
+  QStringList parents;
+  for (const TRawParent& parent : raw)
+    if (const QString id = KinParent(parent.Id, parent.IsSection); !id.isEmpty()) parents.append(id);
+  return parents;
+}
+
 namespace {
 
-// Every real ancestor of the person (KinParent: sections, the global parent and nobody are none),
-// keyed by SqlNoCaseKey, with the number of generations up to him on the shortest line. One
-// statement per generation; each ancestor is read once, so a parent cycle ends the walk.
+// Every real ancestor of the person, keyed by SqlNoCaseKey, with the number of generations up to
+// him on the shortest line. A few statements a generation; each ancestor is read once, so a
+// parent cycle ends the walk.
 QHash<QString, int> KinAncestors(const QString& PersonId) {
   QHash<QString, int> ancestors;
   const QString self = SqlNoCaseKey(TrimText(PersonId));
-  QStringList generation = {PersonId};
+  QStringList generation = {TrimText(PersonId)};
   for (int depth = 1; !generation.isEmpty(); ++depth) {
     QStringList parents;
-    ForEachIdRun(generation, ParentsWithSectionsSql + QStringLiteral("WHERE p.Person_Id IN (%1)"),
-                 [&](const TQuery& q) {
-                   for (int column = 0; column < 2; ++column) {
-                     const QString parent = KinParent(q.AsText(column), q.AsInteger(column + 2) != 0);
-                     const QString key = SqlNoCaseKey(parent);
-                     if (parent.isEmpty() || key == self || ancestors.contains(key)) continue;
-                     ancestors.insert(key, depth);
-                     parents.append(parent);
-                   }
-                 });
+    for (const QString& parent : KnownParentsOf(generation)) {
+      const QString key = SqlNoCaseKey(parent);
+      if (parent.isEmpty() || key == self || ancestors.contains(key)) continue;
+      ancestors.insert(key, depth);
+      parents.append(parent);
+    }
     generation = parents;
   }
   return ancestors;
@@ -469,18 +530,52 @@ bool SiblingOfAnAncestor(const QHash<QString, int>& First, const QHash<QString, 
 
 }  // namespace
 
-TBloodRelation BloodRelation(const QString& PersonId1, const QString& PersonId2) {
-  if (IsNobody(PersonId1) || IsNobody(PersonId2) || SamePersonId(TrimText(PersonId1), TrimText(PersonId2)))
-    return TBloodRelation::None;
+bool IsSectionRow(const QString& PersonId) {
+  TQuery query;
+  return dm.OpenQuery(query, QStringLiteral("SELECT ifnull(is_section, 0) FROM ftPerson WHERE Person_Id = ?"),
+                      {PersonId}) &&
+         query.AsInteger(0) != 0;
+}
+
+TKinFacts BloodFacts(const QString& PersonId1, const QString& PersonId2) {
+  TKinFacts facts;
+  if (IsNobody(PersonId1) || IsNobody(PersonId2) || IsSectionRow(PersonId1) || IsSectionRow(PersonId2)) return facts;
+  if (SamePersonId(TrimText(PersonId1), TrimText(PersonId2))) {
+    facts.SamePerson = true;
+    return facts;
+  }
   const QHash<QString, int> up1 = KinAncestors(PersonId1);
   const QHash<QString, int> up2 = KinAncestors(PersonId2);
-  // Generations between the two on the shorter line (a parent cycle may give both directions);
-  // 0 when neither is the other's ancestor.
-  const int up = up1.value(SqlNoCaseKey(TrimText(PersonId2)), 0);
-  const int down = up2.value(SqlNoCaseKey(TrimText(PersonId1)), 0);
-  const int depth = up == 0 ? down : down == 0 ? up : qMin(up, down);
-  if (depth == 1) return TBloodRelation::ParentChild;
-  if (depth > 1) return TBloodRelation::AncestorDescendant;
-  if (SiblingOfAnAncestor(up1, up2) || SiblingOfAnAncestor(up2, up1)) return TBloodRelation::UncleAunt;
-  return TBloodRelation::None;
+  facts.Up = up1.value(SqlNoCaseKey(TrimText(PersonId2)), 0);
+  facts.Down = up2.value(SqlNoCaseKey(TrimText(PersonId1)), 0);
+  for (const QString& parent : ParentKeys(up1))
+    if (up2.value(parent, 0) == 1) facts.SharedParent = true;
+  facts.SiblingOfAncestor = SiblingOfAnAncestor(up1, up2) || SiblingOfAnAncestor(up2, up1);
+  return facts;
+}
+
+TBloodRelation BloodRelation(const QString& PersonId1, const QString& PersonId2) {
+  const TKinFacts facts = BloodFacts(PersonId1, PersonId2);
+  if (facts.SamePerson) return TBloodRelation::None;
+  switch (MarriageBarOf(facts)) {
+    case TKinBar::ParentChild: return TBloodRelation::ParentChild;
+    case TKinBar::AncestorDescendant: return TBloodRelation::AncestorDescendant;
+    case TKinBar::UncleAunt: return TBloodRelation::UncleAunt;
+    default: return TBloodRelation::None;
+  }
+}
+
+// ---- Close kin ----
+
+TKinBar MarriageBarOf(const TKinFacts& Facts) {
+  if (Facts.SamePerson) return TKinBar::SamePerson;
+  // Generations between the two on the shorter line (a parent cycle may give both directions).
+  const int depth = Facts.Up == 0 ? Facts.Down : Facts.Down == 0 ? Facts.Up : qMin(Facts.Up, Facts.Down);
+  if (depth == 1) return TKinBar::ParentChild;
+  if (depth > 1) return TKinBar::AncestorDescendant;
+  if (Facts.SharedParent) return TKinBar::Siblings;
+  if (Facts.SiblingOfAncestor) return TKinBar::UncleAunt;
+  if (Facts.MilkMother) return TKinBar::MilkMother;
+  if (Facts.MilkSiblings) return TKinBar::MilkSiblings;
+  return TKinBar::None;
 }

@@ -91,8 +91,9 @@ void GetChildrenWithoutFather(const QString& MotherId, TSet& Table);
 // ---- Siblings and descendants ----
 
 // In the sibling lists and the kinship tests below, a parent id that is nobody ("0", "-1", blank),
-// the global parent or a section (a place in the tree, not a parent) is no known parent: nobody is
-// a sibling through it. The three lists together name each other child of the parents once.
+// the global parent or a top-level section (a place in the tree, not a parent) is no known parent:
+// nobody is a sibling through it. A section that stands under a person is a step of that person's
+// line: kinship passes through it to him. The three lists together name each other child of the parents once.
 //
 // Appends the names of the other children of the person's parents, in Display_Order: those of the
 // same father and mother; all the father's children when the mother is not known; all the
@@ -105,11 +106,12 @@ void GetPaternalHalfSiblingNames(const QString& PersonId, QStringList& List);
 // The mirror on the mother's side, with lineage names, by Order_By_Mother. Verbose.
 void GetMaternalHalfSiblingNames(const QString& PersonId, QStringList& List);
 // Appends every descendant along Father_Id, depth first, each level by Order_By_Father; the person
-// himself is not in the list, and nobody is listed twice.
+// himself is not in the list, and nobody is listed twice. Sections are walked through, not listed.
 void GetDescendantIds(const QString& PersonId, QStringList& List);
 // Over the loaded person cache (PersonCache of uVeroq_Db_Lists.h): adds to the counters the
 // person's descendants along the fathers and, with IncludeFemaleLines, through the women too; each
-// person once per run (the cache's visited ids), never the person himself. Males and Females count
+// person once per run (the cache's visited ids), never the person himself; sections are walked
+// through and not counted. Males and Females count
 // by IsMaleGender/IsFemaleGender; a child of neither gender counts in Total only.
 void CountDescendants(const QString& PersonId, bool IncludeFemaleLines, int& Total, int& Females, int& Males);
 // Loads the person cache when it is empty, clears its visited ids and returns the Total of
@@ -127,10 +129,51 @@ bool HaveSameMother(const QString& PersonId1, const QString& PersonId2);
 
 // ---- Blood relations ----
 
-// The nearest blood relation of two persons along known parents (sections and the global parent
-// are none) other than sharing a parent: one is the other's parent; one is the other's ancestor two
+// The nearest blood relation of two persons along known parents (the global parent and top-level
+// sections are none; a section under a person leads to him) other than sharing a parent: one is the other's parent; one is the other's ancestor two
 // or more generations up; or one is a brother or sister (full or half) of one of the other's
 // ancestors above his parents (an uncle or aunt, great-uncle or great-aunt...). Reads one
 // generation of ancestors per statement, so a parent cycle ends the walk.
+// A section is nobody's kin: None.
 enum class TBloodRelation { None, ParentChild, AncestorDescendant, UncleAunt };
 TBloodRelation BloodRelation(const QString& PersonId1, const QString& PersonId2);
+
+// True when the row is a section (a place in the tree, not a person); false without a row.
+bool IsSectionRow(const QString& PersonId);
+// The known parents (as above) of every person of a generation, in no order; a parent may come more
+// than once. A few statements however many persons.
+QStringList KnownParentsOf(const QStringList& Generation);
+
+// ---- Close kin ----
+
+// What forbids two persons to marry, or a parent or milk link to join them.
+enum class TKinBar {
+  None,
+  SamePerson,          // a person and himself
+  ParentChild,         // one is the other's father or mother
+  AncestorDescendant,  // two or more generations apart on one line
+  Siblings,            // a known father or mother in common (full or half siblings)
+  UncleAunt,           // one is a brother or sister of one of the other's ancestors
+  MilkMother,          // one nursed the other
+  MilkSiblings,        // nursed by the same woman, or one by the other's mother, or a milk-sibling row
+  Married              // husband and wife: neither may be the other's parent or milk kin
+};
+// What the marriage rule needs to know of two persons, found by a walk up their known parents
+// (KnownParentsOf in the open tree; an import walks the parents of its file) and by their milk
+// relations.
+struct TKinFacts {
+  bool SamePerson = false;
+  int Up = 0;                      // generations from the first up to the second; 0: not his ancestor
+  int Down = 0;                    // from the second up to the first
+  bool SharedParent = false;       // a known father or mother in common
+  bool SiblingOfAncestor = false;  // a parent of one is a grandparent or farther ancestor of the other
+  bool MilkMother = false;         // either nursed the other
+  bool MilkSiblings = false;       // as AreMilkSiblings (uVeroq_Db_Relations.h)
+};
+// The marriage rule: why two persons may not marry, the first that holds of: the same person,
+// parent and child, ancestor and descendant, siblings, uncle or aunt, milk mother, milk siblings.
+// None when they may. The open tree's persons: MarriageBar (uVeroq_Db_Relations.h).
+TKinBar MarriageBarOf(const TKinFacts& Facts);
+// The blood facts of two persons of the open tree (their milk facts stay false); all false for
+// nobody ("0", "-1", blank) and for a section.
+TKinFacts BloodFacts(const QString& PersonId1, const QString& PersonId2);

@@ -690,11 +690,12 @@ QString IdKey(const QString& id) { return PersonIdKey(id); }
 bool TPersonCache::Load() {
   Clear();
   TQuery query;
-  dm.OpenQueryVerbose(query, QStringLiteral("SELECT Person_Id, Father_Id, Mother_Id, Gender FROM ftPerson ORDER BY oid"));
+  dm.OpenQueryVerbose(
+      query, QStringLiteral("SELECT Person_Id, Father_Id, Mother_Id, Gender, ifnull(Is_Section, 0) FROM ftPerson ORDER BY oid"));
   if (!query.IsOpen()) return false;
   std::vector<TCachedPerson> rows;  // a vector: growing moves the records, never copies them
   for (; !query.Eof(); query.Next())
-    rows.push_back({query.AsText(0), query.AsText(1), query.AsText(2), query.AsText(3)});
+    rows.push_back({query.AsText(0), query.AsText(1), query.AsText(2), query.AsText(3), query.AsInteger(4) != 0});
   if (query.HasError()) return false;
   // Children of one father stand together, in the order of their rows.
   QList<QString> fatherKeys(qsizetype(rows.size()));

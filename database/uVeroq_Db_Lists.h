@@ -133,6 +133,7 @@ struct TCachedPerson {
   QString father_id;
   QString mother_id;
   QString gender;  // as stored
+  bool is_section = false;
 };
 
 // Every person row in memory, in father-id order, with indexes by person id, father id and mother

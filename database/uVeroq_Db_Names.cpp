@@ -283,9 +283,10 @@ void GetSectionPath(const QString& PersonId, QString& Path) {
 namespace {
 
 // The father walk of the path lists from `id`: each name that is not blank, youngest first.
+// The pseudo-root is a place in the tree, not a father: the line ends below it.
 void AppendFatherLine(QString id, QStringList& List, TWalkGuard& guard) {
   TQuery query;
-  while (!TrimText(id).isEmpty() && guard.Visit(id)) {
+  while (!TrimText(id).isEmpty() && !IsGlobalParentId(id) && guard.Visit(id)) {
     dm.OpenQueryVerbose(query, QStringLiteral("SELECT Father_Id, Person_Name FROM ftPerson WHERE Person_Id = ?"), {id});
     const QString name = query.AsText(1);
     if (!TrimText(name).isEmpty()) List.append(name);

@@ -58,8 +58,8 @@ void GetPaternalNames(const QString& PersonId, int MaxCount, QStringList& Names)
 // "/ " + name for each section among the person and five fathers, youngest first, trimmed; empty
 // when there is none.
 void GetSectionPath(const QString& PersonId, QString& Path);
-// Appends the Person_Name of the person and each father, youngest first, blank names skipped.
-// Verbose.
+// Appends the Person_Name of the person and each father, youngest first, blank names skipped; the
+// line ends below the pseudo-root. Verbose.
 void GetFatherPathNames(const QString& PersonId, QStringList& List);
 // Appends the person's own Person_Name (even blank), then the mother's father path as above.
 // Verbose.

@@ -343,12 +343,14 @@ TParentWrite WriteParentColumns(const QString& PersonId, const QStringList& Fiel
 TParentWrite SetFather(const QString& PersonId, const QString& FatherId) {
   if (TrimText(PersonId).isEmpty() || SamePersonId(PersonId, FatherId)) return TParentWrite::Skipped;
   if (IsAncestorOrSelf(PersonId, FatherId)) return TParentWrite::Cycle;
+  if (ParentLinkBar(PersonId, FatherId) != TKinBar::None) return TParentWrite::Married;
   return WriteParentColumns(PersonId, {QStringLiteral("Father_Id")}, {FatherId});
 }
 
 TParentWrite SetMother(const QString& PersonId, const QString& MotherId) {
   if (TrimText(PersonId).isEmpty() || SamePersonId(PersonId, MotherId)) return TParentWrite::Skipped;
   if (IsAncestorOrSelf(PersonId, MotherId)) return TParentWrite::Cycle;
+  if (ParentLinkBar(PersonId, MotherId) != TKinBar::None) return TParentWrite::Married;
   return WriteParentColumns(PersonId, {QStringLiteral("Mother_Id")}, {MotherId});
 }
 
@@ -357,6 +359,8 @@ TParentWrite SetParents(const QString& PersonId, const QString& FatherId, const 
       SamePersonId(FatherId, MotherId))
     return TParentWrite::Skipped;
   if (IsAncestorOrSelf(PersonId, FatherId) || IsAncestorOrSelf(PersonId, MotherId)) return TParentWrite::Cycle;
+  if (ParentLinkBar(PersonId, FatherId) != TKinBar::None || ParentLinkBar(PersonId, MotherId) != TKinBar::None)
+    return TParentWrite::Married;
   return WriteParentColumns(PersonId, {QStringLiteral("Father_Id"), QStringLiteral("Mother_Id")}, {FatherId, MotherId});
 }
 

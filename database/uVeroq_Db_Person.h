@@ -103,14 +103,16 @@ enum class TParentWrite {
   Written,  // the link was written and stamped
   Skipped,  // nothing to write: a blank person id, or an id equal to the person's own or the other parent's
   Cycle,    // refused: the new parent is the person himself or one of his descendants
+  Married,  // refused: the new parent is the person's husband or wife (ParentLinkBar)
   Failed    // the database refused the write (or the row does not exist)
 };
 // Father_Id := FatherId. Skipped for a blank PersonId or FatherId equal to PersonId; Cycle when the
-// father descends from the person. "0", "-1" and the global parent are never a cycle.
+// father descends from the person; Married when he is the person's spouse. "0", "-1" and the global parent are never a cycle.
 TParentWrite SetFather(const QString& PersonId, const QString& FatherId);
 TParentWrite SetMother(const QString& PersonId, const QString& MotherId);
 // Both links in one write; Skipped when PersonId is blank, equals either parent, or the two parent
-// ids are equal ("0" and "0" included); Cycle when either parent descends from the person.
+// ids are equal ("0" and "0" included); Cycle when either parent descends from the person; Married
+// when either is the person's spouse.
 TParentWrite SetParents(const QString& PersonId, const QString& FatherId, const QString& MotherId);
 // Exchanges Father_Id and Mother_Id of the row. Stamped.
 bool SwitchParents(const QString& PersonId);

@@ -11,6 +11,7 @@
 #include "database/uVeroq_Db_Person.h"
 #include "database/uVeroq_Db_Tree.h"
 #include "foundation/QivUtil.h"
+#include "foundation/uLocal.h"
 
 namespace {
 
@@ -77,6 +78,64 @@ bool IsRelatablePerson(const QString& PersonId) {
   const QString id = TrimText(PersonId);
   return !id.isEmpty() && id != QStringLiteral("0") && id != QStringLiteral("-1") &&
          !SameText(id, TrimText(GetGlobalParentId()));
+}
+
+// ---- Close kin ----
+
+TKinBar MarriageBar(const QString& PersonId1, const QString& PersonId2) {
+  // Nobody and the pseudo-root are nobody's kin; BloodFacts says the same of a section.
+  if (!IsRelatablePerson(PersonId1) || !IsRelatablePerson(PersonId2)) return TKinBar::None;
+  TKinFacts facts = BloodFacts(PersonId1, PersonId2);
+  facts.MilkMother = HasMilkMotherRelation(PersonId1, PersonId2);
+  facts.MilkSiblings = AreMilkSiblings(PersonId1, PersonId2);
+  return MarriageBarOf(facts);
+}
+
+TKinBar ParentLinkBar(const QString& PersonId1, const QString& PersonId2) {
+  return AreMarried(PersonId1, PersonId2) ? TKinBar::Married : TKinBar::None;
+}
+
+TKinBar MilkMotherBar(const QString& MilkMotherId, const QString& ChildId) {
+  if (AreMarried(MilkMotherId, ChildId)) return TKinBar::Married;
+  TSet spouses;
+  GetSpouseIds(ChildId, spouses);
+  for (qsizetype r = 1; r < spouses.size(); ++r) {
+    const QString spouse = spouses.at(r).value(0);
+    if (SamePersonId(TrimText(GetMotherId(spouse)), TrimText(MilkMotherId)) ||
+        HasMilkMotherRelation(MilkMotherId, spouse))
+      return TKinBar::Married;
+  }
+  return TKinBar::None;
+}
+
+QString KinBarText(TKinBar Bar, const QString& PersonId1, const QString& Name1, const QString& PersonId2,
+                   const QString& Name2) {
+  const bool motherChild = Bar == TKinBar::ParentChild &&
+                           (SamePersonId(TrimText(GetMotherId(PersonId1)), TrimText(PersonId2)) ||
+                            SamePersonId(TrimText(GetMotherId(PersonId2)), TrimText(PersonId1)));
+  return KinBarText(Bar, Name1, Name2, motherChild);
+}
+
+QString KinBarText(TKinBar Bar, const QString& Name1, const QString& Name2, bool MotherChild) {
+  const auto line = [&](const QString& text) { return SafeFormat(text, {Name1, Name2}); };
+  switch (Bar) {
+    case TKinBar::None: return QString();
+    case TKinBar::SamePerson: return line(TranslateInContext("%* and %* are the same person", "relationships_dialog"));
+    case TKinBar::ParentChild:
+      return MotherChild ? line(TranslateInContext("%* and %* have a mother/child relationship", "relationships_dialog"))
+                         : line(TranslateInContext("%* and %* have a parent/child relationship", "relationships_dialog"));
+    case TKinBar::AncestorDescendant:
+      return line(TranslateInContext("%* and %* have an ancestor/descendant relationship", "relationships_dialog"));
+    case TKinBar::Siblings: return line(TranslateInContext("%* and %* are siblings", "relationships_dialog"));
+    case TKinBar::UncleAunt:
+      return line(TranslateInContext("%* and %* have an uncle or aunt relationship", "relationships_dialog"));
+    case TKinBar::MilkMother:
+      return line(TranslateInContext("%* and %* have a breastfeeding relationship", "relationships_dialog"));
+    case TKinBar::MilkSiblings:
+      return line(TranslateInContext("%* and %* are breastfeeding siblings", "relationships_dialog"));
+    case TKinBar::Married: return line(TranslateInContext("%* and %* are married", "relationships_dialog"));
+  }
+  return QString();
 }
 
 // ---- Marriage ----
@@ -166,7 +225,9 @@ QHash<QString, TMateList> GetMateLists(const QStringList& Ids) {
 }
 
 bool AddMarriage(const QString& HusbandId, const QString& WifeId) {
-  if (!CanRelate(HusbandId, WifeId) || AreMarried(HusbandId, WifeId)) return false;
+  if (!CanRelate(HusbandId, WifeId) || AreMarried(HusbandId, WifeId) ||
+      MarriageBar(HusbandId, WifeId) != TKinBar::None)
+    return false;
   return InsertRelation(rtMarriage, HusbandId, WifeId);
 }
 
@@ -176,7 +237,7 @@ bool SetMarriageActive(const QString& HusbandId, const QString& WifeId) {
 
 bool RecordMarriage(const QString& HusbandId, const QString& WifeId, const TAttachChildren& AttachChildren) {
   bool recorded = false;
-  if (CanRelate(HusbandId, WifeId)) {
+  if (CanRelate(HusbandId, WifeId) && (AreMarried(HusbandId, WifeId) || MarriageBar(HusbandId, WifeId) == TKinBar::None)) {
     TTransaction transaction(dm);
     if (transaction.IsActive()) {
       AddMarriage(HusbandId, WifeId);
@@ -257,7 +318,9 @@ bool AreMilkSiblings(const QString& PersonId1, const QString& PersonId2) {
 }
 
 bool AddMilkSiblings(const QString& PersonId1, const QString& PersonId2) {
-  if (!CanRelate(PersonId1, PersonId2) || HasMilkSiblingRow(PersonId1, PersonId2)) return false;
+  if (!CanRelate(PersonId1, PersonId2) || HasMilkSiblingRow(PersonId1, PersonId2) ||
+      ParentLinkBar(PersonId1, PersonId2) != TKinBar::None)
+    return false;
   return InsertRelation(rtMilkSiblings, PersonId1, PersonId2);
 }
 
@@ -276,7 +339,9 @@ bool HasMilkMotherRelation(const QString& PersonId1, const QString& PersonId2) {
 }
 
 bool AddMilkMother(const QString& MilkMotherId, const QString& ChildId) {
-  if (!CanRelate(MilkMotherId, ChildId) || HasMilkMotherRelation(MilkMotherId, ChildId)) return false;
+  if (!CanRelate(MilkMotherId, ChildId) || HasMilkMotherRelation(MilkMotherId, ChildId) ||
+      MilkMotherBar(MilkMotherId, ChildId) != TKinBar::None)
+    return false;
   return InsertRelation(rtMilkMother, MilkMotherId, ChildId);
 }
 

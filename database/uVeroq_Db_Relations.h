@@ -15,6 +15,7 @@
 // window: RecordMarriage asks its caller's callback to attach children.
 
 #include "database/uFamilyGlobal.h"
+#include "database/uVeroq_Db_Kinship.h"
 
 #include <QHash>
 #include <QString>
@@ -30,6 +31,29 @@ constexpr int RelationOrderNotSet = 99;
 // True when the id can take part in a relation: not blank, not "0", not "-1" and not the global
 // parent.
 bool IsRelatablePerson(const QString& PersonId);
+
+// ---- Close kin ----
+
+// The marriage rule over the open tree (MarriageBarOf its persons' blood and milk facts): why the
+// two may not marry; None when they may, and for nobody, the pseudo-root and a section. AddMarriage and RecordMarriage refuse what it bars;
+// callers ask it to tell the user why.
+TKinBar MarriageBar(const QString& PersonId1, const QString& PersonId2);
+// Married when a parent link between the two (either way) may not be written because they are
+// husband and wife; None otherwise. The parent writers (uVeroq_Db_Person.h) refuse what it bars.
+TKinBar ParentLinkBar(const QString& PersonId1, const QString& PersonId2);
+// Married when MilkMotherId may not be recorded as the woman who nursed ChildId: she is his wife,
+// or his spouse is one of her children or was nursed by her (the two spouses would be milk
+// siblings). None otherwise. AddMilkMother refuses what it bars.
+TKinBar MilkMotherBar(const QString& MilkMotherId, const QString& ChildId);
+
+// The translated line that tells the bar between the two persons, their names inserted in the
+// order given, e.g. "Ahmad and Sara have a parent/child relationship" (a mother is told as a
+// mother). Empty for None.
+QString KinBarText(TKinBar Bar, const QString& PersonId1, const QString& Name1, const QString& PersonId2,
+                   const QString& Name2);
+// The same for two persons outside the open tree: MotherChild tells whether a ParentChild bar is
+// between a mother and her child.
+QString KinBarText(TKinBar Bar, const QString& Name1, const QString& Name2, bool MotherChild);
 
 // ---- Marriage ----
 
@@ -52,7 +76,8 @@ void GetMateList(const QString& PersonId, TMateList& Mates);
 QHash<QString, TMateList> GetMateLists(const QStringList& Ids);
 // Records a marriage with both orders not set and the current lineage names of the two. Writes
 // nothing (false) when the two are married already in either direction, when either id cannot be
-// related (IsRelatablePerson) or the two ids are the same. True when the row was written.
+// related (IsRelatablePerson), the two ids are the same, or MarriageBar bars them. True when the
+// row was written.
 bool AddMarriage(const QString& HusbandId, const QString& WifeId);
 // Marks the couple's marriage as active (other marriages keep their flag). False when no marriage
 // row of this husband and wife was changed.
@@ -61,7 +86,7 @@ bool SetMarriageActive(const QString& HusbandId, const QString& WifeId);
 // the user give the couple the children that so far have only one of them as parent.
 using TAttachChildren = std::function<void(const QString& HusbandId, const QString& WifeId)>;
 // Records the marriage chosen by the user: AddMarriage and SetMarriageActive in one transaction
-// (nothing when either id is the global parent); then, after that transaction ended and whether or
+// (nothing when either id is the global parent or MarriageBar bars the two: false then); then, after that transaction ended and whether or
 // not it wrote anything, calls AttachChildren (when set) when the husband or the wife has children.
 // True when the marriage is stored and active afterwards.
 bool RecordMarriage(const QString& HusbandId, const QString& WifeId, const TAttachChildren& AttachChildren);
@@ -92,8 +117,8 @@ bool AreMilkSiblings(const QString& PersonId1, const QString& PersonId2);
 // True when a milk-sibling row joins the two, in either order (the rows that AddMilkSiblings
 // writes and GetMilkSiblingIds lists).
 bool HasMilkSiblingRow(const QString& PersonId1, const QString& PersonId2);
-// Records the two as milk siblings, in the given order. Same refusals as AddMarriage; nothing
-// either when a milk-sibling row joins them already.
+// Records the two as milk siblings, in the given order. Refused when either cannot be related,
+// the ids are the same, a milk-sibling row joins them already, or they are married.
 bool AddMilkSiblings(const QString& PersonId1, const QString& PersonId2);
 // The person's milk siblings: column 0 of every data row holds the other person's id.
 void GetMilkSiblingIds(const QString& PersonId, TSet& Table);
@@ -104,7 +129,8 @@ bool DeleteMilkSiblings(const QString& PersonId1, const QString& PersonId2);
 
 // True when a milk-mother row joins the two, whichever is the mother.
 bool HasMilkMotherRelation(const QString& PersonId1, const QString& PersonId2);
-// Records MilkMotherId as the woman who nursed ChildId. Same refusals as AddMarriage.
+// Records MilkMotherId as the woman who nursed ChildId. Refused when either cannot be related, the
+// ids are the same, the row exists, or MilkMotherBar bars it.
 bool AddMilkMother(const QString& MilkMotherId, const QString& ChildId);
 // Column person_id_1: the milk mothers of the child.
 void GetMilkMotherIds(const QString& ChildId, TSet& Table);

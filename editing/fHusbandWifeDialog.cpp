@@ -134,7 +134,8 @@ void TfrmHusbandWifeDialog::Confirm() {
       if (item->checkState() != Qt::Checked) continue;
       const QString child = item->data(PersonItemRole).value<TsPerson>().person_id;
       const TParentWrite written = SetParents(child, HusbandId, WifeId);
-      if (written == TParentWrite::Cycle || written == TParentWrite::Failed) refused.append(GetPersonName(child));
+      if (written == TParentWrite::Cycle || written == TParentWrite::Married || written == TParentWrite::Failed)
+        refused.append(GetPersonName(child));
     }
   }
   if (!refused.isEmpty())

@@ -20,6 +20,14 @@ TRelationWrite Refused(const QString& Error) { return {false, Error}; }
 
 TRelationWrite NotSaved() { return Refused(_("The relationship could not be saved.")); }
 
+// Refused with the reason: the headline, then the line that tells how the two are kin (after
+// Detail, when given).
+TRelationWrite Barred(const QString& Headline, TKinBar Bar, const TRelationParty& P1, const TRelationParty& P2,
+                      const QString& Detail = QString()) {
+  return Refused(Headline + QLatin1Char('|') + (Detail.isEmpty() ? QString() : Detail + QLatin1Char('\r')) +
+                 KinBarText(Bar, P1.Id, P1.Name, P2.Id, P2.Name));
+}
+
 TRelationWrite GenderNotKnown(const TRelationParty& Person) {
   return Refused(SafeFormat(_("The gender of %* is not known. Please set it first."), {Person.Name}));
 }
@@ -28,6 +36,8 @@ TRelationWrite WriteMarriage(const TRelationParty& A, const TRelationParty& B, c
   if (!KnownGender(A.Gender)) return GenderNotKnown(A);
   if (!KnownGender(B.Gender)) return GenderNotKnown(B);
   if (A.Gender == B.Gender) return Refused(_("Husband and wife can't have same gender."));
+  if (const TKinBar bar = MarriageBar(A.Id, B.Id); bar != TKinBar::None)
+    return Barred(_("Can't set the maariage relationship."), bar, A, B);
   const bool aIsHusband = A.Gender == Male;
   if (!RecordMarriage(aIsHusband ? A.Id : B.Id, aIsHusband ? B.Id : A.Id, AttachChildren)) return NotSaved();
   return {true, {}};
@@ -36,6 +46,8 @@ TRelationWrite WriteMarriage(const TRelationParty& A, const TRelationParty& B, c
 // Milk mother A of B; B becomes a milk sibling of each of A's children, all in one transaction.
 TRelationWrite WriteMilkMother(const TRelationParty& A, const TRelationParty& B) {
   if (A.Gender != Female) return KnownGender(A.Gender) ? NotSaved() : GenderNotKnown(A);
+  if (const TKinBar bar = MilkMotherBar(A.Id, B.Id); bar != TKinBar::None)
+    return Barred(_("The relationship could not be saved."), bar, A, B);
   TTransaction transaction(dm);
   if (!transaction.IsActive() || !AddMilkMother(A.Id, B.Id)) return NotSaved();
   TSet children;
@@ -49,21 +61,26 @@ TRelationWrite WriteMilkMother(const TRelationParty& A, const TRelationParty& B)
 }
 
 // Parent becomes Child's father or mother (by the parent's gender) and, when the child has the
-// other parent, the two parents are married, in one transaction.
+// other parent, the two parents are married, in one transaction. Refused when the two parents may
+// not marry (MarriageBar), with the reason.
 TRelationWrite WriteParent(const TRelationParty& Child, const TRelationParty& Parent) {
   if (!KnownGender(Parent.Gender)) return GenderNotKnown(Parent);
   const bool father = Parent.Gender == Male;
+  const QString other = father ? Child.MotherId : Child.FatherId;
+  // Only a man and a woman are married; an other parent of the wrong gender keeps his link only.
+  const bool marry = IsRelatablePerson(other) && IsRelatablePerson(Parent.Id) && PersonExists(other) &&
+                     GetGender(other) == (father ? Female : Male) && !AreMarried(Parent.Id, other);
+  if (const TKinBar bar = marry ? MarriageBar(Parent.Id, other) : TKinBar::None; bar != TKinBar::None)
+    return Barred(_("The relationship could not be saved."), bar, Parent, ReadRelationParty(other),
+                  _("No marriage can be recorded between the two parents:"));
   TTransaction transaction(dm);
   if (!transaction.IsActive()) return NotSaved();
   const TParentWrite write = father ? SetFather(Child.Id, Parent.Id) : SetMother(Child.Id, Parent.Id);
   if (write == TParentWrite::Cycle) return Refused(_("This relationship would make a person his own ancestor."));
+  if (write == TParentWrite::Married)
+    return Barred(_("The relationship could not be saved."), TKinBar::Married, Parent, Child);
   if (write != TParentWrite::Written) return NotSaved();
-  const QString other = father ? Child.MotherId : Child.FatherId;
-  // Only a man and a woman are married; an other parent of the wrong gender keeps his link only.
-  if (IsRelatablePerson(other) && IsRelatablePerson(Parent.Id) && PersonExists(other) &&
-      GetGender(other) == (father ? Female : Male) && !AreMarried(Parent.Id, other)) {
-    if (!AddMarriage(father ? Parent.Id : other, father ? other : Parent.Id)) return NotSaved();
-  }
+  if (marry && !AddMarriage(father ? Parent.Id : other, father ? other : Parent.Id)) return NotSaved();
   return transaction.Commit() ? TRelationWrite{true, {}} : NotSaved();
 }
 
@@ -104,9 +121,11 @@ QStringList ExistingRelations(const TRelationParty& A, const TRelationParty& B) 
     add(TranslateInContext("%* and %* are breastfeeding siblings", "relationships_dialog"));
   if (HasMilkMotherRelation(A.Id, B.Id))
     add(TranslateInContext("%* and %* have a breastfeeding relationship", "relationships_dialog"));
-  if (SamePersonId(B.FatherId, A.Id) || SamePersonId(B.MotherId, A.Id) || SamePersonId(A.FatherId, B.Id) ||
-      SamePersonId(A.MotherId, B.Id))
+  if (SamePersonId(B.MotherId, A.Id) || SamePersonId(A.MotherId, B.Id))
+    add(TranslateInContext("%* and %* have a mother/child relationship", "relationships_dialog"));
+  else if (SamePersonId(B.FatherId, A.Id) || SamePersonId(A.FatherId, B.Id))
     add(TranslateInContext("%* and %* have a parent/child relationship", "relationships_dialog"));
+  if (AreMarried(A.Id, B.Id)) add(TranslateInContext("%* and %* are married", "relationships_dialog"));
   // Farther blood relations, along known parents only (the parent link above is told already).
   switch (BloodRelation(A.Id, B.Id)) {
     case TBloodRelation::AncestorDescendant:
@@ -137,7 +156,10 @@ TRelationWrite WriteRelation(TRelationChoice Choice, const TRelationParty& A, co
   if (A.Id.isEmpty() || B.Id.isEmpty() || SamePersonId(A.Id, B.Id)) return NotSaved();
   switch (Choice) {
     case TRelationChoice::HusbandWife: return WriteMarriage(A, B, AttachChildren);
-    case TRelationChoice::MilkSibling: return AddMilkSiblings(A.Id, B.Id) ? TRelationWrite{true, {}} : NotSaved();
+    case TRelationChoice::MilkSibling:
+      if (ParentLinkBar(A.Id, B.Id) != TKinBar::None)
+        return Barred(_("The relationship could not be saved."), TKinBar::Married, A, B);
+      return AddMilkSiblings(A.Id, B.Id) ? TRelationWrite{true, {}} : NotSaved();
     case TRelationChoice::FeederMother: return WriteMilkMother(A, B);
     case TRelationChoice::FatherMother: return WriteParent(B, A);
     case TRelationChoice::SonDaughter: return WriteParent(A, B);

@@ -38,7 +38,7 @@ struct TRelationChoices {
 TRelationChoices AllowedChoices(const QString& GenderA, bool SectionA, const QString& GenderB, bool SectionB);
 
 // One translated line for each relationship that already joins the two (siblings, breastfeeding
-// siblings, a breastfeeding mother, parent and child, ancestor and descendant, uncle or aunt),
+// siblings, a breastfeeding mother, parent and child, marriage, ancestor and descendant, uncle or aunt),
 // their given names inserted. Empty when none.
 QStringList ExistingRelations(const TRelationParty& A, const TRelationParty& B);
 
@@ -54,7 +54,8 @@ struct TRelationWrite {
 // Writes the choice: a marriage through RecordMarriage (AttachChildren as its callback), milk
 // relations, or a parent link plus the marriage of the new parent with the child's other parent.
 // Refused, with nothing written, when a needed gender is not "m" or "f", when a parent link would
-// make a person his own ancestor, or when a write fails (a parent and its marriage are stored
+// make a person his own ancestor or join husband and wife, when the close-kin rule (MarriageBar)
+// bars the marriage or the two parents' marriage (the error tells how the two are kin), or when a write fails (a parent and its marriage are stored
 // together or not at all).
 TRelationWrite WriteRelation(TRelationChoice Choice, const TRelationParty& A, const TRelationParty& B,
                              const TAttachChildren& AttachChildren);

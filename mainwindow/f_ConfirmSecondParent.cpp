@@ -21,6 +21,8 @@ using Tr::_;
 bool ReportParentWrite(TParentWrite Written) {
   if (Written == TParentWrite::Cycle)
     ShowWarning(_("A person cannot be attached under himself or one of his descendants."));
+  else if (Written == TParentWrite::Married)
+    ShowWarning(_("A person cannot be attached under his or her husband or wife."));
   else if (Written == TParentWrite::Failed)
     ShowError(TreeWriteFailureText(_("The relationship could not be saved.")));
   return Written == TParentWrite::Written;

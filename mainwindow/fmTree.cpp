@@ -653,14 +653,23 @@ void TframTree::ReparentSelection(TPersonTreeItem* Target, const QPoint& Pos) {
   const QPoint boxPos = trv->viewport()->mapToGlobal(Pos + QPoint(-20, 15));
   const QString draggedName = NodePersonName(dragged);
   const QString targetName = NodePersonName(Target);
-  const QString confirm = _("Please confirm") + QStringLiteral(".");
-  if (dragged->HasPerson() && Target->HasPerson() && AreMarried(dragged->PersonId(), Target->PersonId())) {
-    MsgBoxPos = boxPos;
-    if (AskOkCancel(SafeFormat(_("Mariiage relationship between %* and %* %*"),
-                               {draggedName + QStringLiteral("\r"), targetName + QStringLiteral("|"), confirm}),
-                    _("Set Relationship")) != IDOK)
+  // Husband and wife are never made parent and child; the marriage of a person's old and new
+  // parent is recorded only where the close-kin rule allows it, and the question says so.
+  QString notice;
+  for (TPersonTreeItem* item : trv->OrderedSelection()) {
+    if (item->HasPerson() && Target->HasPerson() && AreMarried(item->PersonId(), Target->PersonId())) {
+      MsgBoxPos = boxPos;
+      ShowWarning(_("A person cannot be attached under his or her husband or wife.") + QLatin1Char('|') +
+                  KinBarText(TKinBar::Married, item->PersonId(), NodePersonName(item), Target->PersonId(), targetName));
       return;
+    }
+    QString husband, wife;
+    if (!trv->DropParentCouple(item, Target, husband, wife) || AreMarried(husband, wife)) continue;
+    if (const TKinBar bar = MarriageBar(husband, wife); bar != TKinBar::None && notice.isEmpty())
+      notice = _("No marriage will be recorded between the two parents:") + QStringLiteral("\r") +
+               KinBarText(bar, husband, GetPersonName(husband), wife, GetPersonName(wife)) + QStringLiteral("\r");
   }
+  const QString confirm = notice + _("Please confirm") + QStringLiteral(".");
   QString question;
   if (trv->OrderedSelection().size() > 1)
     question = _("Set this group as sons of") + QStringLiteral("\r") + targetName + QStringLiteral("|") + confirm;

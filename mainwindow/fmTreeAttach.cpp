@@ -80,6 +80,11 @@ void TframTree::AttachExistingSpouse() {
     return;
   }
   const QString name = picked.ResultName.isEmpty() ? GetLineageName(id) : picked.ResultName;
+  if (const TKinBar bar = MarriageBar(n.person_id, id); bar != TKinBar::None) {
+    ShowWarning(_("Can't set the maariage relationship.") + QLatin1Char('|') +
+                KinBarText(bar, n.person_id, n.person_name, id, GetPersonName(id)));
+    return;
+  }
   if (AskYesNo(SafeFormat(woman ? _("This will attach %* as a husband.") : _("This will attach %* as a wife."), {name}),
                request.Caption) != IDYES)
     return;
@@ -248,6 +253,10 @@ void TframTree::AttachParent(bool Father) {
   if (nodes.size() == 1 && oldIsPerson && !IsGlobalParentId(chosen) && !trv->IsGlobalParent(oldParent) &&
       oldIsWoman == Father && !AreMarried(chosen, oldParent->Node().person_id)) {
     const QString oldId = oldParent->Node().person_id;
+    if (const TKinBar bar = MarriageBar(chosen, oldId); bar != TKinBar::None) {
+      ShowInfo(_("No marriage will be recorded between the two parents:") + QLatin1Char('|') +
+               KinBarText(bar, chosen, chosenName, oldId, oldParent->text(0)));
+    } else {
     const QString text =
         SafeFormat(Father ? _("There is no marriage relationship between %* and %*, mother of %* |Set marriage relationship?")
                           : _("There is no marriage relationship between %* and %*, father of %* |Set marriage relationship?"),
@@ -255,6 +264,7 @@ void TframTree::AttachParent(bool Father) {
     if (AskYesNo(text, _("Set Marriage Relationship")) == IDYES) {
       if (Father) AddMarriage(chosen, oldId);
       else AddMarriage(oldId, chosen);
+    }
     }
   }
   // The persons leave their old parent's node and show under the new parent's, in every view.

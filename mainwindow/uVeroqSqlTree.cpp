@@ -253,7 +253,8 @@ bool RenameTreePerson(const TTreeSource& S, const QString& NewName, const QStrin
 }
 
 bool SetNodeParent(const TTreeSource& S, const QString& Column, const QString& NewParentId, const QString& PersonId) {
-  if (SamePersonId(PersonId, NewParentId) || (!S.GlobalParentId.isEmpty() && SamePersonId(PersonId, S.GlobalParentId)))
+  if (SamePersonId(PersonId, NewParentId) || (!S.GlobalParentId.isEmpty() && SamePersonId(PersonId, S.GlobalParentId)) ||
+      ParentLinkBar(PersonId, NewParentId) != TKinBar::None)
     return false;
   return dm.UpdateRecords(S.TableName, {Column, QStringLiteral("Date_Modified"), QStringLiteral("User_Modified")},
                           {NewParentId, CurrentStampText(), CurrentUserName}, S.KeyField + QStringLiteral(" = ?"),
@@ -1128,6 +1129,23 @@ void TPersonTreeView::dropEvent(QDropEvent* event) {
   if (target && !ids.isEmpty()) emit PersonsDropped(target, ids, event->source(), event->position().toPoint());
 }
 
+bool TPersonTreeView::DropParentCouple(const TPersonTreeItem* Item, const TPersonTreeItem* Target, QString& Husband,
+                                       QString& Wife) const {
+  auto* oldParent = ItemOf(Item->parent());
+  if (!oldParent || !oldParent->HasPerson() || IsGlobalParent(oldParent) || !Target->HasPerson() ||
+      IsGlobalParent(Target))
+    return false;
+  const QString oldGender = NormalizedGender(oldParent->Node().gender);
+  const QString targetGender = NormalizedGender(Target->Node().gender);
+  const bool known = (oldGender == QLatin1String("m") || oldGender == QLatin1String("f")) &&
+                     (targetGender == QLatin1String("m") || targetGender == QLatin1String("f"));
+  if (!known || oldGender == targetGender) return false;
+  const bool woman = targetGender == QLatin1String("f");
+  Husband = woman ? oldParent->Node().person_id : Target->Node().person_id;
+  Wife = woman ? Target->Node().person_id : oldParent->Node().person_id;
+  return true;
+}
+
 bool TPersonTreeView::PersonTreeDragDrop(QTreeWidgetItem* Target) {
   auto* target = ItemOf(Target);
   const QList<TPersonTreeItem*> selection = OrderedSelection();
@@ -1160,13 +1178,8 @@ bool TPersonTreeView::PersonTreeDragDrop(QTreeWidgetItem* Target) {
     } else {
       reloadTarget = true;
       if (!target->HasPerson()) AddNode(target, item->Node());
-      if (realOldParent && target->HasPerson() && !IsGlobalParent(target) &&
-          (oldGender == QLatin1String("m") || oldGender == QLatin1String("f")) &&
-          (targetGender == QLatin1String("m") || targetGender == QLatin1String("f"))) {
-        const QString man = woman ? oldParent->Node().person_id : newParentId;
-        const QString wife = woman ? newParentId : oldParent->Node().person_id;
-        if (!AreMarried(man, wife)) AddMarriage(man, wife);
-      }
+      // The close-kin rule of AddMarriage may refuse the couple; the frame's question told so.
+      if (QString man, wife; DropParentCouple(item, target, man, wife) && !AreMarried(man, wife)) AddMarriage(man, wife);
     }
   }
   transaction.Commit();

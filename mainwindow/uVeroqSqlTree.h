@@ -99,8 +99,8 @@ QString StoredTreeName(const QString& Name);
 // Renames the person (StoredTreeName, stamped) and refreshes the name in his relation rows. True
 // when exactly one row changed.
 bool RenameTreePerson(const TTreeSource& Source, const QString& NewName, const QString& PersonId);
-// Column := NewParentId for the person (stamped); nothing for the person himself or the global
-// parent. True when exactly one row changed.
+// Column := NewParentId for the person (stamped); nothing for the person himself, the global
+// parent, or the person's husband or wife (ParentLinkBar). True when exactly one row changed.
 bool SetNodeParent(const TTreeSource& Source, const QString& Column, const QString& NewParentId,
                    const QString& PersonId);
 // "ابن 3" / "ابنة 3": the caption of a child added as the Number-th.
@@ -206,6 +206,10 @@ class TPersonTreeView : public QTreeWidget {
   // Re-parents the selection under Target (after the frame's confirmation). False when nothing
   // was changed (the global parent selected, a read-only view, a refused cycle).
   bool PersonTreeDragDrop(QTreeWidgetItem* Target);
+  // The couple that a drop of Item on Target marries: the person's old parent and Target, when
+  // they are a man and a woman. False (Husband and Wife untouched) when the drop marries nobody.
+  bool DropParentCouple(const TPersonTreeItem* Item, const TPersonTreeItem* Target, QString& Husband,
+                        QString& Wife) const;
   // Stores an in-place edit: blanks are refused, the caption shows the stored name; on failure the
   // old caption is restored and an error shown. True when the name was stored.
   bool PersonTreeEdited(TPersonTreeItem* Item, const QString& NewText);

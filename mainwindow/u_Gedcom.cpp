@@ -384,10 +384,25 @@ class TGedcomReader {
     if (key.isEmpty()) return true;
     if (index.contains(key)) {
       Warn(Record.front().lineNo, "A second record has the same id and was skipped: %s", Record.front().xref.toString());
+      Lists.skippedRecords.append(SkippedRecordText());
       return false;
     }
     index.insert(key, count);
     return true;
+  }
+
+  // "@xref@" of the record being read, and the name of an individual (without the surname's
+  // slashes).
+  QString SkippedRecordText() const {
+    QString text = QLatin1Char('@') + Record.front().xref.toString() + QLatin1Char('@');
+    for (size_t i = 1; i < Record.size(); ++i)
+      if (Record[i].level == 1 && IsTag(Record[i].tag, "NAME")) {
+        QString name = Value(Record[i]);
+        name.remove(QLatin1Char('/'));
+        if (!TrimText(name).isEmpty()) text += QLatin1Char(' ') + NormalizeSpaces(TrimText(name));
+        break;
+      }
+    return text;
   }
 
   void ReadIndividual() {
@@ -397,6 +412,7 @@ class TGedcomReader {
     person.data.id = NewGuidText();
     person.data.events.reserve(CountEvents());
     QList<TNotePiece> notes;
+    QList<TGedChildLink> adoptions;  // the families of ADOP events, with who adopted
     bool haveName = false;
     bool inPrimaryName = false;
     for (size_t i = 1; i < Record.size(); ++i) {
@@ -427,8 +443,10 @@ class TGedcomReader {
           if (!person.famc.isEmpty()) person.childLinks.append({person.famc, IsBirthLink(i)});
         }
         else if (IsTag(tag, "FAMS")) person.fams = PointerXref(line.value);
-        else if (!ReadNamePiece(tag, value, person.data, false)) {
-          if (const TGEvent_Tags* row = FindEventTag(tag)) person.data.events.append(ReadEvent(i, *row));
+        else {
+          if (IsTag(tag, "ADOP")) ReadAdoption(i, adoptions);
+          if (!ReadNamePiece(tag, value, person.data, false))
+            if (const TGEvent_Tags* row = FindEventTag(tag)) person.data.events.append(ReadEvent(i, *row));
         }
       } else if (line.level == 2 && inPrimaryName) {
         ReadNamePiece(tag, Value(line), person.data, true);
@@ -440,10 +458,45 @@ class TGedcomReader {
       if (person.data.given_name.isEmpty()) person.data.given_name = given;
       if (person.data.surname.isEmpty()) person.data.surname = surname;
     }
+    for (const TGedChildLink& adoption : std::as_const(adoptions)) MarkAdoption(person.childLinks, adoption);
     person.data.record_xref = person.xref;
     if (!notes.isEmpty()) PendingNotes.emplace_back(int(Lists.persons.size()), std::move(notes));
     Lists.personXrefs.append(person.xref);
     Lists.persons.append(std::move(person));
+  }
+
+  // The FAMC of the ADOP event at line i, with its ADOP value: HUSB or WIFE adopted alone, BOTH
+  // (or no value) both of them.
+  void ReadAdoption(size_t i, QList<TGedChildLink>& adoptions) const {
+    const size_t end = EndOf(i);
+    for (size_t j = i + 1; j < end; ++j) {
+      if (Record[j].level != Record[i].level + 1 || !IsTag(Record[j].tag, "FAMC")) continue;
+      TGedChildLink adoption{PointerXref(Record[j].value), false, true, true};
+      if (adoption.xref.isEmpty()) continue;
+      for (size_t k = j + 1; k < EndOf(j); ++k)
+        if (Record[k].level == Record[j].level + 1 && IsTag(Record[k].tag, "ADOP")) {
+          const QStringView who = TrimmedView(Record[k].value);
+          adoption.husbandAdopted = !IsTag(who, "WIFE");
+          adoption.wifeAdopted = !IsTag(who, "HUSB");
+        }
+      adoptions.append(adoption);
+    }
+  }
+
+  // An adoption marks the person's link to its family as adoptive for the adopters; a family
+  // named only by the event is linked as such.
+  static void MarkAdoption(QList<TGedChildLink>& links, const TGedChildLink& adoption) {
+    bool found = false;
+    for (TGedChildLink& link : links) {
+      if (UpperCaseText(link.xref) != UpperCaseText(adoption.xref)) continue;
+      found = true;
+      link.husbandAdopted = link.husbandAdopted || adoption.husbandAdopted;
+      link.wifeAdopted = link.wifeAdopted || adoption.wifeAdopted;
+      link.birth = link.birth && !(link.husbandAdopted && link.wifeAdopted);
+    }
+    if (!found) links.append(adoption.husbandAdopted && adoption.wifeAdopted
+                                 ? adoption
+                                 : TGedChildLink{adoption.xref, true, adoption.husbandAdopted, adoption.wifeAdopted});
   }
 
   // True unless the FAMC line i carries a PEDI other than "birth".
@@ -503,9 +556,10 @@ class TGedcomReader {
       family.husband_id = PersonIdOf(family.husband_xref);
       family.wife_id = PersonIdOf(family.wife_xref);
     }
-    // The family of a child: its first birth FAMC (no PEDI, or PEDI birth), else the first family
-    // that lists it by CHIL and that no FAMC of it names otherwise. Its other families (adoptive,
-    // foster...) give no parents and are counted.
+    // The family of a child: its first birth FAMC (no PEDI, or PEDI birth, and not named by an ADOP
+    // event for both parents), else the first family that lists it by CHIL and that no FAMC of it
+    // names otherwise. Its other families (adoptive, foster...) give no parents and are counted; a
+    // parent who adopted him alone is none of his parents either, and counted too.
     std::vector<std::pair<int, int>> listed;  // person, family listing him by CHIL, in family order
     for (int f = 0; f < Lists.families.size(); ++f) {
       for (const QString& child : Lists.families.at(f).children) {
@@ -522,6 +576,7 @@ class TGedcomReader {
       links.clear();
       notBirth.clear();
       int family = -1;
+      const TGedChildLink* familyLink = nullptr;
       for (const TGedChildLink& link : std::as_const(person.childLinks)) {
         const auto found = FamilyIndex.constFind(UpperCaseText(link.xref));
         if (found == FamilyIndex.constEnd()) {
@@ -529,8 +584,13 @@ class TGedcomReader {
           continue;
         }
         if (!links.contains(*found)) links.append(*found);
+        // A family where one parent adopted him gives the other only when no family gives both.
+        const auto halfAdoptive = [](const TGedChildLink* l) { return l->husbandAdopted || l->wifeAdopted; };
         if (!link.birth) notBirth.append(*found);
-        else if (family < 0) family = *found;
+        else if (family < 0 || (halfAdoptive(familyLink) && !halfAdoptive(&link))) {
+          family = *found;
+          familyLink = &link;
+        }
       }
       for (; next != listed.cend() && next->first == p; ++next) {
         if (!links.contains(next->second)) links.append(next->second);
@@ -540,8 +600,13 @@ class TGedcomReader {
       TSpouse parents;
       person.childFamily = family;
       if (family >= 0) {
-        parents.father_id = Lists.families.at(family).husband_id;
-        parents.mother_id = Lists.families.at(family).wife_id;
+        // One parent of the family adopted him: the other is his parent by birth.
+        const TGedFamily& f = Lists.families.at(family);
+        if (familyLink && familyLink->husbandAdopted && !f.husband_id.isEmpty()) person.adopterIds.append(f.husband_id);
+        if (familyLink && familyLink->wifeAdopted && !f.wife_id.isEmpty()) person.adopterIds.append(f.wife_id);
+        if (!person.adopterIds.isEmpty()) ++Lists.otherParentLinks;
+        if (!person.adopterIds.contains(f.husband_id)) parents.father_id = f.husband_id;
+        if (!person.adopterIds.contains(f.wife_id)) parents.mother_id = f.wife_id;
       }
       person.data.father_id = parents.father_id.isEmpty() ? QStringLiteral("-1") : parents.father_id;
       person.data.mother_id = parents.mother_id.isEmpty() ? QStringLiteral("0") : parents.mother_id;
@@ -691,6 +756,8 @@ TGedcomDate ReadGedcomDate(const QString& input) {
     return notAsWritten;
   }
   if (year <= 0) return notAsWritten;
+  // A dual year is written only in Old Style dating: the day is a Julian one.
+  if (dual && calendar == Calendar::Unmarked) calendar = Calendar::Julian;
   // An impossible day (30 FEB, 31 APR, day 0) keeps its month and year.
   const bool gregorian = calendar == Calendar::Gregorian ||
                          (calendar == Calendar::Unmarked && !beforeEra && year * 10000 + month * 100 + day >= 15821015);

@@ -70,7 +70,10 @@ struct TPerson_Data {
 // One FAMC link of an individual.
 struct TGedChildLink {
   QString xref;       // the family
-  bool birth = true;  // its PEDI is "birth" or not given (not adopted, foster, sealing...)
+  bool birth = true;  // its PEDI is "birth" or not given (not adopted, foster, sealing...), and no
+                      // ADOP event names both of the family's parents as adopters
+  bool husbandAdopted = false;  // an ADOP event's FAMC names this family, its ADOP value HUSB
+  bool wifeAdopted = false;     // ... WIFE
 };
 
 struct TGedPerson {
@@ -80,6 +83,7 @@ struct TGedPerson {
   QString famc;  // family in which the person is a child (the last FAMC)
   QList<TGedChildLink> childLinks;  // every FAMC, in file order
   int childFamily = -1;  // index in the families of the family that gives the parents; -1 for none
+  QStringList adopterIds;  // ids of the childFamily's parents who adopted the person: not his parents
   TPerson_Data data;
 };
 
@@ -118,6 +122,7 @@ struct TGedcomLists {
   TStringArray personXrefs;  // index for index with persons
   TStringArray familyXrefs;  // index for index with families
   QList<TGedcomWarning> warnings;
+  QStringList skippedRecords;  // "@xref@ name" of each record skipped for an id used before (also a warning)
   int otherParentLinks = 0;  // links of a child to families other than the one that gives the parents
   bool cutShort = false;     // the file ends before its trailer record (TRLR)
 };
@@ -163,7 +168,8 @@ bool ParseGedcomLine(QStringView text, TGedcomLine& line);
 // - a qualified date (ABT, CAL, EST, BEF, AFT, INT, a period FROM..TO or a range BET..AND) keeps the
 //   month and year (or the year) of its first date;
 // - an impossible day (30 FEB, 31 APR, day 0) keeps its month and year;
-// - a dual year "1745/46" is the second year;
+// - a dual year "1745/46" is the second year, and an unmarked date with one is a Julian date (dual
+//   years are written only in Old Style dating);
 // - a Julian date from the reform on is converted to the Gregorian calendar and a Gregorian one
 //   before it to the Julian calendar, as the tree holds old dates (a month or year alone stays);
 // - another calendar (Hebrew, French republican, unknown), a phrase alone or an unreadable value

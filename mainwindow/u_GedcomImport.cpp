@@ -153,12 +153,97 @@ QString NotesWithDates(const QString& note, const TGEvent* birth, const TGEvent*
   return lines.join(QLatin1String("\r\n"));
 }
 
+// The notes, then the lines, one a line.
+QString NotesWithLines(const QString& notes, const QStringList& lines) {
+  if (lines.isEmpty()) return notes;
+  return ((notes.isEmpty() ? QStringList() : QStringList{notes}) + lines).join(QLatin1String("\r\n"));
+}
+
 // The non-empty of the texts, joined by a blank.
 QString JoinedParts(const QStringList& parts) {
   QStringList kept;
   for (const QString& part : parts)
     if (!TrimText(part).isEmpty()) kept.append(TrimText(part));
   return kept.join(QLatin1Char(' '));
+}
+
+// The blood facts of the marriage rule over the parents of the file (indexes, -1 for none), found by
+// walks up both persons' ancestors with a mark an ancestry, so that a file of many couples costs a
+// few steps an ancestor. The file has no milk relations.
+class TFileKinship {
+ public:
+  TFileKinship(const std::vector<int>& father, const std::vector<int>& mother)
+      : FFather(father), FMother(mother), FDepth{std::vector<int>(father.size()), std::vector<int>(father.size())},
+        FMark{std::vector<int>(father.size(), -1), std::vector<int>(father.size(), -1)} {}
+
+  TKinFacts Facts(int first, int second) {
+    ++FWalk;
+    TKinFacts facts;
+    if (first == second) {
+      facts.SamePerson = true;
+      return facts;
+    }
+    Walk(0, first);
+    Walk(1, second);
+    facts.Up = Depth(0, second);
+    facts.Down = Depth(1, first);
+    for (const int parent : {FFather[size_t(first)], FMother[size_t(first)]}) {
+      if (parent < 0) continue;
+      if (Depth(1, parent) == 1) facts.SharedParent = true;
+      if (Depth(1, parent) >= 2) facts.SiblingOfAncestor = true;
+    }
+    for (const int parent : {FFather[size_t(second)], FMother[size_t(second)]})
+      if (parent >= 0 && Depth(0, parent) >= 2) facts.SiblingOfAncestor = true;
+    return facts;
+  }
+
+ private:
+  // Generations from the walk's person up to the ancestor; 0 when he is none of his ancestors.
+  int Depth(int side, int ancestor) const {
+    return FMark[side][size_t(ancestor)] == FWalk ? FDepth[side][size_t(ancestor)] : 0;
+  }
+  // Marks every ancestor of the person with the generations up to him on the shortest line.
+  void Walk(int side, int person) {
+    FGeneration.assign(1, person);
+    FMark[side][size_t(person)] = FWalk;  // himself, at depth 0: no ancestor of his own
+    FDepth[side][size_t(person)] = 0;
+    for (int depth = 1; !FGeneration.empty(); ++depth) {
+      FNext.clear();
+      for (const int p : FGeneration)
+        for (const int parent : {FFather[size_t(p)], FMother[size_t(p)]}) {
+          if (parent < 0 || FMark[side][size_t(parent)] == FWalk) continue;
+          FMark[side][size_t(parent)] = FWalk;
+          FDepth[side][size_t(parent)] = depth;
+          FNext.push_back(parent);
+        }
+      FGeneration.swap(FNext);
+    }
+  }
+
+  const std::vector<int>& FFather;
+  const std::vector<int>& FMother;
+  std::vector<int> FDepth[2];
+  std::vector<int> FMark[2];
+  std::vector<int> FGeneration, FNext;
+  int FWalk = 0;
+};
+
+// The name of a person of the file as the tree shows it: given name and surname.
+QString GedcomPersonName(const TGedPerson& person) {
+  return JoinedParts({person.data.given_name, person.data.surname});
+}
+
+// A line in the notes of both spouses of a family not recorded as a marriage, and why.
+void NoteCloseKin(TGedcomPlacement& placement, const TGedcomLists& Lists, int husband, int wife, TKinBar bar,
+                  const std::vector<int>& mother) {
+  const QString husbandName = GedcomPersonName(Lists.persons.at(husband));
+  const QString wifeName = GedcomPersonName(Lists.persons.at(wife));
+  const bool motherChild = mother[size_t(husband)] == wife || mother[size_t(wife)] == husband;
+  const QString reason = KinBarText(bar, husbandName, wifeName, motherChild);
+  for (const auto& [person, other] : {std::pair{husband, wifeName}, std::pair{wife, husbandName}})
+    placement.noteLines[person].append(
+        SafeFormat(_("The GEDCOM file records a marriage with %s that was not recorded:"), {other}) +
+        QStringLiteral("\r\n") + reason);
 }
 
 }  // namespace
@@ -191,15 +276,19 @@ TGedcomPlacement PlaceGedcomPersons(const TGedcomLists& Lists, const QString& Gl
 
   std::vector<int> father(size_t(n), -1), mother(size_t(n), -1);
   for (qsizetype i = 0; i < n; ++i) {
-    if (const int f = Lists.persons.at(i).childFamily; f >= 0 && f < Lists.families.size()) {
-      father[size_t(i)] = couples[size_t(f)].man;
-      mother[size_t(i)] = couples[size_t(f)].woman;
+    const TGedPerson& person = Lists.persons.at(i);
+    if (const int f = person.childFamily; f >= 0 && f < Lists.families.size()) {
+      // A parent of the family who adopted the person is none of his parents.
+      const auto unlessAdopter = [&](int p) { return p >= 0 && person.adopterIds.contains(Lists.persons.at(p).data.id) ? -1 : p; };
+      father[size_t(i)] = unlessAdopter(couples[size_t(f)].man);
+      mother[size_t(i)] = unlessAdopter(couples[size_t(f)].woman);
     }
   }
   counts.parentLinksLeftOut = DropParentCycles(father, mother);
   counts.otherParentLinks = Lists.otherParentLinks;
 
-  // Marriages: one a couple, each spouse numbered in the order of the families.
+  // Marriages: one a couple, each spouse numbered in the order of the families, none of close kin.
+  TFileKinship kin(father, mother);
   std::vector<bool> married(size_t(n), false);
   QSet<qint64> coupled;
   std::vector<int> wivesOf(size_t(n), 0), husbandsOf(size_t(n), 0);
@@ -223,6 +312,11 @@ TGedcomPlacement PlaceGedcomPersons(const TGedcomLists& Lists, const QString& Gl
       continue;
     }
     coupled.insert(couple);
+    if (const TKinBar bar = MarriageBarOf(kin.Facts(husband, wife)); bar != TKinBar::None) {
+      ++counts.closeKinMarriages;
+      NoteCloseKin(placement, Lists, husband, wife, bar, mother);
+      continue;
+    }
     married[size_t(husband)] = married[size_t(wife)] = true;
     TGedcomPlacement::TMarriage marriage;
     marriage.husbandId = Lists.persons.at(husband).data.id;
@@ -296,6 +390,7 @@ TGedcomPlacement PlaceGedcomPersons(const TGedcomLists& Lists, const QString& Gl
   for (qsizetype i = 0; i < n; ++i) number(i);
 
   counts.warnings = int(Lists.warnings.size());
+  counts.skippedRecords = Lists.skippedRecords;
   return placement;
 }
 
@@ -378,7 +473,8 @@ class TGedcomTreeWriter {
                                placement.fatherOrders.at(i),
                                placement.motherOrders.at(i),
                                0,
-                               TextOrNull(NotesWithDates(data.note, birth, death)),
+                               TextOrNull(NotesWithLines(NotesWithDates(data.note, birth, death),
+                                                         placement.noteLines.value(int(i)))),
                                TextOrNull(summary),
                                CurrentUserName,
                                FStamp};
@@ -570,6 +666,7 @@ QString GedcomImportReport(const TGedcomImportCounts& Counts) {
       {_("Families without a husband and a wife: %d"), Counts.familiesWithoutCouple},
       {_("Families repeating a marriage: %d"), Counts.repeatedMarriages},
       {_("Families whose spouses are of the same gender: %d"), Counts.sameGenderFamilies},
+      {_("Marriages of close kin not recorded: %d"), Counts.closeKinMarriages},
       {_("Parent links other than birth: %d"), Counts.otherParentLinks},
       {_("Parent links that would make a person his own ancestor: %d"), Counts.parentLinksLeftOut},
       {_("Dates not stored as written (kept in the notes): %d"), Counts.datesInNotes},
@@ -579,5 +676,13 @@ QString GedcomImportReport(const TGedcomImportCounts& Counts) {
     if (count > 0) leftOut.append(line(text, count));
   QString report = _("The GEDCOM file was imported.") + QLatin1Char('|') + imported.join(CR);
   if (!leftOut.isEmpty()) report += CR + CR + _("Left out:") + CR + leftOut.join(CR);
+  if (!Counts.skippedRecords.isEmpty()) {
+    // The box stays readable however many there are: the first ones, then how many more.
+    constexpr qsizetype shown = 10;
+    report += CR + CR + _("Records skipped, their id used by an earlier record:") + CR +
+              Counts.skippedRecords.mid(0, shown).join(CR);
+    if (Counts.skippedRecords.size() > shown)
+      report += CR + line(_("and %d more"), int(Counts.skippedRecords.size() - shown));
+  }
   return report;
 }

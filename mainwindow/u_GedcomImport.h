@@ -11,6 +11,7 @@
 #include "database/uTreeFile.h"
 #include "mainwindow/u_Gedcom.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -28,10 +29,12 @@ struct TGedcomImportCounts {
   int repeatedMarriages = 0;      // further family records of a couple already married
   int eventsLeftOut = 0;          // events other than a person's birth and death (change stamps aside)
   int sameGenderFamilies = 0;     // families whose two spouses are of one gender: no marriage
+  int closeKinMarriages = 0;      // families whose spouses are close kin (MarriageBarIn): no marriage
   int otherParentLinks = 0;       // links of a child to a family other than his birth family
   int parentLinksLeftOut = 0;     // parent links that would make a person his own ancestor
   int datesInNotes = 0;           // birth and death dates stored in part or not at all, their text in the notes
   int warnings = 0;               // the reader's warnings
+  QStringList skippedRecords;     // "@xref@ name" of each record skipped for an id used twice
 };
 
 // Where the individuals of the lists go, index for index with Lists.persons, and the marriages.
@@ -54,6 +57,7 @@ struct TGedcomPlacement {
   QList<int> fatherOrders;   // birth order among the father's (or section's) children
   QList<int> motherOrders;   // among the mother's children; 99 without a mother
   QList<TMarriage> marriages;
+  QHash<int, QStringList> noteLines;  // lines added to a person's notes (index in the persons)
   TGedcomImportCounts counts;
 };
 
@@ -71,7 +75,8 @@ struct TGedcomPlacement {
 // A sex the file does not give is taken from the person's part in a family. A family with a man
 // and a woman becomes one marriage a couple, the man the husband whichever the file names HUSB;
 // a family whose two spouses are of one gender becomes no marriage, and its children keep the
-// father (two men) or the mother (two women).
+// father (two men) or the mother (two women). A couple the close-kin rule bars (MarriageBarIn over
+// the file's parents) becomes no marriage either: both spouses' notes tell why.
 TGedcomPlacement PlaceGedcomPersons(const TGedcomLists& Lists, const QString& GlobalParentId,
                                     const QString& NamelessSection);
 

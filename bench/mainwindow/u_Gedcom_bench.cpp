@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "mainwindow/u_Gedcom.h"
+#include "mainwindow/u_GedcomImport.h"
 
 namespace {
 
@@ -104,8 +105,25 @@ void BM_ReadGedcomLargeRecord(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * noteBytes);
 }
 
+// Placing the persons of the generated file in the tree, as the import does before it writes:
+// sections, birth orders, and the marriages, each couple checked against the close-kin rule over
+// the file's parents.
+void BM_PlaceGedcomPersons(benchmark::State& state) {
+  const int persons = int(state.range(0));
+  TGedcomLists lists;
+  ReadGedcomBytes(GenerateGedcom(persons), lists);
+  for (auto _ : state) {
+    const TGedcomPlacement placement = PlaceGedcomPersons(lists, QStringLiteral("{ROOT}"), QStringLiteral("-"));
+    benchmark::DoNotOptimize(placement.marriages.size());
+    state.counters["marriages"] = double(placement.marriages.size());
+    state.counters["close_kin"] = double(placement.counts.closeKinMarriages);
+  }
+  state.SetItemsProcessed(state.iterations() * persons);
+}
+
 }  // namespace
 
+BENCHMARK(BM_PlaceGedcomPersons)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadGedcom)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ReadGedcomLargeRecord)
     ->ArgNames({"MB", "bytes"})

@@ -314,6 +314,39 @@ TEST_F(KinshipTest, ASectionAndTheRootAreNoParent) {
   EXPECT_TRUE(HaveSameFather(Ids.Child1, Ids.Child3));
 }
 
+// A section that stands under a man is a step of his line: his descendants below it are his
+// kin and are counted as persons, the section itself is neither.
+TEST_F(KinshipTest, ASectionUnderAManIsAStepOfHisLine) {
+  const QString branch = InsertRawPerson({"person_name", "father_id", "mother_id", "gender", "is_section"},
+                                         {"FarAhmad", Ids.Grandfather, "0", "m", 1});
+  const QString uncle = InsertRawPerson({"person_name", "father_id", "mother_id", "gender"},
+                                        {"Khalid", Ids.Grandfather, "0", "m"});
+  ASSERT_FALSE(branch.isEmpty() || uncle.isEmpty());
+  Set(Ids.Father, "father_id", branch);  // Salim > FarAhmad > Ahmad > Sara
+  EXPECT_EQ(BloodRelation(Ids.Grandfather, Ids.Child2), TBloodRelation::AncestorDescendant);
+  EXPECT_EQ(BloodRelation(Ids.Grandfather, Ids.Father), TBloodRelation::ParentChild);
+  EXPECT_EQ(BloodRelation(uncle, Ids.Child2), TBloodRelation::UncleAunt);
+  EXPECT_TRUE(HaveCommonParent(Ids.Father, uncle));
+  EXPECT_TRUE(HaveSameFather(uncle, Ids.Father));
+  EXPECT_EQ(BloodRelation(branch, Ids.Child2), TBloodRelation::None);  // a section is nobody's kin
+  // The top-level section above Salim stays no parent.
+  const QString founder = InsertRawPerson({"person_name", "father_id", "mother_id", "gender"},
+                                          {"Hamad", Ids.Section, "0", "m"});
+  EXPECT_FALSE(HaveCommonParent(Ids.Grandfather, founder));
+
+  QStringList ids;
+  GetDescendantIds(Ids.Grandfather, ids);
+  EXPECT_EQ(ids, (QStringList{Ids.Father, Ids.Child1, Ids.Child2, Ids.Child3, uncle}));
+  ClearPersonCache();
+  EXPECT_EQ(CountAllDescendants(Ids.Section), 7);  // Salim, Ahmad, his three children, Khalid, Hamad
+  LoadPersonCache();
+  int total = 0, females = 0, males = 0;
+  CountDescendants(Ids.Grandfather, true, total, females, males);
+  EXPECT_EQ(total, 5);
+  EXPECT_EQ(males, 4);
+  EXPECT_EQ(females, 1);
+}
+
 TEST_F(KinshipTest, BloodRelationsAlongKnownParents) {
   using B = TBloodRelation;
   const QString uncle = InsertRawPerson({"person_name", "father_id", "mother_id", "gender"},

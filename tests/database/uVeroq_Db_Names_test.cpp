@@ -194,7 +194,10 @@ TEST_F(NamesTest, PathListsOfThePersonPathWindow) {
   list.clear();
   Set(Ids.Child2, "person_name", QStringLiteral(" "));
   GetMotherPathNames(Ids.Child2, list);  // her own name even when blank, then her mother's fathers
-  EXPECT_EQ(list, (QStringList{" ", "Fatima", GlobalParentName}));
+  EXPECT_EQ(list, (QStringList{" ", "Fatima"}));  // the pseudo-root is a place, not her father
+  list.clear();
+  GetFatherPathNames(Ids.Wife2, list);
+  EXPECT_EQ(list, QStringList{"Maryam"});
 
   list.clear();
   GetMothersChainNames(Ids.MilkDaughter, list);  // her mother's mother is "0": two entries

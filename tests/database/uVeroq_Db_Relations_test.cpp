@@ -121,11 +121,17 @@ TEST_F(RelationsTest, MilkRowsNeverCountAsMarriagesAndTheOtherWayRound) {
   EXPECT_EQ(Cell(QStringLiteral("is_active"), Ids.Child1, Ids.MilkDaughter, rtMilkSiblings), QStringLiteral("0"));
   EXPECT_EQ(Cell(QStringLiteral("split"), Ids.MilkMother, Ids.Child1, rtMilkMother), QStringLiteral("0"));
 
-  // A marriage and a milk row between the same two: each delete removes only its own.
-  ASSERT_TRUE(AddMarriage(Ids.Child1, Ids.MilkDaughter));
+  // A marriage and a milk row between the same two, as a file written before the close-kin rule
+  // may hold them: each delete removes only its own.
+  const auto marry = [&] {
+    return dm.ExecSql(QStringLiteral("INSERT INTO ftRelation (owner_id, person_id_1, person_id_2, relation_type) "
+                                     "VALUES (?, ?, ?, 0)"),
+                      {Ids.Owner, Ids.Child1, Ids.MilkDaughter});
+  };
+  ASSERT_TRUE(marry());
   EXPECT_TRUE(DeleteMarriage(Ids.MilkDaughter, Ids.Child1));
   EXPECT_TRUE(AreMilkSiblings(Ids.Child1, Ids.MilkDaughter));
-  ASSERT_TRUE(AddMarriage(Ids.Child1, Ids.MilkDaughter));
+  ASSERT_TRUE(marry());
   EXPECT_TRUE(DeleteMilkSiblings(Ids.MilkDaughter, Ids.Child1));
   EXPECT_TRUE(AreMarried(Ids.Child1, Ids.MilkDaughter));
   EXPECT_FALSE(HasMilkSiblingRow(Ids.Child1, Ids.MilkDaughter));
@@ -165,6 +171,62 @@ TEST_F(RelationsTest, MilkSiblingsFollowFromTheNursingRows) {
   EXPECT_FALSE(HasMilkSiblingRow(Ids.Child1, other));
   EXPECT_TRUE(AddMilkSiblings(Ids.Child1, other));
   EXPECT_TRUE(HasMilkSiblingRow(other, Ids.Child1));
+}
+
+// The close-kin rule is kept by the writers themselves: what it bars is never stored, whichever
+// command calls them, and a married couple is never made parent and child or milk kin.
+TEST_F(RelationsTest, CloseKinAreNeverMarried) {
+  const QString uncle = InsertRawPerson({"person_name", "father_id", "mother_id", "gender"},
+                                        {"Khalid", Ids.Grandfather, "0", "m"});
+  const QString cousin = InsertRawPerson({"person_name", "father_id", "mother_id", "gender"}, {"Zaid", uncle, "0", "m"});
+  const QString nursed = InsertRawPerson({"person_name", "father_id", "mother_id", "gender"}, {"Yasir", "-1", "0", "m"});
+  ASSERT_FALSE(uncle.isEmpty() || cousin.isEmpty() || nursed.isEmpty());
+  ASSERT_TRUE(AddMilkMother(Ids.MilkMother, nursed));  // nursed by the mother of Nadia
+  using K = TKinBar;
+  const struct {
+    QString A, B;
+    TKinBar Bar;
+  } cases[] = {
+      {Ids.Father, Ids.Child2, K::ParentChild},         {Ids.Child2, Ids.Wife1, K::ParentChild},
+      {Ids.Grandfather, Ids.Child2, K::AncestorDescendant}, {Ids.Child1, Ids.Child2, K::Siblings},
+      {Ids.Child3, Ids.Child2, K::Siblings},              // by the father only
+      {uncle, Ids.Child2, K::UncleAunt},                  {Ids.MilkMother, Ids.Child1, K::MilkMother},
+      {Ids.Child1, Ids.MilkDaughter, K::MilkSiblings},    {nursed, Ids.MilkDaughter, K::MilkSiblings},
+      {Ids.Child2, Ids.Child2, K::SamePerson},            {cousin, Ids.Child2, K::None},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QString(GetPersonName(c.A) + QStringLiteral(" / ") + GetPersonName(c.B)).toStdString());
+    EXPECT_EQ(MarriageBar(c.A, c.B), c.Bar);
+    EXPECT_EQ(MarriageBar(c.B, c.A), c.Bar);
+    if (c.Bar == K::None) continue;
+    EXPECT_FALSE(AddMarriage(c.A, c.B));
+    EXPECT_FALSE(RecordMarriage(c.B, c.A, {}));
+    EXPECT_FALSE(AreMarried(c.A, c.B));
+  }
+  EXPECT_TRUE(RecordMarriage(cousin, Ids.Child2, {}));
+  EXPECT_EQ(KinBarText(K::ParentChild, Ids.Wife1, "Fatima", Ids.Child2, "Sara"),
+            "Fatima and Sara have a mother/child relationship");
+  EXPECT_EQ(KinBarText(K::ParentChild, Ids.Child2, "Sara", Ids.Father, "Ahmad"),
+            "Sara and Ahmad have a parent/child relationship");
+}
+
+TEST_F(RelationsTest, AMarriedCoupleIsNeverMadeParentAndChildOrMilkKin) {
+  // Ahmad and Fatima are married in the fixture.
+  EXPECT_EQ(SetMother(Ids.Father, Ids.Wife1), TParentWrite::Married);
+  EXPECT_EQ(SetFather(Ids.Wife1, Ids.Father), TParentWrite::Married);
+  EXPECT_EQ(SetParents(Ids.Wife1, Ids.Father, QStringLiteral("0")), TParentWrite::Married);
+  EXPECT_FALSE(AddMilkSiblings(Ids.Father, Ids.Wife1));
+  EXPECT_FALSE(AddMilkMother(Ids.Wife1, Ids.Father));
+  EXPECT_EQ(PersonColumn(Ids.Father, "mother_id").toString(), QStringLiteral("0"));
+  EXPECT_EQ(PersonColumn(Ids.Wife1, "father_id").toString(), Ids.GlobalParent);
+  // Nursing Omar would make him a milk brother of his wife, the nurse's daughter.
+  ASSERT_TRUE(AddMarriage(Ids.Child3, Ids.MilkDaughter));
+  EXPECT_EQ(MilkMotherBar(Ids.MilkMother, Ids.Child3), TKinBar::Married);
+  EXPECT_FALSE(AddMilkMother(Ids.MilkMother, Ids.Child3));
+  EXPECT_FALSE(HasMilkMotherRelation(Ids.MilkMother, Ids.Child3));
+  EXPECT_EQ(KinBarText(TKinBar::Married, Ids.Father, "Ahmad", Ids.Wife1, "Fatima"), "Ahmad and Fatima are married");
+  // Others are as free as before.
+  EXPECT_EQ(SetMother(Ids.MilkDaughter, Ids.Wife2), TParentWrite::Written);
 }
 
 TEST_F(RelationsTest, MilkSiblingsAndMilkMothersListTheOtherPerson) {
@@ -292,7 +354,7 @@ TEST_F(RelationsTest, RecordMarriageKeepsTheMarriageBeforeAskingToAttachChildren
 
   // Neither has children: no call. With the global parent: nothing written, still asked.
   calls.clear();
-  EXPECT_TRUE(RecordMarriage(Ids.Child3, Ids.Child2, attach));
+  EXPECT_TRUE(RecordMarriage(Ids.Child3, Ids.MilkDaughter, attach));
   EXPECT_TRUE(calls.isEmpty());
   const int rows = RelationRows();
   EXPECT_FALSE(RecordMarriage(Ids.GlobalParent, Ids.Wife1, attach));

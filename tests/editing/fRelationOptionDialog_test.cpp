@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <tuple>
 
 namespace {
 
@@ -78,6 +79,8 @@ TEST_F(RelationDialogTest, ExistingRelationshipsBlockEveryChoice) {
       {grandson, Ids.Grandfather, "Bakr and Salim have an ancestor/descendant relationship"},
       {uncle, Ids.Child2, "Khalid and Sara have an uncle or aunt relationship"},
       {Ids.Child2, uncle, "Sara and Khalid have an uncle or aunt relationship"},
+      {Ids.Wife1, Ids.Child1, "Fatima and A%s| have a mother/child relationship"},
+      {Ids.Wife1, Ids.Father, "Fatima and Ahmad are married"},
   };
   for (const auto& c : cases) {
     Prepare(c.A, c.B);
@@ -148,6 +151,32 @@ TEST_F(RelationDialogTest, ANewParentIsMarriedToTheChildsOtherParent) {
     EXPECT_EQ(GetFatherId(Ids.MilkDaughter), Ids.Grandfather) << fromParent;
     EXPECT_TRUE(AreMarried(Ids.Grandfather, Ids.MilkMother)) << fromParent;
   }
+}
+
+// A new father is married to the child's mother only where the close-kin rule allows it: Tariq,
+// the son of Sara's brother, is no kin of her son Kareem, but he is her nephew. Nothing is written.
+TEST_F(RelationDialogTest, ANewParentWhoMayNotMarryTheOtherParentIsRefusedWithTheReason) {
+  const QString tariq = InsertRawPerson({"person_name", "father_id", "mother_id", "gender"}, {"Tariq", Ids.Child1, "0", "m"});
+  const QString kareem = InsertRawPerson({"person_name", "father_id", "mother_id", "gender"},
+                                         {"Kareem", Ids.GlobalParent, Ids.Child2, "m"});
+  ASSERT_FALSE(tariq.isEmpty() || kareem.isEmpty());
+  Prepare(tariq, kareem);
+  EXPECT_EQ(Dialog.lstRelations->count(), 0);
+  for (const auto& [a, b, choice] : {std::tuple{tariq, kareem, C::FatherMother}, std::tuple{kareem, tariq, C::SonDaughter}}) {
+    Recorder.Texts.clear();
+    Choose(a, b, choice);
+    EXPECT_FALSE(Dialog.Confirmed);
+    ASSERT_EQ(Recorder.Texts.size(), 1);
+    EXPECT_EQ(Recorder.Texts[0], "The relationship could not be saved.|No marriage can be recorded between the two "
+                                 "parents:\rTariq and Sara have an uncle or aunt relationship");
+    EXPECT_EQ(GetFatherId(kareem), Ids.GlobalParent);
+    EXPECT_FALSE(AreMarried(tariq, Ids.Child2));
+  }
+  // The marriage itself, written without the dialog's list, is refused with the reason too.
+  const TRelationWrite write =
+      WriteRelation(C::HusbandWife, ReadRelationParty(Ids.Father), ReadRelationParty(Ids.Child2), {});
+  EXPECT_FALSE(write.Written);
+  EXPECT_EQ(write.Error, "Can't set the maariage relationship.|Ahmad and Sara have a parent/child relationship");
 }
 
 TEST_F(RelationDialogTest, AMarriageIsRecordedWithTheManAsHusband) {

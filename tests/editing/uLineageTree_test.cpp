@@ -34,11 +34,10 @@ TEST_F(LineageTreeTest, FatherLineageFromTheOldestAncestorWithHalfSiblings) {
 }
 
 TEST_F(LineageTreeTest, MotherLineageShowsSiblingsUnderTheMother) {
-  // Fatima has no parent in the tree, so the others outside it are not listed as her siblings.
-  const QString outside = GetPersonName(Ids.GlobalParent);
+  // Fatima has no parent in the tree: the pseudo-root above her is a place, not her father, and the
+  // others outside the tree are not listed as her siblings.
   EXPECT_EQ(Shape(LineageTree(Ids.Child1, TLineageKind::MotherPath)),
-            (QStringList{"^ > " + outside, outside + " > Fatima", "Fatima > Ali*", "Fatima > Sara",
-                         "Fatima > Omar (by the father)"}));
+            (QStringList{"^ > Fatima", "Fatima > Ali*", "Fatima > Sara", "Fatima > Omar (by the father)"}));
 }
 
 // A founder under a section has no siblings through it, and a person whose mother is "0" sees each

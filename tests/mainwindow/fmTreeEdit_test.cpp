@@ -406,4 +406,36 @@ TEST_F(TreeEditTest, NoAnswerLeavesTheSpouseUnattached) {
   EXPECT_TRUE(AreMarried(Ids.Grandfather, Ids.MilkMother));
 }
 
+// The attach commands keep the close-kin rule: a granddaughter is refused as a wife, with the
+// reason; a new father who may not marry the mother is attached without the marriage, and told so.
+TEST_F(TreeEditTest, AttachCommandsTellWhyCloseKinAreNotMarried) {
+  TFakePicker picker;
+  Coordinator().Picker = &picker;
+  picker.Result.Confirmed = true;
+  picker.Result.ResultId = Ids.Child2;
+  Select(Ids.Grandfather);
+  {
+    TAnswerer yes;
+    Frame.AttachExistingSpouse();
+    ASSERT_EQ(yes.Texts.size(), 1);
+    EXPECT_TRUE(yes.Texts[0].startsWith("Can't set the maariage relationship.|")) << yes.Texts[0].toStdString();
+    EXPECT_TRUE(yes.Texts[0].endsWith(" have an ancestor/descendant relationship")) << yes.Texts[0].toStdString();
+  }
+  EXPECT_FALSE(AreMarried(Ids.Grandfather, Ids.Child2));
+
+  // Nadia, under her mother Huda, gets Ali as her father: Huda nursed Ali.
+  picker.Result.ResultId = Ids.Child1;
+  picker.Result.ResultName = QStringLiteral("Ali");
+  Select(Ids.MilkDaughter);
+  {
+    TAnswerer yes;
+    Frame.AttachFather();
+    ASSERT_FALSE(yes.Texts.isEmpty());
+    EXPECT_EQ(yes.Texts.last(), "No marriage will be recorded between the two parents:|"
+                                "Ali and Huda have a breastfeeding relationship");
+  }
+  EXPECT_EQ(GetFatherId(Ids.MilkDaughter), Ids.Child1);
+  EXPECT_FALSE(AreMarried(Ids.Child1, Ids.MilkMother));
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 #include "mainwindow/fmTree.h"
 
 #include "database/dmADO.h"
+#include "database/uVeroq_Db_Relations.h"
 #include "foundation/u_Options.h"
 #include "mainwindow/uVeroq_Forms.h"
 #include "tests/database/FamilyFixture.h"
@@ -267,6 +268,33 @@ TEST_F(TreeFrameTest, CtrlDropBetweenFoundersOpensTheRelationDialog) {
   Coordinator().RelationDialog = nullptr;
   EXPECT_TRUE(Recorder.Texts.isEmpty());
   EXPECT_EQ(dialog.Runs, QStringList({Ids.Grandfather + " on " + founder, top1 + " on " + top2}));
+}
+
+// A drop that gives Omar a mother would marry her to his father: not Ahmad's own daughter. The
+// question says so before the parent changes, and no marriage is written.
+TEST_F(TreeFrameTest, DropOnTheFathersDaughterSaysNoMarriageWillBeRecorded) {
+  Frame.LocatePerson(Ids.Child3);
+  Frame.ReparentSelection(Frame.FindNodeById(Ids.Child2), QPoint(10, 10));  // the recorder answers OK
+  ASSERT_EQ(Recorder.Texts.size(), 1);
+  EXPECT_TRUE(Recorder.Texts[0].contains("|No marriage will be recorded between the two parents:\r"
+                                         "Ahmad and Sara have a parent/child relationship\r"))
+      << Recorder.Texts[0].toStdString();
+  EXPECT_EQ(PersonColumn(Ids.Child3, "mother_id").toString(), Ids.Child2);
+  EXPECT_FALSE(AreMarried(Ids.Father, Ids.Child2));
+}
+
+TEST_F(TreeFrameTest, DropOnTheSpouseIsRefused) {
+  Frame.LocatePerson(Ids.Father);
+  Frame.LocatePerson(Ids.Wife1);
+  Frame.ReparentSelection(Frame.FindNodeById(Ids.Father), QPoint(10, 10));
+  ASSERT_EQ(Recorder.Texts.size(), 1);
+  EXPECT_TRUE(Recorder.Texts[0].startsWith("A person cannot be attached under his or her husband or wife.|Fatima "));
+  EXPECT_TRUE(Recorder.Texts[0].endsWith(" are married")) << Recorder.Texts[0].toStdString();
+  EXPECT_EQ(PersonColumn(Ids.Wife1, "father_id").toString(), Ids.GlobalParent);
+  // The view's own write refuses it too.
+  Frame.LocatePerson(Ids.Wife1);
+  EXPECT_FALSE(Frame.trv->PersonTreeDragDrop(Frame.FindNodeById(Ids.Father)));
+  EXPECT_EQ(PersonColumn(Ids.Wife1, "father_id").toString(), Ids.GlobalParent);
 }
 
 TEST_F(TreeFrameTest, ShiftDropReordersSiblings) {

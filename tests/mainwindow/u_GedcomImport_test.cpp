@@ -246,7 +246,7 @@ TEST_F(GedcomImportTest, DatesTheTreeCannotHoldAsWrittenKeepTheirTextInTheNotes)
       {"12 MAR 1850", 18500312, false}, {"ABT 1850", 18500000, true}, {"EST 1850", 18500000, true},
       {"CAL 1850", 18500000, true}, {"BEF 1970", 19700000, true}, {"AFT 12 MAR 1850", 18500300, true},
       {"BET 1800 AND 1810", 18000000, true}, {"FROM 1850 TO 1860", 18500000, true},
-      {"11 FEB 1745/46", 17460211, true}, {"30 FEB 1900", 19000200, true}, {"31 APR 1901", 19010400, true},
+      {"11 FEB 1745/46", 17460222, true}, {"30 FEB 1900", 19000200, true}, {"31 APR 1901", 19010400, true},
       {"@#DHEBREW@ 1 TSH 5780", 0, true}, {"@#DFRENCH R@ 1 VEND 1", 0, true}, {"(about the war)", 0, true},
       {"INT 1900 (about then)", 19000000, true}, {"1 JAN 1500", 15000101, false},
       {"@#DGREGORIAN@ 1 JAN 1500", 14991223, true},
@@ -332,6 +332,49 @@ TEST_F(GedcomImportTest, AnAdoptedChildKeepsHisBirthParents) {
   EXPECT_EQ(child.order_by_father, 1);
   EXPECT_EQ(counts.otherParentLinks, 1);
   EXPECT_TRUE(GedcomImportReport(counts).contains(QStringLiteral("Parent links other than birth: 1")));
+}
+
+// A family of close kin (a father and his daughter, a brother and his sister) is recorded as no
+// marriage: counted in the report, and told in both persons' notes. First cousins are married.
+TEST_F(GedcomImportTest, CloseKinAreNotMarried) {
+  const TGedcomLists lists = ReadText(QStringLiteral(
+      "0 @G@ INDI\n1 NAME Salim /X/\n1 SEX M\n"
+      "0 @A@ INDI\n1 NAME Ahmad /X/\n1 SEX M\n0 @W@ INDI\n1 NAME Fatima /Y/\n1 SEX F\n"
+      "0 @S@ INDI\n1 NAME Sara /X/\n1 SEX F\n1 NOTE Born in the valley.\n0 @B@ INDI\n1 NAME Ali /X/\n1 SEX M\n"
+      "0 @K@ INDI\n1 NAME Khalid /X/\n1 SEX M\n0 @C@ INDI\n1 NAME Zaid /X/\n1 SEX M\n"
+      "0 @F0@ FAM\n1 HUSB @G@\n1 CHIL @A@\n1 CHIL @K@\n0 @F1@ FAM\n1 HUSB @A@\n1 WIFE @W@\n1 CHIL @S@\n1 CHIL @B@\n"
+      "0 @F2@ FAM\n1 HUSB @A@\n1 WIFE @S@\n0 @F3@ FAM\n1 HUSB @B@\n1 WIFE @S@\n"
+      "0 @F4@ FAM\n1 HUSB @K@\n1 CHIL @C@\n0 @F5@ FAM\n1 HUSB @C@\n1 WIFE @S@\n"));
+  const QString path = NewTreeFile();
+  TGedcomImportCounts counts;
+  QString error;
+  ASSERT_EQ(WriteGedcomTree(lists, path, Prop, QStringLiteral("f"), {}, counts, error), TGedcomWrite::Written);
+  EXPECT_EQ(counts.closeKinMarriages, 2);
+  EXPECT_EQ(counts.marriages, 2);  // Ahmad and Fatima; Zaid and his cousin Sara
+  EXPECT_TRUE(GedcomImportReport(counts).contains(QStringLiteral("Marriages of close kin not recorded: 2")));
+  ASSERT_TRUE(OpenTreeDatabase(path));
+  EXPECT_FALSE(AreMarried(IdOf(lists, "A"), IdOf(lists, "S")));
+  EXPECT_FALSE(AreMarried(IdOf(lists, "B"), IdOf(lists, "S")));
+  EXPECT_TRUE(AreMarried(IdOf(lists, "C"), IdOf(lists, "S")));
+  TPerson sara, ahmad;
+  ReadPerson(IdOf(lists, "S"), sara);
+  ReadPerson(IdOf(lists, "A"), ahmad);
+  EXPECT_EQ(sara.notes, QStringLiteral(
+      "Born in the valley.\r\nThe GEDCOM file records a marriage with Ahmad X that was not recorded:\r\n"
+      "Ahmad X and Sara X have a parent/child relationship\r\nThe GEDCOM file records a marriage with Ali X "
+      "that was not recorded:\r\nAli X and Sara X are siblings"));
+  EXPECT_EQ(ahmad.notes, QStringLiteral("The GEDCOM file records a marriage with Sara X that was not recorded:\r\n"
+                                        "Ahmad X and Sara X have a parent/child relationship"));
+}
+
+// The report names the records left out for an id used twice, the first ten and how many more.
+TEST(GedcomPlacement, TheReportNamesRecordsSkippedForATakenId) {
+  TGedcomImportCounts counts;
+  for (int i = 1; i <= 12; ++i) counts.skippedRecords << QStringLiteral("@I%1@ P%1").arg(i);
+  const QString report = GedcomImportReport(counts);
+  EXPECT_TRUE(report.contains("Records skipped, their id used by an earlier record:\r@I1@ P1\r@I2@ P2")) << report.toStdString();
+  EXPECT_TRUE(report.contains("@I10@ P10\rand 2 more")) << report.toStdString();
+  EXPECT_FALSE(report.contains("@I11@"));
 }
 
 TEST(GedcomPlacement, LinksThatMakeAPersonHisOwnAncestorAreLeftOut) {

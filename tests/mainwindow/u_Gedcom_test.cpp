@@ -63,7 +63,7 @@ TEST(GedcomLine, GrammarNotPositions) {
 
 // What the tree can hold of each date form, and whether that is the date as written: a qualified
 // or impossible date keeps its month and year, another calendar or a phrase gives nothing, a dual
-// year is the later year, and no date becomes another exact day.
+// year is the later year of an Old Style (Julian) date, and no date becomes another exact day.
 TEST(GedcomDate, Table) {
   struct Case {
     const char* text;
@@ -77,7 +77,7 @@ TEST(GedcomDate, Table) {
       {"BET 1800 AND 1810", 18000000, false}, {"FROM 1850 TO 1860", 18500000, false}, {"TO 1910", 19100000, false},
       {"BET 1 JAN 1900 AND 1905", 19000100, false}, {"INT 5 MAY 1890 (about then)", 18900500, false},
       {"(about the war)", 0, false}, {"unknown", 0, false}, {"12 FOO 1900", 0, false},
-      {"11 FEB 1745/46", 17460211, false}, {"1699/00", 17000000, false}, {"1750/53", 0, false},
+      {"11 FEB 1745/46", 17460222, false}, {"1 JAN 1699/00", 17000111, false}, {"1699/00", 17000000, false}, {"1750/53", 0, false},
       {"30 FEB 1900", 19000200, false}, {"31 APR 1901", 19010400, false}, {"29 FEB 1900", 19000200, false},
       {"29 FEB 2000", 20000229, true}, {"29 FEB 1500", 15000229, true}, {"32 JAN 1900", 19000100, false},
       {"0 MAR 1900", 19000300, false},
@@ -483,6 +483,40 @@ TEST(GedcomRecords, ParentsComeFromTheBirthFamily) {
     EXPECT_EQ(person.childFamily, 0) << child;
   }
   EXPECT_EQ(lists.otherParentLinks, 3);
+}
+
+// An ADOP event's FAMC names the family that adopted the person, its ADOP value who of its two
+// parents: adopters are no parents, the birth family gives them, and the link is counted.
+TEST(GedcomRecords, AdoptersNamedByAnAdoptionEventAreNoParents) {
+  const TGedcomLists lists = Parse(Lines({
+      "0 @H1@ INDI", "0 @W1@ INDI", "0 @H8@ INDI", "0 @W8@ INDI",
+      "0 @C1@ INDI", "1 FAMC @F8@", "1 FAMC @F1@", "1 ADOP Y", "2 FAMC @F8@", "3 ADOP BOTH",
+      "0 @C2@ INDI", "1 FAMC @F8@", "1 ADOP", "2 FAMC @F8@", "3 ADOP HUSB",
+      "0 @C3@ INDI", "1 FAMC @F8@", "1 ADOP", "2 FAMC @f8@", "3 ADOP WIFE",
+      "0 @C4@ INDI", "1 ADOP", "2 FAMC @F8@",
+      "0 @F1@ FAM", "1 HUSB @H1@", "1 WIFE @W1@", "1 CHIL @C1@",
+      "0 @F8@ FAM", "1 HUSB @H8@", "1 WIFE @W8@", "1 CHIL @C1@", "1 CHIL @C2@", "1 CHIL @C3@", "1 CHIL @C4@",
+      "0 TRLR"}));
+  ASSERT_EQ(lists.persons.size(), 8);
+  const auto id = [&](const char* xref) { return lists.persons.at(lists.personXrefs.indexOf(xref)).data.id; };
+  const struct {
+    const char* child;
+    QString father, mother;
+  } cases[] = {{"C1", id("H1"), id("W1")}, {"C2", "-1", id("W8")}, {"C3", id("H8"), "0"}, {"C4", "-1", "0"}};
+  for (const auto& c : cases) {
+    const TGedPerson& person = lists.persons.at(lists.personXrefs.indexOf(c.child));
+    EXPECT_EQ(person.data.father_id, c.father) << c.child;
+    EXPECT_EQ(person.data.mother_id, c.mother) << c.child;
+  }
+  EXPECT_EQ(lists.otherParentLinks, 4);  // C1's link to F8, the half adoptions of C2 and C3, C4's
+}
+
+// A record skipped for an id used before is named in the lists, with the individual's name.
+TEST(GedcomRecords, RecordsSkippedForATakenIdAreNamed) {
+  const TGedcomLists lists = Parse(Lines({"0 @I1@ INDI", "1 NAME Ali /Qasim/", "0 @I1@ INDI", "1 NAME Omar  /Qasim/",
+                                          "0 @F1@ FAM", "0 @F1@ FAM", "1 HUSB @I1@", "0 TRLR"}));
+  EXPECT_EQ(lists.persons.size(), 1);
+  EXPECT_EQ(lists.skippedRecords, QStringList({"@I1@ Omar Qasim", "@F1@"}));
 }
 
 TEST(GedcomRecords, ChildrenLinkedByChilAndFamcWins) {
