@@ -99,7 +99,7 @@ struct THop {
 };
 
 // The request for `url`, without following a redirect, within what is left before `deadline`.
-THop GetOnce(QNetworkAccessManager& manager, const QUrl& requested, const QUrl& url,
+THop GetOnce(QNetworkAccessManager& manager, const QUrl& url,
              const THttpOptions& options, const QDeadlineTimer& deadline, qint64 sizeCap,
              const TConsume& consume) {
   THop hop;
@@ -251,7 +251,7 @@ THttpResult RunGet(const QUrl& url, const THttpOptions& options, qint64 sizeCap,
   QList<QUrl> visited{url.adjusted(QUrl::RemoveFragment)};
   QUrl current = url;
   for (int redirects = 0;; ++redirects) {
-    THop hop = GetOnce(manager, url, current, options, deadline, sizeCap, consume);
+    THop hop = GetOnce(manager, current, options, deadline, sizeCap, consume);
     if (hop.Redirect.isEmpty()) return hop.Result;
     const QString refused = RefusedRedirect(current, hop.Redirect, redirects, visited);
     if (!refused.isEmpty()) {
