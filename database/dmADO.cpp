@@ -823,6 +823,7 @@ bool Tdm::CheckIntegrity() {
   QStringList findings;
   for (; !check.Eof(); check.Next()) findings << check.AsText(0);
   LastError = findings.join(QLatin1Char('\n')) + QStringLiteral("|11\r11\rSQLite\rPRAGMA integrity_check");
+  FDamaged = true;  // nothing more is written into it (the caller says what the check found)
   return false;
 }
 

@@ -257,7 +257,8 @@ class Tdm {
   bool CompactDatabase(const QString& FileName = QString());
   // The full integrity check of the connected database (PRAGMA integrity_check: every page, every
   // row against its indexes, the constraints); it reads the whole file. False when the file is
-  // damaged (LastError: the engine's first findings, code SQLITE_CORRUPT) or the check could not run.
+  // damaged (LastError: the engine's first findings, code SQLITE_CORRUPT; the connection is then
+  // Damaged) or the check could not run.
   bool CheckIntegrity();
 
   // ---- Statement builders: names are program constants, values are bound ----

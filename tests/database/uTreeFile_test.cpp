@@ -1094,6 +1094,8 @@ TEST_F(TreeFileTest, MaintenanceLeavesADamagedTreeAsItWasAndSaysSo) {
   EXPECT_EQ(Messages, QStringList{QStringLiteral("Failed to maintain database.|The tree file is damaged.\r") + IsolateLeftToRight(path)});
   EXPECT_TRUE(IsTreeOpen());
   EXPECT_EQ(TestSupport::ReadFile(path), before);
+  CloseTreeDatabase(GetGlobalParentId());  // found damaged: not even the last person shown is written
+  EXPECT_EQ(TestSupport::ReadFile(path), before);
 }
 
 TEST_F(TreeFileTest, MaintenanceOnAFullDiskLeavesTheTreeWholeAndSaysSo) {
