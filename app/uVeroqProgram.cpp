@@ -13,6 +13,7 @@
 #include "foundation/u_Localize.h"
 #include "foundation/u_Options.h"
 #include "mainwindow/fFamilyMain.h"
+#include "mainwindow/uDbFailure.h"
 #include "mainwindow/uVeroq_Forms.h"
 
 #include <QAbstractEventDispatcher>
@@ -56,6 +57,7 @@ void PrepareProgram() {
   InitLocalization();
   QApplication::setLayoutDirection(Local.TargetLang.IsRTL ? Qt::RightToLeft : Qt::LeftToRight);
   InstallMsgBoxReporter();
+  InstallDbFailureFallback();
   QApplication::setQuitOnLastWindowClosed(false);
   CaptureStartupKeyboardLayout();
   InstallEditingWindows();

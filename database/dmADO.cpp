@@ -4,9 +4,7 @@
 
 #include "database/uSQL.h"
 #include "foundation/uLocal.h"
-#include "foundation/uMsgBox.h"
 
-#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
@@ -37,7 +35,7 @@ struct TCachedStatement {
 class TStatementCache {
  public:
   static constexpr size_t MaxSize = 256;
-  explicit TStatementCache(sqlite3* db) : Db(db) {}
+  TStatementCache(sqlite3* db, Tdm* owner) : Db(db), Owner(owner) {}
   ~TStatementCache() {
     // Statements lent out finalize themselves once they see the cache gone; the texts they were
     // bound to go with the cache, so their bindings go first.
@@ -73,6 +71,7 @@ class TStatementCache {
   }
 
   sqlite3* Db;
+  Tdm* Owner;  // the data module of the connection
 
  private:
   struct THash {
@@ -132,28 +131,13 @@ QString FormatError(sqlite3* db, int code, const QString& sql) {
 
 bool IsBlank(const QString& text) { return TrimText(text).isEmpty(); }
 
-// The connection of the data module whose user was told that its file is damaged.
-sqlite3* DamageToldFor = nullptr;
+bool IsDamageCode(int code) { return (code & 0xFF) == SQLITE_CORRUPT || (code & 0xFF) == SQLITE_NOTADB; }
 
-// A statement of the data module's file that meets a damaged page tells the user so, once per
-// connection. The whole file is checked at open only after an unclean close, so damage may first be
-// met by any later statement; the box waits for the event at hand (a paint, a key) to end, and
-// is left out when the file was closed meanwhile (a refused open says so itself).
-void NoteFailure(sqlite3* db, int code) {
-  if (db && db == dm.Handle() && sqlite3_extended_errcode(db) == SQLITE_READONLY_DBMOVED) dm.CheckFileMoved(true);
-  const int primary = code & 0xFF;
-  if ((primary != SQLITE_CORRUPT && primary != SQLITE_NOTADB) || !db || db != dm.Handle() || DamageToldFor == db)
-    return;
-  DamageToldFor = db;
-  QCoreApplication* app = QCoreApplication::instance();
-  if (!app) return;
-  QMetaObject::invokeMethod(
-      app,
-      [db, path = dm.DatabasePath] {
-        if (dm.Handle() == db && dm.DatabasePath == path)
-          ShowError(Tr::_("The tree file is damaged.") + QLatin1Char('|') + IsolateLeftToRight(path));
-      },
-      Qt::QueuedConnection);
+// A statement that ends the transaction and so writes its changes into the file.
+bool IsCommit(sqlite3_stmt* stmt) {
+  const QString sql = QString::fromUtf8(sqlite3_sql(stmt)).trimmed();
+  return sql.startsWith(QLatin1String("COMMIT"), Qt::CaseInsensitive) ||
+         sql.startsWith(QLatin1String("END"), Qt::CaseInsensitive);
 }
 
 // Device and inode of the file Path names; false when it names none.
@@ -265,7 +249,7 @@ void TStatement::SetError(int code) {
   sqlite3* db = FStmt ? sqlite3_db_handle(FStmt) : nullptr;
   FErrorCode = db ? sqlite3_extended_errcode(db) : code;
   FErrorText = FormatError(db, code, FSql);
-  NoteFailure(db, code);
+  if (const auto cache = FCache.lock()) cache->Owner->KeepFailure(FErrorCode, FErrorText, false);
 }
 
 bool TStatement::Bind(int index, const QVariant& value) {
@@ -529,8 +513,10 @@ bool Tdm::Connect(const QString& FileName, bool Create) {
   FFileKnown = FileIdentity(FileName, FFileDevice, FFileInode);
   FMoveNoticed = false;
   sqlite3_commit_hook(db, CheckFileAtCommit, this);
-  DamageToldFor = nullptr;
-  FCache = std::make_shared<TStatementCache>(db);
+  FDamaged = false;
+  FFailure = {};
+  ++FConnections;
+  FCache = std::make_shared<TStatementCache>(db, this);
   FPreparedCount = 0;
   DatabasePath = FileName;
   return true;
@@ -544,6 +530,8 @@ void Tdm::Disconnect() {
   FDb = nullptr;
   FFileKnown = false;
   DatabasePath.clear();
+  FDamaged = false;
+  FFailure = {};  // it concerned the file just closed
 }
 
 TFileState Tdm::FileState() const {
@@ -563,9 +551,38 @@ qint64 Tdm::LastInsertRowId() const { return FDb ? sqlite3_last_insert_rowid(FDb
 
 bool Tdm::InTransaction() const { return FDb && sqlite3_get_autocommit(FDb) == 0; }
 
-QString Tdm::ErrorTextOf(int code, const QString& Sql) const {
-  NoteFailure(FDb, code);
-  return FormatError(FDb, code, Sql);
+QString Tdm::ErrorTextOf(int code, const QString& Sql) {
+  const QString text = FormatError(FDb, code, Sql);
+  KeepFailure(code, text, false);
+  return text;
+}
+
+void Tdm::KeepFailure(int Code, const QString& Text, bool Verbose) {
+  // A write the engine refused because the file lost its name is told as a moved file.
+  if (FDb && sqlite3_extended_errcode(FDb) == SQLITE_READONLY_DBMOVED) CheckFileMoved(true);
+  const int code = SqliteCodeOf(Text) ? SqliteCodeOf(Text) : (Code & 0xFF);
+  const bool damage = IsDamageCode(code);
+  if (!damage && !Verbose) return;
+  FDamaged = FDamaged || damage;
+  if (!FFailure.Failed()) FFailure = {code ? code : SQLITE_ERROR, Text, DatabasePath};
+  ++FFailuresKept;
+  if (OnFailure) OnFailure();
+}
+
+bool Tdm::RefusesWrite(sqlite3_stmt* Stmt, const QString& Sql) {
+  if (!FDamaged || (sqlite3_stmt_readonly(Stmt) && !IsCommit(Stmt))) return false;
+  LastError = QStringLiteral("The file is damaged: nothing more is written into it|11\r11\rSQLite\r") + Sql.left(200);
+  return true;
+}
+
+bool TDbFailure::IsDamage() const { return IsDamageCode(Code); }
+
+int SqliteCodeOf(const QString& Error) {
+  const qsizetype tag = Error.indexOf(QStringLiteral("\rSQLite\r"));
+  if (tag < 0) return 0;
+  const qsizetype codeEnd = Error.lastIndexOf(QLatin1Char('\r'), tag - 1);
+  const qsizetype bar = codeEnd < 0 ? -1 : Error.lastIndexOf(QLatin1Char('|'), codeEnd);
+  return bar < 0 ? 0 : Error.mid(bar + 1, codeEnd - bar - 1).toInt();
 }
 
 // ---- Tdm: statements and queries ----
@@ -575,7 +592,10 @@ TStatement Tdm::Prepare(const QString& Sql) {
     LastError = QStringLiteral("No database is open|21\r21\rSQLite\r") + Sql.left(200);
     return TStatement();
   }
-  if (TCachedStatement* cached = FCache->Take(Sql)) return TStatement(cached->Stmt, Sql, FCache, cached);
+  if (TCachedStatement* cached = FCache->Take(Sql)) {
+    TStatement statement(cached->Stmt, Sql, FCache, cached);
+    return RefusesWrite(cached->Stmt, Sql) ? TStatement() : std::move(statement);
+  }
   const QByteArray utf8 = Sql.toUtf8();
   sqlite3_stmt* stmt = nullptr;
   const char* tail = nullptr;
@@ -586,7 +606,8 @@ TStatement Tdm::Prepare(const QString& Sql) {
     return TStatement();
   }
   ++FPreparedCount;
-  return TStatement(stmt, Sql, FCache, FCache->Keep(Sql, stmt));
+  TStatement statement(stmt, Sql, FCache, FCache->Keep(Sql, stmt));
+  return RefusesWrite(stmt, Sql) ? TStatement() : std::move(statement);
 }
 
 bool Tdm::OpenInto(TQuery& Query, const QString& Sql, const TSqlParams& Params) {
@@ -628,7 +649,7 @@ bool Tdm::OpenQueryVerbose(TQuery& Query, const QString& Sql, const TSqlParams& 
   LastError.clear();
   if (!FDb) return false;
   if (!OpenInto(Query, Sql, Params)) {
-    ShowInfoLTR(LastError);
+    KeepFailure(SqliteCodeOf(LastError), LastError, true);
     return false;
   }
   return !Query.Eof();
@@ -666,7 +687,7 @@ void Tdm::QueryToTable(const QString& Sql, TSet& Table, const TSqlParams& Params
   }
   if (query.HasError()) {
     LastError = query.ErrorText();
-    ShowInfoLTR(LastError);
+    KeepFailure(query.Statement().ErrorCode(), LastError, true);
   }
 }
 
@@ -736,6 +757,10 @@ bool Tdm::ExecSql(const QString& Sql, const TSqlParams& Params) {
       LastError = ErrorTextOf(rc, QString::fromUtf8(next, int(end - next)));
       return false;
     }
+    if (stmt && RefusesWrite(stmt, QString::fromUtf8(sqlite3_sql(stmt)))) {
+      sqlite3_finalize(stmt);
+      return false;
+    }
     if (stmt) {
       while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
       }
@@ -792,11 +817,6 @@ bool Tdm::AddField(const QString& TableName, const TFieldProp& Prop) {
     definition += " COLLATE " + Prop.collation;
   const bool ok = !Prop.auto_increment &&
                   ExecSql(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(TableName, definition));
-  if (!ok) {
-    const QString error = LastError;
-    ShowInfoLTR(TableName + ": " + Prop.name);
-    LastError = error;
-  }
   return ok;
 }
 
@@ -840,6 +860,7 @@ bool Tdm::CheckIntegrity() {
   QStringList findings;
   for (; !check.Eof(); check.Next()) findings << check.AsText(0);
   LastError = findings.join(QLatin1Char('\n')) + QStringLiteral("|11\r11\rSQLite\rPRAGMA integrity_check");
+  FDamaged = true;  // nothing more is written into it (the caller says what the check found)
   return false;
 }
 
@@ -848,7 +869,8 @@ bool Tdm::CheckIntegrity() {
 TStatement Tdm::PrepareBuilt(TBuiltSql& Built) {
   if (TCachedStatement* cached = Built.Statement; cached && !cached->InUse) {
     cached->InUse = true;
-    return TStatement(cached->Stmt, Built.Sql, FCache, cached);
+    TStatement statement(cached->Stmt, Built.Sql, FCache, cached);
+    return RefusesWrite(cached->Stmt, Built.Sql) ? TStatement() : std::move(statement);
   }
   TStatement statement = Prepare(Built.Sql);
   if (statement.FEntry) Built.Statement = statement.FEntry;

@@ -2,9 +2,11 @@
 // The data module: the one connection to the open tree database (SQLite) and the small set of
 // operations through which every other routine reaches it. TStatement is a prepared statement
 // (RAII, cached by its SQL text), TQuery a forward-only cursor over one, TTransaction a guard that
-// rolls back unless committed. Tdm opens queries silently or with an error box, turns results into
+// rolls back unless committed. Tdm opens queries silently or keeping their failure to tell, turns results into
 // TSet tables, builds and runs UPDATE, INSERT and DELETE from column lists, runs schema statements
 // and answers whether tables and columns exist. uSQL.h holds the literal helpers and FillGrid.
+// It shows no message: a failure is kept (TDbFailure) for the window that ran the command, which
+// tells it once (mainwindow/uDbFailure.h).
 //
 // Every value reaches SQLite as a bound parameter (TSqlParams, in the order of the "?" marks);
 // table and column names are program constants. Double-quoted string literals are off, so "x" is
@@ -21,6 +23,7 @@
 #include <QVariantList>
 #include <functional>
 #include <memory>
+#include <utility>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -159,6 +162,19 @@ class TQuery {
   int FRowCount = 0;
 };
 
+// A failure of the data module, kept for the window that ran the command to tell.
+struct TDbFailure {
+  int Code = 0;  // SQLite's primary result code; 0: no failure
+  QString Text;  // the data module's error text (the form of Tdm::LastError)
+  QString Path;  // the database file it happened in
+  bool Failed() const { return Code != 0; }
+  bool IsDamage() const;  // the file is damaged (SQLITE_CORRUPT, SQLITE_NOTADB)
+};
+
+// The primary SQLite result code of an error text of the data module, which has the form
+// "message|code\rextended code\rSQLite\rstatement"; 0 when the text has no code.
+int SqliteCodeOf(const QString& Error);
+
 // Description of one column for Tdm::AddField.
 struct TFieldProp {
   QString name;
@@ -226,14 +242,16 @@ class Tdm {
   bool OpenAdoQuery(TQuery& Query, const QString& Sql, const TSqlParams& Params = {});
   // Runs Sql silently: true when it ran and gave at least one row.
   bool HasRows(const QString& Sql, const TSqlParams& Params = {});
-  // As OpenQuery, but an error is shown in an information box; true only when there is a row.
+  // As OpenQuery, but an error is kept as the failure to tell (TakeFailure); true only when there
+  // is a row.
   bool OpenQueryVerbose(TQuery& Query, const QString& Sql, const TSqlParams& Params = {});
   // Opens Sql in the module's own shared query; true when it has a row. Silent.
   bool OpenSharedQuery(const QString& Sql, const TSqlParams& Params = {});
   TQuery& SharedQuery() { return FSharedQuery; }
   TQuery NewQuery() const { return TQuery(); }
   // The whole result as texts, row 0 the column names; "True"/"False" become "1"/"0". An error
-  // shows its box (OpenQueryVerbose) and gives an empty table; no connection gives an empty table.
+  // is kept as the failure to tell (OpenQueryVerbose) and gives an empty table, or the rows read
+  // before it; no connection gives an empty table.
   void QueryToTable(const QString& Sql, TSet& Table, const TSqlParams& Params = {});
   TSet QueryToTable(const QString& Sql, const TSqlParams& Params = {});
   // Lines := "name=value" for each column of the first row (empty without a row). Always true.
@@ -250,7 +268,7 @@ class Tdm {
   bool CreateDatabase(const QString& FileName, int ApplicationId = 0);
   // Creates TableName with the counter column "oid" when it does not exist; false on an error.
   bool CreateTable(const QString& TableName);
-  // Adds a column when it does not exist; false on an error (the error box names Table: column).
+  // Adds a column when it does not exist; false on an error (LastError).
   bool AddField(const QString& TableName, const TFieldProp& Prop);
   // Compacts FileName (VACUUM): the open connection when FileName is the open database or empty,
   // else the file on a connection of its own. Refuses when the disk lacks room for the copy; checks
@@ -259,7 +277,8 @@ class Tdm {
   bool CompactDatabase(const QString& FileName = QString());
   // The full integrity check of the connected database (PRAGMA integrity_check: every page, every
   // row against its indexes, the constraints); it reads the whole file. False when the file is
-  // damaged (LastError: the engine's first findings, code SQLITE_CORRUPT) or the check could not run.
+  // damaged (LastError: the engine's first findings, code SQLITE_CORRUPT; the connection is then
+  // Damaged) or the check could not run.
   bool CheckIntegrity();
 
   // ---- Statement builders: names are program constants, values are bound ----
@@ -282,6 +301,28 @@ class Tdm {
   // Number of statements prepared (not taken from the cache) since connecting; for tests.
   int PreparedCount() const { return FPreparedCount; }
 
+  // ---- Failures ----
+
+  // True once a statement of this connection met a damaged page (SQLITE_CORRUPT, SQLITE_NOTADB):
+  // from then on nothing more is written into the file (every statement that would change it, and
+  // every commit, fails with SQLITE_CORRUPT) until the next Connect.
+  bool Damaged() const { return FDamaged; }
+  // The first failure kept since it was last taken: a failed verbose routine (OpenQueryVerbose,
+  // QueryToTable, QueryFirstRow) or any statement that met damage. Taking it clears it.
+  TDbFailure TakeFailure() { return std::exchange(FFailure, TDbFailure()); }
+  const TDbFailure& Failure() const { return FFailure; }
+  // Counts the successful Connects: tells one opened file from the next.
+  quint64 ConnectionSerial() const { return FConnections; }
+  // Keeps Code/Text (an error text of the data module) as the failure to tell, when Verbose or
+  // when it is a damage; a damage marks the connection (Damaged).
+  void KeepFailure(int Code, const QString& Text, bool Verbose = true);
+  // How many failures were kept since the program started; a command's loop compares it
+  // (TFailureWatch) to stop at its first failure.
+  quint64 FailuresKept() const { return FFailuresKept; }
+  // Called, when set, after a failure was kept: the windows' way to learn of a failure that the
+  // command at hand does not tell itself.
+  std::function<void()> OnFailure;
+
  private:
   friend class TTransaction;
   bool OpenInto(TQuery& Query, const QString& Sql, const TSqlParams& Params);
@@ -290,7 +331,9 @@ class Tdm {
   // Runs the built statement with Values[0..Count) and then MoreValues bound; rows changed, -1 on
   // an error.
   int RunChange(TBuiltSql& Built, const TSqlParams& Values, qsizetype Count, const TSqlParams& MoreValues = {});
-  QString ErrorTextOf(int code, const QString& Sql) const;
+  QString ErrorTextOf(int code, const QString& Sql);
+  // True (LastError set) when the file is damaged and Stmt would write into it.
+  bool RefusesWrite(sqlite3_stmt* Stmt, const QString& Sql);
 
   sqlite3* FDb = nullptr;
   bool FFileKnown = false;  // the connected file's identity was read at connecting
@@ -302,6 +345,10 @@ class Tdm {
   TQuery FSharedQuery;
   int FPreparedCount = 0;
   int FSavepointSerial = 0;
+  bool FDamaged = false;
+  TDbFailure FFailure;
+  quint64 FFailuresKept = 0;
+  quint64 FConnections = 0;
 };
 
 // Begins a transaction (a savepoint when one is running already, so guards nest). Rolls back in its
@@ -341,3 +388,15 @@ class TSmallPageCache {
 
 // The one data module of the program.
 extern Tdm dm;
+
+// Watches the data module during a command: Failed() once a failure was kept (Tdm::FailuresKept)
+// since the watch began, so that a loop of reads stops at its first failure.
+class TFailureWatch {
+ public:
+  explicit TFailureWatch(const Tdm& Db = dm) : FDb(Db), FKept(Db.FailuresKept()) {}
+  bool Failed() const { return FDb.FailuresKept() != FKept; }
+
+ private:
+  const Tdm& FDb;
+  quint64 FKept;
+};

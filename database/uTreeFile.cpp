@@ -11,7 +11,6 @@
 
 #include <cerrno>
 #include <utility>
-#include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -113,13 +112,12 @@ QString ProgramOfProcess(qint64 pid) {
   return target.isEmpty() ? QString() : QFileInfo(target).fileName();
 }
 
-// What a lock file says of its holder.
+// What a lock file says of its holder. Its program and boot id lines are written for other
+// programs that read such files: on this computer the native lock alone tells a stale lock.
 struct TLockHolder {
   qint64 Pid = 0;  // 0: the file names no process
-  QString Program;
   QString HostName;
   QByteArray MachineId;
-  QByteArray BootId;
 };
 
 TLockHolder ReadHolder(const QByteArray& bytes) {
@@ -128,10 +126,8 @@ TLockHolder ReadHolder(const QByteArray& bytes) {
   bool ok = false;
   holder.Pid = lines.value(0).trimmed().toLongLong(&ok);
   if (!ok || holder.Pid <= 0 || lines.size() < 4) return {};  // empty, cut short or not a lock of ours
-  holder.Program = QString::fromUtf8(lines.value(1)).trimmed();
   holder.HostName = QString::fromUtf8(lines.value(2)).trimmed().left(255);
   holder.MachineId = lines.value(3).trimmed();
-  holder.BootId = lines.value(4).trimmed();
   return holder;
 }
 
@@ -148,15 +144,6 @@ bool IsThisComputer(const TLockHolder& holder) {
   const QByteArray ours = QSysInfo::machineUniqueId();
   if (!holder.MachineId.isEmpty() && !ours.isEmpty()) return holder.MachineId == ours;
   return holder.HostName.isEmpty() || holder.HostName == QSysInfo::machineHostName();
-}
-
-// Whether the process of this computer named by the lock may still be running: not after a
-// restart, nor once its id is free or taken by another program.
-bool IsHolderRunning(const TLockHolder& holder) {
-  if (!holder.BootId.isEmpty() && holder.BootId != QSysInfo::bootUniqueId()) return false;
-  if (::kill(pid_t(holder.Pid), 0) != 0 && errno == ESRCH) return false;
-  const QString program = ProgramOfProcess(holder.Pid);
-  return program.isEmpty() || holder.Program.isEmpty() || program == QFileInfo(holder.Program).fileName();
 }
 
 bool IsWriteRefusal(int error) { return error == EACCES || error == EPERM || error == EROFS; }
@@ -189,7 +176,16 @@ TTreeLock::TResult TTreeLock::Take(bool takeOverOtherComputer) {
   bool waitedForName = false;
   for (int attempt = 0; attempt < LockAttempts; ++attempt) {
     const int handle = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (handle >= 0) return Hold(handle);
+    if (handle >= 0) {
+      // A process examining the new file holds its native lock for a moment: wait for it. One
+      // that found the file without a name for too long has removed it meanwhile as stale, and
+      // the path may name its own lock now: the file made here is then no lock, try again.
+      LockNatively(handle, true);
+      TFileId made, atPath;
+      if (IdOfHandle(handle, made) && IdOfPath(path, atPath) && made == atPath) return Hold(handle);
+      ::close(handle);
+      continue;
+    }
     if (IsWriteRefusal(errno)) return TResult::ReadOnly;
     if (errno != EEXIST) return TResult::Failed;
     switch (Examine(takeOverOtherComputer, waitedForName)) {
@@ -231,7 +227,7 @@ TTreeLock::TExamined TTreeLock::Examine(bool takeOverOtherComputer, bool waitedF
   const ssize_t size = ::read(file.Get(), bytes.data(), size_t(bytes.size()));
   bytes.truncate(size < 0 ? 0 : size);
   const TLockHolder holder = ReadHolder(bytes);
-  FOwner = {holder.HostName, QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec)};
+  FOwner = {holder.HostName, QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000)};
   if (holder.Pid == 0) {
     // A file just made is given a moment to get its name first, once.
     const qint64 age = FOwner.Taken.msecsTo(QDateTime::currentDateTime());
@@ -244,19 +240,18 @@ TTreeLock::TExamined TTreeLock::Examine(bool takeOverOtherComputer, bool waitedF
       FOtherHandle = file.Take();
       return TExamined::OtherComputer;
     }
-  } else if (IsHolderRunning(holder)) {
-    return TExamined::InUse;
   }
+  // A holder on this computer keeps the native lock as long as it runs: having it, this process
+  // knows the lock is stale, whatever process it names (this very one after a restart that gave
+  // it the same id, or one whose program cannot be read).
   TFileId atPath;
   if (!IdOfPath(path, atPath) || atPath != examined) return TExamined::Gone;
   if (::unlink(path.constData()) == 0 || errno == ENOENT) return TExamined::Removed;
   return IsWriteRefusal(errno) ? TExamined::ReadOnly : TExamined::Failed;
 }
 
-// Writes this process's name into its newly made lock file, which it holds natively from now on.
+// Writes this process's name into its newly made lock file, which it holds natively already.
 TTreeLock::TResult TTreeLock::Hold(int handle) {
-  // A process examining the new file holds its native lock for a moment: wait for it.
-  LockNatively(handle, true);
   const QByteArray lines = HolderLinesOfThisProcess();
   qsizetype written = 0;
   while (written < lines.size()) {

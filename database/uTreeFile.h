@@ -31,12 +31,13 @@ QString TreeLockFileName(const QString& treeFileName);
 
 // Holds the lock file of one tree while it lives. The file names its holder as QLockFile writes it
 // (process id, program, computer name, machine id, boot id), and its holder keeps a native lock
-// (flock) on it. A lock that no process of this computer holds natively is stale when it names no
-// process (left empty by a program that ended while creating it) or a process of this computer
-// that has ended; a stale lock is taken over. A lock naming another computer is taken over only
-// through TakeOver, once the user has agreed. A lock file is removed only while it is held
-// natively and its path still names the very file examined, so that two programs meeting at one
-// stale lock never both take it, and the lock of a running program is never broken.
+// (flock) on it. A lock that no process holds natively is stale when it names this computer,
+// whatever process it names, or no process at all once it is older than a moment (left empty by a
+// program that ended while creating it); a stale lock is taken over. A lock naming another
+// computer is taken over only through TakeOver, once the user has agreed. A lock file is removed
+// only while it is held natively and its path still names the very file examined, and a new lock
+// file is held only while its path still names it, so that two programs meeting at one lock never
+// both take it, and the lock of a running program is never broken.
 class TTreeLock {
  public:
   enum class TResult {

@@ -8,7 +8,7 @@
 // Ids are bound values; "0" is no person; the global parent is the tree's pseudo-root. Genders are
 // read through IsMaleGender/IsFemaleGender (uFamilyGlobal.h). A failed query reads as no row or an
 // empty table: counts give 0, texts are empty, lists stay as they were, tests give false; nothing
-// throws. Routines marked verbose also show the database error box. Relatives of equal order come in
+// throws. Routines marked verbose also keep their failure for the window to tell (Tdm::TakeFailure). Relatives of equal order come in
 // the order they were entered. Walks down the tree keep a visited set, so a cycle in a damaged file
 // cannot make them loop.
 

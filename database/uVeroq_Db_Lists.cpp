@@ -8,7 +8,6 @@
 #include "database/uVeroq_Db_Names.h"
 #include "database/uVeroq_Db_Tree.h"
 #include "foundation/QivUtil.h"
-#include "foundation/uMsgBox.h"
 
 #include <algorithm>
 #include <cstring>
@@ -415,7 +414,7 @@ void ListMarriages(TSet& Table, int LeadingCells) {
   }
   if (query.HasError()) {
     dm.LastError = query.ErrorText();
-    ShowInfoLTR(dm.LastError);
+    dm.KeepFailure(query.Statement().ErrorCode(), dm.LastError);
     return;
   }
   // Each key column's values become ranks, so rows compare by whole numbers alone; the row number
@@ -479,8 +478,10 @@ void ListPersonReportRows(const std::function<void(const QStringList& Row)>& Tak
                                           "date_of_death_g, date_of_death_h, place_of_birth, place_of_death, "
                                           "CASE WHEN is_dead THEN 'True' ELSE 'False' END AS is_dead, "
                                           "section_type, briefing, notes, date_modified, user_modified "
-                                          "FROM ftPerson ORDER BY oid")))
+                                          "FROM ftPerson ORDER BY oid"))) {
+    if (dm.Connected()) dm.KeepFailure(SqliteCodeOf(dm.LastError), dm.LastError);
     return;
+  }
   const int columns = query.FieldCount();
   QStringList row;
   row.reserve(columns);
@@ -498,6 +499,7 @@ void ListPersonReportRows(const std::function<void(const QStringList& Row)>& Tak
     for (int c = firstOther; c < columns; ++c) row.append(others[size_t(c - firstOther)].Read(statement, c));
     Take(row);
   }
+  if (query.HasError()) dm.KeepFailure(query.Statement().ErrorCode(), query.ErrorText());
 }
 
 void ListPersonReportTable(TSet& Table) {

@@ -7,7 +7,8 @@
 // report table from uFamilyADO.h; everything runs on the data module (dmADO.h).
 //
 // The list queries give a TSet through Tdm::QueryToTable: row 0 the column names, one row a record;
-// a failing statement shows the data module's error box and gives an empty table. Every routine
+// a failing statement keeps its failure for the window to tell (Tdm::TakeFailure) and gives an
+// empty table, or the rows read before it. Every routine
 // that fills a table or list passed to it empties it first. An Oid argument is the decimal row
 // number of an ftBookmark row as the lists deliver it; a text that is not a whole number makes the
 // routine do nothing.
@@ -141,7 +142,7 @@ struct TCachedPerson {
 class TPersonCache {
  public:
   // Replaces the content with the rows of ftPerson. False (and the cache empty) when the query
-  // failed; the data module has shown its error box then.
+  // failed; the data module keeps the failure to tell then.
   bool Load();
   void Clear();  // everything, the visited ids included
   bool IsEmpty() const { return FPersons.isEmpty(); }
@@ -179,5 +180,5 @@ extern TPersonCache PersonCache;
 
 // Empties the person cache, its visited ids included.
 void ClearPersonCache();
-// Loads the person cache afresh; it stays empty when the query failed (after the error box).
+// Loads the person cache afresh; it stays empty when the query failed (its failure kept to tell).
 void LoadPersonCache();

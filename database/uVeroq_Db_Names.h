@@ -9,8 +9,8 @@
 // (GlobalParentId) never shows by name in a lineage name; HideNickname leaves nicknames out. No
 // walk reads more than MaxNameWalkSteps rows, and the walks that follow a line to its end keep a
 // visited set, so parent links that form a cycle in a damaged file end the walk instead of hanging
-// it. Failed queries read as empty rows; the routines marked verbose then also show the database
-// error box.
+// it. Failed queries read as empty rows; the routines marked verbose then also keep the failure
+// for the window to tell (Tdm::TakeFailure).
 
 #include <QString>
 #include <QStringList>
@@ -30,7 +30,7 @@ QString GetPersonName(const QString& PersonId);
 QString GetLineageName(const QString& PersonId);
 // Names := GetLineageName of each id, in the same order, read in one statement: the same texts at
 // a fraction of the cost for many ids. A failed read leaves the names of persons as for ids
-// without a row, and shows the database error box once when Verbose.
+// without a row, and keeps the failure to tell when Verbose.
 void GetLineageNames(const QStringList& PersonIds, QStringList& Names, bool Verbose = true);
 // GetLineageNames, silent, on the connection of another tree than the open one (a tree being
 // written), whose pseudo-root is GlobalParent and which shows nicknames.

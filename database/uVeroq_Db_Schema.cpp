@@ -210,18 +210,17 @@ bool UpgradeSchema(QString* error) {
 }
 
 bool DropPersonIndexes(Tdm& Db) {
-  bool ok = true;
   for (const auto& list : {std::span<const TNamedIndex>(ParentOrderIndexes), std::span<const TNamedIndex>(SearchIndexes)})
     for (const TNamedIndex& index : list)
-      ok = Db.ExecSql(QStringLiteral("DROP INDEX IF EXISTS ") + QString::fromLatin1(index.Name)) && ok;
-  return ok;
+      if (!Db.ExecSql(QStringLiteral("DROP INDEX IF EXISTS ") + QString::fromLatin1(index.Name))) return false;
+  return true;
 }
 
 bool MakePersonIndexes(Tdm& Db) {
-  bool ok = true;
   for (const auto& list : {std::span<const TNamedIndex>(ParentOrderIndexes), std::span<const TNamedIndex>(SearchIndexes)})
-    for (const TNamedIndex& index : list) ok = Db.ExecSql(QString::fromUtf8(index.Sql)) && ok;
-  return ok;
+    for (const TNamedIndex& index : list)
+      if (!Db.ExecSql(QString::fromUtf8(index.Sql))) return false;
+  return true;
 }
 
 bool HasSearchIndexes(Tdm& Db) {
@@ -249,6 +248,19 @@ void EnsurePersonIndexes(Tdm& Db) {
   }
   for (const auto& index : SearchIndexes) make(index);
   if (changed) transaction.Commit();
+}
+
+bool OpenWillWrite(Tdm& Db) {
+  TQuery query;
+  if (!Db.OpenQuery(query, QStringLiteral("PRAGMA user_version")) || query.AsInteger(0) < TreeSchemaVersion) return true;
+  query.Close();
+  const QStringList present = PersonIndexesPresent(Db);
+  for (const auto& list : {std::span<const TNamedIndex>(ParentOrderIndexes), std::span<const TNamedIndex>(SearchIndexes)})
+    for (const TNamedIndex& index : list)
+      if (!present.contains(QString::fromLatin1(index.Name))) return true;
+  for (const char* replaced : ReplacedParentIndexes)
+    if (present.contains(QString::fromLatin1(replaced))) return true;
+  return false;
 }
 
 bool HasTreeColumns() {

@@ -46,8 +46,8 @@ bool UpgradeSchema(QString* error = nullptr);
 
 // The person table's indexes beside its id index (the parents' birth-order and the name search's
 // ones). A write of a whole new tree drops them in its transaction and makes them again before it
-// commits: one sort an index instead of an insert into each for every row. False when one of them
-// could not be dropped (made); the others are dropped (made) all the same.
+// commits: one sort an index instead of an insert into each for every row. False at the first one
+// that could not be dropped (made), the rest left alone, with Db.LastError telling why (a full disk).
 bool DropPersonIndexes(Tdm& Db);
 bool MakePersonIndexes(Tdm& Db);
 
@@ -61,6 +61,11 @@ bool HasSearchIndexes(Tdm& Db);
 // date as any index. A file that cannot take them (a full disk) stays as it was and opens all the
 // same, its searches and children lists reading through the indexes it has.
 void EnsurePersonIndexes(Tdm& Db);
+
+// True when opening the file Db will write into it before the user edits anything: its schema is
+// older than TreeSchemaVersion (CheckAndUpgradeSchema), or it lacks an index EnsurePersonIndexes
+// makes or still has one it replaces. Reads the header and the schema only.
+bool OpenWillWrite(Tdm& Db);
 
 enum class TSchemaCheck {
   Current,   // the file has this program's schema; nothing was written

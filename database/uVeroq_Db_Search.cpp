@@ -139,7 +139,7 @@ class THitTexts {
       }
   }
   // The text of hit `row`: the featured person's text for him, else his lineage name. Names the
-  // hits from row on that are not named yet in one read; Verbose shows a failed read. The names
+  // hits from row on that are not named yet in one read; Verbose keeps a failed read to tell. The names
   // are those of the tree the search ran in, with its nickname setting of then; after the tree was
   // closed they are empty.
   const QString& Text(qsizetype row, bool Verbose = false) {
@@ -199,7 +199,7 @@ bool FillOnce(const TFillRequest& request) {
   SearchPersonIds(text, words, ids);
   if (ids.isEmpty()) return true;
   auto texts = std::make_shared<THitTexts>(ids, FeaturedPerson());
-  texts->Text(0, true);  // the first hits are named here, where a failed read can be shown
+  texts->Text(0, true);  // the first hits are named here, where a failed read is kept for the find box to tell
   const qsizetype first = qMin(FirstHits, ids.size());
   for (qsizetype row = 0; row < first; ++row) list->addItem(new THitItem(texts, row, ids.at(row)));
   QCoreApplication::processEvents();
@@ -232,16 +232,17 @@ void FillSearchList(const QString& Text, QListWidget* ListBox) {
 
 // ---- Full-text search ----
 
-void FindPersons(const QString& Text, TFindResultList& Results) {
+bool FindPersons(const QString& Text, TFindResultList& Results) {
   Results.clear();
   QStringList words;
   SplitWords(Text, words);
-  if (words.isEmpty()) return;
+  if (words.isEmpty()) return true;
+  const TFailureWatch watch;
   TQuery query;
-  if (!dm.OpenQuery(query, QStringLiteral("SELECT Person_Id, Person_Name, Other_Name, Last_Name, Family_Name, "
-                                          "Cognomen, Place_of_Birth, Place_of_Death, Briefing, Family_Nickname, "
-                                          "Nickname, Notes FROM ftPerson ORDER BY oid")))
-    return;
+  if (!dm.OpenQueryVerbose(query, QStringLiteral("SELECT Person_Id, Person_Name, Other_Name, Last_Name, Family_Name, "
+                                                 "Cognomen, Place_of_Birth, Place_of_Death, Briefing, Family_Nickname, "
+                                                 "Nickname, Notes FROM ftPerson ORDER BY oid")))
+    return !watch.Failed();
   const int columns = query.FieldCount();
   QStringList captions;
   for (int c = 0; c < columns; ++c) captions.append(SearchColumnCaption(query.FieldName(c)));
@@ -259,5 +260,8 @@ void FindPersons(const QString& Text, TFindResultList& Results) {
     if (wordFound.contains(false)) continue;
     const QString id = query.AsText(0);
     Results.append(TFindResult{id, GetFiveGenerationName(id), found, 0});
+    if (watch.Failed()) return false;
   }
+  if (query.HasError()) dm.KeepFailure(query.Statement().ErrorCode(), query.ErrorText());
+  return !watch.Failed();
 }

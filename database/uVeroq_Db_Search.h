@@ -43,5 +43,6 @@ void SearchPersonIds(const QString& Text, const QStringList& Words, QStringList&
 void FillSearchList(const QString& Text, QListWidget* ListBox);
 // The full-text search: Results := one entry (id, five-generation name, "caption: value. " of each
 // matching column) for each person in whose columns every word of Text (SplitWords) occurs, in
-// table order; case-sensitive substring tests. No words give no results.
-void FindPersons(const QString& Text, TFindResultList& Results);
+// table order; case-sensitive substring tests. No words give no results. False at the first read
+// that failed (Results holds the hits before it; the data module keeps the failure to tell).
+bool FindPersons(const QString& Text, TFindResultList& Results);

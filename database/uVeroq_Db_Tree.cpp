@@ -75,16 +75,6 @@ QString ReadOnlyText() {
            "you can write, then open it again.");
 }
 
-// The primary SQLite result code of an error text of the data module, which has the form
-// "message|code\rextended code\rSQLite\rstatement"; 0 when the text has no code.
-int SqliteCodeOf(const QString& error) {
-  const qsizetype tag = error.indexOf(QStringLiteral("\rSQLite\r"));
-  if (tag < 0) return 0;
-  const qsizetype codeEnd = error.lastIndexOf(QLatin1Char('\r'), tag - 1);
-  const qsizetype bar = codeEnd < 0 ? -1 : error.lastIndexOf(QLatin1Char('|'), codeEnd);
-  return bar < 0 ? 0 : error.mid(bar + 1, codeEnd - bar - 1).toInt();
-}
-
 // Shows why opening failed with the data module's error `reason`: a full disk, a read-only file and
 // a damaged file get their own message; anything else shows the engine's text under `headline`.
 void ShowOpenFailure(const QString& path, const QString& reason,
@@ -108,7 +98,7 @@ void ShowOpenFailure(const QString& path, const QString& reason,
 void ShowTreeInUse(const QString& path) { ShowError(_("This tree is open in another window.") + QLatin1Char('|') + IsolateLeftToRight(path)); }
 
 // Asks whether to open a tree whose lock file names another computer, naming that computer and
-// when it took the tree; true when the user agrees.
+// when it took the tree; true when the user agrees. No is the default: the tree may be in use there.
 bool AskOpenTreeOfOtherComputer(const QString& path, const TTreeLock::TOwner& owner) {
   const QDateTime taken = owner.Taken;
   const TDateForms forms = LanguageDateForms();
@@ -123,7 +113,7 @@ bool AskOpenTreeOfOtherComputer(const QString& path, const TTreeLock::TOwner& ow
         "from it), you may open it here. If it is still open there, the changes made on one of the two computers "
         "may be lost.") +
       CR + IsolateLeftToRight(path) + CR + _("Open the tree anyway?");
-  return AskYesNoWarning(text, _("Confirm"), true) == IDYES;
+  return AskYesNoWarning(text, _("Confirm"), true, MB_DEFBUTTON2) == IDYES;
 }
 
 void ShowNewerTreeFile(const QString& path) {
@@ -223,8 +213,9 @@ bool CreateTreeDatabase(const QString& FileName, QString* error) {
   return false;
 }
 
-void CreateTreeFolder(const TTreeProperty& Prop, QString& Path, QString* error) {
+void CreateTreeFolder(const TTreeProperty& Prop, QString& Path, QString* error, TMadeFolders* Made) {
   Path.clear();
+  if (Made) *Made = {};
   const QString folder = Prop.path + QLatin1Char('/') + Prop.folder;
   QDir dir(folder);
   const QString photos = QStringLiteral("photos");
@@ -245,19 +236,21 @@ void CreateTreeFolder(const TTreeProperty& Prop, QString& Path, QString* error) 
     return;
   }
   const QString fileName = dir.filePath(Prop.file_name);
-  if (CreateTreeDatabase(fileName, error))
-    Path = QFileInfo(fileName).absoluteFilePath();
-  else
+  if (!CreateTreeDatabase(fileName, error)) {
     removeMade();
+    return;
+  }
+  Path = QFileInfo(fileName).absoluteFilePath();
+  if (Made) *Made = {madeFolder, madePhotos};
 }
 
-void RemoveNewTree(const TTreeProperty& Prop, const QString& Path) {
+void RemoveNewTree(const TTreeProperty& Prop, const QString& Path, const TMadeFolders& Made) {
   if (Path.isEmpty() || (IsTreeOpen() && QFileInfo(Path).absoluteFilePath() == TreeFilePath)) return;
   QFile::remove(Path);
   QFile::remove(Path + QStringLiteral("-journal"));
-  QDir folder(QFileInfo(Path).absolutePath());
-  folder.rmdir(QStringLiteral("photos"));  // rmdir removes only empty folders
-  if (!Prop.folder.isEmpty()) QDir(Prop.path).rmdir(Prop.folder);
+  // rmdir removes only empty folders
+  if (Made.Photos) QDir(QFileInfo(Path).absolutePath()).rmdir(QStringLiteral("photos"));
+  if (Made.Folder && !Prop.folder.isEmpty()) QDir(Prop.path).rmdir(Prop.folder);
 }
 
 bool InitNewTree(TTreeProperty& Prop) {
@@ -396,8 +389,11 @@ bool OpenLockedTree(const QString& path, bool CheckWhole) {
       return false;
     }
   }
-  if (CheckWhole) ++WholeFileChecks;
-  if (IsCutShort(path) || (CheckWhole && (!dm.OpenQuery(query, QStringLiteral("PRAGMA quick_check")) ||
+  // Nothing is written into a file that is not checked first: an upgrade or new indexes would
+  // build on damaged pages and spread the damage.
+  const bool checkWhole = CheckWhole || OpenWillWrite(dm);
+  if (checkWhole) ++WholeFileChecks;
+  if (IsCutShort(path) || (checkWhole && (!dm.OpenQuery(query, QStringLiteral("PRAGMA quick_check")) ||
                                           query.AsText(0) != QStringLiteral("ok")))) {
     ShowError(_("The tree file is damaged.") + QLatin1Char('|') + IsolateLeftToRight(path));
     return false;

@@ -15,19 +15,26 @@
 
 // ---- Creating ----
 
+// The folders CreateTreeFolder made itself (they did not exist before it): only these are its to
+// remove again.
+struct TMadeFolders {
+  bool Folder = false;  // Prop.path + "/" + Prop.folder
+  bool Photos = false;  // its "photos" folder
+};
+
 // Creates Prop.path + "/" + Prop.folder (one level: the base path must exist) when missing, its
 // "photos" folder, and the tree database Prop.file_name in it. Path receives the new file's path,
 // or stays empty when a folder or the database could not be created (`error` says why); the
-// folders made by this call are then removed again.
-void CreateTreeFolder(const TTreeProperty& Prop, QString& Path, QString* error = nullptr);
+// folders made by this call are then removed again. Made (when given) tells which folders it made.
+void CreateTreeFolder(const TTreeProperty& Prop, QString& Path, QString* error = nullptr, TMadeFolders* Made = nullptr);
 // Creates a new, closed tree database with the whole schema, on a connection of its own: the open
 // tree stays open. Refuses a path that exists. When the database cannot be completed (a full disk),
 // every file it created is removed again, so the same name can be tried again.
 bool CreateTreeDatabase(const QString& FileName, QString* error = nullptr);
 // Removes what CreateTreeFolder made for Prop at Path when the new tree was never used: the file
-// and its journal, then its photos folder and its own folder when they are empty. Never touches
-// the open tree.
-void RemoveNewTree(const TTreeProperty& Prop, const QString& Path);
+// and its journal, then the photos folder and the tree's folder when it made them (Made) and they
+// are empty. Never touches the open tree, nor a folder that was there before.
+void RemoveNewTree(const TTreeProperty& Prop, const QString& Path, const TMadeFolders& Made);
 // Seeds a freshly opened new tree in one transaction: new owner and global parent ids in Prop, the
 // header, the family section, the first person under it and the pseudo-root (order 1000) under the
 // root. False (nothing written) when a write failed.
@@ -40,9 +47,11 @@ bool InitNewTree(TTreeProperty& Prop);
 // file unchanged) when the file is missing, a folder, unreadable, read-only (the file or its
 // folder: a tree is only opened where it can be written), in use, a Windows-era tree, not a tree
 // file, damaged, from a newer program, on a full disk or cannot be upgraded; each has its message.
-// A file cut short is always found damaged; the whole file is checked only when its lock file was
-// left behind (the program that had it open ended without closing it). Damage elsewhere in a tree
-// closed cleanly shows where it is met: the read or write that meets it fails with its message.
+// A file cut short is always found damaged; the whole file is checked (quick_check) when its lock
+// file was left behind (the program that had it open ended without closing it) and before an
+// open writes into it (an upgrade, new indexes: OpenWillWrite). Damage elsewhere in a tree closed
+// cleanly shows where it is met: the read that meets it fails, and from then on nothing more is
+// written into the file (Tdm::Damaged), the last person shown included.
 // A file without its header row (ftTreeInfo) was never finished and is refused as damaged, unless
 // this program made it with CreateTreeDatabase (a new tree, whose header InitNewTree writes next).
 bool OpenTreeDatabase(const QString& FileName);

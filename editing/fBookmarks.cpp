@@ -98,7 +98,7 @@ TfrmBookmark::TfrmBookmark(QWidget* parent)
 
   connect(actEdit, &QAction::triggered, this, &TfrmBookmark::EditBookmark);
   connect(actDelete, &QAction::triggered, this, &TfrmBookmark::DeleteSelectedBookmark);
-  connect(actRefresh, &QAction::triggered, this, &TfrmBookmark::LoadList);
+  connect(actRefresh, &QAction::triggered, this, &TfrmBookmark::LoadListAndTell);
   connect(actGoto, &QAction::triggered, this, &TfrmBookmark::GotoPerson);
   connect(actShowData, &QAction::triggered, this, &TfrmBookmark::ShowPersonData);
   connect(actShowInTreeWindow, &QAction::triggered, this, &TfrmBookmark::ShowInTreeWindow);

@@ -7,6 +7,7 @@
 #include "foundation/QivUtil.h"
 #include "foundation/uLocal.h"
 #include "foundation/u_Localize.h"
+#include "mainwindow/uDbFailure.h"
 #include "mainwindow/uOwnedWindows.h"
 #include "mainwindow/uVeroq_Forms.h"
 
@@ -236,7 +237,12 @@ void TfrmListWindow::TranslateAndLoad() {
   btStayOnTop->setToolTip(_("Stay on Top"));
   ApplyDirection();
   TranslateTexts();
+  LoadListAndTell();
+}
+
+void TfrmListWindow::LoadListAndTell() {
   LoadList();
+  TellDbFailure();
 }
 
 void TfrmListWindow::keyPressEvent(QKeyEvent* event) {

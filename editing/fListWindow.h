@@ -117,6 +117,8 @@ class TfrmListWindow : public QWidget {
   void TranslateAndLoad();
   // The window's list read again; called by the show handler after the direction and captions.
   virtual void LoadList() = 0;
+  // LoadList, then what failed while reading it told once (uDbFailure.h).
+  void LoadListAndTell();
   // The window's own captions, before loading.
   virtual void TranslateTexts() = 0;
 

@@ -3,6 +3,7 @@
 #include "editing/fPersonLists.h"
 
 #include "controls/wubGrid.h"
+#include "database/dmADO.h"
 #include "database/uVeroq_Db_Lists.h"
 #include "database/uVeroq_Db_Names.h"
 #include "database/uVeroq_Db_Search.h"
@@ -11,6 +12,7 @@
 #include "foundation/uLocal.h"
 #include "foundation/uMsgBox.h"
 #include "mainwindow/fFamilyMain.h"
+#include "mainwindow/uDbFailure.h"
 #include "mainwindow/uVeroq_Forms.h"
 
 #include <QApplication>
@@ -119,9 +121,10 @@ void TfrmFind::LoadList() {
 void TfrmFind::Search() {
   THourglass hourglass;
   TFindResultList results;
-  FindPersons(txt_Find->text(), results);
+  const bool found = FindPersons(txt_Find->text(), results);
   LoadFindResults(g->Model(), results);
   g->SetTopRow(g->FixedRows());
+  if (!found) TellDbFailure();
 }
 
 QString TfrmFind::CurrentPersonId() const { return TrimText(g->Cells(FindCol::Id, g->Row())); }
@@ -153,7 +156,7 @@ TfrmRelationM::TfrmRelationM(QWidget* parent)
                      true});
   Names = new TLineageNameFill(
       g, {{MarriageCol::Husband, MarriageCol::HusbandId}, {MarriageCol::Wife, MarriageCol::WifeId}}, GetLineageName);
-  connect(bt_Update, &QPushButton::clicked, this, &TfrmRelationM::LoadList);
+  connect(bt_Update, &QPushButton::clicked, this, &TfrmRelationM::LoadListAndTell);
   connect(bt_Update_Names, &QPushButton::clicked, this, &TfrmRelationM::UpdateNames);
 }
 
@@ -172,7 +175,7 @@ void TfrmRelationM::LoadList() {
 void TfrmRelationM::UpdateNames() {
   THourglass hourglass;
   RefreshRelationNames();
-  LoadList();
+  LoadListAndTell();
 }
 
 // ---- TfrmSpousNoChild ----
@@ -199,11 +202,11 @@ TfrmSpousNoChild::TfrmSpousNoChild(QWidget* parent)
   column->addWidget(g2, 1);
   Names = new TLineageNameFill(g, names, GetLineageName);
   Names2 = new TLineageNameFill(g2, names, GetLineageName);
-  connect(bt_Update, &QPushButton::clicked, this, &TfrmSpousNoChild::LoadList);
+  connect(bt_Update, &QPushButton::clicked, this, &TfrmSpousNoChild::LoadListAndTell);
   connect(bt_Update_Names, &QPushButton::clicked, this, [this] {
     THourglass hourglass;
     RefreshRelationNames();
-    LoadList();
+    LoadListAndTell();
   });
 }
 
@@ -258,7 +261,7 @@ void TfrmRelationB::UpdateNames() {
   THourglass hourglass;
   RefreshMilkRelationNames();
   // The refreshed names show at once, not only when the window is shown again.
-  LoadList();
+  LoadListAndTell();
 }
 
 // ---- TfrmParenrContradiction ----
@@ -273,7 +276,7 @@ TfrmParenrContradiction::TfrmParenrContradiction(QWidget* parent)
   column->addWidget(g, 1);
   SetGridPersons(g, {{}, {ContradictionCol::Id}, true});
   btStayOnTop->setChecked(true);
-  connect(btRefreshList, &QPushButton::clicked, this, &TfrmParenrContradiction::LoadList);
+  connect(btRefreshList, &QPushButton::clicked, this, &TfrmParenrContradiction::LoadListAndTell);
 }
 
 void TfrmParenrContradiction::TranslateTexts() {
@@ -283,7 +286,10 @@ void TfrmParenrContradiction::TranslateTexts() {
 
 void TfrmParenrContradiction::LoadList() {
   THourglass hourglass;
-  if (LoadParentContradictions(g->Model()) == 0) ShowInfo(_(QStringLiteral("No contradiction found in data.")));
+  const TFailureWatch watch;
+  // A list that could not be read is no finding: its failure is told instead.
+  if (LoadParentContradictions(g->Model()) == 0 && !watch.Failed())
+    ShowInfo(_(QStringLiteral("No contradiction found in data.")));
 }
 
 // ---- Single instances ----

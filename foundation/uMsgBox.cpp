@@ -372,9 +372,9 @@ int AskOkCancel(const QString& text, const QString& caption) {
   return ShowMsg(nullptr, text, caption, ReadingFlags() | MB_ICONQUESTION | MB_OKCANCEL);
 }
 
-int AskYesNoWarning(const QString& text, const QString& caption, bool rightToLeft) {
+int AskYesNoWarning(const QString& text, const QString& caption, bool rightToLeft, int DefaultButton) {
   const int direction = rightToLeft ? ReadingFlags() : 0;
-  return ShowMsg(nullptr, text, caption, direction | MB_ICONWARNING | MB_YESNO);
+  return ShowMsg(nullptr, text, caption, direction | MB_ICONWARNING | MB_YESNO | (DefaultButton & MB_DEFBUTTON4));
 }
 
 void InstallMsgBoxReporter() {

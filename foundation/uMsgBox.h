@@ -141,7 +141,8 @@ int ShowWarningCaption(const QString& text, const QString& caption);
 int AskYesNo(const QString& text, const QString& caption);        // IDYES or IDNO
 int AskYesNoCancel(const QString& text, const QString& caption);  // IDYES, IDNO or IDCANCEL
 int AskOkCancel(const QString& text, const QString& caption);     // IDOK or IDCANCEL
-int AskYesNoWarning(const QString& text, const QString& caption, bool rightToLeft);  // IDYES or IDNO
+// IDYES or IDNO; DefaultButton MB_DEFBUTTON2 makes No the answer of Enter.
+int AskYesNoWarning(const QString& text, const QString& caption, bool rightToLeft, int DefaultButton = 0);
 
 // Makes ReportError show ShowError and ReportWarning show ShowWarning, with the report's caption
 // as the headline and its text as the body. Called once at start-up.

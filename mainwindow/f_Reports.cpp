@@ -11,6 +11,7 @@
 #include "foundation/uMsgBox.h"
 #include "foundation/u_Localize.h"
 #include "mainwindow/f_Filter.h"
+#include "mainwindow/uDbFailure.h"
 
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -282,11 +283,14 @@ void Tfrm_Reports::RunSelectedReport() {
   FilterColumnName.clear();
   const int index = lst_Report->currentRow();
   if (index >= 0 && index < Reports.size() && Reports[index].Proc) {
-    THourglass hourglass;
-    ReuseReportTable = false;
-    Reports[index].Proc();
-    LastReport = Reports[index].Proc;
-    lbl_Title->setText(G->Model().Caption);
+    {
+      THourglass hourglass;
+      ReuseReportTable = false;
+      Reports[index].Proc();
+      LastReport = Reports[index].Proc;
+      lbl_Title->setText(G->Model().Caption);
+    }
+    TellDbFailure();
   }
   bt_Filter->setChecked(false);
   bt_Filter->setEnabled(false);

@@ -5,6 +5,7 @@
 #include "database/uVeroq_Db_Search.h"
 #include "foundation/QivUtil.h"
 #include "foundation/uLocal.h"
+#include "mainwindow/uDbFailure.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -88,6 +89,7 @@ bool TPersonFindBox::IsFindListExpanded() const { return lstName->isVisibleTo(th
 void TPersonFindBox::FillResults(const QString& Text) {
   FillSearchList(Text, lstName);
   if (lstName->count() > 0) SetFindListExpanded(true);
+  TellDbFailure();
 }
 
 QString TPersonFindBox::CurrentPersonId() const {

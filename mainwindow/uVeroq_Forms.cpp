@@ -378,12 +378,12 @@ bool AskNewTree(QWidget* Owner, const QString& Proposed, TTreeProperty& Prop) {
 }
 
 // The new-tree dialog, then the tree's folder and empty file made: the file's path, or empty when
-// the user cancelled or it could not be made (the reason was shown).
-QString AskAndMakeNewTreeFile(QWidget* Owner, TTreeProperty& Prop) {
+// the user cancelled or it could not be made (the reason was shown). Made tells which folders were made.
+QString AskAndMakeNewTreeFile(QWidget* Owner, TTreeProperty& Prop, TMadeFolders& Made) {
   if (!AskNewTree(Owner, QString(), Prop)) return QString();
   QString path;
   QString error;
-  CreateTreeFolder(Prop, path, &error);
+  CreateTreeFolder(Prop, path, &error, &Made);
   if (TrimText(path).isEmpty()) {
     ShowError(_("The new tree could not be created.") + (error.isEmpty() ? QString() : QStringLiteral("|") + error));
     return QString();
@@ -397,9 +397,10 @@ void TCoordinator::CreateNewTree() {
   // What the user typed in the open tree is settled before anything of the new tree is made.
   if (!SettlePendingEdits()) return;
   TTreeProperty prop;
-  const QString path = AskAndMakeNewTreeFile(FMain, prop);
+  TMadeFolders made;
+  const QString path = AskAndMakeNewTreeFile(FMain, prop, made);
   // A new tree that did not open holds nothing of the user's: it goes, so the name can be used again.
-  if (!path.isEmpty() && !OpenTreeFile(path, true, prop)) RemoveNewTree(prop, path);
+  if (!path.isEmpty() && !OpenTreeFile(path, true, prop)) RemoveNewTree(prop, path, made);
 }
 
 namespace {

@@ -589,7 +589,7 @@ TGedcomTreeFile::TGedcomTreeFile(const TTreeProperty& Prop) : FProp(Prop), FPart
 TGedcomTreeFile::~TGedcomTreeFile() {
   if (FCompleted) return;
   FLock.reset();  // its file goes first, so that the folder can go when nothing else is in it
-  RemoveNewTree(FPartialProp, FPartialPath);
+  RemoveNewTree(FPartialProp, FPartialPath, FMade);
 }
 
 QString TGedcomTreeFile::PartialName(const QString& FileName) {
@@ -614,18 +614,29 @@ bool TGedcomTreeFile::TakeLock(QString& Error) {
   return false;
 }
 
+QString TGedcomTreeFile::NameTakenText() const {
+  return _("The GEDCOM file could not be imported.") + QLatin1Char('|') + _("A file with this name exists already.") +
+         QLatin1Char('\r') + IsolateLeftToRight(FFinalPath);
+}
+
 bool TGedcomTreeFile::Make(QString& Error) {
   Error.clear();
   const QString partial = QFileInfo(FFinalPath).absolutePath() + QLatin1Char('/') + FPartialProp.file_name;
   const bool folderExists = QFileInfo(FFinalPath).absoluteDir().exists();
   if (folderExists) {
     if (!TakeLock(Error)) return false;
+    // A tree given this name since it was chosen: refused before anything is written.
+    if (QFileInfo::exists(FFinalPath)) {
+      Error = NameTakenText();
+      FLock.reset();
+      return false;
+    }
     // Left by an import that ended early: no one else writes it while the lock is ours.
     QFile::remove(partial);
     QFile::remove(partial + QStringLiteral("-journal"));
   }
   QString reason;
-  CreateTreeFolder(FPartialProp, FPartialPath, &reason);
+  CreateTreeFolder(FPartialProp, FPartialPath, &reason, &FMade);
   if (FPartialPath.isEmpty()) {
     Error = _("The new tree could not be created.") + (reason.isEmpty() ? QString() : QLatin1Char('|') + reason);
     return false;
@@ -642,8 +653,7 @@ bool TGedcomTreeFile::Complete(QString& Error) {
   }
   // QFile::rename never replaces a file, even one made since the name was chosen.
   if (QFileInfo::exists(FFinalPath)) {
-    Error = headline + QLatin1Char('|') + _("A file with this name exists already.") + QLatin1Char('\r') +
-            IsolateLeftToRight(FFinalPath);
+    Error = NameTakenText();
     return false;
   }
   if (!QFile::rename(FPartialPath, FFinalPath)) {

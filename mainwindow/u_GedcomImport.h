@@ -9,6 +9,7 @@
 
 #include "database/uFamilyGlobal.h"
 #include "database/uTreeFile.h"
+#include "database/uVeroq_Db_Tree.h"
 #include "mainwindow/u_Gedcom.h"
 
 #include <QHash>
@@ -100,7 +101,8 @@ class TGedcomTreeFile {
 
   // Takes the final name's lock, removes a partial file left there, makes the tree's folder, its
   // photos folder and the partial tree file (CreateTreeFolder). False, with Error (a text to show),
-  // when the name is in use by another import or a folder or file cannot be made.
+  // when the name is in use by another import, a file has that name already, or a folder or file
+  // cannot be made.
   bool Make(QString& Error);
   // Renames the partial file to the final name, never over a file, and releases the lock. False,
   // with Error, when that fails (the partial file then goes with this object).
@@ -112,11 +114,13 @@ class TGedcomTreeFile {
 
  private:
   bool TakeLock(QString& Error);
+  QString NameTakenText() const;  // the refusal of a final name taken by another file
 
   TTreeProperty FProp;
   TTreeProperty FPartialProp;  // FProp with the partial file name
   QString FFinalPath;
   QString FPartialPath;  // set once the partial file is made
+  TMadeFolders FMade;    // the folders Make made, the only ones the cleanup may remove
   std::unique_ptr<TTreeLock> FLock;
   bool FCompleted = false;
 };

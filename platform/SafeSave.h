@@ -1,7 +1,8 @@
 #pragma once
 // Safe replacement of a file's contents: the new bytes go to a temporary file beside it (QSaveFile),
 // every write, the flush and the sync to disk are checked, and only then does the temporary file
-// take the old one's place. On any failure the old file stays as it was, byte for byte.
+// take the old one's place, the folder then synced so that the rename lasts. On any failure before
+// the rename the old file stays as it was, byte for byte.
 //
 // The flush is checked on its own because QSaveFile::commit() (Qt 6.4) reports success when the
 // last buffered write fails, as it does on a full disk.
@@ -20,8 +21,9 @@ class TSafeSave {
   bool Open();
   // Appends bytes; false when they cannot all be written, and every later step fails too.
   bool Write(QByteArrayView bytes);
-  // Flushes and syncs the temporary file, then puts it in place of the file; false when this or
-  // any earlier step failed. Without a successful Commit the temporary file is removed.
+  // Flushes and syncs the temporary file, then puts it in place of the file and syncs the folder;
+  // false when this or any earlier step failed (a failed sync of the folder leaves the new file in
+  // place). Without a successful rename the temporary file is removed.
   bool Commit();
   // Why the save failed (the system's text); empty while nothing has failed.
   QString ErrorString() const { return FError; }

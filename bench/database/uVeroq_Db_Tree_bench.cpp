@@ -1,6 +1,6 @@
 // Tree files on generated trees: creating a tree with N persons in one transaction, opening and
-// closing a tree of N persons (recognition, lock, checks, upgrade check, header, summary), its
-// statistics, and compacting it.
+// closing a tree of N persons (recognition, lock, checks, upgrade check, header, summary), the
+// whole-file check, its statistics, and compacting it.
 #include "database/dmADO.h"
 #include "database/uVeroq_Db_Props.h"
 #include "database/uVeroq_Db_Tree.h"
@@ -36,6 +36,26 @@ static void BM_OpenTree(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OpenTree)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The whole-file check an open runs before it writes into a file (an upgrade, new indexes) or after
+// the program that had it open ended without closing it. The connection's page cache is emptied
+// before each check (the tree opened anew); the file's pages stay in the system's cache.
+static void BM_QuickCheckTree(benchmark::State& state) {
+  const TGeneratedTree& tree = CachedGeneratedTree(static_cast<int>(state.range(0)));
+  if (tree.FileName.isEmpty()) state.SkipWithError("generate failed");
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!OpenTreeDatabase(tree.FileName)) state.SkipWithError("open failed");
+    state.ResumeTiming();
+    TQuery query;
+    if (!dm.OpenQuery(query, QStringLiteral("PRAGMA quick_check")) || query.AsText(0) != QLatin1String("ok"))
+      state.SkipWithError("check failed");
+    state.PauseTiming();
+    CloseTreeDatabase();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_QuickCheckTree)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // The statistics the properties window shows.
 static void BM_ReadTreeStatistics(benchmark::State& state) {

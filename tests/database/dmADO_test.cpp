@@ -165,14 +165,16 @@ TEST_F(DmAdoTest, QueryToTableShapes) {
   EXPECT_EQ(table[0].size(), 5);
   EXPECT_TRUE(Boxes.isEmpty());
 
+  EXPECT_FALSE(Db.Failure().Failed());
   Db.QueryToTable("SELEC nonsense", table);
   EXPECT_TRUE(table.isEmpty());
-  EXPECT_EQ(Boxes.size(), 1);
+  EXPECT_EQ(Db.TakeFailure().Text, Db.LastError);  // kept for the window to tell, no box
+  EXPECT_TRUE(Boxes.isEmpty());
 
   Tdm closed;
   closed.QueryToTable("SELECT 1", table);
   EXPECT_TRUE(table.isEmpty());
-  EXPECT_EQ(Boxes.size(), 1);
+  EXPECT_FALSE(closed.Failure().Failed());
 }
 
 TEST_F(DmAdoTest, QueryOpensSilentlyOrVerbosely) {
@@ -184,11 +186,17 @@ TEST_F(DmAdoTest, QueryOpensSilentlyOrVerbosely) {
   EXPECT_TRUE(Boxes.isEmpty());
   EXPECT_FALSE(Db.OpenQuery(query, "SELECT * FROM nowhere"));
   EXPECT_FALSE(query.IsOpen());
-  EXPECT_TRUE(Boxes.isEmpty());
+  EXPECT_FALSE(Db.Failure().Failed());  // a silent query's failure is its caller's alone
   EXPECT_TRUE(Db.LastError.startsWith("no such table: nowhere|1\r1\rSQLite\r")) << Db.LastError.toStdString();
+  const TFailureWatch watch(Db);
   EXPECT_FALSE(Db.OpenQueryVerbose(query, "SELECT * FROM nowhere"));
-  ASSERT_EQ(Boxes.size(), 1);
-  EXPECT_EQ(Boxes[0], Db.LastError);
+  EXPECT_TRUE(watch.Failed());
+  EXPECT_FALSE(Db.OpenQueryVerbose(query, "SELECT * FROM nowhere either"));
+  const TDbFailure failure = Db.TakeFailure();  // the first one is kept
+  EXPECT_EQ(failure.Code, 1);
+  EXPECT_TRUE(failure.Text.startsWith("no such table: nowhere|")) << failure.Text.toStdString();
+  EXPECT_FALSE(failure.IsDamage());
+  EXPECT_TRUE(Boxes.isEmpty());
   EXPECT_TRUE(Db.OpenQuery(query, "SELECT 1"));
   EXPECT_TRUE(Db.LastError.isEmpty());  // emptied by every open
 
@@ -197,7 +205,7 @@ TEST_F(DmAdoTest, QueryOpensSilentlyOrVerbosely) {
   EXPECT_FALSE(closed.OpenQuery(untouched, "SELECT 1"));
   EXPECT_FALSE(untouched.IsOpen());
   EXPECT_FALSE(closed.OpenQueryVerbose(untouched, "SELECT 1"));
-  EXPECT_EQ(Boxes.size(), 1);
+  EXPECT_TRUE(Boxes.isEmpty());
 }
 
 TEST_F(DmAdoTest, ErrorTextCarriesTheExtendedCode) {

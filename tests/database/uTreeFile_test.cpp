@@ -9,6 +9,7 @@
 #include "database/uVeroq_Db_Tree.h"
 #include "foundation/uLocal.h"
 #include "foundation/uMsgBox.h"
+#include "tests/support/DamagedTree.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/TreeGenerator.h"
@@ -17,11 +18,14 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
+#include <QSysInfo>
+#include <QThread>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -185,12 +189,18 @@ QString WriteLockOfOtherComputer(const QString& lockName, const QString& host, q
 }
 
 // This test binary run again with the child test that opens `path` once told to go, and holds the
-// tree (when it opened it) until Finish.
+// tree (when it opened it) until Finish. With LockOnly it takes the tree's lock alone (TTreeLock),
+// as an import does for its final name; FlockDelayMs holds up each of its flock calls.
 class TRacingProcess {
  public:
-  explicit TRacingProcess(const QString& path) {
+  explicit TRacingProcess(const QString& path, bool LockOnly = false, int FlockDelayMs = 0) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("VEROQ_CHILD_RACE"), path);
+    if (LockOnly) env.insert(QStringLiteral("VEROQ_CHILD_RACE_LOCK_ONLY"), QStringLiteral("1"));
+    if (FlockDelayMs > 0) {
+      env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VEROQ_DELAYED_FLOCK));
+      env.insert(QStringLiteral("VEROQ_FLOCK_DELAY_MS"), QString::number(FlockDelayMs));
+    }
     FChild.setProcessEnvironment(env);
     FChild.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=TreeFileChild.RaceForTree")});
   }
@@ -206,7 +216,10 @@ class TRacingProcess {
     }
     return {};
   }
-  void Go() { FChild.write("go\n"); }
+  void Go() {
+    FChild.write("go\n");
+    FChild.waitForBytesWritten(30000);
+  }
   qint64 Pid() const { return FChild.processId(); }
   // Ends the child: it closes the tree when it holds it.
   void Finish() {
@@ -226,18 +239,6 @@ qint64 LockHolder(const QString& lockName) {
 
 // Broken headers on the pages of the second half of the file, which opening does not read; the
 // file keeps its length.
-// A header row and 3,000 persons, written straight into the closed tree file: enough pages for
-// WithBrokenPages to break some of the person table.
-bool FillWithPersons(const QString& path) {
-  const bool filled =
-      dm.Connect(path) &&
-      dm.ExecSql(QStringLiteral(
-          "INSERT OR IGNORE INTO ftTreeInfo (oid) VALUES (1); WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n "
-          "WHERE x < 3000) INSERT INTO ftPerson (person_id, person_name) SELECT printf('{%08d}', x), 'name' FROM n"));
-  dm.Disconnect();
-  return filled;
-}
-
 QByteArray WithBrokenPages(QByteArray bytes) {
   for (qsizetype page = bytes.size() / 4096 / 2 * 4096; page < bytes.size(); page += 4096)
     for (int i = 0; i < 8; ++i) bytes[page + i] = char(13 + i);
@@ -280,7 +281,11 @@ TEST(TreeFileChild, RaceForTree) {
   std::fflush(stdout);
   char go[8];
   if (!std::fgets(go, sizeof go, stdin)) return;
-  std::printf(OpenTreeDatabase(path) ? "OPENED\n" : "REFUSED\n");
+  TTreeLock lock(path);
+  const bool opened = qEnvironmentVariableIsSet("VEROQ_CHILD_RACE_LOCK_ONLY")
+                          ? lock.Acquire() == TTreeLock::TResult::Locked
+                          : OpenTreeDatabase(path);
+  std::printf(opened ? "OPENED\n" : "REFUSED\n");
   std::fflush(stdout);
   while (std::getchar() != EOF) {
   }
@@ -465,24 +470,88 @@ TEST_F(TreeFileTest, TheWholeFileIsCheckedOnlyAfterTheTreeWasLeftOpen) {
   }
 }
 
-// A tree closed cleanly is opened without reading it through: damage met later by a statement is
-// told once, after the event at hand, and not at all once the tree was closed.
-TEST_F(TreeFileTest, DamageMetAfterACleanOpenIsToldOnce) {
+// A tree closed cleanly is opened without reading it through. Damage met later by a statement
+// shows no message from the data module: it is kept for the window that ran the command, and from
+// then on nothing more is written into the file, not even the last person shown when it closes.
+TEST_F(TreeFileTest, DamageMetWhileOpenIsKeptAndStopsEveryWrite) {
   const QString path = NewTree();
   ASSERT_TRUE(FillWithPersons(path));
-  TestSupport::WriteFile(QStringLiteral("tree.vrq"), WithBrokenPages(TestSupport::ReadFile(path)));
-  const QString scan = QStringLiteral("SELECT count(*) FROM ftPerson WHERE person_name <> ''");
-  for (const bool closeFirst : {false, true}) {
-    SCOPED_TRACE(closeFirst);
-    ASSERT_TRUE(OpenTreeDatabase(path));
-    Messages.clear();
+  const QByteArray damaged = WithBrokenPages(TestSupport::ReadFile(path));
+  TestSupport::WriteFile(QStringLiteral("tree.vrq"), damaged);
+  ASSERT_TRUE(OpenTreeDatabase(path));
+  EXPECT_FALSE(dm.Damaged());
+  {
+    TTransaction transaction(dm);
+    ASSERT_TRUE(transaction.IsActive());
+    EXPECT_EQ(dm.InsertRecord(QStringLiteral("ftOption"), {QStringLiteral("hide_nickname")}, {1}), 1);
     TQuery query;
-    EXPECT_FALSE(dm.OpenQuery(query, scan));
-    EXPECT_FALSE(dm.OpenQuery(query, scan));
-    EXPECT_TRUE(Messages.isEmpty());
-    if (closeFirst) CloseTreeDatabase();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(Messages, closeFirst ? QStringList() : QStringList{QStringLiteral("The tree file is damaged.|") + IsolateLeftToRight(path)});
+    EXPECT_FALSE(dm.OpenQuery(query, QStringLiteral("SELECT count(*) FROM ftPerson WHERE person_name <> ''")));
+    EXPECT_FALSE(transaction.Commit());  // the row written before the damage was met goes
+  }
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Messages.isEmpty()) << Messages.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(dm.Damaged());
+  const TDbFailure failure = dm.TakeFailure();
+  EXPECT_TRUE(failure.IsDamage()) << failure.Text.toStdString();
+  EXPECT_EQ(failure.Path, path);
+  EXPECT_FALSE(dm.Failure().Failed());  // taken
+
+  EXPECT_EQ(dm.InsertRecord(QStringLiteral("ftOption"), {QStringLiteral("hide_nickname")}, {1}), 0);
+  EXPECT_EQ(SqliteCodeOf(dm.LastError), SQLITE_CORRUPT);
+  EXPECT_FALSE(dm.ExecSql(QStringLiteral("UPDATE ftTreeInfo SET tree_name = 'x'")));
+  EXPECT_FALSE(TTransaction(dm).IsActive());  // a write transaction is refused from its start
+  EXPECT_FALSE(SetLastId(QStringLiteral("{00000001}")));
+  EXPECT_EQ(GetTreeName(), QString());  // reads go on
+  CloseTreeDatabase(QStringLiteral("{00000001}"));
+  EXPECT_EQ(TestSupport::ReadFile(path), damaged);
+  EXPECT_TRUE(Messages.isEmpty());
+
+  // The next tree opened starts anew: it takes writes.
+  const QString sound = NewTree(QStringLiteral("sound.vrq"));
+  ASSERT_TRUE(OpenTreeDatabase(sound));
+  EXPECT_FALSE(dm.Damaged());
+  CloseTreeDatabase(QStringLiteral("{00000002}"));
+  ASSERT_TRUE(OpenTreeDatabase(sound));
+  EXPECT_EQ(GetLastId(), QStringLiteral("{00000002}"));
+}
+
+// An open that would write into the file for the program's sake (an upgrade of an older schema, the
+// indexes an older file lacks) checks the whole file first: a damaged one is refused and left as it
+// was, byte for byte; a sound one opens, checked.
+TEST_F(TreeFileTest, AnOpenThatWouldWriteChecksTheFileFirst) {
+  const struct {
+    const char* what;
+    std::function<bool(const QString&)> age;
+  } cases[] = {
+      {"an older schema (its version read as 0)", [](const QString& path) { return SetSchemaVersion(path, 0); }},
+      {"a file without the name search's index",
+       [](const QString& path) {
+         Tdm db;
+         return db.Connect(path) && db.ExecSql(QStringLiteral("DROP INDEX ftPerson_idx_person_name"));
+       }},
+  };
+  int checks = WholeFileChecksRun();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(TestSupport::HomeFolder() + QStringLiteral("/tree.vrq"));
+    const QString path = NewTree();
+    ASSERT_TRUE(FillWithPersons(path));
+    ASSERT_TRUE(c.age(path));
+    const QByteArray older = TestSupport::ReadFile(path);
+    const QByteArray damaged = WithBrokenPages(older);
+    TestSupport::WriteFile(QStringLiteral("tree.vrq"), damaged);
+    Messages.clear();
+    EXPECT_FALSE(OpenTreeDatabase(path));
+    EXPECT_EQ(WholeFileChecksRun(), ++checks);
+    EXPECT_EQ(Messages, QStringList{QStringLiteral("The tree file is damaged.|") + IsolateLeftToRight(path)});
+    EXPECT_EQ(TestSupport::ReadFile(path), damaged);
+
+    TestSupport::WriteFile(QStringLiteral("tree.vrq"), older);
+    Messages.clear();
+    EXPECT_TRUE(OpenTreeDatabase(path));
+    EXPECT_EQ(WholeFileChecksRun(), ++checks);
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(OpenWillWrite(dm));  // upgraded and indexed: the next open reads only
     CloseTreeDatabase();
   }
 }
@@ -689,6 +758,15 @@ TEST_F(TreeFileTest, ALockFileThatNoRunningProgramHoldsIsTakenOver) {
       {"left empty long ago", [&] { return !TestSupport::WriteFile(QFileInfo(lockName).fileName(), {}).isEmpty() && MakeOld(lockName); }},
       {"unreadable", [&] { return !TestSupport::WriteFile(QFileInfo(lockName).fileName(), "\x01\xff#\n").isEmpty() && MakeOld(lockName); }},
       {"naming an ended process", [&] { return LeaveOpenInEndedProcess(path); }},
+      // The same process id again (a restart early in a boot, a container's first process).
+      {"naming this very process",
+       [&] {
+         const QByteArray lines = QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
+                                  QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8() + '\n' +
+                                  QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n' +
+                                  QSysInfo::bootUniqueId() + '\n';
+         return !TestSupport::WriteFile(QFileInfo(lockName).fileName(), lines).isEmpty();
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -759,6 +837,29 @@ TEST_F(TreeFileTest, ProgramsRacingForAStaleLockLeaveOneHoldingTheTree) {
   }
 }
 
+// A program held up between making its lock file and locking it, while another one finds that
+// file without a name: the one finds it young (its age read to the millisecond) and waits, or,
+// after waiting, removes it as stale and takes the lock; the one held up then sees that its path
+// names another file and does not take the lock as well.
+TEST_F(TreeFileTest, AProgramHeldUpWhileTakingTheLockNeverLeavesTwoHolders) {
+  const QString path = NewTree();
+  const QString lockName = TreeLockFileName(path);
+  for (const int delay : {3000, 300}) {
+    SCOPED_TRACE(delay);
+    TRacingProcess late(path, true, delay);
+    ASSERT_EQ(late.ReadLine(), QByteArray("READY"));
+    late.Go();
+    for (QDeadlineTimer limit(30000); !QFile::exists(lockName) && !limit.hasExpired();) QThread::msleep(1);
+    ASSERT_TRUE(QFile::exists(lockName));
+    TTreeLock lock(path);
+    const bool locked = lock.Acquire() == TTreeLock::TResult::Locked;
+    const bool lateLocked = late.ReadLine() == "OPENED";
+    EXPECT_NE(locked, lateLocked);
+    EXPECT_EQ(LockHolder(lockName), locked ? QCoreApplication::applicationPid() : late.Pid());
+    late.Finish();
+  }
+}
+
 // A lock file made anew by someone else (another computer that took the tree over) is not this
 // lock's to remove.
 TEST_F(TreeFileTest, ReleasingLeavesALockFileMadeByAnother) {
@@ -798,6 +899,7 @@ TEST_F(TreeFileTest, ALockOfAnotherComputerIsTakenOverOnlyWhenTheUserAgrees) {
   EXPECT_TRUE(asked.at(0).Text.contains(IsolateLeftToRight(path)));
   EXPECT_TRUE(asked.at(0).Text.endsWith(QStringLiteral("Open the tree anyway?")));
   EXPECT_EQ(asked.at(0).Flags & (MB_YESNO | MB_ICONWARNING), MB_YESNO | MB_ICONWARNING);
+  EXPECT_EQ(asked.at(0).Flags & MB_DEFBUTTON4, MB_DEFBUTTON2);  // Enter answers No
   EXPECT_FALSE(IsTreeOpen());
   EXPECT_EQ(TestSupport::ReadFile(lockName), lock);
   EXPECT_EQ(QFileInfo(lockName).lastModified(), taken);
@@ -991,6 +1093,8 @@ TEST_F(TreeFileTest, MaintenanceLeavesADamagedTreeAsItWasAndSaysSo) {
   MaintenanceEnabled = false;
   EXPECT_EQ(Messages, QStringList{QStringLiteral("Failed to maintain database.|The tree file is damaged.\r") + IsolateLeftToRight(path)});
   EXPECT_TRUE(IsTreeOpen());
+  EXPECT_EQ(TestSupport::ReadFile(path), before);
+  CloseTreeDatabase(GetGlobalParentId());  // found damaged: not even the last person shown is written
   EXPECT_EQ(TestSupport::ReadFile(path), before);
 }
 

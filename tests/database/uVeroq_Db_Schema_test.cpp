@@ -4,9 +4,12 @@
 #include "database/dmADO.h"
 #include "database/uVeroq_Db_Tree.h"
 #include "foundation/uMsgBox.h"
+#include "tests/support/DamagedTree.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -231,4 +234,28 @@ TEST_F(SchemaTest, AnOpenGivesATreeOfThePreviousSchemaTheIndexesOfANewOne) {
   EXPECT_TRUE(Messages.isEmpty()) << Messages.join(QLatin1Char('\n')).toStdString();
   EXPECT_FALSE(HasSearchIndexes(dm));
   EXPECT_TRUE(dm.HasRows(QStringLiteral("SELECT 1 FROM sqlite_schema WHERE name = 'ftPerson_idx_person_name'")));
+}
+
+// A file that fills up while the person table's indexes are made (its room is cut to a few pages
+// here, as a full disk leaves it): the work stops at the first index that does not fit and keeps
+// why, so the message says the disk is full.
+TEST_F(SchemaTest, MakingTheIndexesStopsAtTheFirstFailureAndKeepsItsReason) {
+  const QString path = TestSupport::HomeFolder() + QStringLiteral("/tree.vrq");
+  ASSERT_TRUE(CreateTreeDatabase(path));
+  ASSERT_TRUE(FillWithPersons(path));
+  Tdm db;
+  ASSERT_TRUE(db.Connect(path));
+  ASSERT_TRUE(DropPersonIndexes(db));
+  ASSERT_TRUE(db.ExecSql(QStringLiteral("VACUUM")));
+  TQuery pages;
+  ASSERT_TRUE(db.OpenQuery(pages, QStringLiteral("PRAGMA page_count")));
+  // Room for the four small indexes of the name parts nobody has, not for the first, large one.
+  ASSERT_TRUE(db.ExecSql(QStringLiteral("PRAGMA max_page_count = %1").arg(pages.AsInt64(0) + 5)));
+  pages.Close();
+  TTransaction transaction(db);
+  EXPECT_FALSE(MakePersonIndexes(db));
+  EXPECT_EQ(SqliteCodeOf(db.LastError), SQLITE_FULL) << db.LastError.toStdString();
+  EXPECT_EQ(TreeFileWriteFailureText(QStringLiteral("Not imported."), path, db.LastError),
+            QStringLiteral("Not imported.|The disk is full. Free some space and try again."));
+  EXPECT_FALSE(db.HasRows(QStringLiteral("SELECT 1 FROM sqlite_schema WHERE name = 'ftPerson_idx_other_name'")));
 }

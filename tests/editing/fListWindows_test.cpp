@@ -15,9 +15,11 @@
 #include "mainwindow/fFamilyMain.h"
 #include "mainwindow/fTreeWindow.h"
 #include "mainwindow/fmTree.h"
+#include "mainwindow/uDbFailure.h"
 #include "mainwindow/uVeroq_Forms.h"
 #include "tests/database/FamilyFixture.h"
 #include "tests/editing/CountingCard.h"
+#include "tests/support/DamagedTree.h"
 
 #include <gtest/gtest.h>
 
@@ -361,6 +363,38 @@ TEST_F(ListWindowsTest, SearchFillsIdNameAndFoundTextOrLeavesAnEmptyRow) {
   EXPECT_EQ(window.g->RowCount(), 2);
   EXPECT_TRUE(window.g->Cells(FindCol::Id, 1).isEmpty());
   EXPECT_TRUE(window.PersonsToOpen(window.g).isEmpty());
+}
+
+// A tree whose id index is damaged (the person rows read, every lookup by id fails): the general
+// search stops at its first failed lookup, and it and a list window each say once that the tree
+// file is damaged, with its path; the main window's fallback adds nothing.
+TEST(ListWindowsOnADamagedTree, SayOnceThatTheTreeFileIsDamaged) {
+  TestSupport::TMsgBoxRecorder recorder;
+  const QString path = TestSupport::HomeFolder() + QStringLiteral("/damaged.vrq");
+  ASSERT_TRUE(CreateTreeDatabase(path));
+  ASSERT_TRUE(FillWithPersons(path));
+  ASSERT_TRUE(BreakRootPage(path, QStringLiteral("ftPerson_idx_person_id")));
+  ASSERT_TRUE(OpenTreeDatabase(path));
+  InstallDbFailureFallback();
+  const QStringList damaged = {QStringLiteral("The tree file is damaged.|") + IsolateLeftToRight(path)};
+  {
+    TfrmFind window;
+    window.show();
+    window.txt_Find->setText(QStringLiteral("name"));
+    QTest::keyClick(window.txt_Find, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(recorder.Texts, damaged);
+    EXPECT_LE(window.g->RowCount(), 2);  // stopped at the first hit it could not name
+  }
+  recorder.Texts.clear();
+  {
+    TfrmParenrContradiction window;
+    window.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(recorder.Texts, damaged);
+  }
+  dm.OnFailure = nullptr;
+  CloseTreeDatabase();
 }
 
 // Every cell of every data row of the relation and contradiction lists, ids written as the

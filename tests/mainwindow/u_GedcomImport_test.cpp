@@ -468,10 +468,29 @@ TEST(GedcomTreeFile, ThePartialFileBecomesTheTreeOnlyWhenComplete) {
   EXPECT_EQ(GetTreeName(), prop.tree_name);
   CloseTreeDatabase();
 
-  // A file made under the final name meanwhile is never replaced.
-  TGedcomTreeFile again(prop);
-  TestSupport::TMsgBoxRecorder recorder;
-  ASSERT_TRUE(again.Make(error)) << error.toStdString();
-  EXPECT_FALSE(again.Complete(error));
-  EXPECT_TRUE(error.contains(QStringLiteral("A file with this name exists already."))) << error.toStdString();
+  // A tree under the final name, with its empty photos folder: an import to that name is refused
+  // before it writes anything, and one whose name was taken while it wrote leaves that tree's
+  // folders as they were.
+  const QByteArray tree = TestSupport::ReadFile(file.FinalPath());
+  ASSERT_TRUE(QDir(folder).exists(QStringLiteral("photos")));
+  const QString taken = QStringLiteral("A file with this name exists already.");
+  {
+    TGedcomTreeFile again(prop);
+    TestSupport::TMsgBoxRecorder recorder;
+    EXPECT_FALSE(again.Make(error));
+    EXPECT_TRUE(error.contains(taken)) << error.toStdString();
+    EXPECT_TRUE(again.PartialPath().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(partial));
+  }
+  ASSERT_TRUE(QFile::rename(file.FinalPath(), folder + QStringLiteral("/elsewhere")));
+  {
+    TGedcomTreeFile again(prop);
+    ASSERT_TRUE(again.Make(error)) << error.toStdString();
+    ASSERT_TRUE(QFile::rename(folder + QStringLiteral("/elsewhere"), again.FinalPath()));
+    EXPECT_FALSE(again.Complete(error));
+    EXPECT_TRUE(error.contains(taken)) << error.toStdString();
+  }
+  EXPECT_EQ(TestSupport::ReadFile(file.FinalPath()), tree);
+  EXPECT_TRUE(QDir(folder).exists(QStringLiteral("photos")));
+  EXPECT_FALSE(QFileInfo::exists(partial));
 }

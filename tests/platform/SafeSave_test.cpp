@@ -3,9 +3,38 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TestSupport.h"
+
+#include <dlfcn.h>
+#include <vector>
+#include <unistd.h>
+
+// Every fsync of this test program passes through here: while a recording is on, the path each
+// one syncs is noted, with what the file to save held at that moment.
+namespace {
+struct TSyncRecord {
+  QString Path;
+  QByteArray SavedFileThen;
+};
+QString SyncWatchedFile;  // empty: nothing is recorded
+std::vector<TSyncRecord> Syncs;
+}  // namespace
+
+extern "C" int fsync(int fd) {
+  using TFsync = int (*)(int);
+  static const auto real = reinterpret_cast<TFsync>(::dlsym(RTLD_NEXT, "fsync"));
+  if (!SyncWatchedFile.isEmpty()) {
+    QFile watched(SyncWatchedFile);
+    QByteArray then;
+    if (watched.open(QIODevice::ReadOnly)) then = watched.readAll();
+    Syncs.push_back({QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fd)), then});
+  }
+  return real(fd);
+}
 
 namespace {
 
@@ -21,6 +50,23 @@ TEST(SafeSave, ReplacesTheFileWithExactlyTheBytesWritten) {
   EXPECT_TRUE(save.Commit());
   EXPECT_EQ(ReadFile(path), "abc" + QByteArray(20000, 'n'));
   EXPECT_TRUE(save.ErrorString().isEmpty());
+}
+
+// After the new file took the old one's place its folder reaches the disk too: a power loss then
+// cannot bring the previous file back.
+TEST(SafeSave, TheFolderIsSyncedAfterTheRename) {
+  const QString path = TestSupport::WriteFile(QStringLiteral("options.sml"), "old");
+  const QString folder = QFileInfo(path).canonicalPath();
+  Syncs.clear();
+  SyncWatchedFile = path;
+  const bool saved = SaveFileSafely(path, "new");
+  SyncWatchedFile.clear();
+  ASSERT_TRUE(saved);
+  ASSERT_FALSE(Syncs.empty());
+  EXPECT_EQ(Syncs.back().Path, folder);
+  EXPECT_EQ(Syncs.back().SavedFileThen, "new");
+  EXPECT_NE(Syncs.front().Path, folder);  // the temporary file's own sync, before the rename
+  EXPECT_EQ(Syncs.front().SavedFileThen, "old");
 }
 
 TEST(SafeSave, AMissingFolderFailsWithAReason) {
