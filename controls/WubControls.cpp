@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QTextOption>
 
+#include "controls/TextDirection.h"
 #include "foundation/QivUtil.h"
 
 #include <QAction>
@@ -52,11 +53,28 @@ void TWubCustomMemo::changeEvent(QEvent* event) {
   emit OnBIDIChange(this);
 }
 
+namespace {
+
+// The direction the box's text is laid out in: its first strong letter's, else the box's own.
+bool TextRightToLeft(const TWubCustomMemo& Box) {
+  const Qt::LayoutDirection own = TextDirection(Box.toPlainText());
+  return own == Qt::LayoutDirectionAuto ? Box.RightToLeft() : own == Qt::RightToLeft;
+}
+
+bool LaidOutRightToLeft(const TWubCustomMemo& Box) {
+  return Box.document()->defaultTextOption().textDirection() == Qt::RightToLeft;
+}
+
+}  // namespace
+
+// The text reads, and is aligned, in the direction of its first strong letter, whatever the box's;
+// a text without one (empty, or only digits) is laid out in the box's direction.
 void TWubCustomMemo::ApplyDirection() {
+  const bool rightToLeft = TextRightToLeft(*this);
   QTextOption option = document()->defaultTextOption();
-  option.setTextDirection(FRightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-  // Left means the reading start: the right side of a right-to-left box.
-  Qt::Alignment alignment = (FAlignment == taRightJustify) != FRightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+  option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+  // Left means the reading start: the right side of a right-to-left text.
+  Qt::Alignment alignment = (FAlignment == taRightJustify) != rightToLeft ? Qt::AlignRight : Qt::AlignLeft;
   if (FAlignment == taCenter) alignment = Qt::AlignHCenter;
   option.setAlignment(alignment | Qt::AlignAbsolute);
   document()->setDefaultTextOption(option);
@@ -90,6 +108,7 @@ void TWubCustomMemo::TextChanged() {
   const QString text = toPlainText();
   if (FAutoBiDI && !text.isEmpty()) SetRightToLeft(FirstStrongIsRTL(text));
   if (FFilter.NoKashida || FFilter.NoSpace || FFilter.NumbersOnly) FilterText();
+  if (TextRightToLeft(*this) != LaidOutRightToLeft(*this)) ApplyDirection();
 }
 
 void TWubCustomMemo::FilterText() {
