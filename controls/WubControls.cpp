@@ -9,6 +9,7 @@
 #include "foundation/QivUtil.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -25,6 +26,10 @@
 
 TWubCustomMemo::TWubCustomMemo(QWidget* parent) : QPlainTextEdit(parent) {
   connect(this, &QPlainTextEdit::textChanged, this, &TWubCustomMemo::TextChanged);
+  // The focus frame (paintEvent) comes and goes with the focus.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    if (old == this || now == this) viewport()->update();
+  });
   connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
           [this](int position) { emit OnVScrollChange(this, position); });
   // The direction inherited from the parent or the application at creation comes with no change
@@ -283,8 +288,14 @@ void TWubCustomMemo::SetTextHint(const QString& value) {
 // the reading start, at the right in a right-to-left box.
 void TWubCustomMemo::paintEvent(QPaintEvent* event) {
   QPlainTextEdit::paintEvent(event);
-  if (FTextHint.isEmpty() || !document()->isEmpty()) return;
   QPainter painter(viewport());
+  // A framed box with the keyboard focus shows it, as a line edit does, also while the caret
+  // blinks off.
+  if (hasFocus() && frameShape() != QFrame::NoFrame) {
+    painter.setPen(palette().color(QPalette::Highlight));
+    painter.drawRect(viewport()->rect().adjusted(0, 0, -1, -1));
+  }
+  if (FTextHint.isEmpty() || !document()->isEmpty()) return;
   painter.setPen(palette().color(QPalette::PlaceholderText));
   const int margin = int(document()->documentMargin());
   const QRect area = viewport()->rect().adjusted(margin, margin, -margin, -margin);

@@ -348,3 +348,24 @@ TEST(WubControls, TextIsLaidOutInTheDirectionOfItsFirstStrongLetter) {
   edit.clear();
   EXPECT_EQ(laidOut(edit), std::optional<bool>(false));
 }
+
+// A framed box shows that it has the keyboard focus by a frame in the highlight colour, also while
+// its caret blinks off; it loses the frame with the focus.
+TEST(WubControls, AFocusedBoxShowsAFocusFrame) {
+  QWidget form;
+  auto* edit = new TWubEdit(&form);
+  auto* other = new TWubEdit(&form);
+  other->move(0, 40);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  const auto framed = [edit] {
+    const QImage drawn = edit->viewport()->grab().toImage();
+    return drawn.pixelColor(0, drawn.height() / 2) == edit->palette().color(QPalette::Highlight);
+  };
+  other->setFocus();
+  QApplication::processEvents();
+  EXPECT_FALSE(framed());
+  edit->setFocus();
+  QApplication::processEvents();
+  EXPECT_TRUE(framed());
+}
