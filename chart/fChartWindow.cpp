@@ -360,6 +360,14 @@ void TfrmChart_Window::closeEvent(QCloseEvent* Event) {
   Event->accept();
 }
 
+void TfrmChart_Window::keyPressEvent(QKeyEvent* Event) {
+  if (Event->key() == Qt::Key_Escape && Event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QMainWindow::keyPressEvent(Event);
+}
+
 bool TfrmChart_Window::eventFilter(QObject* Watched, QEvent* Event) {
   if (Watched == cmb_Zoom && Event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(Event)->key();

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -25,6 +26,45 @@ int CenterY(const TChartRect& R) { return R.Top + Half(R.Height()); }
 void MarkPlaceholder(TPersonObject& Person) {
   if (Person.ShowOption.ShowPicture && !Person.Picture.IsNone() && Person.Picture.Width() == 0)
     Person.Picture.Kind = TChartPicture::Placeholder;
+}
+
+// Moves the boxes just placed sideways, together, until none of them covers a box that was on the
+// chart before (a sibling gap apart): away from the first box they cover. False when they covered
+// none and stayed where they were.
+bool KeepClearOfOtherBoxes(TChart& Chart, const QList<int>& Placed) {
+  TPersonObject_Array& Persons = Chart.Persons;
+  const QSet<int> placed(Placed.begin(), Placed.end());
+  const auto covers = [](const TBoxBounds& A, const TBoxBounds& B) {
+    return A.Left < B.Left + B.Width + cSiblingGap && B.Left < A.Left + A.Width + cSiblingGap &&
+           A.Top < B.Top + B.Height && B.Top < A.Top + A.Height;
+  };
+  int direction = 0;  // -1 to the left, +1 to the right, once the first covered box has told it
+  // Each step moves past one more box in the same direction, so the boxes are passed at most once.
+  for (int step = 0; step <= Persons.size(); ++step) {
+    int mine = -1;
+    int other = -1;
+    for (int p : Placed)
+      for (int o = 0; o < Persons.size() && other < 0; ++o)
+        if (!placed.contains(o) && covers(Persons[p].Bounds, Persons[o].Bounds)) {
+          mine = p;
+          other = o;
+        }
+    if (other < 0) return direction != 0;
+    const TBoxBounds& a = Persons[mine].Bounds;
+    const TBoxBounds& b = Persons[other].Bounds;
+    if (direction == 0) {
+      int left = INT_MAX;
+      int right = INT_MIN;
+      for (int p : Placed) {
+        left = std::min(left, Persons[p].Bounds.Left);
+        right = std::max(right, Persons[p].Right());
+      }
+      direction = left + right < 2 * b.Left + b.Width ? -1 : 1;
+    }
+    const int dx = direction < 0 ? b.Left - cSiblingGap - (a.Left + a.Width) : b.Left + b.Width + cSiblingGap - a.Left;
+    for (int p : Placed) Chart.MovePersonBy(Persons[p], dx, 0);
+  }
+  return direction != 0;
 }
 
 }  // namespace
@@ -188,6 +228,7 @@ void TChart::AddChildren(int Index, const QStringList& Ids, int FirstRow, bool S
     added.append(child);
   }
   ArrangeChildren(Index, added);
+  KeepClearOfOtherBoxes(*this, added);
   for (int child : std::as_const(added)) AddConnectionsOf(Persons[child].PersonId);
   ShiftIntoView();
   ComputeAllBars();
@@ -259,6 +300,7 @@ void TChart::ShowSpouses(int Index) {
     MeasurePersonBox(Persons[spouse], x0 + i * 30, y0 + i * 30);
     added.append(spouse);
   }
+  KeepClearOfOtherBoxes(*this, added);
   for (int spouse : std::as_const(added)) AddConnectionsOf(Persons[spouse].PersonId);
   ShiftIntoView();
   ComputeAllBars();
@@ -269,22 +311,26 @@ void TChart::ShowParents(int Index) {
   SetAllSelected(false);
   const QString fatherId = Persons[Index].FatherId;
   const QString motherId = Persons[Index].MotherId;
+  QList<int> placed;
   if (!fatherId.isEmpty() && IndexOfPerson(fatherId) < 0) {
     AddChartPerson(fatherId);
     PlaceFather(Index);
+    placed.append(IndexOfPerson(fatherId));
   }
-  if (!motherId.isEmpty()) {
-    if (IndexOfPerson(motherId) < 0) {
-      AddChartPerson(motherId);
-      PlaceMother(Index);
-    }
-    if (FindParentsConnection(fatherId, motherId) < 0) {
-      AddConnectionsOf(motherId);
-      const int k = FindParentsConnection(fatherId, motherId);
-      if (k >= 0) {
-        TMarital& marker = Connections[k];
-        marker.Marker.Left = Persons[Index].CenterX() - Half(marker.Marker.Width);
-      }
+  if (!motherId.isEmpty() && IndexOfPerson(motherId) < 0) {
+    AddChartPerson(motherId);
+    PlaceMother(Index);
+    placed.append(IndexOfPerson(motherId));
+  }
+  placed.removeAll(-1);
+  const bool moved = KeepClearOfOtherBoxes(*this, placed);
+  if (!motherId.isEmpty() && FindParentsConnection(fatherId, motherId) < 0) {
+    AddConnectionsOf(motherId);
+    const int k = FindParentsConnection(fatherId, motherId);
+    // Centred above the child, unless the parents had to move aside: then between them.
+    if (k >= 0 && !moved) {
+      TMarital& marker = Connections[k];
+      marker.Marker.Left = Persons[Index].CenterX() - Half(marker.Marker.Width);
     }
   }
   ShiftIntoView();

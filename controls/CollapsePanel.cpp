@@ -33,7 +33,9 @@ TCollapsePanel::TCollapsePanel(QWidget* parent) : TWubPanel(parent), FTitleBar(n
   FTitleBar->SetBorderStyle(bsNone);
   FTitleBar->SetAlignment(Qt::AlignLeft);
   FTitleBar->SetVerticalAlignment(vaCenter);
-  QFont titleFont(QStringLiteral("Arial"));
+  // The language's font, 11 points bold: only size and weight are set, so the family follows the
+  // application font as a language switch changes it (Urdu takes a font with all its letters).
+  QFont titleFont;
   titleFont.setPointSize(11);
   titleFont.setBold(true);
   FTitleBar->setFont(titleFont);

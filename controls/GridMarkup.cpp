@@ -1,6 +1,7 @@
 // The grid's cell mark-up parser and text-drawing helpers (see GridMarkup.h).
 #include "controls/GridMarkup.h"
 
+#include "controls/TextDirection.h"
 #include "foundation/QivUtil.h"
 
 #include <QFontMetrics>
@@ -202,10 +203,11 @@ QString KeepEraSignsWithNumbers(const QString& text) {
   return result;
 }
 
+// A text reads in the direction of its first strong letter, tfRtlReading or not.
 int DrawTextNoPrefix(QPainter& canvas, const QString& text, const QRect& rect, unsigned format) {
   format |= tfNoPrefix;
   QRect drawn;
-  canvas.drawText(rect, QtFlags(format), TextForFormat(text, format), &drawn);
+  canvas.drawText(rect, TextReadingFlags(text, QtFlags(format)), TextForFormat(text, format), &drawn);
   return drawn.height();
 }
 

@@ -5,9 +5,11 @@
 #include <QPainter>
 #include <QTextOption>
 
+#include "controls/TextDirection.h"
 #include "foundation/QivUtil.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -24,6 +26,10 @@
 
 TWubCustomMemo::TWubCustomMemo(QWidget* parent) : QPlainTextEdit(parent) {
   connect(this, &QPlainTextEdit::textChanged, this, &TWubCustomMemo::TextChanged);
+  // The focus frame (paintEvent) comes and goes with the focus.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    if (old == this || now == this) viewport()->update();
+  });
   connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
           [this](int position) { emit OnVScrollChange(this, position); });
   // The direction inherited from the parent or the application at creation comes with no change
@@ -52,11 +58,28 @@ void TWubCustomMemo::changeEvent(QEvent* event) {
   emit OnBIDIChange(this);
 }
 
+namespace {
+
+// The direction the box's text is laid out in: its first strong letter's, else the box's own.
+bool TextRightToLeft(const TWubCustomMemo& Box) {
+  const Qt::LayoutDirection own = TextDirection(Box.toPlainText());
+  return own == Qt::LayoutDirectionAuto ? Box.RightToLeft() : own == Qt::RightToLeft;
+}
+
+bool LaidOutRightToLeft(const TWubCustomMemo& Box) {
+  return Box.document()->defaultTextOption().textDirection() == Qt::RightToLeft;
+}
+
+}  // namespace
+
+// The text reads, and is aligned, in the direction of its first strong letter, whatever the box's;
+// a text without one (empty, or only digits) is laid out in the box's direction.
 void TWubCustomMemo::ApplyDirection() {
+  const bool rightToLeft = TextRightToLeft(*this);
   QTextOption option = document()->defaultTextOption();
-  option.setTextDirection(FRightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-  // Left means the reading start: the right side of a right-to-left box.
-  Qt::Alignment alignment = (FAlignment == taRightJustify) != FRightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+  option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+  // Left means the reading start: the right side of a right-to-left text.
+  Qt::Alignment alignment = (FAlignment == taRightJustify) != rightToLeft ? Qt::AlignRight : Qt::AlignLeft;
   if (FAlignment == taCenter) alignment = Qt::AlignHCenter;
   option.setAlignment(alignment | Qt::AlignAbsolute);
   document()->setDefaultTextOption(option);
@@ -90,6 +113,7 @@ void TWubCustomMemo::TextChanged() {
   const QString text = toPlainText();
   if (FAutoBiDI && !text.isEmpty()) SetRightToLeft(FirstStrongIsRTL(text));
   if (FFilter.NoKashida || FFilter.NoSpace || FFilter.NumbersOnly) FilterText();
+  if (TextRightToLeft(*this) != LaidOutRightToLeft(*this)) ApplyDirection();
 }
 
 void TWubCustomMemo::FilterText() {
@@ -264,8 +288,14 @@ void TWubCustomMemo::SetTextHint(const QString& value) {
 // the reading start, at the right in a right-to-left box.
 void TWubCustomMemo::paintEvent(QPaintEvent* event) {
   QPlainTextEdit::paintEvent(event);
-  if (FTextHint.isEmpty() || !document()->isEmpty()) return;
   QPainter painter(viewport());
+  // A framed box with the keyboard focus shows it, as a line edit does, also while the caret
+  // blinks off.
+  if (hasFocus() && frameShape() != QFrame::NoFrame) {
+    painter.setPen(palette().color(QPalette::Highlight));
+    painter.drawRect(viewport()->rect().adjusted(0, 0, -1, -1));
+  }
+  if (FTextHint.isEmpty() || !document()->isEmpty()) return;
   painter.setPen(palette().color(QPalette::PlaceholderText));
   const int margin = int(document()->documentMargin());
   const QRect area = viewport()->rect().adjusted(margin, margin, -margin, -margin);

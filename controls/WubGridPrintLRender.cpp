@@ -5,6 +5,7 @@
 #include "controls/WubGridPrintL.h"
 
 #include "controls/GridMarkup.h"
+#include "controls/TextDirection.h"
 #include "controls/wubGrid.h"
 #include "foundation/QivUtil.h"
 #include "foundation/uLocal.h"
@@ -327,7 +328,7 @@ void TWubGridPrintL::DrawDataRows(QPainter& canvas, const TPageFrame& frame, dou
       FixPrintFont(cellFont);
       canvas.fillRect(rect, cell.Color);
       SetPrintFont(canvas, cellFont, cell.FontColor);
-      canvas.drawText(rect.adjusted(5, 3, -5, 0), flags, cell.Text);
+      canvas.drawText(rect.adjusted(5, 3, -5, 0), TextReadingFlags(cell.Text, flags), cell.Text);
     }
     if (cut) canvas.restore();
     canvas.setPen(LinePen(FFrameColor));

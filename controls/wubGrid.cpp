@@ -18,6 +18,12 @@
 
 namespace {
 
+// The current row is marked (focus bar, highlighted row header) unless it is the blank row of an
+// empty list that cannot be typed into: that row is no entry.
+bool MarksCurrentRow(const TWubGridModel& Model) {
+  return (Model.AllowEdit && !Model.Readonly) || !Model.OnlyBlankDataRow();
+}
+
 constexpr int KLineWidth = 1;  // grid line after every cell
 constexpr int KSizingMargin = 3;
 // A cell's text starts 2 pixels below the row's top and keeps 1 pixel above its bottom.
@@ -445,7 +451,9 @@ void TWubGrid::FitHeaders() {
   }
   const QFontMetrics metrics(ColHeaderFont);
   const int margins = 100 - CaptionRect(QRect(0, 0, 100, 1)).width();
-  int height = FModel->RowHeights(0);
+  // From the set header height up: captions of a taller font (Urdu) give their height back when a
+  // smaller one comes.
+  int height = FColHeaderHeight;
   FModel->BeginUpdate();
   for (int col = FModel->FixedCols(); col < FModel->ColCount(); ++col) {
     if (!FModel->IsColumnVisible(col)) continue;
@@ -548,8 +556,9 @@ void TWubGrid::DrawCell(QPainter& canvas, int col, int row, const QRect& rect) {
 
 void TWubGrid::DrawDataCell(QPainter& canvas, int col, int row, const QRect& rect) {
   const bool rtl = FModel->RightToLeft();
-  const bool focused = col == FModel->Col() && row == FModel->Row();
-  const bool selected = FModel->Selection().Contains(col, row);
+  const bool marked = MarksCurrentRow(*FModel);
+  const bool focused = marked && col == FModel->Col() && row == FModel->Row();
+  const bool selected = marked && FModel->Selection().Contains(col, row);
   QColor back = (row % 2 == 1) ? BackColor : AlternatingBackColor;
   if (selected && !focused) back = SelectColor;
   canvas.fillRect(rect, back);
@@ -609,7 +618,7 @@ void TWubGrid::DrawHeaderBack(QPainter& canvas, const QRect& rect, bool highligh
 }
 
 void TWubGrid::DrawRowHeader(QPainter& canvas, int col, int row, const QRect& rect) {
-  DrawHeaderBack(canvas, rect, row == FModel->Row() && row >= FModel->FixedRows());
+  DrawHeaderBack(canvas, rect, row == FModel->Row() && row >= FModel->FixedRows() && MarksCurrentRow(*FModel));
   QString text = FModel->Cells(col, row);
   // The blank row an empty list keeps under its header is no entry: it carries no number.
   if (col == 0 && row >= FModel->FixedRows() && FModel->AutoRowNumber)

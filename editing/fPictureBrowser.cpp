@@ -292,8 +292,8 @@ void TfrmImageBrows::FillPersonsList() {
   model.EndUpdate();
   g->SetCurrentCell(kNameCol, 1);
   FFilling = false;
-  FShownRow = -1;
-  ShowPicture(TrimText(g->Cells(kIdCol, 1)));
+  // The current row, All, shows what it selects: every picture of the tree, the first one large.
+  SelectPersonRow(g->Row());
 }
 
 void TfrmImageBrows::SelectPersonRow(int row) {

@@ -185,7 +185,9 @@ void TfrmProperty::FillFields() {
   txtTreeName->SetText(prop.tree_name);
   txtOwnerName->SetText(prop.owner_name);
   chkShowAbout->setChecked(!prop.hide_about);
-  lblFileName->setText(IsolateLeftToRight(prop.file_name));
+  // The file name reads in the direction of its first letter, the extension after the name: an
+  // isolate of its own direction (first-strong isolate), whatever the window's.
+  lblFileName->setText(QChar(0x2068) + prop.file_name + QChar(0x2069));
   txtFilePath->setText(prop.path);
   lblFileSize->setText(prop.size_text);
   lblLastCreated->setText(ShortDateText(prop.last_created));

@@ -140,8 +140,8 @@ void LoadMilkRelations(TWubGridModel& Grid) {
     if (row.size() > type) row[type] = MilkRelationText(row.at(type), row.value(firstGender), row.value(secondGender));
   }
   ShowTable(Grid, std::move(table), 8, {30, -1, -1, -1, 320, 150, 320, 180},
-            {QString(), QString(), QString(), QString(), _(QStringLiteral("Name")), _(QStringLiteral("Relationship")),
-             _(QStringLiteral("Name")), _(QStringLiteral("Notes"))});
+            {QString(), QString(), QString(), QString(), _(QStringLiteral("First Person")),
+             _(QStringLiteral("Relationship")), _(QStringLiteral("Second Person")), _(QStringLiteral("Notes"))});
 }
 
 int LoadParentContradictions(TWubGridModel& Grid) {

@@ -182,6 +182,16 @@ void TJoinedMnemonicStyle::drawItemText(QPainter* painter, const QRect& rect, in
 
 void TJoinedMnemonicStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                                        const QWidget* widget) const {
+  // The focused push button gets a focus ring inside its frame: the style draws the default
+  // button's frame as it draws focus, so a focused default button showed no mark of its own.
+  if (element == CE_PushButton && (option->state & State_HasFocus) && (option->state & State_KeyboardFocusChange)) {
+    QProxyStyle::drawControl(element, option, painter, widget);
+    QStyleOptionFocusRect ring;
+    ring.QStyleOption::operator=(*option);
+    ring.rect = subElementRect(SE_PushButtonFocusRect, option, widget).adjusted(1, 1, -1, -1);
+    proxy()->drawPrimitive(PE_FrameFocusRect, &ring, painter, widget);
+    return;
+  }
   // Menu items are the one caption styles draw with QPainter::drawText rather than drawItemText.
   const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
   const qsizetype tab = item ? item->text.indexOf(QLatin1Char('\t')) : -1;

@@ -5,7 +5,8 @@
 // with a mnemonic (push, tool, check and radio buttons, group boxes, labels with a buddy, tabs, menu
 // bar items, menu items) is drawn as one shaped run, and the accelerator letter's underline is drawn
 // separately under its glyphs (none when SH_UnderlineShortcut says so). Alt+letter is untouched: Qt
-// finds the shortcut from the widget's text, not from its drawing.
+// finds the shortcut from the widget's text, not from its drawing. A push button that has the
+// keyboard focus also gets a focus ring inside its frame, the default button too.
 //
 // Call InstallJoinedMnemonicStyle() once, after the QApplication exists and after any style was
 // chosen (QApplication::setStyle or -style): it wraps the style that is current then. fMsg's

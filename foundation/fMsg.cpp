@@ -53,6 +53,14 @@ QFont CalibriFont(int points) {
 
 QFont CaptionFont() { return CalibriFont(10); }
 
+// The icon sits at the reading start of the texts, on the right in a right-aligned box; the texts
+// keep their width beside it.
+int TextsLeft(int flags) { return (flags & MB_RIGHT) ? kTextRightMargin : kTextLeft; }
+QRect IconRect(int flags, int boxWidth) {
+  const int left = (flags & MB_RIGHT) ? boxWidth - kIconLeft - kIconSize : kIconLeft;
+  return {left, kIconTop, kIconSize, kIconSize};
+}
+
 QStringList TextLines(const QString& text) {
   QString lines = text;
   lines.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -276,11 +284,12 @@ int TfrmMsg::LayoutTexts(QPainter* painter, int boxWidth) const {
   int y = kTextsTop;
   if (!FHeadline.isEmpty()) {
     if (painter) painter->setPen(kHeadlineColor);
-    y += LayoutBlock(painter, this, FHeadline, MsgHeadlineFont(Flags), Flags, kTextLeft, y + 18, textWidth) + kHeadlineGap;
+    y += LayoutBlock(painter, this, FHeadline, MsgHeadlineFont(Flags), Flags, TextsLeft(Flags), y + 18, textWidth) +
+         kHeadlineGap;
   }
   if (!FBody.isEmpty()) {
     if (painter) painter->setPen(Qt::black);
-    y += LayoutBlock(painter, this, FBody, MsgBodyFont(Flags), Flags, kTextLeft, y + 15, textWidth);
+    y += LayoutBlock(painter, this, FBody, MsgBodyFont(Flags), Flags, TextsLeft(Flags), y + 15, textWidth);
   }
   return qMax(y + kTextsBottom, FModel->Icon() == TMsgIcon::None ? 70 : 90);
 }
@@ -336,7 +345,7 @@ void TfrmMsg::paintEvent(QPaintEvent*) {
 
   if (FModel->Icon() != TMsgIcon::None)
     style()->standardIcon(IconPixmap(FModel->Icon()), nullptr, this)
-        .paint(&painter, QRect(kIconLeft, kIconTop, kIconSize, kIconSize));
+        .paint(&painter, IconRect(Flags, width()));
   LayoutTexts(&painter, width());
 }
 

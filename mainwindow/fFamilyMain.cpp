@@ -25,12 +25,14 @@
 #include <QDragMoveEvent>
 #include <QMimeData>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QScreen>
+#include <QTimer>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolButton>
@@ -157,9 +159,21 @@ void TfrmFamilyMain::PlaceFrame() {
     return;
   }
   // A move places the frame's corner (the inside of the window lands below the title bar); the
-  // size is the frame's until the window manager tells its thickness (moveEvent).
+  // size is the frame's until the window manager tells its thickness (moveEvent, activation).
   resize(FPlacedFrame.size());
   move(FPlacedFrame.topLeft());
+  // A modal window shown at start-up (the start page) holds the activation off, and the frame may
+  // come with no move: it is asked for until it is known. Without a window manager it never comes.
+  auto* wait = new QTimer(this);
+  wait->setInterval(20);
+  const QDeadlineTimer deadline(5000);
+  connect(wait, &QTimer::timeout, this, [this, wait, deadline] {
+    if (FPlacedFrame.isValid() && !FrameMargins(*this, nullptr).isNull()) PlaceFrame();
+    if (FPlacedFrame.isValid() && !deadline.hasExpired()) return;
+    wait->stop();
+    wait->deleteLater();
+  });
+  wait->start();
 }
 
 // The window manager frames the window before it activates it; the frame may also move it.

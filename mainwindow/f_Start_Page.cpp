@@ -29,6 +29,7 @@ namespace {
 
 constexpr int kLinkWidth = 30;    // the part of a tree name that acts as a link
 constexpr int kNameIndent = 5;    // the name's distance from its cell's reading edge
+constexpr int kNameTop = 3;       // and from its cell's top, as the other columns' texts have it
 const QColor kNameColor(0x36, 0x36, 0x36);
 const QColor kMissingColor(0x80, 0x80, 0x80);
 
@@ -160,7 +161,7 @@ void Tfrm_Start_Page::FillGrid() {
   const QRect nameRect(0, 0, 250 - kNameIndent - 3, 19);
   for (int row = 1; row < model.RowCount(); ++row) {
     const int height = TextHeightForFormat(NameFont(), TrimText(model.Cells(colName, row)), nameRect, NameFormat());
-    if (height + 4 > 19) model.SetRowHeights(row, height + 4);
+    if (kNameTop + height + 2 > 19) model.SetRowHeights(row, kNameTop + height + 2);
   }
   model.EndUpdate();
   g->SetCurrentCell(colName, 1);
@@ -228,10 +229,10 @@ bool Tfrm_Start_Page::IsOnNameLink(const QPoint& viewportPos) const {
   if (name.isEmpty()) return false;
   const QRect rect = g->CellRect(colName, cell.y());
   const bool rtl = g->RightToLeft();
-  const QRect textRect = rtl ? rect.adjusted(0, 0, -kNameIndent, 0) : rect.adjusted(kNameIndent, 0, 0, 0);
+  const QRect textRect = rtl ? rect.adjusted(0, kNameTop, -kNameIndent, 0) : rect.adjusted(kNameIndent, kNameTop, 0, 0);
   const unsigned format = NameFormat();
   const int textHeight = TextHeightForFormat(NameFont(), name, textRect, format);
-  if (viewportPos.y() > rect.top() + textHeight + 3) return false;
+  if (viewportPos.y() > textRect.top() + textHeight + 3) return false;
   return rtl ? viewportPos.x() > rect.right() - kLinkWidth : viewportPos.x() < rect.left() + kLinkWidth;
 }
 
@@ -251,7 +252,8 @@ void Tfrm_Start_Page::DrawCell(QPainter& canvas, int col, int row, const QRect& 
     canvas.fillRect(rect.adjusted(0, 0, 0, 0), back);
     canvas.setFont(NameFont());
     canvas.setPen(missing ? kMissingColor : kNameColor);
-    const QRect textRect = rtl ? rect.adjusted(3, 0, -kNameIndent, 0) : rect.adjusted(kNameIndent, 0, -3, 0);
+    const QRect textRect =
+        rtl ? rect.adjusted(3, kNameTop, -kNameIndent, 0) : rect.adjusted(kNameIndent, kNameTop, -3, 0);
     DrawTextNoPrefix(canvas, text, textRect, align);
     return;
   }

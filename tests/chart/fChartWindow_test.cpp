@@ -150,6 +150,27 @@ TEST_F(ChartWindowTest, ClosingAsksOnlyForUnsavedChanges) {
   EXPECT_TRUE(Window.Chart().Persons.isEmpty());  // the next show starts empty
 }
 
+// Esc on the chart or in the zoom box closes the window as its close button does: a changed chart
+// asks first, and Cancel keeps the window open with its boxes.
+TEST_F(ChartWindowTest, EscClosesTheWindowAsTheCloseButtonDoes) {
+  for (QWidget* focus : {static_cast<QWidget*>(Window.Canvas()), static_cast<QWidget*>(Window.cmb_Zoom)}) {
+    for (const int answer : {IDCANCEL, IDNO}) {
+      ShowModified();
+      TMsgBoxRecorder recorder(answer);
+      QTest::keyClick(focus, Qt::Key_Escape);
+      EXPECT_EQ(recorder.Texts, QStringList{"Save the changes to the chart?"});
+      EXPECT_EQ(Window.isVisible(), answer == IDCANCEL) << focus->objectName().toStdString();
+      EXPECT_EQ(Window.Chart().Persons.size(), answer == IDCANCEL ? 1 : 0);
+    }
+  }
+  // An unchanged chart closes at once.
+  Window.show();
+  TMsgBoxRecorder recorder(IDCANCEL);
+  QTest::keyClick(Window.Canvas(), Qt::Key_Escape);
+  EXPECT_FALSE(Window.isVisible());
+  EXPECT_TRUE(recorder.Texts.isEmpty());
+}
+
 TEST_F(ChartWindowTest, YesSavesAndCloses) {
   ShowModified();
   const QString path = HomeFolder() + "/family.chart";

@@ -266,7 +266,7 @@ TEST_F(ChartTest, FatherTakesMothersTop) {
   S.Add("M", "Mother", "f");
   S.Add("K", "Kid", "m", "F", "M");
   S.Marry("F", "M");
-  B.Place("M", 400, 50);
+  B.Place("M", 100, 50);
   const int k = B.Place("K", 300, 300);
   C.ShowParents(k);
   const TPersonObject father = C.GetPersonCopy("F");
@@ -274,6 +274,54 @@ TEST_F(ChartTest, FatherTakesMothersTop) {
   EXPECT_EQ(father.Bounds.Left, C.Persons[k].CenterX() + 30);
   ASSERT_EQ(C.Connections.size(), 1);
   EXPECT_EQ(C.Connections[0].Marker.Left, C.Persons[k].CenterX() - 6) << "the parents' marker is centred over the child";
+}
+
+// The pairs of boxes that cover each other, as "name / name".
+QStringList CoveringBoxes(const TChart& C) {
+  QStringList pairs;
+  for (int a = 0; a < C.Persons.size(); ++a)
+    for (int b = a + 1; b < C.Persons.size(); ++b) {
+      const TChartRect ra = C.Persons[a].Bounds.Rect();
+      const TChartRect rb = C.Persons[b].Bounds.Rect();
+      if (ra.Left < rb.Right && rb.Left < ra.Right && ra.Top < rb.Bottom && rb.Top < ra.Bottom)
+        pairs << C.Persons[a].PersonName + " / " + C.Persons[b].PersonName;
+    }
+  return pairs;
+}
+
+// Three generations: the parents of the father, then those of the mother. Hers go beside his,
+// on her side, instead of over his mother; a row of children goes beside a box in its way.
+TEST_F(ChartTest, PlacedRelativesNeverCoverAnotherBox) {
+  S.Add("FF", "Carl Tolbert", "m");
+  S.Add("FM", "Clara Belle", "f");
+  S.Add("MF", "Anton Berg", "m");
+  S.Add("MM", "Ida Lund", "f");
+  S.Add("F", "Frank Tolbert", "m", "FF", "FM");
+  S.Add("M", "Marta Berg", "f", "MF", "MM");
+  S.Add("K", "Kid", "m", "F", "M");
+  S.Marry("FF", "FM");
+  S.Marry("MF", "MM");
+  S.Marry("F", "M");
+  const int k = B.Place("K", 400, 100);
+  C.ShowParents(k);
+  C.ShowParents(C.IndexOfPerson("F"));
+  C.ShowParents(C.IndexOfPerson("M"));
+  ASSERT_EQ(C.Persons.size(), 7);
+  EXPECT_EQ(CoveringBoxes(C), QStringList());
+  EXPECT_LT(C.GetPersonCopy("MF").Right(), C.GetPersonCopy("FM").Bounds.Left);
+  // The moved parents' marker lies between them.
+  const int marker = C.FindParentsConnection("MF", "MM");
+  ASSERT_GE(marker, 0);
+  EXPECT_GT(C.Connections[marker].Marker.Left, C.GetPersonCopy("MM").Bounds.Left);
+  EXPECT_LT(C.Connections[marker].Marker.Left, C.GetPersonCopy("MF").Right());
+
+  AddKids(S, "P", 3);
+  const int p = B.Place("P", 1000, 300);
+  S.Add("X", "Stranger", "m");
+  B.Place("X", 1010, 230);  // in the row the children take above their parent
+  C.ShowChildren(p);
+  EXPECT_EQ(C.Persons.size(), 12);
+  EXPECT_EQ(CoveringBoxes(C), QStringList());
 }
 
 TEST_F(ChartTest, MarkerSitsMidwayBetweenFacingEdges) {

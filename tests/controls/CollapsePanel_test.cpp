@@ -4,8 +4,12 @@
 #include "controls/CollapsePanel.h"
 #include "controls/WubControls.h"
 
+#include "foundation/uLanguageFont.h"
+#include "foundation/uLocal.h"
+#include "foundation/u_Localize.h"
 #include "tests/support/TestSupport.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFormLayout>
 #include <QLabel>
@@ -214,4 +218,23 @@ TEST(CollapsePanel, PicturesOfBothDirections) {
   ASSERT_TRUE(QDir().mkpath(folder));
   EXPECT_TRUE(FormPicture(Qt::RightToLeft).save(folder + QStringLiteral("/controls_rtl.png")));
   EXPECT_TRUE(FormPicture(Qt::LeftToRight).save(folder + QStringLiteral("/controls_ltr.png")));
+}
+
+// The title takes the language's font, 11 points bold: after Persian -> Urdu it draws with the font
+// that has every Urdu letter, as a fresh Urdu start does, not with a family fixed at creation.
+TEST(CollapsePanel, TitleFollowsTheLanguagesFont) {
+  TCollapsePanel panel;
+  panel.SetTitle(QStringLiteral("خلاصہ"));
+  ASSERT_TRUE(LoadLanguage(BuiltinLanguageResource(QStringLiteral("persian.local"))));
+  ASSERT_TRUE(LoadLanguage(BuiltinLanguageResource(QStringLiteral("urdu.local"))));
+  QApplication::processEvents();  // the application font reaches the widgets
+  const QFont title = panel.findChild<QWidget*>(QStringLiteral("TitleBar"))->font();
+  EXPECT_EQ(title.families(), QApplication::font().families());
+  EXPECT_TRUE(title.families().contains(QStringLiteral("Noto Sans Arabic UI")));
+  EXPECT_EQ(title.pointSize(), 11);
+  EXPECT_TRUE(title.bold());
+  Local.Clear();
+  ApplyLanguageFont();
+  QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+  QApplication::processEvents();
 }

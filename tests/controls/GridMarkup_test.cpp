@@ -1,5 +1,6 @@
 // The cell mark-up parser, the colour names and the text-drawing helpers of controls/GridMarkup.h.
 #include "controls/GridMarkup.h"
+#include "controls/TextDirection.h"
 
 #include "tests/support/TestSupport.h"
 
@@ -110,6 +111,50 @@ TEST(GridMarkup, RightToLeftRightAlignedDrawsRight) {
   EXPECT_GT(span.first, 150);
   const auto left = InkSpan(DrawnText(u"abc"_qs, 0));
   EXPECT_LT(left.first, 10);
+}
+
+// A cell's text reads in the direction of its first strong letter whatever the grid's: a Latin
+// name in a right-to-left grid is drawn as a left-to-right one would draw it at the same side
+// (the full stop at its end), an Arabic name in a left-to-right grid as a right-to-left one.
+TEST(GridMarkup, CellTextReadsInTheDirectionOfItsFirstStrongLetter) {
+  const struct {
+    QString Text;
+    unsigned Grid;   // the grid's format
+    unsigned Alike;  // the format that draws the text the same
+  } cases[] = {
+      {u"Warren, W."_qs, tfRight | tfRtlReading, tfRight},
+      {u"(1890) W. Warren"_qs, tfRtlReading, 0},
+      {u"عائشة (1955)."_qs, 0, tfRtlReading},
+      {u"1955 عائشة."_qs, tfRight, tfRight | tfRtlReading},
+  };
+  // The reading order matters for these texts: forced the other way, each is drawn otherwise.
+  const auto forced = [](const QString& text, int flags) {
+    QImage image(200, 24, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter canvas(&image);
+    canvas.setPen(Qt::black);
+    canvas.drawText(image.rect(), flags | Qt::AlignAbsolute | Qt::AlignTop, text);
+    return image;
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DrawnText(c.Text, c.Grid), DrawnText(c.Text, c.Alike)) << c.Text.toStdString();
+    const int side = (c.Grid & tfRight) ? Qt::AlignRight : Qt::AlignLeft;
+    EXPECT_NE(forced(c.Text, side | Qt::TextForceRightToLeft), forced(c.Text, side | Qt::TextForceLeftToRight))
+        << c.Text.toStdString();
+  }
+}
+
+TEST(GridMarkup, TextDirectionIsTheFirstStrongLetters) {
+  const struct {
+    QString Text;
+    Qt::LayoutDirection Direction;
+  } cases[] = {
+      {QString(), Qt::LayoutDirectionAuto},        {u"1955-03-15, (12)"_qs, Qt::LayoutDirectionAuto},
+      {u" محمد Ali"_qs, Qt::RightToLeft},           {u"(1955) Ali محمد"_qs, Qt::LeftToRight},
+      {u"١٣٧٥ هـ"_qs, Qt::RightToLeft},             {u"שלום"_qs, Qt::RightToLeft},
+      {QString::fromUcs4(U"\U0001D400bc"), Qt::LeftToRight},  // a letter beyond the 16-bit range
+  };
+  for (const auto& c : cases) EXPECT_EQ(TextDirection(c.Text), c.Direction) << c.Text.toStdString();
 }
 
 TEST(GridMarkup, AmpersandIsDrawnNotEaten) {

@@ -17,6 +17,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <algorithm>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -150,9 +151,10 @@ TEST(WubControls, FiltersEditInPlaceSoCaretAndUndoSurvive) {
   TestSupport::TypeText(&memo, QStringLiteral("\u0645\u0640\u062D  \u062F"));
   EXPECT_EQ(memo.Text(), QStringLiteral("\u0645\u062D \u062F"));
   EXPECT_EQ(memo.textCursor().position(), 4);
+  // The Arabic text reads from the right: Left moves the caret forward.
   QTest::keyClick(&memo, Qt::Key_Home);
-  QTest::keyClick(&memo, Qt::Key_Right);
-  QTest::keyClick(&memo, Qt::Key_Right);
+  QTest::keyClick(&memo, Qt::Key_Left);
+  QTest::keyClick(&memo, Qt::Key_Left);
   TestSupport::TypeText(&memo, QStringLiteral("\u0640"));  // a tatweel typed in the middle
   EXPECT_EQ(memo.Text(), QStringLiteral("\u0645\u062D \u062F"));
   EXPECT_EQ(memo.textCursor().position(), 2);
@@ -304,4 +306,66 @@ TEST(WubControls, SetRightToLeftRoundTripsInBothApplicationDirections) {
       EXPECT_EQ(edit.layoutDirection(), rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     }
   }
+}
+
+// A box lays its text out, and aligns it, in the direction of its first strong letter, whatever the
+// box's own direction or the program's; a text without one (empty, digits) follows the box. The box
+// itself (its scroll bar side) keeps the program's direction.
+TEST(WubControls, TextIsLaidOutInTheDirectionOfItsFirstStrongLetter) {
+  const struct {
+    Qt::LayoutDirection Program;
+    QString Text;
+    bool RightToLeft;
+  } cases[] = {
+      {Qt::LeftToRight, u"ملاحظة عن الجد"_qs, true},  {Qt::LeftToRight, u"(1955) ملاحظة"_qs, true},
+      {Qt::LeftToRight, u"Note"_qs, false},          {Qt::LeftToRight, QString(), false},
+      {Qt::LeftToRight, u"1955"_qs, false},          {Qt::RightToLeft, u"W. Warren"_qs, false},
+      {Qt::RightToLeft, u" ملاحظة"_qs, true},        {Qt::RightToLeft, QString(), true},
+      {Qt::RightToLeft, u"1375-1955"_qs, true},
+  };
+  const auto laidOut = [](const TWubCustomMemo& box) {
+    const QTextOption option = box.document()->defaultTextOption();
+    const Qt::Alignment side = option.alignment() & (Qt::AlignLeft | Qt::AlignRight);
+    if (option.textDirection() == Qt::RightToLeft && side == Qt::AlignRight) return std::optional<bool>(true);
+    if (option.textDirection() == Qt::LeftToRight && side == Qt::AlignLeft) return std::optional<bool>(false);
+    return std::optional<bool>();  // laid out one way, aligned the other
+  };
+  for (const auto& c : cases) {
+    const TApplicationDirection application(c.Program);
+    TWubMemo memo;
+    memo.SetText(c.Text);
+    EXPECT_EQ(laidOut(memo), std::optional<bool>(c.RightToLeft)) << c.Text.toStdString();
+    EXPECT_EQ(memo.RightToLeft(), c.Program == Qt::RightToLeft);
+  }
+  // Typing the first Arabic letter into an empty box of the English program turns its text; clearing
+  // it gives the box its own direction back.
+  const TApplicationDirection application(Qt::LeftToRight);
+  TWubEdit edit;
+  edit.show();
+  edit.setFocus();
+  TestSupport::TypeText(&edit, u"م"_qs);
+  EXPECT_EQ(laidOut(edit), std::optional<bool>(true));
+  edit.clear();
+  EXPECT_EQ(laidOut(edit), std::optional<bool>(false));
+}
+
+// A framed box shows that it has the keyboard focus by a frame in the highlight colour, also while
+// its caret blinks off; it loses the frame with the focus.
+TEST(WubControls, AFocusedBoxShowsAFocusFrame) {
+  QWidget form;
+  auto* edit = new TWubEdit(&form);
+  auto* other = new TWubEdit(&form);
+  other->move(0, 40);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  const auto framed = [edit] {
+    const QImage drawn = edit->viewport()->grab().toImage();
+    return drawn.pixelColor(0, drawn.height() / 2) == edit->palette().color(QPalette::Highlight);
+  };
+  other->setFocus();
+  QApplication::processEvents();
+  EXPECT_FALSE(framed());
+  edit->setFocus();
+  QApplication::processEvents();
+  EXPECT_TRUE(framed());
 }

@@ -2,6 +2,7 @@
 // rendered picture of both reading directions (written to the test output folder for review).
 #include "controls/wubGrid.h"
 
+#include "controls/GridMarkup.h"
 #include "foundation/uLanguageFont.h"
 #include "foundation/uLocal.h"
 #include "foundation/u_Localize.h"
@@ -20,6 +21,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+
+using Tr::_;
 
 namespace {
 
@@ -96,7 +99,8 @@ TEST(TWubGrid, DataRowsHoldALineOfTheFontInEveryLanguageAlsoAfterASwitch) {
   const QString name = u"عائشة  - Family Name"_qs;
   ASSERT_TRUE(LoadLanguage(BuiltinLanguageResource(u"arabic.local"_qs)));
   auto switched = MakeGrid(3, 2);
-  for (const char* file : {"arabic.local", "english.local", "persian.local", "urdu.local"}) {
+  // Urdu's taller letters, then Arabic again: the header row also gives the height back.
+  for (const char* file : {"arabic.local", "english.local", "persian.local", "urdu.local", "arabic.local"}) {
     SCOPED_TRACE(file);
     ASSERT_TRUE(LoadLanguage(BuiltinLanguageResource(QString::fromLatin1(file))));
     QApplication::processEvents();  // the application font reaches the widgets
@@ -104,6 +108,8 @@ TEST(TWubGrid, DataRowsHoldALineOfTheFontInEveryLanguageAlsoAfterASwitch) {
     for (TWubGrid* grid : {switched.get(), made.get()}) {
       grid->SetDefaultRowHeight(17);
       grid->SetCells(1, 1, name);
+      grid->SetCells(1, 0, _(u"Name"_qs));
+      grid->grab();  // the headers are fitted as they are drawn
       const QFontMetrics metrics(grid->font());
       EXPECT_EQ(grid->font().families(), QApplication::font().families());
       const int line = qMax(metrics.height(), metrics.boundingRect(name).height());
@@ -112,6 +118,7 @@ TEST(TWubGrid, DataRowsHoldALineOfTheFontInEveryLanguageAlsoAfterASwitch) {
       EXPECT_GE(grid->CellRect(1, 2).height() - 3, line);
       EXPECT_EQ(grid->CellRect(1, 2).top(), grid->CellRect(1, 1).bottom() + 2);  // rows laid out as drawn
     }
+    EXPECT_EQ(switched->RowHeights(0), made->RowHeights(0));
   }
   Local.Clear();
   ApplyLanguageFont();
@@ -300,11 +307,12 @@ TEST(TWubGrid, AnEmptyListShowsItsHeaderAloneOrAnUnnumberedBlankRow) {
     int Key;
     bool RowShown;
     bool Numbered;
-  } cases[] = {{"empty list", false, false, "", 0, false, false},
-               {"editable empty row", true, false, "", 0, true, false},
-               {"kept empty row", false, true, "", 0, true, false},
-               {"one row with text", false, false, "Ali", 0, true, true},
-               {"one row with a key", false, false, "", 7, true, true}};
+    bool Marked;  // the focus bar of the current cell
+  } cases[] = {{"empty list", false, false, "", 0, false, false, false},
+               {"editable empty row", true, false, "", 0, true, false, true},
+               {"kept empty row", false, true, "", 0, true, false, false},
+               {"one row with text", false, false, "Ali", 0, true, true, true},
+               {"one row with a key", false, false, "", 7, true, true, true}};
   for (const auto& c : cases) {
     TWubGrid grid;
     grid.resize(300, 150);
@@ -337,6 +345,10 @@ TEST(TWubGrid, AnEmptyListShowsItsHeaderAloneOrAnUnnumberedBlankRow) {
     EXPECT_EQ(inked(grid.CellRect(0, 1)), c.Numbered) << c.Case;
     EXPECT_EQ(!blank(grid.CellRect(1, 1)), c.RowShown) << c.Case;
     EXPECT_FALSE(blank(grid.CellRect(1, 0))) << c.Case;  // the header
+    // The kept blank row of an empty list is no entry: it carries no current-row mark.
+    const QRect current = grid.CellRect(1, 1);
+    EXPECT_EQ(picture.pixelColor(current.left(), current.center().y()) == DarkenShade(grid.SelectColor, 60), c.Marked)
+        << c.Case;
   }
 }
 

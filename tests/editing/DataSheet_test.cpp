@@ -55,21 +55,28 @@ TEST_F(DataSheetTest, NotesOfTheShownPersonAreSavedBeforeTheNextLoads) {
   EXPECT_TRUE(Recorder.Texts.isEmpty());
 }
 
-// The notes and summary memos lay their text out from the reading side of the language.
-TEST_F(DataSheetTest, MemosStartTheirLinesOnTheReadingSide) {
+// The notes and summary memos lay each text out in the direction of its first letter.
+TEST_F(DataSheetTest, MemosLayTheirTextOutInItsOwnDirection) {
   for (const Qt::LayoutDirection direction : {Qt::RightToLeft, Qt::LeftToRight}) {
     SCOPED_TRACE(direction == Qt::RightToLeft ? "right to left" : "left to right");
     QWidget window;
     window.setLayoutDirection(direction);
     auto* sheet = new TframDataSheet(&window);
     sheet->ShowPersonSheet(Ids.Child1);
-    for (QPlainTextEdit* memo : {sheet->txtNotes, sheet->txtBriefing}) {
-      memo->setPlainText(QStringLiteral("ملاحظة"));
-      const QTextOption option = memo->document()->defaultTextOption();
-      EXPECT_EQ(option.textDirection(), direction) << memo->objectName().toStdString();
-      EXPECT_EQ(option.alignment() & (Qt::AlignLeft | Qt::AlignRight), direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft)
-          << memo->objectName().toStdString();
-    }
+    // Each text in the direction of its first letter, whatever the language; an empty memo in the
+    // language's.
+    for (QPlainTextEdit* memo : {sheet->txtNotes, sheet->txtBriefing})
+      for (const QString& text : {QStringLiteral("ملاحظة"), QStringLiteral("Note"), QString()}) {
+        memo->setPlainText(text);
+        const Qt::LayoutDirection expected = text.isEmpty()          ? direction
+                                             : text.startsWith(u'N') ? Qt::LeftToRight
+                                                                     : Qt::RightToLeft;
+        const QTextOption option = memo->document()->defaultTextOption();
+        EXPECT_EQ(option.textDirection(), expected) << memo->objectName().toStdString() << text.toStdString();
+        EXPECT_EQ(option.alignment() & (Qt::AlignLeft | Qt::AlignRight),
+                  expected == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft)
+            << memo->objectName().toStdString() << text.toStdString();
+      }
   }
 }
 

@@ -51,14 +51,14 @@ TEST(SheetLogic, CountsTakeTheLanguagesPluralForms) {
       {"english.local", "%d day(s)", 11, "11 days"},
       {"persian.local", "%d month(s)", 2, "2 ماه"},
       {"arabic.local", "%d month(s)", 1, "1 شهر"},
-      {"arabic.local", "%d month(s)", 2, "2 شهران"},
+      {"arabic.local", "%d month(s)", 2, "شهران"},
       {"arabic.local", "%d month(s)", 3, "3 أشهر"},
       {"arabic.local", "%d month(s)", 10, "10 أشهر"},
       {"arabic.local", "%d month(s)", 11, "11 شهرًا"},
       {"arabic.local", "%d day(s)", 5, "5 أيام"},
-      {"arabic.local", "%d day(s)", 2, "2 يومان"},
+      {"arabic.local", "%d day(s)", 2, "يومان"},
       {"arabic.local", "%d day(s)", 25, "25 يومًا"},
-      {"arabic.local", "%d year(s)", 2, "2 سنتان"},
+      {"arabic.local", "%d year(s)", 2, "سنتان"},
       {"arabic.local", "%d year(s)", 7, "7 سنوات"},
       {"arabic.local", "%d year(s)", 59, "59 سنة"},
       {"arabic.local", "%d year(s)", 100, "100 سنة"},
@@ -71,7 +71,7 @@ TEST(SheetLogic, CountsTakeTheLanguagesPluralForms) {
   TestSupport::TBuiltinLanguage arabic(QStringLiteral("arabic.local"));
   const TAgeTexts texts = ComputeAgeTexts({20150310, 0, 20200512, 0}, true, kToday);
   EXPECT_EQ(texts.BornSince, QString::fromUtf8("وُلدت منذ 9 سنوات و3 أشهر و5 أيام"));
-  EXPECT_EQ(texts.Lived, QString::fromUtf8("العمر 5 سنوات و2 شهران و2 يومان"));
+  EXPECT_EQ(texts.Lived, QString::fromUtf8("العمر 5 سنوات وشهران ويومان"));
 }
 
 // The lifetime joins its counts as the other age texts of the language do, a count of zero left out.
@@ -82,7 +82,7 @@ TEST(SheetLogic, LivedJoinsItsCountsInTheLanguage) {
     const char* Lived;
   } cases[] = {
       {"persian.local", 20000303, "طول عمر 50 سال و 2 روز"},
-      {"arabic.local", 20000303, "العمر 50 سنة و2 يومان"},
+      {"arabic.local", 20000303, "العمر 50 سنة ويومان"},
       {"arabic.local", 19500401, "العمر 1 شهر"},
       {"english.local", 20000303, "Lived 50 years 2 days"},
   };
@@ -102,7 +102,7 @@ TEST(SheetLogic, FeminineTextsFallBackToTheUsualTranslation) {
   TestSupport::TBuiltinLanguage arabic(QStringLiteral("arabic.local"));
   const QString usual = ComputeAgeTexts({20220615, 0, 0, 0}, false, kToday).BornSince;
   const QString feminine = ComputeAgeTexts({20220615, 0, 0, 0}, true, kToday).BornSince;
-  EXPECT_TRUE(usual.contains(QStringLiteral("2")));
+  EXPECT_TRUE(usual.contains(QStringLiteral("سنتان")));  // the dual, with no number
   EXPECT_FALSE(usual.contains(QStringLiteral("year")));
   EXPECT_NE(feminine, usual);
   // A text without a feminine form shows its usual translation, not the English source.

@@ -283,6 +283,20 @@ TEST_F(ListWindowsTest, MilkRelationsShowTheTypeWordAndTheNamesInArabicRightToLe
   EXPECT_NE(MilkRelationText("2", "f", "m"), "Breastfeeding Mother");  // translated
 }
 
+// The two persons' columns have headers of their own in every language.
+TEST_F(ListWindowsTest, MilkRelationsHeadTheTwoNameColumnsApart) {
+  for (const char* language : {"arabic.local", "english.local", "persian.local", "urdu.local"}) {
+    TBuiltinLanguage loaded(QString::fromLatin1(language));
+    TfrmRelationB window;
+    window.show();
+    const QString first = window.g->Cells(MilkCol::First, 0);
+    const QString second = window.g->Cells(MilkCol::Second, 0);
+    EXPECT_FALSE(first.isEmpty()) << language;
+    EXPECT_NE(first, second) << language;
+    EXPECT_NE(first, window.g->Cells(MilkCol::Type, 0)) << language;
+  }
+}
+
 TEST_F(ListWindowsTest, MilkSiblingsAreNamedAsTheirGendersSay) {
   // The English sources, by the two genders (the query gives them in lower case).
   const struct {
@@ -457,7 +471,7 @@ TEST_F(ListWindowsTest, EveryListWindowShowsItsRowsCellForCell) {
   // Both milk relations have no cached first name: they come by the first person's id.
   const QStringList milkRows = rowsOf(milk.g);
   EXPECT_EQ(QSet<QString>(milkRows.begin(), milkRows.end()),
-            QSet<QString>({"|||Name|Relationship|Name|Notes",
+            QSet<QString>({"|||First Person|Relationship|Second Person|Notes",
                            "3|MilkMother|Child1|Huda |Breastfeeding Mother|Ali Ahmad Salim  - Clan Qasim|",
                            "4|Child1|MilkDaughter|Ali Ahmad Salim  - Clan Qasim|Breastfeeding Siblings|Nadia Huda |"}));
 }

@@ -180,8 +180,13 @@ TEST_F(PictureBrowserTest, PersonsListAndTheAllPicturesRow) {
   EXPECT_EQ(grid->Cells(1, 0), _(QStringLiteral("Name")));
   EXPECT_EQ(grid->Cells(1, 1), _(QStringLiteral("All")));
   EXPECT_TRUE(grid->Cells(2, 1).isEmpty());
-  EXPECT_TRUE(Browser.Bitmap().isNull());
-  EXPECT_TRUE(Browser.StripPictures().isEmpty());
+  // The window opens on its current row, All: every picture in the strip, the first one large.
+  EXPECT_EQ(grid->Row(), 1);
+  EXPECT_TRUE(Browser.PersonId.isEmpty());
+  ASSERT_EQ(Browser.StripPictures().size(), 3);
+  EXPECT_EQ(Browser.PictureId, Browser.StripPictures().at(0).picture_id);
+  EXPECT_FALSE(Browser.Bitmap().isNull());
+  EXPECT_TRUE(Browser.findChild<QWidget*>("img")->isVisible());
 
   const int father = PersonRow(Ids.Father);
   ASSERT_GE(father, 2);
@@ -212,24 +217,26 @@ TEST_F(PictureBrowserTest, StatusLineShowsTheFileNameFirst) {
   QApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
-// In the right-to-left program the picture's notes sit on the right, the reading side, also when
-// they begin with a Latin letter.
-TEST_F(PictureBrowserTest, NotesAreAlignedOnTheReadingSide) {
+// In the right-to-left program the picture's notes read in their own direction: Arabic notes from
+// the right, Latin ones from the left.
+TEST_F(PictureBrowserTest, NotesAreLaidOutInTheirOwnDirection) {
   QApplication::setLayoutDirection(Qt::RightToLeft);
   TPPicture picture;
   picture.picture_id = AddPicture(Ids.Father, WritePicture("n.jpg", Qt::red), true);
   ASSERT_TRUE(ReadPicture(picture));
-  picture.notes = "Note 1";
-  ASSERT_TRUE(UpdatePictureInfo(picture));
-  TfrmImageBrows browser;
-  browser.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&browser));
-  browser.PersonsGrid()->SetCurrentCell(1, 2);
-  auto* notes = browser.findChild<QPlainTextEdit*>("txtPicture_Notes");
-  ASSERT_EQ(notes->toPlainText(), "Note 1");
-  QTextCursor inside(notes->document());
-  inside.setPosition(1);
-  EXPECT_GT(notes->cursorRect(inside).x(), notes->viewport()->width() / 2);
+  for (const QString& notes : {u"ملاحظة 1"_qs, u"Note 1"_qs}) {
+    picture.notes = notes;
+    ASSERT_TRUE(UpdatePictureInfo(picture));
+    TfrmImageBrows browser;
+    browser.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&browser));
+    browser.PersonsGrid()->SetCurrentCell(1, 2);
+    auto* box = browser.findChild<QPlainTextEdit*>("txtPicture_Notes");
+    ASSERT_EQ(box->toPlainText(), notes);
+    QTextCursor inside(box->document());
+    inside.setPosition(1);
+    EXPECT_EQ(box->cursorRect(inside).x() > box->viewport()->width() / 2, notes != u"Note 1"_qs) << notes.toStdString();
+  }
   QApplication::setLayoutDirection(Qt::LeftToRight);
 }
 

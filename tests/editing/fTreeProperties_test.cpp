@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
@@ -48,8 +49,27 @@ TEST_F(TreePropertiesTest, StatisticsOfTheFamilyTree) {
     shown << Window.gStat->Cells(0, row) + '|' + Window.gStat->Cells(1, row);
   EXPECT_EQ(shown, expected);
   EXPECT_EQ(Window.gStat->ColWidths(0), 150);
-  EXPECT_EQ(Window.lblFileName->text(), IsolateLeftToRight("family.vrq"));
+  EXPECT_TRUE(Window.lblFileName->text().contains("family.vrq"));
   EXPECT_EQ(Window.txtFilePath->text(), TreeFilePath);
+}
+
+// In the right-to-left window the file name is read before its ".vrq", Arabic name or Latin.
+TEST_F(TreePropertiesTest, FileNameIsReadBeforeItsExtension) {
+  QApplication::setLayoutDirection(Qt::RightToLeft);
+  const struct {
+    QString File;
+    QStringList LeftToRight;  // the parts as they stand from left to right
+  } cases[] = {{u"عائلتي.vrq"_qs, {"vrq", u"عائلتي"_qs}}, {"tree.vrq", {"tree", "vrq"}}};
+  for (const auto& c : cases) {
+    CloseTreeDatabase();
+    ASSERT_TRUE(CreateFamilyTree(TestSupport::HomeFolder() + '/' + c.File, Ids));
+    TfrmProperty window;
+    window.show();
+    const QString shown = window.lblFileName->text();
+    EXPECT_TRUE(shown.contains(c.File));
+    EXPECT_TRUE(TestSupport::PartsShownLeftToRight(shown, c.LeftToRight, Qt::RightToLeft)) << c.File.toStdString();
+  }
+  QApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
 TEST_F(TreePropertiesTest, OkStaysDisabledWithoutAChange) {

@@ -181,8 +181,9 @@ TEST_F(PicturesTest, ThumbnailsAreDecodedOnceAtTheirSize) {
   EXPECT_TRUE(CachedThumbnail(path + ".missing", {57, 62}).isNull());
 }
 
-// The picture's notes sit on the reading side of the language, whatever letter they begin with.
-TEST(PictureNotes, NotesAreAlignedOnTheReadingSide) {
+// The picture's notes read in the direction of their first letter, whatever the language: Arabic
+// notes from the right, Latin ones from the left; empty notes put the caret on the language's side.
+TEST(PictureNotes, NotesAreLaidOutInTheirOwnDirection) {
   for (const Qt::LayoutDirection direction : {Qt::RightToLeft, Qt::LeftToRight}) {
     SCOPED_TRACE(direction == Qt::RightToLeft ? "right to left" : "left to right");
     QApplication::setLayoutDirection(direction);
@@ -192,12 +193,12 @@ TEST(PictureNotes, NotesAreAlignedOnTheReadingSide) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&section));
     auto* notes = section.findChild<QPlainTextEdit*>("txtPicture_Notes");
     ASSERT_NE(notes, nullptr);
-    for (const QString& text : {QStringLiteral("Note 1"), u"ملاحظة"_qs}) {
+    for (const QString& text : {QStringLiteral("Note 1"), u"ملاحظة"_qs, QString()}) {
       notes->setPlainText(text);
       QTextCursor inside(notes->document());
-      inside.setPosition(1);
+      inside.setPosition(text.isEmpty() ? 0 : 1);
       const bool onTheRight = notes->cursorRect(inside).x() > notes->viewport()->width() / 2;
-      EXPECT_EQ(onTheRight, direction == Qt::RightToLeft) << text.toStdString();
+      EXPECT_EQ(onTheRight, text.isEmpty() ? direction == Qt::RightToLeft : text.startsWith(u'م')) << text.toStdString();
     }
   }
   QApplication::setLayoutDirection(Qt::LeftToRight);

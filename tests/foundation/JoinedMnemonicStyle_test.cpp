@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QImage>
@@ -213,6 +214,29 @@ TEST_F(JoinedMnemonicStyleTest, AltWithTheAcceleratorLetterClicksTheButton) {
     EXPECT_TRUE(clicked.wait(1000)) << c.Caption.toStdString();  // a mnemonic animates the click first
     EXPECT_EQ(clicked.count(), 1) << c.Caption.toStdString();
   }
+}
+
+// A default button reached by Tab shows a focus ring of its own: the plain style draws it as it
+// draws the default button without the focus.
+TEST_F(JoinedMnemonicStyleTest, TheFocusedDefaultButtonShowsAFocusRing) {
+  QDialog dialog;
+  auto* other = new QPushButton(QStringLiteral("Cancel"), &dialog);
+  auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+  ok->move(0, 40);
+  ok->setDefault(true);
+  other->setAutoDefault(false);
+  ok->setAutoDefault(false);
+  for (QPushButton* button : {other, ok}) button->setStyle(&Joined);
+  dialog.show();
+  QApplication::setActiveWindow(&dialog);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  other->setFocus();
+  const QImage unfocused = ok->grab().toImage();
+  QTest::keyClick(other, Qt::Key_Tab);
+  ASSERT_TRUE(ok->hasFocus());
+  const QImage focused = ok->grab().toImage();
+  EXPECT_TRUE(ok->isDefault());
+  EXPECT_FALSE(Difference(unfocused, focused).Rows.isEmpty());
 }
 
 TEST(JoinedMnemonicStyleInstall, WrapsTheCurrentStyleOnce) {

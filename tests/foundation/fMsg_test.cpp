@@ -48,6 +48,25 @@ TEST(fMsgLayout, IconBoxWithOneHeadlineLineIs140High) {
   }
 }
 
+// The icon sits at the reading start: on the left of a left-to-right box, on the right of a
+// right-to-left one, with the texts beside it.
+TEST(fMsgLayout, IconSitsOnTheReadingSide) {
+  for (const int flags : {0x40, 0x180040}) {
+    const auto box = PreparedBox(flags, QStringLiteral("Short"));
+    const QImage drawn = box->grab().toImage();
+    const QColor window = box->palette().color(QPalette::Window);
+    const auto inked = [&](int left, int right) {
+      for (int y = 35; y < 35 + 32; ++y)
+        for (int x = left; x < right; ++x)
+          if (drawn.pixelColor(x, y) != window) return true;
+      return false;
+    };
+    const bool rightToLeft = flags & 0x80000;
+    EXPECT_EQ(inked(8, 8 + 32), !rightToLeft) << std::hex << flags;
+    EXPECT_EQ(inked(box->width() - 8 - 32, box->width() - 8), rightToLeft) << std::hex << flags;
+  }
+}
+
 TEST(fMsgLayout, LongLineWidensTheBoxByItsMeasuredWidth) {
   const QString headline = QStringLiteral("A headline line that is clearly wider than the buttons");
   const QString body = QStringLiteral("Body line\nand a second body line that is the widest of all the lines here");

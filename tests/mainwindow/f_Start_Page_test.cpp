@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QImage>
+#include <QPainter>
 #include <QLabel>
 #include <QTest>
 
@@ -143,6 +145,41 @@ TEST_F(StartPageTest, OnlyTheReadingEndOfTheNameIsALink) {
     EXPECT_FALSE(FPage->IsOnNameLink(OnName(150)));
     const QRect creator = Grid().CellRect(Tfrm_Start_Page::colCreator, 1);
     EXPECT_FALSE(FPage->IsOnNameLink(creator.center()));
+  }
+}
+
+// The bold tree name is drawn whole inside its row, in Latin, Arabic and Urdu letters, marks above
+// (hamza, madda) included: drawn where nothing clips it, none of its ink leaves the cell, which
+// the grid would cut.
+TEST_F(StartPageTest, TheTreeNameIsDrawnWholeInItsRow) {
+  const QString file = WriteFile("user/names.dat", (u"Smith Family\tAli\t"_qs + FTree + u"\t\r\n"_qs +
+                                                    u"أسرة آل إبراهيم\tAli\t"_qs + FTree + u"\t\r\n"_qs +
+                                                    u"خلاصہ ٹڈڑ خاندان\tAli\t"_qs + FTree + u"\t\r\n"_qs)
+                                                       .toUtf8());
+  for (const Qt::LayoutDirection direction : {Qt::RightToLeft, Qt::LeftToRight}) {
+    TRecentTrees trees(file);
+    Tfrm_Start_Page page(trees);
+    page.setLayoutDirection(direction);
+    page.resize(520, 420);
+    page.show();
+    page.Prepare();
+    TWubGrid& grid = *page.g;
+    ASSERT_EQ(grid.RowCount(), 4);
+    for (int row = 1; row < grid.RowCount(); ++row) {
+      const QRect cell = grid.CellRect(Tfrm_Start_Page::colName, row);
+      QImage drawn(cell.width() + 40, cell.height() + 40, QImage::Format_RGB32);
+      drawn.fill(Qt::white);
+      const QRect inside(20, 20, cell.width(), cell.height());
+      {
+        QPainter canvas(&drawn);
+        grid.OnDrawCell(canvas, Tfrm_Start_Page::colName, row, inside);
+      }
+      int outside = 0;
+      for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+          if (!inside.contains(x, y) && drawn.pixel(x, y) != qRgb(255, 255, 255)) ++outside;
+      EXPECT_EQ(outside, 0) << grid.Cells(Tfrm_Start_Page::colName, row).toStdString() << " " << int(direction);
+    }
   }
 }
 
