@@ -6,8 +6,10 @@
 Qt::LayoutDirection TextDirection(QStringView text) {
   for (qsizetype i = 0; i < text.size(); ++i) {
     char32_t letter = text[i].unicode();
-    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-      letter = QChar::surrogateToUcs4(text[i], text[++i]);
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+      letter = QChar::surrogateToUcs4(text[i], text[i + 1]);
+      ++i;
+    }
     switch (QChar::direction(letter)) {
       case QChar::DirL: return Qt::LeftToRight;
       case QChar::DirR:
