@@ -514,8 +514,15 @@ class TNameRows {
   // The row whose id is Id as the file compares ids; null for an empty id or one no row has. Of rows
   // sharing an id (a file without its id index) the last counts.
   const TNameRow* ById(const QString& id);
+  // Reads the rows of the oids, or of the ids, not held yet in a few statements, so that a pass over
+  // many persons does not read them one by one; a failed reading leaves them to ByOid and ById.
+  void HoldOids(const std::vector<qint64>& Oids);
+  void HoldIds(const QStringList& Ids);
 
  private:
+  // Holds the rows whose Column is one of Keys, a bounded number of keys per statement; the highest
+  // oid read for each id in LastOfId when it is given. False when a reading failed.
+  bool ReadMany(const QString& Column, const TSqlParams& Keys, QHash<QString, qint64>* LastOfId);
   // The row of the statement bound to Key; null when there is none. Keeps it by oid.
   const TNameRow* Read(TStatement& Statement, const QVariant& Key);
 
@@ -588,6 +595,48 @@ const TNameRow* TNameRows::ById(const QString& id) {
   if (!row && (FById.HasError() || !FById.IsValid())) return nullptr;  // unknown, not absent
   FIds.insert(key, row ? row->oid : 0);
   return row;
+}
+
+bool TNameRows::ReadMany(const QString& Column, const TSqlParams& Keys, QHash<QString, qint64>* LastOfId) {
+  constexpr qsizetype KeysPerStatement = 500;
+  for (qsizetype from = 0; from < Keys.size(); from += KeysPerStatement) {
+    const TSqlParams keys = Keys.mid(from, KeysPerStatement);
+    TStatement statement = dm.Prepare(NameRowColumns + QStringLiteral(" WHERE ") + Column + QStringLiteral(" IN (?") +
+                                      QStringLiteral(", ?").repeated(keys.size() - 1) + QLatin1Char(')'));
+    if (!statement.BindAll(keys)) return false;
+    while (statement.Step()) {
+      const qint64 oid = statement.ColumnInt64(0);
+      const TNameRow& row = FRows.insert_or_assign(oid, ReadNameRow(statement)).first->second;
+      if (LastOfId) {
+        qint64& last = (*LastOfId)[IdIndexKey(row.id)];
+        last = qMax(last, oid);
+      }
+    }
+    if (statement.HasError()) return false;
+  }
+  return true;
+}
+
+void TNameRows::HoldOids(const std::vector<qint64>& Oids) {
+  TSqlParams wanted;
+  for (const qint64 oid : Oids)
+    if (!FRows.count(oid)) wanted.append(oid);
+  ReadMany(QStringLiteral("oid"), wanted, nullptr);
+}
+
+void TNameRows::HoldIds(const QStringList& Ids) {
+  TSqlParams wanted;
+  QSet<QString> keys;
+  for (const QString& id : Ids) {
+    if (id.isEmpty()) continue;
+    const QString key = IdIndexKey(id);
+    if (FIds.contains(key) || keys.contains(key)) continue;
+    keys.insert(key);
+    wanted.append(id);
+  }
+  QHash<QString, qint64> last;
+  if (!ReadMany(QStringLiteral("Person_Id"), wanted, &last)) return;
+  for (const QString& key : std::as_const(keys)) FIds.insert(key, last.value(key, 0));
 }
 
 TNameRows& NameRows() {
@@ -755,14 +804,27 @@ void SearchLineage(TNameRows& rows, const TSearchWords& w, bool indexed, TFoundI
     const TNameRow* row;
     const TNameRow* line[3];
   };
-  // Those with a father, grandfather and great-grandfather row, in name order.
-  std::vector<TCandidate> lined;
-  for (const THit& hit : candidates) {
-    TCandidate c{&hit, rows.ByOid(hit.oid), {}};
-    const TNameRow* ancestor = c.row;
-    for (int k = 0; k < 3 && ancestor; ++k) ancestor = c.line[k] = rows.ById(ancestor->father_id);
-    if (ancestor) lined.push_back(c);
+  // Those with a father, grandfather and great-grandfather row, in name order; the rows of each
+  // generation are read together.
+  std::vector<qint64> oids;
+  oids.reserve(candidates.size());
+  for (const THit& hit : candidates) oids.push_back(hit.oid);
+  rows.HoldOids(oids);
+  std::vector<TCandidate> all;
+  all.reserve(candidates.size());
+  for (const THit& hit : candidates) all.push_back({&hit, rows.ByOid(hit.oid), {}});
+  for (int k = 0; k < 3; ++k) {
+    const auto child = [k](const TCandidate& c) { return k == 0 ? c.row : c.line[k - 1]; };
+    QStringList fathers;
+    for (const TCandidate& c : all)
+      if (const TNameRow* row = child(c)) fathers.append(row->father_id);
+    rows.HoldIds(fathers);
+    for (TCandidate& c : all)
+      if (const TNameRow* row = child(c)) c.line[k] = rows.ById(row->father_id);
   }
+  std::vector<TCandidate> lined;
+  for (const TCandidate& c : all)
+    if (c.line[2]) lined.push_back(c);
   // a. The phrase is the name, or the name and one to three ancestors' names.
   for (const TCandidate& c : lined) {
     const QStringView name = TrimView(c.row->name);

@@ -225,11 +225,59 @@ class TSortValues {
   QByteArray FBytes;
 };
 
+// SqlNoCaseKey of an id -> its index 0, 1, ... in the order the keys were added: one flat table of
+// hashes and indexes, so that a look-up reads one slot (and a key only when the hashes agree), where
+// a node-based table reads a node and its key for each entry it passes. Most keys looked up in a
+// whole-table scan are in no entry.
+class TKeyIndex {
+ public:
+  // Key's index; a new one (the count of keys before it) when it had none, Added telling so.
+  int Insert(const QString& Key, bool& Added) {
+    if (FKeys.size() * 2 >= qsizetype(FSlots.size())) Grow();
+    const size_t hash = qHash(Key);
+    TSlot& slot = FSlots[SlotOf(Key, hash)];
+    Added = slot.Index < 0;
+    if (Added) {
+      slot = {hash, int(FKeys.size())};
+      FKeys.append(Key);
+    }
+    return slot.Index;
+  }
+  // Key's index; -1 when it has none.
+  int Find(const QString& Key) const { return FSlots.empty() ? -1 : FSlots[SlotOf(Key, qHash(Key))].Index; }
+
+ private:
+  struct TSlot {
+    size_t Hash = 0;
+    int Index = -1;  // -1: empty
+  };
+  // The slot that holds Key, or else the empty slot where it goes.
+  size_t SlotOf(const QString& Key, size_t Hash) const {
+    size_t slot = Hash & (FSlots.size() - 1);
+    while (FSlots[slot].Index >= 0 && (FSlots[slot].Hash != Hash || FKeys.at(FSlots[slot].Index) != Key))
+      slot = (slot + 1) & (FSlots.size() - 1);
+    return slot;
+  }
+  void Grow() {
+    std::vector<TSlot> old(std::max<size_t>(64, FSlots.size() * 2));
+    old.swap(FSlots);
+    for (const TSlot& entry : old) {
+      if (entry.Index < 0) continue;
+      size_t slot = entry.Hash & (FSlots.size() - 1);
+      while (FSlots[slot].Index >= 0) slot = (slot + 1) & (FSlots.size() - 1);
+      FSlots[slot] = entry;
+    }
+  }
+
+  std::vector<TSlot> FSlots;  // a power of two of them, at most half in use
+  QStringList FKeys;
+};
+
 // Names[i] := the given name of the person Ids[i] (empty when there is none), the first row by row
 // number as GetPersonName reads it; Keys maps each id's SqlNoCaseKey to its index. A few ids are
 // looked up one by one through the person_id index; for many, one scan of the table in row order
 // costs less than the look-ups. False when a statement failed.
-bool ReadNames(const QStringList& Ids, const QHash<QString, int>& Keys, QStringList& Names) {
+bool ReadNames(const QStringList& Ids, const TKeyIndex& Keys, QStringList& Names) {
   TQuery rows;
   if (!dm.OpenQuery(rows, QStringLiteral("SELECT max(OId) FROM ftPerson"))) return false;
   const qint64 tableRows = rows.AsInt64(0);
@@ -261,10 +309,10 @@ bool ReadNames(const QStringList& Ids, const QHash<QString, int>& Keys, QStringL
     } else {
       key = SqlNoCaseKey(statement.ColumnText(0));
     }
-    const auto found = Keys.constFind(key);
-    if (found == Keys.constEnd() || named[size_t(*found)]) continue;
-    named[size_t(*found)] = true;
-    Names[*found] = statement.ColumnText(1);
+    const int found = Keys.Find(key);
+    if (found < 0 || named[size_t(found)]) continue;
+    named[size_t(found)] = true;
+    Names[found] = statement.ColumnText(1);
   }
   return !rows.HasError();
 }
@@ -286,7 +334,7 @@ bool ReadPersonChanges(const QString& StampColumn, const QString& UserColumn, co
   // of children entered together: each is decoded once and shared.
   TTextPool names, users;
   TRepeatedText stamps, mothers;
-  QHash<QString, int> motherIndex;  // SqlNoCaseKey of a mother id -> her entry in motherIds
+  TKeyIndex motherIndex;  // SqlNoCaseKey of a mother id -> her entry in motherIds
   QStringList motherIds;
   std::vector<int> motherOf;  // for each change, its mother's entry; -1 for none ("0")
   const TStatement& statement = q.Statement();
@@ -302,13 +350,9 @@ bool ReadPersonChanges(const QString& StampColumn, const QString& UserColumn, co
       lastMother = mother;
       lastIndex = -1;
       if (mother != QLatin1String("0")) {
-        const QString key = SqlNoCaseKey(mother);
-        auto found = motherIndex.constFind(key);
-        if (found == motherIndex.constEnd()) {
-          found = motherIndex.insert(key, int(motherIds.size()));
-          motherIds.append(mother);
-        }
-        lastIndex = *found;
+        bool added = false;
+        lastIndex = motherIndex.Insert(SqlNoCaseKey(mother), added);
+        if (added) motherIds.append(mother);
       }
     }
     motherOf.push_back(lastIndex);

@@ -9,8 +9,10 @@
 
 #include "database/dmADO.h"
 
+#include <QElapsedTimer>
 #include <iterator>
 #include <span>
+#include <sqlite3.h>
 
 namespace {
 
@@ -230,14 +232,58 @@ bool HasSearchIndexes(Tdm& Db) {
   return true;
 }
 
-void EnsurePersonIndexes(Tdm& Db) {
+namespace {
+
+// Tells the progress of the index work now and then while SQLite makes an index.
+class TIndexWork {
+ public:
+  TIndexWork(Tdm& Db, const TIndexProgress& Progress, int Total) : FDb(Db), FProgress(Progress), FTotal(Total) {
+    if (!FProgress || FTotal == 0) return;
+    FProgress(0, FTotal);
+    FClock.start();
+    if (sqlite3* handle = FDb.Handle()) sqlite3_progress_handler(handle, 10000, &TIndexWork::Tick, this);
+  }
+  ~TIndexWork() {
+    if (FClock.isValid() && FDb.Handle()) sqlite3_progress_handler(FDb.Handle(), 0, nullptr, nullptr);
+  }
+  TIndexWork(const TIndexWork&) = delete;
+  TIndexWork& operator=(const TIndexWork&) = delete;
+  void Made() {
+    ++FDone;
+    if (FClock.isValid()) FProgress(qMin(FDone, FTotal), FTotal);
+  }
+
+ private:
+  static int Tick(void* Work) {
+    auto* work = static_cast<TIndexWork*>(Work);
+    if (work->FClock.elapsed() >= 100) {
+      work->FClock.restart();
+      work->FProgress(work->FDone, work->FTotal);
+    }
+    return 0;  // never interrupts the statement
+  }
+  Tdm& FDb;
+  const TIndexProgress& FProgress;
+  int FTotal;
+  int FDone = 0;
+  QElapsedTimer FClock;
+};
+
+}  // namespace
+
+void EnsurePersonIndexes(Tdm& Db, const TIndexProgress& Progress) {
   const QStringList present = PersonIndexesPresent(Db);
+  int missing = 0;
+  for (const auto& list : {std::span<const TNamedIndex>(ParentOrderIndexes), std::span<const TNamedIndex>(SearchIndexes)})
+    for (const TNamedIndex& index : list) missing += present.contains(QString::fromLatin1(index.Name)) ? 0 : 1;
   TTransaction transaction(Db);
   if (!transaction.IsActive()) return;
+  TIndexWork work(Db, Progress, missing);
   bool changed = false;
   const auto make = [&](const TNamedIndex& index) {
     const bool had = present.contains(QString::fromLatin1(index.Name));
     const bool made = !had && Db.ExecSql(QString::fromUtf8(index.Sql));
+    if (!had) work.Made();
     changed = changed || made;
     return had || made;
   };

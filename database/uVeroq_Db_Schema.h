@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class Tdm;
 
@@ -59,8 +60,11 @@ bool HasSearchIndexes(Tdm& Db);
 // the parents' birth-order indexes, which replace an older file's single-column parent indexes), in
 // one transaction of their own, as far as the file's columns allow. Older programs keep them up to
 // date as any index. A file that cannot take them (a full disk) stays as it was and opens all the
-// same, its searches and children lists reading through the indexes it has.
-void EnsurePersonIndexes(Tdm& Db);
+// same, its searches and children lists reading through the indexes it has. Progress, when given,
+// is told Done of Total indexes made before the first and after each, and again about every tenth
+// of a second while one is being made, so that a window can show the work and keep painting.
+using TIndexProgress = std::function<void(int Done, int Total)>;
+void EnsurePersonIndexes(Tdm& Db, const TIndexProgress& Progress = {});
 
 // True when opening the file Db will write into it before the user edits anything: its schema is
 // older than TreeSchemaVersion (CheckAndUpgradeSchema), or it lacks an index EnsurePersonIndexes

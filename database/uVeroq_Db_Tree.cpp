@@ -286,6 +286,7 @@ bool InitNewTree(TTreeProperty& Prop) {
 namespace {
 
 int WholeFileChecks = 0;
+TIndexProgress IndexProgress;
 
 // The lock file that a program which ended with the tree open left beside it, read before this
 // program takes the lock over. A refused open puts it back, so that the next open checks the file
@@ -416,7 +417,7 @@ bool OpenLockedTree(const QString& path, bool CheckWhole) {
     return false;
   }
   rollback.Active = false;
-  EnsurePersonIndexes(dm);
+  EnsurePersonIndexes(dm, IndexProgress);
   return true;
 }
 
@@ -550,6 +551,8 @@ void CloseTreeDatabase(const QString& LastId) {
 bool IsTreeOpen() { return dm.Connected() && !TrimText(TreeFilePath).isEmpty(); }
 
 int WholeFileChecksRun() { return WholeFileChecks; }
+
+void SetTreeIndexProgress(TIndexProgress Progress) { IndexProgress = std::move(Progress); }
 
 bool ReadHideNickname() {
   TQuery query;

@@ -8,6 +8,7 @@
 // reports failure by its result.
 
 #include "database/uFamilyGlobal.h"
+#include "database/uVeroq_Db_Schema.h"
 #include "foundation/QivUtil.h"
 
 #include <QDateTime>
@@ -57,6 +58,8 @@ bool InitNewTree(TTreeProperty& Prop);
 bool OpenTreeDatabase(const QString& FileName);
 // How many opens have checked the whole file since the program started.
 int WholeFileChecksRun();
+// Told while an open makes the indexes an older file lacks (EnsurePersonIndexes); none by default.
+void SetTreeIndexProgress(TIndexProgress Progress);
 // Looks at FileName the way OpenTreeDatabase does before it takes the file, through a read-only
 // look that changes nothing: shows the same error box and returns false when the file is missing,
 // a folder, unreadable, read-only, a Windows-era tree, not a tree file, from a newer program or in

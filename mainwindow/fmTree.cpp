@@ -427,7 +427,9 @@ void TframTree::FillRelativesMenu(QMenu* Menu, bool WithSelf) {
 TPersonTreeItem* TframTree::LocateChain(const QStringList& Chain) {
   TPersonTreeItem* last = nullptr;
   for (const QString& id : Chain) {
-    TPersonTreeItem* node = last ? trv->FindNodeById(id, last) : nullptr;
+    // Each person of the line is looked for among the children of the one before (the first on the
+    // first level), and only then in the whole tree.
+    TPersonTreeItem* node = trv->FindChildById(last ? last : trv->RootItem(), id);
     if (!node) node = trv->FindNodeById(id);
     if (!node) continue;
     trv->ExpandItem(node);

@@ -96,9 +96,13 @@ QList<TPersonNode> ReadNodes(const QString& Sql, const TSqlParams& Params) {
   return nodes;
 }
 
-// Rows of equal orders come in the order they were entered, whichever index serves the statement.
-QString OrderClause(const QString& Order) {
-  return TrimText(Order).isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + Qualified(Order) + QStringLiteral(", p.rowid");
+// Rows of equal orders come in the order they were entered, whichever index serves the statement;
+// Descending gives the same rows last to first.
+QString OrderClause(const QString& Order, bool Descending = false) {
+  if (TrimText(Order).isEmpty()) return QString();
+  if (!Descending) return QStringLiteral(" ORDER BY ") + Qualified(Order) + QStringLiteral(", p.rowid");
+  return QStringLiteral(" ORDER BY ") + Qualified(Order).replace(QStringLiteral(", "), QStringLiteral(" DESC, ")) +
+         QStringLiteral(" DESC, p.rowid DESC");
 }
 
 QString FilterClause(const TTreeSource& S) {
@@ -166,23 +170,48 @@ QList<TChildRow> ReadChildRows(const QString& Sql, const TSqlParams& Params, boo
 
 }  // namespace
 
-QList<TChildRow> QueryChildRows(const TTreeSource& S, const QString& ParentId, const QString& Gender) {
+QList<TChildRow> QueryChildRows(const TTreeSource& S, const QString& ParentId, const QString& Gender, qsizetype Limit,
+                                bool Last) {
   const QString select = QStringLiteral("SELECT p.") + S.KeyField + QStringLiteral(" FROM ") + S.TableName +
                          QStringLiteral(" p WHERE ");
-  if (!S.GlobalParentId.isEmpty() && SamePersonId(ParentId, S.GlobalParentId))
-    return ReadChildRows(select + QStringLiteral("(p.") + S.FatherField + QStringLiteral(" = ? OR p.") + S.MotherField +
-                             QStringLiteral(" = ?)") + OrderClause(QStringLiteral("Order_By_Father, Display_Order")),
-                         {ParentId, ParentId}, false);
+  const auto limited = [](const QString& Sql, TSqlParams Params, qsizetype Rows) {
+    if (Rows >= 0) Params << Rows;
+    return std::pair(Rows >= 0 ? Sql + QStringLiteral(" LIMIT ?") : Sql, Params);
+  };
+  if (!S.GlobalParentId.isEmpty() && SamePersonId(ParentId, S.GlobalParentId)) {
+    const auto [sql, params] = limited(select + QStringLiteral("(p.") + S.FatherField + QStringLiteral(" = ? OR p.") +
+                                           S.MotherField + QStringLiteral(" = ?)") +
+                                           OrderClause(QStringLiteral("Order_By_Father, Display_Order"), Last),
+                                       {ParentId, ParentId}, Limit);
+    QList<TChildRow> rows = ReadChildRows(sql, params, false);
+    if (Last) std::reverse(rows.begin(), rows.end());
+    return rows;
+  }
   const bool woman = NormalizedGender(Gender) == QLatin1String("f");
   const QString own = woman ? S.MotherField : S.FatherField;
   const QString other = woman ? S.FatherField : S.MotherField;
-  return ReadChildRows(select + QStringLiteral("p.") + own + QStringLiteral(" = ?") + FilterClause(S) +
-                           OrderClause(woman ? QStringLiteral("Order_By_Mother, Display_Order")
-                                             : QStringLiteral("Order_By_Father, Display_Order")),
-                       {ParentId}, false) +
-         ReadChildRows(select + QStringLiteral("p.") + other + QStringLiteral(" = ?") +
-                           OrderClause(woman ? QStringLiteral("Order_By_Mother") : QStringLiteral("Order_By_Father")),
-                       {ParentId}, true);
+  // Those listed through the own column, then those through the other one; read from the end
+  // (Last), the other column's first.
+  const auto ownRows = [&](qsizetype Rows) {
+    const auto [sql, params] = limited(select + QStringLiteral("p.") + own + QStringLiteral(" = ?") + FilterClause(S) +
+                                           OrderClause(woman ? QStringLiteral("Order_By_Mother, Display_Order")
+                                                             : QStringLiteral("Order_By_Father, Display_Order"),
+                                                       Last),
+                                       {ParentId}, Rows);
+    return ReadChildRows(sql, params, false);
+  };
+  const auto otherRows = [&](qsizetype Rows) {
+    const auto [sql, params] =
+        limited(select + QStringLiteral("p.") + other + QStringLiteral(" = ?") +
+                    OrderClause(woman ? QStringLiteral("Order_By_Mother") : QStringLiteral("Order_By_Father"), Last),
+                {ParentId}, Rows);
+    return ReadChildRows(sql, params, true);
+  };
+  QList<TChildRow> rows = Last ? otherRows(Limit) : ownRows(Limit);
+  const qsizetype more = Limit < 0 ? -1 : Limit - rows.size();
+  if (more != 0) rows += Last ? ownRows(more) : otherRows(more);
+  if (Last) std::reverse(rows.begin(), rows.end());
+  return rows;
 }
 
 QList<TPersonNode> ReadChildNodes(const TTreeSource& S, const QList<TChildRow>& Rows) {
@@ -361,6 +390,27 @@ TPersonTreeItem::TPersonTreeItem() : QTreeWidgetItem(ItemType) {}
 
 TPersonTreeItem::TPersonTreeItem(TPersonNode Node) : QTreeWidgetItem(ItemType), FNode(std::move(Node)), FHasPerson(true) {}
 
+TPersonTreeItem::~TPersonTreeItem() { ListIn(nullptr); }
+
+void TPersonTreeItem::ListIn(TPersonItemIndex* Index) {
+  if (FIndex) FIndex->remove(FIndexKey, this);
+  FIndex = Index;
+  if (!FIndex) return;
+  FIndexKey = FNode.person_id.toUpper();
+  FIndex->insert(FIndexKey, this);
+}
+
+int TPersonTreeItem::ItemsBeforeUnloaded() const {
+  int count = childCount();
+  if (!HasUnloadedChildren()) return count;
+  while (count > 0) {
+    const auto* last = static_cast<const TPersonTreeItem*>(child(count - 1));
+    if (last->type() != ItemType || !last->AddedAfterUnloaded) break;
+    --count;
+  }
+  return count;
+}
+
 namespace {
 
 // Applies the presentation rules to every item before it is drawn, and edits the bare name.
@@ -470,6 +520,11 @@ TPersonTreeView::TPersonTreeView(QWidget* parent) : QTreeWidget(parent) {
   connect(this, &QTreeWidget::itemSelectionChanged, this, &TPersonTreeView::SelectionChanged);
 }
 
+TPersonTreeView::~TPersonTreeView() {
+  // The items outlive the index (the base class frees them): they leave it now.
+  for (TPersonTreeItem* item : FItemsById.values()) item->ListIn(nullptr);
+}
+
 TPersonTreeItem* TPersonTreeView::ItemOf(QTreeWidgetItem* Item) {
   return Item && Item->type() == TPersonTreeItem::ItemType ? static_cast<TPersonTreeItem*>(Item) : nullptr;
 }
@@ -493,8 +548,9 @@ void TPersonTreeView::BuildPersonTree(const TTreeSource& Source) {
   FillPersonTree();
 }
 
-TPersonTreeItem* TPersonTreeView::NewNodeItem(const TPersonNode& Node) const {
+TPersonTreeItem* TPersonTreeView::NewNodeItem(const TPersonNode& Node) {
   auto* item = new TPersonTreeItem(Node);
+  item->ListIn(&FItemsById);
   item->setText(0, Node.person_name);
   item->setIcon(0, PersonIcon(NodeIconIndex(Node)));
   Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
@@ -507,6 +563,8 @@ TPersonTreeItem* TPersonTreeView::NewNodeItem(const TPersonNode& Node) const {
 
 TPersonTreeItem* TPersonTreeView::AddNode(QTreeWidgetItem* Parent, const TPersonNode& Node) {
   TPersonTreeItem* item = NewNodeItem(Node);
+  auto* parent = ItemOf(Parent);
+  item->AddedAfterUnloaded = parent && parent->HasUnloadedChildren();
   Parent->addChild(item);
   return item;
 }
@@ -530,7 +588,10 @@ void TPersonTreeView::FillPersonTree() {
 }
 
 void TPersonTreeView::DeleteChildren(QTreeWidgetItem* Item) {
-  if (auto* item = ItemOf(Item)) item->UnloadedChildren.clear();
+  if (auto* item = ItemOf(Item)) {
+    item->UnloadedChildren.clear();
+    item->MoreChildrenToRead = false;
+  }
   if (Item->childCount() == 0) return;
   TBuildingGuard guard(*this);
   ForgetExpandedBelow(Item);
@@ -579,7 +640,10 @@ void TPersonTreeView::ExpandPersonNode(TPersonTreeItem* Item) {
   if (!Item || !Item->HasPerson()) return;
   TBuildingGuard guard(*this);
   DeleteChildren(Item);
-  Item->UnloadedChildren = QueryChildRows(FSource, Item->Node().person_id, Item->Node().gender);
+  // The first page is read alone; a large family's other children are read when they are needed.
+  Item->UnloadedChildren = QueryChildRows(FSource, Item->Node().person_id, Item->Node().gender, ChildPageSize + 1);
+  Item->MoreChildrenToRead = Item->UnloadedChildren.size() > ChildPageSize;
+  if (Item->MoreChildrenToRead) Item->UnloadedChildren.removeLast();
   const bool empty = Item->UnloadedChildren.isEmpty();
   if (!empty) FPartlyLoaded << QPersistentModelIndex(indexFromItem(Item));
   LoadNextChildren(Item, ChildPageSize);
@@ -587,16 +651,66 @@ void TPersonTreeView::ExpandPersonNode(TPersonTreeItem* Item) {
   Item->setChildIndicatorPolicy(empty ? QTreeWidgetItem::DontShowIndicatorWhenChildless : QTreeWidgetItem::ShowIndicator);
 }
 
+QString TPersonTreeView::ChildKey(const QString& Id, bool Opposite) {
+  return Id.toUpper() + (Opposite ? QStringLiteral("|o") : QString());
+}
+
+QSet<QString> TPersonTreeView::MadeChildKeys(const TPersonTreeItem* Item) {
+  QSet<QString> keys;
+  for (int i = 0; i < Item->childCount(); ++i)
+    if (const auto* child = ItemOf(Item->child(i)))
+      keys.insert(ChildKey(child->Node().person_id, child->Node().mark == QLatin1String("Error")));
+  return keys;
+}
+
+void TPersonTreeView::ReadMoreChildren(TPersonTreeItem* Item) {
+  if (!Item->MoreChildrenToRead) return;
+  Item->MoreChildrenToRead = false;
+  // Every child as stored now, but those that have an item (the first page, persons added since)
+  // or wait for one.
+  QSet<QString> listed = MadeChildKeys(Item);
+  for (const TChildRow& row : std::as_const(Item->UnloadedChildren)) listed.insert(ChildKey(row.Id, row.Opposite));
+  for (const TChildRow& row : QueryChildRows(FSource, Item->Node().person_id, Item->Node().gender))
+    if (!listed.contains(ChildKey(row.Id, row.Opposite))) Item->UnloadedChildren.append(row);
+}
+
+void TPersonTreeView::MakeLastChildren(TPersonTreeItem* Item) {
+  // A screen or two of the last children, so that those shown before an added child are his
+  // siblings just before him; once made, a later added child follows them.
+  constexpr qsizetype LastPageSize = 200;
+  if (!Item->HasUnloadedChildren() || Item->ItemsBeforeUnloaded() < Item->childCount()) return;
+  QList<TChildRow> page;
+  if (Item->MoreChildrenToRead) {
+    const QSet<QString> made = MadeChildKeys(Item);
+    for (const TChildRow& row : QueryChildRows(FSource, Item->Node().person_id, Item->Node().gender, LastPageSize, true))
+      if (!made.contains(ChildKey(row.Id, row.Opposite))) page.append(row);
+  } else {
+    const qsizetype from = qMax<qsizetype>(0, Item->UnloadedChildren.size() - LastPageSize);
+    page = Item->UnloadedChildren.mid(from);
+    Item->UnloadedChildren.resize(from);
+  }
+  TBuildingGuard guard(*this);
+  QList<QTreeWidgetItem*> items;
+  for (const TPersonNode& n : ReadChildNodes(FSource, page)) {
+    TPersonTreeItem* item = NewNodeItem(PlacedUnder(n, Item));
+    item->AddedAfterUnloaded = true;
+    items << item;
+  }
+  Item->addChildren(items);
+}
+
 void TPersonTreeView::LoadNextChildren(TPersonTreeItem* Item, qsizetype Count) {
   QList<TChildRow>& rows = Item->UnloadedChildren;
+  if (rows.size() < Count) ReadMoreChildren(Item);
   if (rows.isEmpty() || Count <= 0) return;
   TBuildingGuard guard(*this);
+  const int at = Item->ItemsBeforeUnloaded();
   const qsizetype taken = qMin(Count, rows.size());
   const QList<TChildRow> page = rows.mid(0, taken);
   rows.remove(0, taken);
   QList<QTreeWidgetItem*> items;
   for (const TPersonNode& n : ReadChildNodes(FSource, page)) items << NewNodeItem(PlacedUnder(n, Item));
-  Item->addChildren(items);
+  Item->insertChildren(at, items);
 }
 
 TPersonNode TPersonTreeView::PlacedUnder(TPersonNode Stored, const TPersonTreeItem* Parent) const {
@@ -624,12 +738,15 @@ bool TPersonTreeView::ListedUnder(const TPersonNode& Stored, const TPersonTreeIt
 
 void TPersonTreeView::LoadChildrenUpTo(QTreeWidgetItem* Item, qsizetype Count) {
   auto* item = ItemOf(Item);
-  while (item && !item->UnloadedChildren.isEmpty() && item->childCount() < Count)
-    LoadNextChildren(item, qMax(ChildPageSize, Count - item->childCount()));
+  while (item && item->HasUnloadedChildren() && item->ItemsBeforeUnloaded() < Count)
+    LoadNextChildren(item, qMax(ChildPageSize, Count - item->ItemsBeforeUnloaded()));
 }
 
 void TPersonTreeView::LoadAllChildren(QTreeWidgetItem* Item) {
-  if (auto* item = ItemOf(Item)) LoadNextChildren(item, item->UnloadedChildren.size());
+  if (auto* item = ItemOf(Item)) {
+    ReadMoreChildren(item);
+    LoadNextChildren(item, item->UnloadedChildren.size());
+  }
 }
 
 void TPersonTreeView::LoadChildrenNearScreen() {
@@ -640,13 +757,16 @@ void TPersonTreeView::LoadChildrenNearScreen() {
   const int limit = 2 * viewport()->height();
   for (qsizetype i = 0; i < FPartlyLoaded.size();) {
     auto* item = ItemOf(FPartlyLoaded.at(i).isValid() ? itemFromIndex(FPartlyLoaded.at(i)) : nullptr);
-    if (!item || item->UnloadedChildren.isEmpty()) {
+    if (!item || !item->HasUnloadedChildren()) {
       FPartlyLoaded.removeAt(i);
       continue;
     }
-    QTreeWidgetItem* last = item->childCount() > 0 ? item->child(item->childCount() - 1) : nullptr;
-    const QRect shown = last ? visualItemRect(last) : QRect();
-    if (shown.isValid() && shown.top() < limit) LoadNextChildren(item, ChildPageSize);
+    const int made = item->ItemsBeforeUnloaded();
+    const QRect shown = made > 0 ? visualItemRect(item->child(made - 1)) : QRect();
+    // With children added at the end, the rows without an item lie between those and the ones
+    // made in order: they are made when that place comes near the screen, not while it lies above.
+    const bool above = made < item->childCount() && shown.bottom() < -viewport()->height();
+    if (shown.isValid() && shown.top() < limit && !above) LoadNextChildren(item, ChildPageSize);
     else ++i;
   }
   FLoadingNearScreen = false;
@@ -695,6 +815,12 @@ void TPersonTreeView::scrollTo(const QModelIndex& index, ScrollHint hint) {
 }
 
 QModelIndex TPersonTreeView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
+  // Up from the first child added at the end passes the children without an item before him.
+  auto* current = ItemOf(currentItem());
+  auto* parent = current ? ItemOf(current->parent()) : nullptr;
+  if ((cursorAction == MoveUp || cursorAction == MovePageUp) && current && current->AddedAfterUnloaded && parent &&
+      parent->ItemsBeforeUnloaded() == parent->indexOfChild(current))
+    LoadAllChildren(parent);
   if (cursorAction == MoveEnd) {
     // The last row lies below the last item made of every item on the way down to it.
     for (QTreeWidgetItem* item = topLevelItemCount() > 0 ? topLevelItem(topLevelItemCount() - 1) : nullptr; item;) {
@@ -825,8 +951,9 @@ void TPersonTreeView::ReloadChildren(QTreeWidgetItem* Item) {
 }
 
 TPersonTreeItem* TPersonTreeView::FindNodeById(const QString& PersonId, QTreeWidgetItem* Under) {
-  // A depth-first walk in tree order; an item's read children without items come after its
-  // subtree, so each item is visited a second time (Unmade) once its subtree is done.
+  // A depth-first walk in tree order; an item's read children without items come after the
+  // subtrees of the children made in their order, so each item is visited a second time (Unmade)
+  // between those and the children added after them.
   struct TStep {
     QTreeWidgetItem* Item;
     bool Unmade;
@@ -839,39 +966,53 @@ TPersonTreeItem* TPersonTreeView::FindNodeById(const QString& PersonId, QTreeWid
     const TStep step = stack.takeLast();
     auto* item = ItemOf(step.Item);
     if (step.Unmade) {
-      const QList<TChildRow>& rows = item->UnloadedChildren;
-      for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (!SamePersonId(rows.at(i).Id, PersonId)) continue;
-        const qsizetype made = item->childCount();
-        LoadChildrenUpTo(item, made + i + 1);
-        for (int c = int(made); c < item->childCount(); ++c)
-          if (auto* child = ItemOf(item->child(c)); SamePersonId(child->Node().person_id, PersonId)) return child;
-        break;  // deleted since the ids were read
-      }
+      if (TPersonTreeItem* child = MakeUnloadedChild(item, PersonId)) return child;
       continue;
     }
     if (item && item->HasPerson() && SamePersonId(item->Node().person_id, PersonId)) return item;
-    if (item && !item->UnloadedChildren.isEmpty()) stack.append({step.Item, true});
-    for (int i = step.Item->childCount() - 1; i >= 0; --i) stack.append({step.Item->child(i), false});
+    const int inOrder = item ? item->ItemsBeforeUnloaded() : step.Item->childCount();
+    for (int i = step.Item->childCount() - 1; i >= inOrder; --i) stack.append({step.Item->child(i), false});
+    if (item && item->HasUnloadedChildren()) stack.append({step.Item, true});
+    for (int i = inOrder - 1; i >= 0; --i) stack.append({step.Item->child(i), false});
+  }
+  return nullptr;
+}
+
+TPersonTreeItem* TPersonTreeView::MakeUnloadedChild(TPersonTreeItem* Parent, const QString& PersonId) {
+  ReadMoreChildren(Parent);
+  const QList<TChildRow>& rows = Parent->UnloadedChildren;
+  for (qsizetype i = 0; i < rows.size(); ++i) {
+    if (!SamePersonId(rows.at(i).Id, PersonId)) continue;
+    const int made = Parent->ItemsBeforeUnloaded();
+    LoadChildrenUpTo(Parent, made + i + 1);
+    for (int c = made; c < Parent->ItemsBeforeUnloaded(); ++c)
+      if (auto* child = ItemOf(Parent->child(c)); SamePersonId(child->Node().person_id, PersonId)) return child;
+    break;  // deleted since the ids were read
   }
   return nullptr;
 }
 
 QList<TPersonTreeItem*> TPersonTreeView::FindAllNodes(const QString& PersonId) const {
   QList<TPersonTreeItem*> found;
-  for (QTreeWidgetItemIterator it(const_cast<TPersonTreeView*>(this)); *it; ++it) {
-    auto* item = ItemOf(*it);
-    if (item && item->HasPerson() && SamePersonId(item->Node().person_id, PersonId)) found << item;
-  }
+  for (TPersonTreeItem* item : FItemsById.values(PersonId.toUpper()))
+    if (item->treeWidget() == this) found << item;
+  // Deeper items first: an item inside another is handled (perhaps deleted) before it.
+  std::stable_sort(found.begin(), found.end(), [this](const TPersonTreeItem* a, const TPersonTreeItem* b) {
+    return NodeLevel(a) > NodeLevel(b);
+  });
   return found;
+}
+
+TPersonTreeItem* TPersonTreeView::FindChildById(TPersonTreeItem* Parent, const QString& PersonId) {
+  if (!Parent) return nullptr;
+  for (TPersonTreeItem* item : FindAllNodes(PersonId))
+    if (item->parent() == Parent) return item;
+  return MakeUnloadedChild(Parent, PersonId);
 }
 
 void TPersonTreeView::RemovePersonNodes(const QString& PersonId) {
   TBuildingGuard guard(*this);
-  QList<TPersonTreeItem*> found = FindAllNodes(PersonId);
-  // A later item may lie inside an earlier one's subtree; delete the innermost first.
-  std::reverse(found.begin(), found.end());
-  for (TPersonTreeItem* item : found) DeleteItem(item);
+  for (TPersonTreeItem* item : FindAllNodes(PersonId)) DeleteItem(item);
   for (const QPersistentModelIndex& index : std::as_const(FPartlyLoaded))
     if (auto* item = ItemOf(index.isValid() ? itemFromIndex(index) : nullptr))
       item->UnloadedChildren.removeIf([&](const TChildRow& row) { return SamePersonId(row.Id, PersonId); });
@@ -911,11 +1052,9 @@ void TPersonTreeView::RefreshPerson(const QString& PersonId) {
   const TPersonNode& stored = rows.first();
   TBuildingGuard guard(*this);
   bool onFirstLevel = false;
-  QList<TPersonTreeItem*> items = FindAllNodes(id);
   // An item may lie inside another item of the same person (a damaged file's cycle): the inner
   // one is handled, and perhaps deleted, first.
-  std::reverse(items.begin(), items.end());
-  for (TPersonTreeItem* item : items) {
+  for (TPersonTreeItem* item : FindAllNodes(id)) {
     auto* parent = ItemOf(item->parent());
     bool opposite = false;
     // Listed now through the other parent column than before, the item is read again with its
@@ -942,10 +1081,13 @@ void TPersonTreeView::RefreshPerson(const QString& PersonId) {
       parent->Node().has_children = true;
       parent->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
       if (!parent->isExpanded()) continue;  // its children are read when it is expanded
-      bool listed = std::any_of(parent->UnloadedChildren.cbegin(), parent->UnloadedChildren.cend(),
-                                [&](const TChildRow& row) { return SamePersonId(row.Id, id); });
-      for (int i = 0; i < parent->childCount() && !listed; ++i)
-        listed = SamePersonId(ItemOf(parent->child(i))->PersonId(), id);
+      const QList<TPersonTreeItem*> shown = FindAllNodes(id);
+      // Children still to be read are read as they are stored, him among them.
+      const bool listed =
+          parent->MoreChildrenToRead ||
+          std::any_of(shown.cbegin(), shown.cend(), [&](const TPersonTreeItem* item) { return item->parent() == parent; }) ||
+          std::any_of(parent->UnloadedChildren.cbegin(), parent->UnloadedChildren.cend(),
+                      [&](const TChildRow& row) { return SamePersonId(row.Id, id); });
       if (!listed) ExpandPersonNode(parent);
     }
   }
@@ -980,8 +1122,8 @@ TPersonTreeItem* TPersonTreeView::AddChildNode(QTreeWidgetItem* Parent, const QS
   n.person_id = id;
   n.gender = NormalizedGender(Gender);
   n.person_name = StoredTreeName(name);
-  LoadAllChildren(parent);  // the new person is the last child
-  TPersonTreeItem* item = AddNode(parent, n);
+  MakeLastChildren(parent);
+  TPersonTreeItem* item = AddNode(parent, n);  // the last child, the siblings without an item left unread
   parent->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
   parent->setExpanded(true);
   scrollToItem(item);
@@ -1188,7 +1330,7 @@ bool TPersonTreeView::PersonTreeDragDrop(QTreeWidgetItem* Target) {
     if (from) from->removeChild(item);
     if (woman) item->Node().mother_id = newParentId;
     else item->Node().father_id = newParentId;
-    if (!target->UnloadedChildren.isEmpty()) {
+    if (target->HasUnloadedChildren()) {
       // The moved person comes last, after the children that have no item yet.
       target->UnloadedChildren.append({item->Node().person_id, false});
       delete item;

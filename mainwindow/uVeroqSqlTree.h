@@ -15,6 +15,8 @@
 #include <QColor>
 #include <QIcon>
 #include <QList>
+#include <QMultiHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTreeWidget>
@@ -85,8 +87,10 @@ QList<TPersonNode> QueryFirstLevel(const TTreeSource& Source);
 // the opposite column, marked "Error" with the background $DDDDFF. The global parent's children
 // are those that name him on either side.
 QList<TPersonNode> QueryChildNodes(const TTreeSource& Source, const QString& ParentId, const QString& Gender);
-// The same children as QueryChildNodes, as ids in the same order.
-QList<TChildRow> QueryChildRows(const TTreeSource& Source, const QString& ParentId, const QString& Gender);
+// The same children as QueryChildNodes, as ids in the same order; when Limit is not negative, the
+// first Limit of them, or with Last the last Limit of them (in their order still).
+QList<TChildRow> QueryChildRows(const TTreeSource& Source, const QString& ParentId, const QString& Gender,
+                                qsizetype Limit = -1, bool Last = false);
 // The nodes of the rows in their order; rows whose person no longer exists are left out.
 QList<TPersonNode> ReadChildNodes(const TTreeSource& Source, const QList<TChildRow>& Rows);
 int CountChildRows(const TTreeSource& Source, const QString& ParentColumn, const QString& ParentId);
@@ -120,22 +124,43 @@ QColor LevelColor(int Index);
 QString NodeCaption(const TPersonNode& Node);
 
 // One item of the view; the root carries no person.
+// The items of a view by person (the key: the id in upper case), so finding a person's items costs
+// the same however much of the tree is loaded.
+using TPersonItemIndex = QMultiHash<QString, class TPersonTreeItem*>;
+
 class TPersonTreeItem : public QTreeWidgetItem {
  public:
   static constexpr int ItemType = QTreeWidgetItem::UserType + 1;
   TPersonTreeItem();                          // the root
   explicit TPersonTreeItem(TPersonNode Node);  // a person
+  ~TPersonTreeItem() override;                // leaves the index it is listed in
+  TPersonTreeItem(const TPersonTreeItem&) = delete;
+  TPersonTreeItem& operator=(const TPersonTreeItem&) = delete;
   bool HasPerson() const { return FHasPerson; }
   const TPersonNode& Node() const { return FNode; }
   TPersonNode& Node() { return FNode; }
   QString PersonId() const { return FHasPerson ? FNode.person_id : QStringLiteral("-1"); }
   bool Cut = false;  // drawn dimmed while dragged
-  // The children read for the expanded item that have no item yet; they follow the loaded ones.
+  // The children read for the expanded item that have no item yet; they follow the loaded ones,
+  // except the children added at the end (AddedAfterUnloaded), which follow them.
   QList<TChildRow> UnloadedChildren;
+  // A large family's first page was read alone: the children after UnloadedChildren are read when
+  // they are needed.
+  bool MoreChildrenToRead = false;
+  bool HasUnloadedChildren() const { return MoreChildrenToRead || !UnloadedChildren.isEmpty(); }
+  // Made after the parent's read children without an item, which come before it: a child added at
+  // the end, and the last siblings made before him.
+  bool AddedAfterUnloaded = false;
+  // The children made in their order, which come before those without an item yet.
+  int ItemsBeforeUnloaded() const;
+  // Lists the item in Index under its person's id until it is freed or listed elsewhere.
+  void ListIn(TPersonItemIndex* Index);
 
  private:
   TPersonNode FNode;
   bool FHasPerson = false;
+  TPersonItemIndex* FIndex = nullptr;
+  QString FIndexKey;
 };
 
 class TPersonTreeView : public QTreeWidget {
@@ -143,6 +168,7 @@ class TPersonTreeView : public QTreeWidget {
 
  public:
   explicit TPersonTreeView(QWidget* parent = nullptr);
+  ~TPersonTreeView() override;
 
   const TTreeSource& Source() const { return FSource; }
   // Stores the description and rebuilds the view: the root, then the first level (the first
@@ -161,13 +187,18 @@ class TPersonTreeView : public QTreeWidget {
   // The first item of the person in tree order, made when he is a read child without an item yet;
   // Under narrows the search to a subtree.
   TPersonTreeItem* FindNodeById(const QString& PersonId, QTreeWidgetItem* Under = nullptr);
-  // The items made so far of the person.
+  // The items made so far of the person, from the index (what else is loaded costs nothing); an
+  // item inside another item of his comes before that one.
   QList<TPersonTreeItem*> FindAllNodes(const QString& PersonId) const;
+  // The person's item among the item's children, made when he is a read child without an item yet;
+  // null when he is not among them.
+  TPersonTreeItem* FindChildById(TPersonTreeItem* Parent, const QString& PersonId);
   int NodeLevel(const QTreeWidgetItem* Item) const;
 
   // Reads the item's children (discarding any loaded before) and makes items for the first page.
   void ExpandPersonNode(TPersonTreeItem* Item);
-  // Makes items for the item's read children until it has at least Count or none is left.
+  // Makes items for the item's read children until it has at least Count in their order or none is
+  // left.
   void LoadChildrenUpTo(QTreeWidgetItem* Item, qsizetype Count);
   void LoadAllChildren(QTreeWidgetItem* Item);
   // Discards the item's children; it keeps its expand button when it had children.
@@ -244,7 +275,8 @@ class TPersonTreeView : public QTreeWidget {
   // Rows come near the screen: items whose read children end there get their next page.
   void scrollContentsBy(int dx, int dy) override;
   void updateGeometries() override;
-  // End goes to the last row of the whole tree, so the children it passes are made first.
+  // End goes to the last row of the whole tree, so the children it passes are made first; so does
+  // Up from a child added at the end over the children without an item before him.
   QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
   // Whole rows: the selection colour also fills the branch cell, which reading right to left lies
   // outside the rows' item rectangles, so a row that leaves the selection is repainted entirely.
@@ -258,12 +290,13 @@ class TPersonTreeView : public QTreeWidget {
   void Expanded(QTreeWidgetItem* Item);
   void Collapsed(QTreeWidgetItem* Item);
   void SelectionChanged();
-  TPersonTreeItem* NewNodeItem(const TPersonNode& Node) const;  // not yet attached
+  TPersonTreeItem* NewNodeItem(const TPersonNode& Node);  // not yet attached, listed in the index
   // Whether the stored person is listed under the parent item (the root: on the first level), and
   // there through the opposite parent column.
   bool ListedUnder(const TPersonNode& Stored, const TPersonTreeItem* Parent, bool* Opposite = nullptr) const;
   // The stored node as seen from its place under Parent: the parent's side names the parent.
   TPersonNode PlacedUnder(TPersonNode Stored, const TPersonTreeItem* Parent) const;
+  // The node as the parent's last child: after its read children without an item, which are not read.
   TPersonTreeItem* AddNode(QTreeWidgetItem* Parent, const TPersonNode& Node);
   void DeleteChildren(QTreeWidgetItem* Item);
   // Takes the item out of the view, then frees it: the view moves its current row and measures its
@@ -273,6 +306,18 @@ class TPersonTreeView : public QTreeWidget {
   // persistent index up to the root: forgetting the expanded rows under and above the item while
   // its children go keeps the collapse in a long line from costing the square of its depth.
   void ForgetExpandedBelow(QTreeWidgetItem* Item);
+  // The item of the person among the parent's read children without an item, made with those
+  // before him; null when he is not among them.
+  TPersonTreeItem* MakeUnloadedChild(TPersonTreeItem* Parent, const QString& PersonId);
+  // Reads the children after the first page that have no item yet into UnloadedChildren.
+  void ReadMoreChildren(TPersonTreeItem* Item);
+  // Makes items for the item's last children without one, after those without an item (before a
+  // child is added at the end); nothing when they were made before.
+  void MakeLastChildren(TPersonTreeItem* Item);
+  // A child as its item or row tells him apart: the id, and whether he is listed through the
+  // opposite parent column.
+  static QString ChildKey(const QString& Id, bool Opposite);
+  static QSet<QString> MadeChildKeys(const TPersonTreeItem* Item);
   // Items for the next Count read children of the item, attached in one step.
   void LoadNextChildren(TPersonTreeItem* Item, qsizetype Count);
   void LoadChildrenNearScreen();
@@ -281,6 +326,7 @@ class TPersonTreeView : public QTreeWidget {
   void FitColumnToRows();
 
   TTreeSource FSource;
+  TPersonItemIndex FItemsById;
   int FBuilding = 0;
   bool FReadOnly = false;
   Qt::KeyboardModifiers FPressModifiers;

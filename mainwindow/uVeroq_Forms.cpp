@@ -29,6 +29,7 @@
 #include <QListWidget>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <memory>
 
 using Tr::_;
 
@@ -237,6 +238,33 @@ void TCoordinator::StoreLastId() {
 
 // ---- Tree life cycle ----
 
+namespace {
+
+// Opens the tree file; the indexes an older file gets on its first open are made under a box over
+// the main window, which keeps painting meanwhile (the user's input waits for the work's end).
+bool OpenTreeDatabaseShowingIndexWork(const QString& FileName) {
+  std::unique_ptr<QProgressDialog> box;
+  SetTreeIndexProgress([&box](int Done, int Total) {
+    if (!box) {
+      box = std::make_unique<QProgressDialog>(_("The tree file is being prepared for this version of the program. This is done once."),
+                                              QString(), 0, Total, Coordinator().MainForm());
+      box->setObjectName(QStringLiteral("dlgIndexProgress"));
+      box->setWindowTitle(_("Open tree file"));
+      box->setWindowModality(Qt::ApplicationModal);
+      box->setMinimumDuration(0);
+      box->setAutoReset(false);
+      box->setAutoClose(false);
+    }
+    box->setValue(Done);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  });
+  const bool opened = OpenTreeDatabase(FileName);
+  SetTreeIndexProgress({});
+  return opened;
+}
+
+}  // namespace
+
 bool TCoordinator::OpenTreeFile(const QString& FileName, bool IsNew, TTreeProperty Prop) {
   if (!SettlePendingEdits()) return false;
   StoreLastId();
@@ -260,7 +288,7 @@ bool TCoordinator::OpenTreeFile(const QString& FileName, bool IsNew, TTreeProper
       FMain->UpdateMenuState();
     return false;
   };
-  if (!OpenTreeDatabase(FileName)) {
+  if (!OpenTreeDatabaseShowingIndexWork(FileName)) {
     TreeFilePath.clear();
     return reopenPrevious();
   }

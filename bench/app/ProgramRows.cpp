@@ -6,6 +6,7 @@
 #include "controls/CollapsePanel.h"
 #include "controls/wubGrid.h"
 #include "database/dmADO.h"
+#include "database/uVeroq_Db_Kinship.h"
 #include "database/uVeroq_Db_Search.h"
 #include "database/uVeroq_Db_Tree.h"
 #include "editing/fRecentEntries.h"
@@ -51,6 +52,7 @@ struct TRowOptions {
   QStringList Persons;
   QDate Since;  // the oldest entry of the tree, for the recent entries
   QString Gedcom;  // the file to import
+  QString Text;    // the search text; SearchText() when empty
 };
 
 TRowOptions ParseRow(const QStringList& Arguments) {
@@ -70,6 +72,8 @@ TRowOptions ParseRow(const QStringList& Arguments) {
       options.Persons = value.split(QLatin1Char(','), Qt::SkipEmptyParts);
     else if (name == QLatin1String("--gedcom"))
       options.Gedcom = value;
+    else if (name == QLatin1String("--text"))
+      options.Text = value;
   }
   return options;
 }
@@ -152,11 +156,11 @@ int DataRows(const TWubGrid* Grid) { return Grid ? qMax(0, Grid->RowCount() - 1)
 
 // The text typed into the main find box and left to settle, then Enter until the list shows the
 // expected hits and has the focus.
-std::optional<double> Search(TfrmFamilyMain& Main, int Expect) {
+std::optional<double> Search(TfrmFamilyMain& Main, int Expect, const QString& Text = SearchText()) {
   TPersonFindBox& box = *Main.FindBox;
   Main.activateWindow();
   box.txtFind->setFocus();
-  TypeText(box.txtFind, SearchText());
+  TypeText(box.txtFind, Text);
   if (!Settle()) return std::nullopt;
   QListWidget* list = box.lstName;
   return Timed([&] { QTest::keyClick(box.txtFind, Qt::Key_Return); },
@@ -375,6 +379,82 @@ int LocateRow(const TRowOptions& Options, TframTree& Frame) {
   return 0;
 }
 
+// The person with the most children by the father column (in a generated tree a family section).
+QString LargestFamily() {
+  TQuery query;
+  if (!dm.OpenQuery(query, QStringLiteral("SELECT father_id FROM ftPerson WHERE father_id NOT IN ('', '0', '-1') "
+                                          "GROUP BY father_id ORDER BY count(*) DESC LIMIT 1")) ||
+      query.Eof())
+    return {};
+  return query.AsText(0);
+}
+
+// The line editor of the tree's in-place edit when it has the focus.
+QLineEdit* TreeEditor(TPersonTreeView& Tree) {
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  return editor && Tree.isAncestorOf(editor) ? editor : nullptr;
+}
+
+// The name typed into the open editor of the tree and, at t0, Enter, until the item shows it, the
+// editor has closed and the program is quiet.
+std::optional<double> Rename(TPersonTreeView& Tree, TPersonTreeItem* Item, const QString& Name) {
+  QLineEdit* editor = TreeEditor(Tree);
+  if (!editor) return std::nullopt;
+  editor->selectAll();
+  TypeText(editor, Name);
+  const QPersistentModelIndex index(Tree.IndexOf(Item));
+  return Timed([&] { QTest::keyClick(editor, Qt::Key_Return); },
+               [&] { return index.isValid() && Item->text(0) == Name && !TreeEditor(Tree); });
+}
+
+// With every sheet section open, the parent (--persons, else the person with the most children)
+// current in the main tree: Insert until the new son is current in his editor (ms), his name and
+// Enter (name_ms), then F2 and a new name on him and on persons shown under the parent, Enter
+// each time (rename_median_ms, rename_worst_ms).
+int InsertRow(TfrmFamilyMain& Main, const TRowOptions& Options) {
+  auto* sheet = dynamic_cast<TframDataSheet*>(Coordinator().Sheet);
+  if (!sheet) return Fail("no data sheet");
+  OpenEverySection(*sheet);
+  TframTree& frame = *Main.TreeFrame;
+  TPersonTreeView& tree = *frame.trv;
+  const QString parentId = Options.Persons.isEmpty() ? LargestFamily() : Options.Persons.first();
+  TPersonTreeItem* parent = frame.LocatePerson(parentId);
+  if (!parent) return Fail("the parent was not located");
+  Print("children", CountChildrenOfFather(parentId));
+  Main.activateWindow();
+  tree.setFocus();
+  if (!Settle([&] { return tree.currentItem() == parent && tree.hasFocus(); })) return Fail("the parent is not current");
+  TPersonTreeItem* added = nullptr;
+  const auto insert = Timed([&] { QTest::keyClick(&tree, Qt::Key_Insert); },
+                            [&] {
+                              added = tree.SelectedNode();
+                              return added && added != parent && added->parent() == parent && TreeEditor(tree);
+                            });
+  if (!insert) return Fail("Insert did not open the new son's editor");
+  const auto named = Rename(tree, added, QString::fromUtf8("سالم"));
+  if (!named) return Fail("the new son was not named");
+  Print("name_ms", *named);
+  QList<double> renames;
+  QList<TPersonTreeItem*> persons{added};
+  for (int i = 0; i < parent->childCount() && persons.size() < 6; ++i)
+    if (auto* child = TPersonTreeView::ItemOf(parent->child(i)); child && child != added) persons.append(child);
+  for (TPersonTreeItem* person : std::as_const(persons)) {
+    tree.setCurrentItem(person);
+    tree.setFocus();
+    if (!Settle([&] { return tree.currentItem() == person; })) return Fail("the person is not current");
+    QTest::keyClick(&tree, Qt::Key_F2);
+    if (!Settle([&] { return TreeEditor(tree) != nullptr; })) return Fail("F2 did not open the editor");
+    const auto ms = Rename(tree, person, person->Node().person_name + QString::fromUtf8(" م"));
+    if (!ms) return Fail("the rename was not shown");
+    renames.append(*ms);
+  }
+  std::sort(renames.begin(), renames.end());
+  Print("rename_median_ms", renames.at(renames.size() / 2));
+  Print("rename_worst_ms", renames.last());
+  Print("ms", *insert);
+  return 0;
+}
+
 // Prints the figure of a timed row, or the error.
 int Report(const std::optional<double>& Ms, const char* Error) {
   if (!Ms) return Fail(Error);
@@ -429,19 +509,20 @@ int ImportRow(TfrmFamilyMain& Main, const TRowOptions& Options) {
 int RunRow(const TRowOptions& Options) {
   if (Options.Row == QLatin1String("count-hits")) {
     if (!OpenTreeDatabase(Options.Tree)) return Fail("the tree did not open");
+    const QString text = Options.Text.isEmpty() ? SearchText() : Options.Text;
     QStringList words, ids;
-    SplitSearchText(SearchText(), words);
-    SearchPersonIds(SearchText(), words, ids);
+    SplitSearchText(text, words);
+    SearchPersonIds(text, words, ids);
     Print("hits", double(ids.size()));
     CloseTreeDatabase();
     return 0;
   }
-  TProgram program(Options.Tree, Options.Row == QLatin1String("click"));
+  TProgram program(Options.Tree, Options.Row == QLatin1String("click") || Options.Row == QLatin1String("insert"));
   if (!program.Open) return Fail("the tree was not opened");
   TfrmFamilyMain& main = *program.Main;
   const QString& row = Options.Row;
   if (row == QLatin1String("search")) {
-    const auto ms = Search(main, Options.Expect);
+    const auto ms = Search(main, Options.Expect, Options.Text.isEmpty() ? SearchText() : Options.Text);
     Print("hits", main.FindBox->lstName->count());
     return Report(ms, "the search did not show its list");
   }
@@ -479,6 +560,7 @@ int RunRow(const TRowOptions& Options) {
   if (row == QLatin1String("expand")) return ExpandRow(program, Options);
   if (row == QLatin1String("collapse")) return CollapseRow(program, Options);
   if (row == QLatin1String("locate")) return LocateRow(Options, *main.TreeFrame);
+  if (row == QLatin1String("insert")) return InsertRow(main, Options);
   return Fail("no such row");
 }
 

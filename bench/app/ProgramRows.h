@@ -8,7 +8,7 @@
 // Rows (NAME, its options, what it prints):
 //   count-hits    the persons the search text names, counted in the database (no window): hits
 //   search        --expect HITS: the first name search of the session, Enter until its list is
-//                 whole: ms, hits
+//                 whole: ms, hits (both with --text TEXT: that text instead of SearchText())
 //   reports       --expect ROWS: the reports window opened and the person report run: ms, rows
 //   recent        --expect ROWS --since DAY: the recent entries window, then, when its range begins
 //                 after DAY (yyyymmdd, the tree's oldest entry), the range set back to DAY: ms,
@@ -21,6 +21,10 @@
 //                 clicks
 //   expand        --persons ID: F5 on the person: ms, generations (the depth shown under him)
 //   locate        --persons ID: the person shown in the main tree: ms, depth
+//   insert        [--persons PARENT]: with every sheet section open, Insert on the parent (by default
+//                 the person with the most children) until the new son's editor is open: ms,
+//                 children; his name and Enter: name_ms; F2, a name and Enter on him and on five
+//                 persons shown under the parent: rename_median_ms, rename_worst_ms
 //   import        --gedcom FILE --expect PERSONS: Tools > Import GEDCOM File on the file, from the OK
 //                 of the new-tree dialog until the new tree is open with the file's persons and the
 //                 box that ends the import was answered: ms, persons, peak_mb, read_ms (from the

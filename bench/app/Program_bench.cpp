@@ -107,21 +107,22 @@ TFigures RunRowProcess(const QStringList& Arguments, QString& Error) {
 
 // What the row reaches on the tree when left until quiet (e.g. its rows), counted once per tree in
 // a process of its own; empty when it failed.
-const TFigures& CountedBeforehand(const QString& Row, const QString& Tree) {
+const TFigures& CountedBeforehand(const QString& Row, const QString& Tree, const QString& Text = {}) {
   static std::map<QString, TFigures> counted;
-  const QString key = Row + QLatin1Char('|') + Tree;
+  const QString key = Row + QLatin1Char('|') + Tree + QLatin1Char('|') + Text;
   if (const auto it = counted.find(key); it != counted.end()) return it->second;
   QString error;
-  TFigures figures = RunRowProcess(
-      {QStringLiteral("--row"), Row, QStringLiteral("--tree"), Tree, QStringLiteral("--expect"), QStringLiteral("-1")},
-      error);
+  QStringList arguments = {QStringLiteral("--row"), Row, QStringLiteral("--tree"), Tree, QStringLiteral("--expect"),
+                           QStringLiteral("-1")};
+  if (!Text.isEmpty()) arguments << QStringLiteral("--text") << Text;
+  TFigures figures = RunRowProcess(arguments, error);
   if (!error.isEmpty()) figures.clear();
   return counted.emplace(key, figures).first->second;
 }
 
 // A figure counted beforehand, as the text of a whole number; empty when it is not known.
-QString CountedFigure(const QString& Row, const QString& Tree, const QString& Figure) {
-  const TFigures& figures = CountedBeforehand(Row, Tree);
+QString CountedFigure(const QString& Row, const QString& Tree, const QString& Figure, const QString& Text = {}) {
+  const TFigures& figures = CountedBeforehand(Row, Tree, Text);
   const auto it = figures.find(Figure);
   return it == figures.end() ? QString() : QString::number(qint64(it->second));
 }
@@ -130,6 +131,9 @@ QString CountedFigure(const QString& Row, const QString& Tree, const QString& Fi
 QString SearchHits(const QString& Tree) {
   return CountedFigure(QStringLiteral("count-hits"), Tree, QStringLiteral("hits"));
 }
+
+// The common exact name the second search row looks for.
+QString CommonName() { return QString::fromUtf8("محمد"); }
 
 // The oldest entry's day of the tree (yyyymmdd), counted in a process of its own.
 QString OldestEntry(const QString& Tree) {
@@ -179,6 +183,27 @@ void BM_FirstNameSearch(benchmark::State& state, const TTreeOf& Tree) {
   }
   TimeRowProcess(state, {QStringLiteral("--row"), QStringLiteral("search"), QStringLiteral("--tree"), tree->FileName,
                          QStringLiteral("--expect"), hits});
+}
+
+// The first search of the session for a common exact name (CommonName).
+void BM_FirstCommonNameSearch(benchmark::State& state, const TTreeOf& Tree) {
+  const TGeneratedTree* tree = TreeOrSkip(state, Tree);
+  if (!tree) return;
+  const QString hits = CountedFigure(QStringLiteral("count-hits"), tree->FileName, QStringLiteral("hits"), CommonName());
+  if (hits.isEmpty()) {
+    state.SkipWithError("the hits to wait for could not be counted");
+    return;
+  }
+  TimeRowProcess(state, {QStringLiteral("--row"), QStringLiteral("search"), QStringLiteral("--tree"), tree->FileName,
+                         QStringLiteral("--expect"), hits, QStringLiteral("--text"), CommonName()});
+}
+
+// With every sheet section open, Insert on the person with the most children (a family section)
+// until the new son's editor is open; the naming Enter and the F2 renames as counters.
+void BM_InsertUnderLargestFamily(benchmark::State& state, const TTreeOf& Tree) {
+  const TGeneratedTree* tree = TreeOrSkip(state, Tree);
+  if (!tree) return;
+  TimeRowProcess(state, {QStringLiteral("--row"), QStringLiteral("insert"), QStringLiteral("--tree"), tree->FileName});
 }
 
 void BM_ReportsWindowWithPersonReport(benchmark::State& state, const TTreeOf& Tree) {
@@ -563,6 +588,8 @@ void Register(const std::string& Name, const std::string& Size, const TTreeOf& T
     Register("BM_Exit", size, tree, n, BM_Exit);
     Register("BM_NameSearch/first", size, tree, n, BM_FirstNameSearch);
     Register("BM_NameSearch/later", size, tree, n, BM_LaterNameSearch);
+    Register("BM_NameSearch/first-common", size, tree, n, BM_FirstCommonNameSearch);
+    Register("BM_InsertUnderLargestFamily", size, tree, n, BM_InsertUnderLargestFamily);
     Register("BM_ReportsWindowWithPersonReport", size, tree, n, BM_ReportsWindowWithPersonReport);
     Register("BM_RecentEntriesWholeTree", size, tree, n, BM_RecentEntriesWholeTree);
     Register("BM_MarriagesWindow", size, tree, n, BM_MarriagesWindow);

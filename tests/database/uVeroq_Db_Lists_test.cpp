@@ -210,6 +210,25 @@ TEST_F(ListsTest, RecentChangesNameEachMotherAsGetPersonNameDoes) {
   }
 }
 
+// Hundreds of mothers, each id given in another case by her child: every child's mother is named,
+// however many ids the look-up table holds.
+TEST_F(ListsTest, RecentChangesNameEveryOneOfManyMothers) {
+  const QStringList line = AddFatherChain(300);
+  ASSERT_EQ(line.size(), 300);
+  for (qsizetype i = 1; i < line.size(); ++i)
+    ASSERT_TRUE(SetPersonColumn(line.at(i), "mother_id", i % 2 ? line.at(i - 1).toLower() : line.at(i - 1)));
+  ASSERT_TRUE(dm.ExecSql("UPDATE ftPerson SET date_created = '2026-03-01 10:00:00'"));
+  QList<TPersonChange> changes;
+  ASSERT_TRUE(ListEntriesSince(QDate(2026, 3, 1), changes));
+  int named = 0;
+  for (const TPersonChange& change : changes) {
+    const QString mother = PersonColumn(change.person_id, "mother_id").toString();
+    EXPECT_EQ(change.mother_name, GetPersonName(mother)) << change.person_id.toStdString();
+    if (change.mother_name.startsWith(u'G')) ++named;
+  }
+  EXPECT_EQ(named, 299);
+}
+
 TEST_F(ListsTest, RelationNamesFollowARename) {
   RefreshMilkRelationNames();
   TSet table;

@@ -209,6 +209,29 @@ TEST_F(SchemaTest, FailedUpgradeLeavesTheFileUnchanged) {
   EXPECT_EQ(TestSupport::ReadFile(path), before);
 }
 
+// The first open of a tree without this program's indexes tells the index work as it goes, so that
+// a window can show it; a tree that has them tells nothing.
+TEST_F(SchemaTest, TheIndexWorkOfAnOpenTellsItsProgress) {
+  const QString path = TestSupport::HomeFolder() + QStringLiteral("/tree.vrq");
+  ASSERT_TRUE(CreateTreeDatabase(path));
+  ASSERT_TRUE(OpenTreeDatabase(path));
+  for (const char* index : {"ftPerson_idx_person_name", "ftPerson_idx_cognomen", "ftPerson_idx_father_order"})
+    ASSERT_TRUE(dm.ExecSql(QStringLiteral("DROP INDEX %1").arg(QString::fromLatin1(index))));
+  CloseTreeDatabase();
+  QList<std::pair<int, int>> told;
+  SetTreeIndexProgress([&told](int Done, int Total) { told.append({Done, Total}); });
+  ASSERT_TRUE(OpenTreeDatabase(path));
+  ASSERT_GE(told.size(), 4);
+  EXPECT_EQ(told.first(), std::pair(0, 3));
+  EXPECT_EQ(told.last(), std::pair(3, 3));
+  EXPECT_TRUE(HasSearchIndexes(dm));
+  CloseTreeDatabase();
+  told.clear();
+  ASSERT_TRUE(OpenTreeDatabase(path));
+  SetTreeIndexProgress({});
+  EXPECT_TRUE(told.isEmpty());
+}
+
 TEST_F(SchemaTest, AnOpenGivesATreeOfThePreviousSchemaTheIndexesOfANewOne) {
   const QString path = TestSupport::HomeFolder() + QStringLiteral("/tree.vrq");
   ASSERT_TRUE(CreateTreeDatabase(path));

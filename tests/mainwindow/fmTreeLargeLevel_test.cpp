@@ -14,6 +14,8 @@
 namespace {
 
 constexpr int ChildCount = 2500;
+// The digest of the captions of every child of the level in their order (ChildOrder).
+constexpr char WholeLevelOrder[] = "01258102810e1cc1cee4bf49124d5b6a";
 
 class LargeLevelTest : public FamilyTreeTest {
  protected:
@@ -69,7 +71,7 @@ TEST_F(LargeLevelTest, LocatingDeepUnderTheLevelShowsTheSameRows) {
   ASSERT_TRUE(wrong);
   EXPECT_EQ(wrong->Node().mark, "Error");
   EXPECT_EQ(Frame.FindNodeById(Man)->childCount(), ChildCount + 1);
-  EXPECT_EQ(ChildOrder(), "01258102810e1cc1cee4bf49124d5b6a");
+  EXPECT_EQ(ChildOrder(), WholeLevelOrder);
 }
 
 TEST_F(LargeLevelTest, ExpandingTheLevelMakesItemsOnlyForTheRowsNearTheScreen) {
@@ -92,8 +94,35 @@ TEST_F(LargeLevelTest, KeysWalkTheLevelInOrder) {
   EXPECT_EQ(Frame.trv->currentItem()->text(0), "W");
 }
 
+// A son added under the level comes last, with his siblings just before him shown above him,
+// without an item for every sibling; the keys that walk up from there pass every sibling in order.
+TEST_F(LargeLevelTest, AddingAChildMakesNoItemForEverySibling) {
+  TPersonTreeItem* man = Frame.LocatePerson(Man);
+  ASSERT_TRUE(man);
+  TPersonTreeItem* added = Frame.trv->AddChildNode(man, "m");
+  ASSERT_TRUE(added);
+  EXPECT_LT(man->childCount(), ChildCount);
+  EXPECT_EQ(Frame.trv->currentItem(), added);
+  EXPECT_EQ(man->child(man->childCount() - 1), added);
+  EXPECT_EQ(TPersonTreeView::ItemOf(man->child(man->childCount() - 2))->PersonId(), Wrong);
+  const QString id = added->PersonId();
+  // The stored name shows on his one item, which stays last.
+  Frame.RefreshNodeCaption(id);
+  ASSERT_EQ(Frame.trv->FindAllNodes(id), QList<TPersonTreeItem*>({added}));
+  EXPECT_EQ(man->child(man->childCount() - 1), added);
+  Frame.trv->setFocus();
+  for (int i = 0; i < 300; ++i) QTest::keyClick(Frame.trv, Qt::Key_Up);
+  ASSERT_EQ(man->childCount(), ChildCount + 2);
+  EXPECT_EQ(man->indexOfChild(Frame.trv->currentItem()), ChildCount + 1 - 300);
+  EXPECT_EQ(man->child(ChildCount + 1), added);
+  // The siblings before him are every child of the level, in the order they have without him.
+  Frame.trv->RemovePersonNodes(id);
+  EXPECT_EQ(ChildOrder(), WholeLevelOrder);
+}
+
 TEST_F(LargeLevelTest, RemovingAPersonReachesChildrenWithoutItems) {
   Frame.LocatePerson(Man);
+  ASSERT_TRUE(dm.ExecSql(QStringLiteral("DELETE FROM ftPerson WHERE person_id = '%1'").arg(Wrong)));
   Frame.trv->RemovePersonNodes(Wrong);
   ASSERT_TRUE(Frame.FindNodeById(Children.last()));
   EXPECT_FALSE(Frame.FindNodeById(Wrong));
