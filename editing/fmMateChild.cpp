@@ -1,5 +1,7 @@
 #include "editing/fmMateChild.h"
 
+#include "mainwindow/f_ConfirmSecondParent.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QGridLayout>
@@ -334,18 +336,22 @@ void TframMateChild::ChildTicked(int row, bool ticked) {
     return;
   }
   TChildRow child = FChildren->Row(row);
+  TParentWrite written = TParentWrite::Written;
   if (IsMan()) {
     const QString mother = ticked ? mateId : QStringLiteral("0");
-    if (SetMother(child.person_id, mother) == TParentWrite::Written) child.mother_id = mother;
+    written = SetMother(child.person_id, mother);
+    if (written == TParentWrite::Written) child.mother_id = mother;
   } else {
     const QString father = ticked ? mateId : GetGlobalParentId();
-    if (SetFather(child.person_id, father) == TParentWrite::Written) child.father_id = father;
+    written = SetFather(child.person_id, father);
+    if (written == TParentWrite::Written) child.father_id = father;
   }
-  // The box shows what is stored: a refused write puts it back.
+  // The box shows what is stored: a refused write puts it back and says why.
   const bool stored = SamePersonId(child.father_id, mateId) || SamePersonId(child.mother_id, mateId);
   FChildren->SetParents(row, child.father_id, child.mother_id);
   FChildren->SetTicked(row, stored);
   Coordinator().RefreshMainTreeNode(child.person_id);
+  ReportParentWrite(written);
 }
 
 void TframMateChild::MoveChild(int delta) {

@@ -260,6 +260,19 @@ TEST_F(MateChildTest, WomanUntickingAChildGivesItTheGlobalParent) {
   EXPECT_NE(Column(Ids.Child2, "father_id"), "0");
 }
 
+// Ali married to his father's second wife: ticking him as her child is refused, the box springs
+// back and the user is told why.
+TEST_F(MateChildTest, TickingAChildUnderHisOwnSpouseIsRefusedWithTheReason) {
+  ASSERT_TRUE(AddMarriage(Ids.Child1, Ids.Wife2));
+  Answer({IDOK});
+  Frame.LoadPart(Ids.Father);
+  Frame.SelectMate(2);
+  Tick(Ids.Child1, true);
+  EXPECT_FALSE(TickedAt(RowOf(Ids.Child1)));
+  EXPECT_EQ(Column(Ids.Child1, "mother_id"), Ids.Wife1);
+  EXPECT_EQ(Asked, QStringList{"A person cannot be attached under his or her husband or wife."});
+}
+
 TEST_F(MateChildTest, TickingWithoutASpouseWritesNothingAndRestoresTheBox) {
   Frame.LoadPart(Ids.MilkMother);  // Huda: no husband, one child entered under her only
   ASSERT_EQ(Children()->rowCount(), 1);
