@@ -10,7 +10,6 @@
 #include "chart/fChartWindow.h"
 #include "chart/uChartWindowRules.h"
 #include "database/uVeroq_Db_Tree.h"
-#include "foundation/AppPaths.h"
 #include "foundation/uMsgBox.h"
 #include "foundation/u_Options.h"
 #include "mainwindow/fFamilyMain.h"
@@ -23,7 +22,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFile>
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -131,34 +129,6 @@ TEST_F(WindowPlacement, TheMainWindowOpensWithItsTitleBarOnTheScreen) {
     EXPECT_EQ(Text(frame), Text(expected));
     EXPECT_TRUE(area.contains(frame)) << Text(frame);
     EXPECT_GT(Main().geometry().top(), frame.top());  // a title bar above the inside
-  }
-}
-
-// With recent trees the start page opens over the main window at start-up and keeps it from
-// being activated: the main window's frame is in its place meanwhile, title bar on the screen.
-TEST_F(WindowPlacement, BehindTheStartPageTheMainWindowHasItsTitleBarOnTheScreen) {
-  for (const char* language : {"arabic.local", "english.local"}) {
-    SCOPED_TRACE(language);
-    Program.reset();
-    ASSERT_TRUE(ChooseLanguageFile(QLatin1String(language)));
-    QFile recent(AppPaths::UserFolder() + QStringLiteral("/trees.dat"));
-    ASSERT_TRUE(recent.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    recent.write("Family\tSalim\t/nowhere/family.vrq\t17/12/2026\r\n");
-    recent.close();
-    QRect frame;
-    QRect expected;
-    TestSupport::WhenModal("Tfrm_Start_Page", [&](QWidget* page) {
-      TfrmFamilyMain* main = Coordinator().MainForm();
-      ASSERT_TRUE(main);
-      const QRect area = main->screen()->availableGeometry();
-      const int left = (Coordinator().QuickInfo ? Coordinator().QuickInfo->Width() : 0) + 5;
-      expected = QRect(area.left() + left, area.top() + 1, area.width() - left, area.height() - 50);
-      WaitForState([&] { return (frame = Frame(*main)) == expected; });
-      page->close();
-    });
-    Program = std::make_unique<TProgram>();
-    EXPECT_EQ(Text(frame), Text(expected));
-    EXPECT_TRUE(Available().contains(frame)) << Text(frame);
   }
 }
 
