@@ -200,6 +200,10 @@ class TRacingProcess {
     if (FlockDelayMs > 0) {
       env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VEROQ_DELAYED_FLOCK));
       env.insert(QStringLiteral("VEROQ_FLOCK_DELAY_MS"), QString::number(FlockDelayMs));
+      // A sanitized build's runtime would otherwise refuse to start behind the preloaded shim.
+      const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
+      env.insert(QStringLiteral("ASAN_OPTIONS"),
+                 (asan.isEmpty() ? QString() : asan + QLatin1Char(':')) + QStringLiteral("verify_asan_link_order=0"));
     }
     FChild.setProcessEnvironment(env);
     FChild.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=TreeFileChild.RaceForTree")});
